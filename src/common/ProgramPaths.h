@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+/// Resolves every file that lives "next to the program": settings, preferences, window
+/// positions, recent list, language folders, audit log, help files and the Update folder.
+///
+/// The folder is, in this order: the environment variable named by `overrideVariable()`
+/// (`TILLWISE_HOME`, or `FWLOAD_HOME` for the firmware updater), the folder of the
+/// executable when it is writable, else the user's data folder.
+class ProgramPaths final {
+public:
+    /// The folder that holds the program's own files, without a trailing separator.
+    static QString folder();
+    /// A file or sub-folder of the program folder, e.g. file("tillwise.str").
+    static QString file(const QString& name);
+    /// The program's base name ("tillwise" or "fwload32") plus the given extension,
+    /// e.g. withExtension(".SET") -> <folder>/tillwise.SET.
+    static QString withExtension(const QString& extension);
+
+    /// Chooses the program: its base name and the environment variable that overrides
+    /// the folder. `tillwise` and its tools use the defaults.
+    static void setProgram(const QString& baseName, const QString& overrideVariable);
+    static QString baseName();
+    static QString overrideVariable();
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <span>
+
+/// One entry of the built-in English text table.
+struct EnglishText {
+    int id;
+    const char* text;
+};
+
+/// The built-in English texts, by id; ids not listed are empty.
+std::span<const EnglishText> englishTexts();

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+/// The table of 2000 numbered UI texts (41 bytes each: up to 40 bytes of 8-bit text and a
+/// NUL) from which every caption, menu text and message is taken. It starts as the
+/// built-in English table and is replaced by language files.
+class UiTextTable final {
+public:
+    static constexpr int Count = 2000;
+    static constexpr int EntrySize = 41;
+    static constexpr int TableSize = Count * EntrySize;
+
+    /// The one table of the program.
+    static UiTextTable& instance();
+
+    /// Entry `id` up to its first NUL; empty for an id outside 0..1999.
+    QByteArray text(int id) const;
+    /// The entry decoded for display.
+    QString string(int id) const;
+    /// The entry decoded with every '&' removed, for window and message-box captions.
+    QString caption(int id) const;
+    /// Sets entry `id`, cut to 40 bytes; the rest of the entry is zeroed.
+    void setText(int id, const QByteArray& text);
+
+    /// The whole table, 82000 bytes, entry n at byte 41 * n.
+    const QByteArray& bytes() const { return m_table; }
+    /// Replaces the first `data.size() / 41` entries (whole entries only).
+    void replaceEntries(const QByteArray& data);
+    /// Restores the built-in English texts.
+    void resetToEnglish();
+
+private:
+    UiTextTable();
+    QByteArray m_table;
+};
+
+/// Shorthand for UiTextTable::instance().string(id).
+QString uiText(int id);
+/// Shorthand for UiTextTable::instance().caption(id).
+QString uiCaption(int id);

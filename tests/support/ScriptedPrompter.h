@@ -1,0 +1,28 @@
+#pragma once
+
+#include "common/Prompter.h"
+
+#include <QList>
+
+/// A prompter for tests: records every request and answers from a script (first in,
+/// first out); when the script is empty it gives the request's default answer.
+class ScriptedPrompter final : public Prompter {
+public:
+    /// Installs itself as the current prompter; the destructor restores the default.
+    ScriptedPrompter();
+    ~ScriptedPrompter() override;
+
+    void script(std::initializer_list<Answer> answers);
+    void push(Answer answer) { m_script.push_back(answer); }
+    Answer show(const Request& request) override;
+
+    const QList<Request>& shown() const { return m_shown; }
+    /// The text of the last request, or an empty text.
+    QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
+    QString lastCaption() const { return m_shown.isEmpty() ? QString() : m_shown.last().caption; }
+    void clear() { m_shown.clear(); m_script.clear(); }
+
+private:
+    QList<Request> m_shown;
+    QList<Answer> m_script;
+};
