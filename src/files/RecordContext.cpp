@@ -2,6 +2,7 @@
 
 #include "files/FileCatalogue.h"
 #include "files/RecordEncoding.h"
+#include "store/ApplicationConfig.h"
 
 namespace {
 using namespace RecordEncoding;
@@ -84,6 +85,11 @@ RecordContext RecordContext::fromConfigBytes(const QByteArray& c)
     ctx.periodOneAmountSize = u8(c, 2614 + 2);
     ctx.generalFlags = u8(c, 3917);
     return ctx;
+}
+
+RecordContext RecordContext::fromConfig(const ApplicationConfig& config)
+{
+    return fromConfigBytes(config.toBytes());
 }
 
 qint64 RecordContext::recordsOf(int file) const

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+class ApplicationConfig;
+
 /// The configured counts and field sizes that shape the records of the register files:
 /// how many records each file has and how many bytes or characters of a field are in use.
 /// It is read from the configuration record; tests fill it by hand.
@@ -70,6 +72,8 @@ struct RecordContext {
     /// Reads the counts and sizes from a configuration record (5111 bytes; a shorter record
     /// reads as zeros where it ends).
     static RecordContext fromConfigBytes(const QByteArray& config);
+    /// The same from the configuration of an application.
+    static RecordContext fromConfig(const ApplicationConfig& config);
 
     qint64 recordsOf(int file) const;
     int captionOf(int file) const;
