@@ -73,11 +73,11 @@ Status RegisterFile::open(const QString& applicationPath, int n, Mode mode, cons
     case Mode::Check:
         if (!m_file->open(QIODevice::ReadWrite))
             return fail(exists ? kFileReadError : kFileCreateError);
-        if (n == 4 && exists && recordCount() != ctx.recordsOf(4))
+        if (n == 4 && exists && recordCount() != ctx.pcRecords(4))
             QFile::remove(pathFor(applicationPath, FileCatalogue::PluCodeIndexFile));
         break;
     }
-    return extend(ctx.recordsOf(n), ctx, progress, action);
+    return extend(ctx.pcRecords(n), ctx, progress, action);
 }
 
 void RegisterFile::close()

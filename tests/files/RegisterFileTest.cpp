@@ -52,10 +52,10 @@ TEST_F(RegisterFileTest, CreateAndCheckWriteTheDefaultRecordsOfEveryFile)
             QFile::remove(RegisterFile::pathFor(app, e.number));
             RegisterFile file;
             ASSERT_TRUE(file.open(app, e.number, mode, ctx)) << e.number;
-            EXPECT_EQ(file.recordCount(), ctx.recordsOf(e.number)) << e.number;
+            EXPECT_EQ(file.recordCount(), ctx.pcRecords(e.number)) << e.number;
             file.close();
             EXPECT_EQ(readAll(RegisterFile::pathFor(app, e.number)),
-                      defaults(e.number, 1, ctx.recordsOf(e.number), ctx))
+                      defaults(e.number, 1, ctx.pcRecords(e.number), ctx))
                 << e.number;
         }
     }
