@@ -173,7 +173,8 @@ bool setText(int n, const FileColumns::Column& column, QByteArray& rec, const QB
     }
     case Kind::Flags: return setU8(rec, at, parseBitList(text));
     case Kind::Byte: {
-        const auto v = parseInteger(text, 0, 255);
+        const bool departmentLimit = n == 3 && column.code == FieldCodes::Limit;  // 0..99
+        const auto v = parseInteger(text, 0, departmentLimit ? 99 : 255);
         return v && setU8(rec, at, quint8(*v));
     }
     case Kind::LimitedByte: {

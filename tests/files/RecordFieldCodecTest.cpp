@@ -50,6 +50,8 @@ TEST(RecordFieldCodec, TypedTextsAreStoredAsTheFieldsEncodeThem)
         {16, {FieldCodes::Rate}, "1000", true, "1000"},
         {31, {FieldCodes::Match}, "0012", true, "12"},
         {41, {FieldCodes::SalesPerson}, "-2", true, "-2"},
+        {3, {FieldCodes::Limit}, "99", true, "99"},
+        {3, {FieldCodes::Limit}, "100", false, "0"},
     };
     const RecordContext ctx = sampleContext();
     for (const Case& c : cases) {
