@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+/// The program-wide state the main window keeps for the rest of the program: the open
+/// application, its configuration record, the hidden service mode, the protocol
+/// variant and the modem connection flag.
+class ShellState final {
+public:
+    static ShellState& instance();
+
+    /// Full path of the open application's `.VAP` file; empty when none is open.
+    QString currentApplicationPath;
+    /// Name of the open container the application came from; empty when none.
+    QString containerName;
+    /// The open application's configuration record (5111 bytes), written by whoever
+    /// loads the application; read by the menu rules and the password check.
+    QByteArray configuration;
+    bool serviceMode = false;
+    bool protocolVariant = false;
+    bool dialConnected = false;
+    /// Set at each OK of the configuration dialog when the PLU "Store Management"
+    /// setting was switched; sending changes refuses while it is set.
+    bool configurationResult = false;
+
+    bool applicationOpen() const { return !currentApplicationPath.isEmpty(); }
+    /// The name the status bar and recent list show: container name, else the path.
+    QString shownName() const { return containerName.isEmpty() ? currentApplicationPath : containerName; }
+
+    /// Back to the start-up state (tests).
+    void reset() { *this = ShellState(); }
+};
