@@ -69,13 +69,13 @@ const QList<MainMenuModel::ConditionalItem>& MainMenuModel::conditionalItems()
         {"M_condi_129", 129, hasRecords<30>},
         {"M_action_130", 130, hasRecords<31>},
         {"M_card_1359", 1359, hasRecords<41>},
-        {"M_logo_365", 365, [](const MenuConfigView& c) { return c.logo1() != 0; }},
-        {"M_logo_419", 419, [](const MenuConfigView& c) { return c.logo2() != 0; }},
-        {"M_logo_420", 420, [](const MenuConfigView& c) { return c.screenLogo() != 0; }},
-        {"M_time_366", 366, [](const MenuConfigView& c) { return c.timeZoneCount() != 0; }},
-        {"M_dow_367", 367, [](const MenuConfigView& c) { return c.dayOfWeekCount() != 0; }},
-        {"M_dom_368", 368, [](const MenuConfigView& c) { return c.dayOfMonthCount() != 0; }},
-        {"M_date_369", 369, [](const MenuConfigView& c) { return c.dateCount() != 0; }},
+        {"M_logo_365", 365, [](const MenuConfigView& c) { return c.config().graphicLogo() != 0; }},
+        {"M_logo_419", 419, [](const MenuConfigView& c) { return c.config().graphicLogo2() != 0; }},
+        {"M_logo_420", 420, [](const MenuConfigView& c) { return c.config().screenLogo() != 0; }},
+        {"M_time_366", 366, [](const MenuConfigView& c) { return c.config().timeZoneCount() != 0; }},
+        {"M_dow_367", 367, [](const MenuConfigView& c) { return c.config().dayOfWeekZoneCount() != 0; }},
+        {"M_dom_368", 368, [](const MenuConfigView& c) { return c.config().dayOfMonthZoneCount() != 0; }},
+        {"M_date_369", 369, [](const MenuConfigView& c) { return c.config().dateToDateZoneCount() != 0; }},
     };
     return items;
 }
@@ -156,8 +156,8 @@ void MainMenuModel::applyServiceMode(bool serviceMode)
 
 QString MainMenuModel::programSizeText(const QString& label, const MenuConfigView& config)
 {
-    const qint64 base = config.familyLetter() == '1' ? 112 : 128;
-    const qint64 size = qint64(config.memoryUsed()) + base * 1024;
+    const qint64 base = config.config().modelFamily() == '1' ? 112 : 128;
+    const qint64 size = qint64(config.config().memoryUsed()) + base * 1024;
     const qint64 kilobytes = (size + 1023) / 1024;
     return label + QStringLiteral(": ") + QString::number(size) + QStringLiteral(" (")
         + QString::number(kilobytes) + QStringLiteral("K)");
@@ -184,7 +184,7 @@ MainMenuModel::StatusTexts MainMenuModel::refresh(const RefreshInput& input, con
         }
         ItemState& slip = state(QStringLiteral("M_sliptrailer_33"));
         const QString dsfinvk = text(1654);
-        slip.caption = config.countryId() == 500 && !dsfinvk.isEmpty() ? dsfinvk : text(33);
+        slip.caption = config.config().countryId() == ApplicationConfig::CountryGermany && !dsfinvk.isEmpty() ? dsfinvk : text(33);
         slip.visible = !slip.caption.isEmpty();
 
         if (!text(11).isEmpty()) {

@@ -1,7 +1,6 @@
 #include "shell/PasswordCheck.h"
 
 #include "common/Prompter.h"
-#include "shell/MenuConfigView.h"
 #include "shell/ShellState.h"
 #include "shell/UiTextTable.h"
 
@@ -21,7 +20,7 @@ bool PasswordCheck::run(Mode mode, const Ask& ask)
     if (mode == Mode::AfterLoading) {
         if (!shell.applicationOpen())
             return false;
-        const quint32 stored = MenuConfigView(shell.configuration).dealerId();
+        const quint32 stored = shell.configuration().dealerId();
         if (stored == 0)
             return true;
         const std::optional<QString> typed = ask(shell.currentApplicationPath);
@@ -38,6 +37,6 @@ bool PasswordCheck::run(Mode mode, const Ask& ask)
     const std::optional<QString> typed = ask(uiCaption(0));
     if (!typed)
         return false;
-    MenuConfigView::setDealerId(shell.configuration, typedNumber(*typed));
+    shell.configuration().setDealerId(typedNumber(*typed));
     return true;
 }

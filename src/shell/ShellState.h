@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/ApplicationConfig.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,9 +16,6 @@ public:
     QString currentApplicationPath;
     /// Name of the open container the application came from; empty when none.
     QString containerName;
-    /// The open application's configuration record (5111 bytes), written by whoever
-    /// loads the application; read by the menu rules and the password check.
-    QByteArray configuration;
     bool serviceMode = false;
     bool protocolVariant = false;
     bool dialConnected = false;
@@ -28,6 +27,16 @@ public:
     /// The name the status bar and recent list show: container name, else the path.
     QString shownName() const { return containerName.isEmpty() ? currentApplicationPath : containerName; }
 
-    /// Back to the start-up state (tests).
+    /// The open application's configuration record that the menu rules and the
+    /// password check read: the application store's once attached, else a zero record.
+    ApplicationConfig& configuration() { return m_attached ? *m_attached : m_own; }
+    /// Makes `record` (owned by the caller) the record read; nullptr detaches.
+    void attachConfiguration(ApplicationConfig* record) { m_attached = record; }
+
+    /// Back to the start-up state with a zero record of its own (tests).
     void reset() { *this = ShellState(); }
+
+private:
+    ApplicationConfig m_own;
+    ApplicationConfig* m_attached = nullptr;
 };

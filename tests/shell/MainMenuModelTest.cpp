@@ -19,10 +19,11 @@ struct Texts {
 };
 
 struct Record {
-    QByteArray bytes = QByteArray(MenuConfigView::RecordSize, '\0');
+    QByteArray bytes = QByteArray(ApplicationConfig::Size, '\0');
     Record& u8(int offset, quint8 v) { bytes[offset] = char(v); return *this; }
     Record& u16(int offset, quint16 v) { qToLittleEndian(v, bytes.data() + offset); return *this; }
     Record& u32(int offset, quint32 v) { qToLittleEndian(v, bytes.data() + offset); return *this; }
+    ApplicationConfig config() const { return ApplicationConfig::fromBytes(bytes).value(); }
 };
 
 MainMenuModel::StatusTexts refreshOpen(MainMenuModel& model, const Record& record, const Texts& texts = {},
@@ -32,7 +33,8 @@ MainMenuModel::StatusTexts refreshOpen(MainMenuModel& model, const Record& recor
     MainMenuModel::RefreshInput input;
     input.applicationOpen = true;
     input.shownName = "/apps/shop.VAP";
-    input.config = MenuConfigView(record.bytes);
+    const ApplicationConfig config = record.config();
+    input.config = MenuConfigView(config);
     return model.refresh(input, texts, recent ? *recent : local);
 }
 

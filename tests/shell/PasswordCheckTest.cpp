@@ -1,5 +1,4 @@
 #include "shell/ApplicationSession.h"
-#include "shell/MenuConfigView.h"
 #include "shell/PasswordCheck.h"
 #include "shell/ShellState.h"
 #include "shell/UiTextTable.h"
@@ -35,8 +34,7 @@ protected:
     void openWithLogin(quint32 login)
     {
         ShellState::instance().currentApplicationPath = "/apps/shop.VAP";
-        ShellState::instance().configuration = QByteArray(MenuConfigView::RecordSize, '\0');
-        MenuConfigView::setDealerId(ShellState::instance().configuration, login);
+        ShellState::instance().configuration().setDealerId(login);
     }
     ScriptedPrompter prompter;
     FakeEntry entry;
@@ -89,7 +87,7 @@ TEST_F(PasswordCheckTest, EnterNumberStoresTheLoginOnlyWithoutApplication)
     entry.answer = QString("1234");
     ASSERT_TRUE(PasswordCheck::run(Mode::EnterNumber, entry.ask()));
     EXPECT_EQ(entry.captions, QStringList({uiCaption(0)}));
-    EXPECT_EQ(MenuConfigView(ShellState::instance().configuration).dealerId(), 1234u);
+    EXPECT_EQ(ShellState::instance().configuration().dealerId(), 1234u);
 
     entry.answer.reset();
     EXPECT_FALSE(PasswordCheck::run(Mode::EnterNumber, entry.ask()));
