@@ -1,5 +1,7 @@
 #include "shell/ApplicationSession.h"
 
+#include "shell/CurrentApplication.h"
+#include "shell/SettingsRecord.h"
 #include "shell/ShellState.h"
 
 ApplicationSession::Hooks& ApplicationSession::hooks()
@@ -10,10 +12,9 @@ ApplicationSession::Hooks& ApplicationSession::hooks()
 
 void ApplicationSession::close()
 {
-    ShellState& shell = ShellState::instance();
-    if (shell.applicationOpen() && hooks().saveAndClose)
+    if (CurrentApplication::isOpen() && hooks().saveAndClose)
         hooks().saveAndClose();
-    shell.currentApplicationPath.clear();
+    CurrentApplication::clear();
 }
 
 bool ApplicationSession::open(const QString& path, const PasswordCheck::Ask& ask)
@@ -26,10 +27,9 @@ bool ApplicationSession::open(const QString& path, const PasswordCheck::Ask& ask
 
 bool ApplicationSession::load(const QString& path, const PasswordCheck::Ask& ask)
 {
-    ShellState& shell = ShellState::instance();
     const LoadResult result = hooks().load ? hooks().load(path) : LoadResult::Failed;
-    if (result != LoadResult::Loaded || shell.currentApplicationPath == QLatin1String("locked")) {
-        shell.currentApplicationPath.clear();
+    if (result != LoadResult::Loaded || !CurrentApplication::isOpen()) {
+        CurrentApplication::clear();
         return false;
     }
     return postLoadChecks(ask);
@@ -37,12 +37,19 @@ bool ApplicationSession::load(const QString& path, const PasswordCheck::Ask& ask
 
 bool ApplicationSession::postLoadChecks(const PasswordCheck::Ask& ask)
 {
-    ShellState& shell = ShellState::instance();
     if (!PasswordCheck::run(PasswordCheck::Mode::AfterLoading, ask)) {
-        shell.currentApplicationPath.clear();
+        CurrentApplication::clear();
         return false;
     }
-    if (hooks().syncRegisterAddress)
-        hooks().syncRegisterAddress();
+    // The register address is kept byte for byte as the configuration stores it.
+    const QByteArray stored = ShellState::instance().configuration().bytes(ApplicationConfig::NetworkAddressesOffset, 4);
+    SettingsRecord& settings = SettingsRecord::current();
+    const std::array<std::uint8_t, 4> current = settings.ipBase();
+    const std::array<std::uint8_t, 4> wanted = {std::uint8_t(stored[0]), std::uint8_t(stored[1]),
+                                                std::uint8_t(stored[2]), std::uint8_t(stored[3])};
+    if (current != wanted) {
+        settings.setIpBase(wanted);
+        settings.save(CurrentApplication::path());
+    }
     return true;
 }

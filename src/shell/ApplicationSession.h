@@ -8,7 +8,7 @@
 
 /// Makes an application current for the main window: closes the open one, loads the
 /// new one through the store's hooks and runs the checks every newly opened
-/// application passes (login number, register address into the settings).
+/// application passes.
 class ApplicationSession final {
 public:
     enum class LoadResult { Loaded, Failed, Locked };
@@ -22,9 +22,8 @@ public:
         std::function<void()> saveAndClose;
         /// True while the open application came from an open container.
         std::function<bool()> containerOpen;
-        /// Copies the open application's register address into the connection
-        /// settings and saves them when the two differ.
-        std::function<void()> syncRegisterAddress;
+        /// Packs and closes an open configuration container.
+        std::function<void()> closeContainer;
     };
     static Hooks& hooks();
 
@@ -33,7 +32,9 @@ public:
     static bool open(const QString& path, const PasswordCheck::Ask& ask);
     /// Loads without closing first (start-up, recent list after its own close).
     static bool load(const QString& path, const PasswordCheck::Ask& ask);
-    /// The checks after loading; on failure the application counts as not open.
+    /// The checks after loading: the login number, then the application's register
+    /// address copied into the connection settings (saved at once) when they differ.
+    /// On failure the application counts as not open.
     static bool postLoadChecks(const PasswordCheck::Ask& ask);
     /// Saves and closes the open application when there is one.
     static void close();

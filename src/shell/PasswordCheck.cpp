@@ -1,6 +1,7 @@
 #include "shell/PasswordCheck.h"
 
 #include "common/Prompter.h"
+#include "shell/CurrentApplication.h"
 #include "shell/ShellState.h"
 #include "shell/UiTextTable.h"
 
@@ -23,12 +24,12 @@ bool PasswordCheck::run(Mode mode, const Ask& ask)
         const quint32 stored = shell.configuration().dealerId();
         if (stored == 0)
             return true;
-        const std::optional<QString> typed = ask(shell.currentApplicationPath);
+        const std::optional<QString> typed = ask(CurrentApplication::path());
         if (!typed)
             return false;
         if (typedNumber(*typed) == stored)
             return true;
-        Prompter::current().message(uiCaption(867), shell.currentApplicationPath, Prompter::Icon::Error);
+        Prompter::current().message(uiCaption(867), CurrentApplication::path(), Prompter::Icon::Error);
         return false;
     }
 

@@ -1,19 +1,18 @@
 #pragma once
 
+#include "shell/CurrentApplication.h"
 #include "store/ApplicationConfig.h"
 
 #include <QByteArray>
 #include <QString>
 
-/// The program-wide state the main window keeps for the rest of the program: the open
-/// application, its configuration record, the hidden service mode, the protocol
+/// The program-wide state the main window keeps for the rest of the program besides the
+/// open application's path (`CurrentApplication`): its configuration record, the hidden service mode, the protocol
 /// variant and the modem connection flag.
 class ShellState final {
 public:
     static ShellState& instance();
 
-    /// Full path of the open application's `.VAP` file; empty when none is open.
-    QString currentApplicationPath;
     /// Name of the open container the application came from; empty when none.
     QString containerName;
     bool serviceMode = false;
@@ -23,9 +22,9 @@ public:
     /// setting was switched; sending changes refuses while it is set.
     bool configurationResult = false;
 
-    bool applicationOpen() const { return !currentApplicationPath.isEmpty(); }
+    bool applicationOpen() const { return CurrentApplication::isOpen(); }
     /// The name the status bar and recent list show: container name, else the path.
-    QString shownName() const { return containerName.isEmpty() ? currentApplicationPath : containerName; }
+    QString shownName() const { return containerName.isEmpty() ? CurrentApplication::path() : containerName; }
 
     /// The open application's configuration record that the menu rules and the
     /// password check read: the application store's once attached, else a zero record.

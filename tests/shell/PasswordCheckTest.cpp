@@ -1,4 +1,5 @@
 #include "shell/ApplicationSession.h"
+#include "shell/CurrentApplication.h"
 #include "shell/PasswordCheck.h"
 #include "shell/ShellState.h"
 #include "shell/UiTextTable.h"
@@ -25,15 +26,20 @@ struct FakeEntry {
 
 class PasswordCheckTest : public ::testing::Test {
 protected:
-    void SetUp() override { ShellState::instance().reset(); }
+    void SetUp() override
+    {
+        ShellState::instance().reset();
+        CurrentApplication::clear();
+    }
     void TearDown() override
     {
         ShellState::instance().reset();
+        CurrentApplication::clear();
         ApplicationSession::hooks() = {};
     }
     void openWithLogin(quint32 login)
     {
-        ShellState::instance().currentApplicationPath = "/apps/shop.VAP";
+        CurrentApplication::setPath("/apps/shop.VAP");
         ShellState::instance().configuration().setDealerId(login);
     }
     ScriptedPrompter prompter;
@@ -104,12 +110,12 @@ TEST_F(PasswordCheckTest, FailedChecksLeaveNoApplicationOpen)
     ApplicationSession::hooks().saveAndClose = [&] { ++closed; };
     ApplicationSession::hooks().load = [this](const QString& path) {
         openWithLogin(55);
-        ShellState::instance().currentApplicationPath = path;
+        CurrentApplication::setPath(path);
         return ApplicationSession::LoadResult::Loaded;
     };
     entry.answer = QString("55");
     EXPECT_TRUE(ApplicationSession::open("/a.VAP", entry.ask()));
-    EXPECT_EQ(ShellState::instance().currentApplicationPath, "/a.VAP");
+    EXPECT_EQ(CurrentApplication::path(), "/a.VAP");
 
     entry.answer = QString("54");
     EXPECT_FALSE(ApplicationSession::open("/b.VAP", entry.ask()));
@@ -117,7 +123,7 @@ TEST_F(PasswordCheckTest, FailedChecksLeaveNoApplicationOpen)
     EXPECT_FALSE(ShellState::instance().applicationOpen());
 
     ApplicationSession::hooks().load = [](const QString&) {
-        ShellState::instance().currentApplicationPath = "locked";
+        CurrentApplication::setPath("locked");
         return ApplicationSession::LoadResult::Loaded;
     };
     EXPECT_FALSE(ApplicationSession::load("/c.vcc", entry.ask()));
