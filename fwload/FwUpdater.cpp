@@ -80,7 +80,9 @@ void FwUpdater::wait(int ms)
 bool FwUpdater::openLink()
 {
     std::unique_ptr<FlashTransport> transport;
-    if (m_connection.network) {
+    if (m_factory) {
+        transport = m_factory(m_connection);
+    } else if (m_connection.network) {
         const auto& ip = m_connection.ip;
         const QHostAddress address(QStringLiteral("%1.%2.%3.%4").arg(ip[0]).arg(ip[1]).arg(ip[2]).arg(ip[3]));
         transport = std::make_unique<FlashUdpTransport>(address, m_connection.udpPort);

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class FlashProgress;
@@ -64,6 +66,10 @@ public:
     /// Milliseconds waited after starting a touch terminal's update (10000; 3300 on
     /// model 6) and the longest wait for its end (50000).
     void setLumoWaits(int settleMs, int settleModel6Ms, int pollMs);
+    /// Replaces the transports made from the connection (for tests that talk to a
+    /// simulated register in the same process).
+    using TransportFactory = std::function<std::unique_ptr<FlashTransport>(const Connection&)>;
+    void setTransportFactory(TransportFactory factory) { m_factory = std::move(factory); }
 
     bool writeProgram();
     bool writeFont();
@@ -111,4 +117,5 @@ private:
     int m_lumoSettleMs = 10000;
     int m_lumoSettleModel6Ms = 3300;
     int m_lumoPollMs = 50000;
+    TransportFactory m_factory;
 };
