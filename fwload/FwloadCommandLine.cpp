@@ -15,14 +15,18 @@ constexpr Letter Letters[] = {
 };
 }  // namespace
 
-FwloadCommandLine FwloadCommandLine::parse(const QStringList& parameters)
+FwloadCommandLine FwloadCommandLine::parse(const QStringList& all)
 {
     FwloadCommandLine line;
-    for (const QString& p : parameters) {
+    // The keywords may stand anywhere; the other parameters keep their order.
+    QStringList parameters;
+    for (const QString& p : all) {
         if (p.compare(QLatin1String("beep"), Qt::CaseInsensitive) == 0)
             line.m_beep = true;
-        if (p.compare(QLatin1String("exit"), Qt::CaseInsensitive) == 0)
+        else if (p.compare(QLatin1String("exit"), Qt::CaseInsensitive) == 0)
             line.m_exit = true;
+        else
+            parameters << p;
     }
     if (parameters.isEmpty() || parameters[0].isEmpty())
         return line;

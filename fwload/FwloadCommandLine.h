@@ -10,7 +10,8 @@ class FwloadCommandLine final {
 public:
     enum class Action { Config, Font, IfModule, Logo, Program, UpdateLumo };
 
-    /// Reads the parameters (without the program name).
+    /// Reads the parameters (without the program name). "beep" and "exit" are keywords
+    /// wherever they stand and do not count as positional parameters.
     static FwloadCommandLine parse(const QStringList& parameters);
 
     /// No action letters: the program stays interactive.
@@ -18,8 +19,9 @@ public:
     bool beep() const { return m_beep; }
     /// "exit" was given, or the interface was not understood.
     bool endAtStart() const { return m_exit || m_badInterface; }
-    /// The program ends because the interface or an IP byte was not understood.
-    bool badInterface() const { return m_badInterface; }
+    /// The program ends because the interface or an IP byte was not understood (and
+    /// "exit" was not given).
+    bool badInterface() const { return m_badInterface && !m_exit; }
     /// A file was given: the actions run without dialogs and the program ends.
     bool unattended() const { return !m_interactive && !m_file.isEmpty(); }
 
