@@ -5,6 +5,9 @@
 #include <array>
 #include <cstdint>
 
+class SettingsRecord;
+struct WorkingWanPort;
+
 /// Bits of the link flags word of the connection settings.
 namespace LinkFlag {
 inline constexpr std::uint16_t SeveralRegisters = 0x0001;
@@ -34,6 +37,12 @@ struct LinkSettings {
     std::uint16_t ownWanPort = 2030;
     /// The protocol variant: "XX" in front of every request.
     bool variant = false;
+
+    /// The link values of the connection settings and the working WAN port; the protocol
+    /// variant comes from the program title.
+    static LinkSettings fromRecord(const SettingsRecord& record, const WorkingWanPort& wanPort);
+    /// Writes back what a job may change: the WAN address a host name resolved to.
+    void storeInto(SettingsRecord& record) const;
 
     bool isNetwork() const { return (linkFlags & (LinkFlag::Lan | LinkFlag::Wan)) != 0; }
     bool severalRegisters() const { return (linkFlags & LinkFlag::SeveralRegisters) != 0; }
