@@ -6,6 +6,7 @@
 #include "shell/ShellState.h"
 #include "shell/ui/TMainForm_0.h"
 #include "store/ApplicationStore.h"
+#include "store/ui/StoreCommands.h"
 
 #include <QApplication>
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     int result = 1;
     {
         TMainForm_0 window;
+        StoreCommands::install(window, ApplicationStore::instance());
         prompter.setParent(&window);
         if (window.startUp(app.arguments().mid(1))) {
             window.show();
