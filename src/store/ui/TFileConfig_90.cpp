@@ -3,6 +3,7 @@
 #include "common/Prompter.h"
 #include "shell/UiTextTable.h"
 #include "store/FileSizingLayout.h"
+#include "store/ModelChoice.h"
 #include "store/ModelLimits.h"
 
 #include <QCheckBox>
@@ -19,12 +20,9 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kGroups = 2;
 constexpr int kDepartments = 3;
 constexpr int kPlu = 4;
-constexpr int kTax = 5;
 constexpr int kTenders = 8;
-constexpr int kUserReports = 14;
 constexpr int kStoreManagementBit = 10;
 const char* const kRowNames[] = {"cc", "qty", "amt", "ret", "disc", "sur", "tax", "cost"};
 constexpr int kRowTexts[] = {78, 79, 80, 81, 82, 83, 84, 85};
@@ -56,16 +54,7 @@ bool twoPeriodFamily(const ApplicationConfig& config)
 
 QPair<int, int> TFileConfig_90::recordRange(const ApplicationConfig& config, int file)
 {
-    int max = ModelLimits::limit(config, file);
-    if (file == kUserReports && config.generalFlag(ApplicationConfig::Period3And4ForBackup))
-        max = 20;
-    if (file == kTax && config.countryId() == ApplicationConfig::CountryAlbania)
-        max = 9;
-    int min = 0;
-    if (file == kGroups || file == kDepartments || file == kTenders)
-        min = 1;
-    if (file == kGroups && config.countryId() == ApplicationConfig::CountryNorway)
-        min = 25;
+    const auto [min, max] = ModelChoice::recordRange(config, file);
     return {min, max};
 }
 
