@@ -1,0 +1,11 @@
+#pragma once
+
+class ApplicationConfig;
+
+/// The report selections, sizes and counts that an application with VBC activated must
+/// keep, forced onto the record on every recompute.
+class VbcForcing final {
+public:
+    /// Does nothing unless "VBC Activated" is set.
+    static void apply(ApplicationConfig& config);
+};
