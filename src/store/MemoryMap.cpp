@@ -195,6 +195,19 @@ std::vector<ConfigTableRow> MemoryMap::shownRows() const
     return rows;
 }
 
+QString MemoryMap::fileName(int file)
+{
+    const QString text = uiText(FileSizingLayout::nameTextId(file));
+    QString name;
+    for (int i = 0; i < text.size(); ++i) {
+        // "&x" marks x as the menu key and "&&" is a literal '&'; a lone '&' stays.
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size() && text[i + 1] != QLatin1Char(' '))
+            ++i;
+        name += text[i];
+    }
+    return name;
+}
+
 std::int64_t MemoryMap::baseBytes(const ApplicationConfig& config)
 {
     return ModelLimits::family(config) == ModelLimits::Family::One ? 112 * 1024 : 128 * 1024;
