@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
 
 #include <zip.h>
 
@@ -495,6 +496,53 @@ bool VCCHandler::close()
     m_open = false;
     clearPaths();
     return true;
+}
+
+void VCCHandler::discard()
+{
+    if (!m_open)
+        return;
+    if (!m_containerPath.isEmpty()) {
+        bool ok = false;
+        const QByteArray lock = readFile(lockPath(m_containerPath), &ok);
+        if (ok && firstLine(lock).compare(m_timeStamp, Qt::CaseInsensitive) == 0)
+            QFile::remove(lockPath(m_containerPath));
+    }
+    if (!m_workingFolder.isEmpty())
+        FileDirectoryHandler::removeFolder(m_workingFolder);
+    m_open = false;
+    clearPaths();
+}
+
+Status VCCHandler::inspect(const QString& containerPath)
+{
+    if (!QFileInfo(containerPath).isFile())
+        return Error{QStringLiteral("The container file don\u00b4t exist.")};
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return Error{QStringLiteral("Something went wrong by opening the container file. Errorcode: %1").arg(error), error};
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    QStringList names;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const QString name = raw ? QString::fromUtf8(raw) : QString();
+        if (!isSafeEntryName(name)) {
+            zip_discard(archive);
+            return Error{QStringLiteral("Container item has no plain file name and is refused: %1").arg(name)};
+        }
+        names << name;
+    }
+    zip_discard(archive);
+    for (const QString& name : names) {
+        if (QFileInfo(name).suffix().compare(QLatin1String("vap"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString text = FileDirectoryHandler::withExtension(name, QStringLiteral(".V00"));
+        if (!names.contains(text, Qt::CaseInsensitive))
+            return Error{QStringLiteral("Missing File: %1").arg(text)};
+        return Status::success();
+    }
+    return Error{QStringLiteral("No application file found.")};
 }
 
 QString VCCHandler::readTimeStamp(const QString& containerPath)

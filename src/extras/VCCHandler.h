@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -50,6 +52,11 @@ public:
     bool open(const QString& containerPath);
     /// Writes "default.set", checks the lock, packs and removes the working folder.
     bool close();
+    /// Closes without packing: the working folder and the lock file are deleted.
+    void discard();
+    /// Checks that a container can be opened: a readable ZIP whose entries are plain file
+    /// names, one of them an application (.VAP). Nothing is written.
+    static Status inspect(const QString& containerPath);
     /// The first line of the container's "createStamp", or "no timestamp".
     QString readTimeStamp(const QString& containerPath);
     /// True when the last open ended at the locked dialog's Cancel.
@@ -58,6 +65,7 @@ public:
     /// Chooses between Open, Restore and Cancel for a locked container; the text is the
     /// dialog's message. Without a chooser the answer is Cancel.
     void setLockedChooser(std::function<LockedChoice(const QString& text)> chooser) { m_chooseLocked = std::move(chooser); }
+    const std::function<LockedChoice(const QString&)>& lockedChooser() const { return m_chooseLocked; }
     /// Asks for a container to save to ("save with a other name"); empty for Cancel.
     void setSaveAsChooser(std::function<QString()> chooser) { m_chooseSaveAs = std::move(chooser); }
     /// The clock for stamps (tests fix it).
