@@ -3,14 +3,12 @@
 #include "CommandRegistry.h"
 
 #include "shell/UiTextTable.h"
+#include "store/HeaderFile.h"
 #include "store/MemoryMap.h"
-
-#include <QFile>
 
 namespace {
 CommandRegistration<ShowCommand> registration;
 
-const QByteArray kMagic("VAPP1.00\0", 9);
 constexpr int kNameWidth = 28;
 constexpr int kNumberWidth = 12;
 constexpr int kMemoryWidth = 16;
@@ -25,12 +23,10 @@ QString captionOr(int id, const char* fallback)
 Result<ApplicationConfig> ShowCommand::readHeaderFile(const QString& path)
 {
     const Error failure{captionOr(203, "File Read Error") + QStringLiteral(": ") + path, 203};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto data = HeaderFile::read(path, HeaderFile::applicationMagic(), ApplicationConfig::Size);
+    if (!data.ok())
         return failure;
-    if (file.read(kMagic.size()) != kMagic)
-        return failure;
-    auto config = ApplicationConfig::fromBytes(file.read(ApplicationConfig::Size));
+    auto config = ApplicationConfig::fromBytes(*data);
     if (!config.ok())
         return failure;
     return config;

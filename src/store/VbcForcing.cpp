@@ -2,6 +2,8 @@
 
 #include "store/ApplicationConfig.h"
 
+#include <algorithm>
+
 namespace {
 struct Forced {
     int file;
@@ -21,6 +23,11 @@ constexpr Forced kForced[] = {
     {15, 6, true, false, false},
 };
 // clang-format on
+
+// Files whose "Standard" and "Clerk" report boxes VBC forces, and those whose
+// "TimeZone" boxes it forces.
+constexpr int kLockedFiles[] = {1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 15};
+constexpr int kTimeZoneLockedFiles[] = {1, 2};
 
 constexpr int kPeriod4 = 3;
 constexpr int kDepartments = 3;
@@ -65,4 +72,16 @@ void VbcForcing::apply(ApplicationConfig& config)
     for (const int file : {kJournal, kReportJournal})
         if (config.records(file) < 10000)
             config.setRecords(file, 10000);
+}
+
+bool VbcForcing::reportBoxesLocked(const ApplicationConfig& config, int file, int pointer)
+{
+    if (!config.vbcActive())
+        return false;
+    const auto in = [file](const auto& list) {
+        return std::find(std::begin(list), std::end(list), file) != std::end(list);
+    };
+    if (pointer == ReportLayout::Standard || pointer == ReportLayout::Clerk)
+        return in(kLockedFiles);
+    return pointer == ReportLayout::TimeZone && in(kTimeZoneLockedFiles);
 }
