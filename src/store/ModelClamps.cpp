@@ -48,6 +48,11 @@ void ModelClamps::clampRecords(ApplicationConfig& config)
             continue;
         const std::int64_t records = config.sizing(n, SizingField::Records);
         int limit = ModelLimits::limit(table, n);
+        // The file dialog allows these counts beyond the model table.
+        if (n == kTax && config.countryId() == ApplicationConfig::CountryAlbania)
+            limit = 9;
+        if (n == kUserReports && config.generalFlag(ApplicationConfig::Period3And4ForBackup))
+            limit = 20;
         if (family == ModelLimits::Family::Two) {
             if (n == kDepartments && !r && records > 100 && records <= 500)
                 continue;

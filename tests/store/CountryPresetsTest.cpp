@@ -113,16 +113,22 @@ TEST(CountryPresets, AlbaniaKeepsNineTaxesGermanyGetsItsArea)
 {
     struct Case {
         int country;
+        char family;
         int taxes;
         int germanAreaBytes;
     };
-    const Case cases[] = {{0, 8, 0}, {200, 9, 0}, {500, 8, 1812}};
+    const Case cases[] = {
+        {0, 'A', 8, 0},   {200, 'A', 9, 0}, {200, '1', 9, 0},
+        {200, '2', 9, 0}, {0, '2', 8, 0},   {500, 'A', 8, 1812},
+    };
     for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.country << " " << k.family);
         ApplicationConfig c = ApplicationConfig::defaultRecord();
+        c.setModelFamily(k.family);
         c.setCountryId(k.country);
         c.setRecords(5, 12);
         MemoryMap(c).recompute();
-        EXPECT_EQ(c.records(5), k.taxes) << k.country;
+        EXPECT_EQ(c.records(5), k.taxes);
         EXPECT_EQ(c.countryId(), k.country);
         if (k.germanAreaBytes)
             EXPECT_EQ(c.fileBase(42) + k.germanAreaBytes, c.memoryUsed());

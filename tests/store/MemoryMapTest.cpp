@@ -287,6 +287,17 @@ TEST(MemoryMap, FamilyOneClamps)
         EXPECT_EQ(map.row(1).recordSize, k.variant == 'R' ? 84 : 78);
         EXPECT_EQ(MemoryMap::baseBytes(c), 112 * 1024);
     }
+
+    // User reports: the model's 10, or 20 with the backup periods.
+    const std::pair<bool, int> userReports[] = {{false, 10}, {true, 20}};
+    for (const auto& [backup, kept] : userReports) {
+        ApplicationConfig c = ApplicationConfig::defaultRecord();
+        c.setModelCode('1', 'X', 'X');
+        c.setGeneralFlag(ApplicationConfig::Period3And4ForBackup, backup);
+        c.setRecords(14, 25);
+        MemoryMap(c).recompute();
+        EXPECT_EQ(c.records(14), kept) << backup;
+    }
 }
 
 // Family 2: departments keep 101..500 (variant not 'R'); the files with report totals keep
