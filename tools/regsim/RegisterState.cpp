@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QSettings>
 
+#include <cstring>
+
 namespace {
 
 const char RecordsMagic[8] = {'R', 'S', 'R', 'E', 'C', '1', 0, 0};
@@ -102,8 +104,20 @@ void RegisterState::setMemorySize(int bytes)
 {
     const int old = int(memory.size());
     memory.resize(qMax(0, bytes));
-    for (int address = old; address < memory.size(); ++address)
-        memory[address] = patternByte(quint32(address));
+    char* data = memory.data();
+    int address = old;
+    for (; address < memory.size() && address % 16 != 0; ++address)
+        data[address] = patternByte(quint32(address));
+    static const char hex[] = "0123456789ABCDEF";
+    for (; address + 16 <= memory.size(); address += 16) {
+        char* row = data + address;
+        row[0] = '@';
+        for (int digit = 0; digit < 8; ++digit)
+            row[1 + digit] = hex[(quint32(address) >> (28 - 4 * digit)) & 15];
+        std::memcpy(row + 9, " REGSIM", 7);
+    }
+    for (; address < memory.size(); ++address)
+        data[address] = patternByte(quint32(address));
 }
 
 void RegisterState::setPassword(const QByteArray& digits)

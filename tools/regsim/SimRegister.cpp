@@ -255,6 +255,8 @@ QByteArray SimRegister::readBlock(const QByteArray& request)
     int size = recordSize(file);
     if (file == 14 && record == 1)
         size = 256;  // the head of the extra keyboard
+    if (file == 12)
+        return header + QByteArray(size, '\0');  // the block index of a key is its level
     if ((file == 13 || file == 15) && block > 0)
         return header + QByteArray(size, char(0xFF));  // key picture chunk, blank
     const QByteArray data = slice({}, block, size);
