@@ -112,14 +112,15 @@ QList<QByteArray> PtyPort::consume(const QByteArray& bytes, Clock::time_point no
     return frames;
 }
 
-void PtyPort::modemCommand(const QByteArray& line)
+void PtyPort::modemCommand(const QByteArray& text)
 {
+    // A command starts at "AT"; anything before it (noise, frames sent too early) is ignored.
+    const qsizetype start = text.toUpper().lastIndexOf("AT");
+    if (start < 0)
+        return;
+    const QByteArray line = text.mid(start);
     write(line + "\r");  // the modem echoes what it was told
     const QByteArray command = line.toUpper();
-    if (!command.startsWith("AT")) {
-        write("\r\nERROR\r\n");
-        return;
-    }
     if (command.startsWith("ATD")) {
         m_dataMode = true;
         m_decoder.reset();

@@ -37,7 +37,7 @@ public:
     bool write(const QByteArray& bytes);
 
 private:
-    void modemCommand(const QByteArray& line);
+    void modemCommand(const QByteArray& text);
 
     int m_master = -1;
     int m_slave = -1;
