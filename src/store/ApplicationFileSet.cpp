@@ -1,0 +1,95 @@
+#include "store/ApplicationFileSet.h"
+
+#include "common/Prompter.h"
+#include "shell/UiTextTable.h"
+#include "store/FileDirectoryHandler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+constexpr int kTextCreateError = 201;
+constexpr int kPluFile = 4;
+}  // namespace
+
+QString ApplicationFileSet::registerFile(const QString& basePath, int fileNumber)
+{
+    return basePath + QStringLiteral(".V%1").arg(fileNumber, 2, 10, QLatin1Char('0'));
+}
+
+QStringList ApplicationFileSet::copyOrder()
+{
+    QStringList order{QStringLiteral(".VAP"), QStringLiteral(".VST")};
+    for (int n = 0; n <= 66; ++n)
+        order << QStringLiteral(".V%1").arg(n, 2, 10, QLatin1Char('0'));
+    return order;
+}
+
+void ApplicationFileSet::deleteSet(const QString& basePath)
+{
+    QStringList extensions{QStringLiteral(".VAP"), QStringLiteral(".VUP"), QStringLiteral(".VST")};
+    for (int n = 0; n <= 66; ++n)
+        extensions << QStringLiteral(".V%1").arg(n, 2, 10, QLatin1Char('0'));
+    for (const QString& extension : extensions) {
+        if (QFileInfo::exists(basePath + extension))
+            QFile::remove(basePath + extension);
+    }
+}
+
+bool ApplicationFileSet::copySet(const QString& targetBase, const QString& sourceBase, bool clearPlu,
+                                 const Progress& progress)
+{
+    const QString plu = QStringLiteral(".V%1").arg(kPluFile, 2, 10, QLatin1Char('0'));
+    int step = 0;
+    for (const QString& extension : copyOrder()) {
+        ++step;
+        const QString source = sourceBase + extension;
+        const QString target = targetBase + extension;
+        if (!(clearPlu && extension == plu) && QFileInfo::exists(source)) {
+            if (!FileDirectoryHandler::copyFile(source, target)) {
+                Prompter::current().fileError(uiCaption(kTextCreateError), target);
+                deleteSet(targetBase);
+                return false;
+            }
+        }
+        if (progress)
+            progress(step);
+    }
+    if (QFileInfo::exists(sourceBase + QStringLiteral(".V57V2")))
+        FileDirectoryHandler::copyFile(sourceBase + QStringLiteral(".V57V2"), targetBase + QStringLiteral(".V57V2"));
+    const QString sourceSet = QFileInfo(sourceBase).absolutePath() + QStringLiteral("/default.set");
+    const QString targetSet = QFileInfo(targetBase).absolutePath() + QStringLiteral("/default.set");
+    if (QFileInfo::exists(sourceSet) && QFileInfo(sourceSet).absoluteFilePath() != QFileInfo(targetSet).absoluteFilePath())
+        FileDirectoryHandler::copyFile(sourceSet, targetSet);
+    return true;
+}
+
+QString ApplicationFileSet::twinPath(const QString& registerFilePath)
+{
+    const QFileInfo info(registerFilePath);
+    const QString name = info.fileName();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return registerFilePath + QStringLiteral(".B");
+    QString extension = name.mid(dot + 1);
+    if (extension.startsWith(QLatin1Char('V'), Qt::CaseInsensitive))
+        extension[0] = QLatin1Char('B');
+    return info.path() + QLatin1Char('/') + name.left(dot + 1) + extension;
+}
+
+bool ApplicationFileSet::makeTwin(const QString& registerFilePath)
+{
+    return FileDirectoryHandler::copyFile(registerFilePath, twinPath(registerFilePath));
+}
+
+bool ApplicationFileSet::restoreTwin(const QString& registerFilePath)
+{
+    const QString twin = twinPath(registerFilePath);
+    if (!QFileInfo::exists(twin))
+        return false;
+    QFile::remove(registerFilePath);
+    return QFile::rename(twin, registerFilePath);
+}
+
+void ApplicationFileSet::dropTwin(const QString& registerFilePath) { QFile::remove(twinPath(registerFilePath)); }

@@ -1,0 +1,358 @@
+#include "store/ApplicationStore.h"
+
+#include "common/ProgramPaths.h"
+#include "common/Prompter.h"
+#include "extras/VCCHandler.h"
+#include "shell/UiTextTable.h"
+#include "store/ApplicationFileSet.h"
+#include "store/FileDirectoryHandler.h"
+#include "store/HeaderFile.h"
+#include "store/LogoFiles.h"
+#include "store/MemoryMap.h"
+#include "store/UpdateFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+constexpr int kTextCreateError = 201;
+constexpr int kTextReadError = 203;
+constexpr int kTextMissingFile = 1315;
+constexpr int kTextVccError = 1510;
+constexpr int kActionTablesFile = 31;
+constexpr int kPluFile = 4;
+
+ApplicationStore::FileChecker& fileChecker()
+{
+    static ApplicationStore::FileChecker checker;
+    return checker;
+}
+
+bool hasExtension(const QString& path, const char* extension)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String(extension), Qt::CaseInsensitive) == 0;
+}
+
+QString captionOr(int id, const char* english)
+{
+    const QString text = uiCaption(id);
+    return text.isEmpty() ? QString::fromLatin1(english) : text;
+}
+
+QString samePath(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+}  // namespace
+
+ApplicationStore::ApplicationStore() : m_config(ApplicationConfig::defaultRecord()), m_text(HeaderFile::TextSize, '\0') {}
+
+ApplicationStore::~ApplicationStore() = default;
+
+ApplicationStore& ApplicationStore::instance()
+{
+    static ApplicationStore store;
+    return store;
+}
+
+VCCHandler& ApplicationStore::containers()
+{
+    if (!m_vcc)
+        m_vcc = std::make_unique<VCCHandler>();
+    return *m_vcc;
+}
+
+bool ApplicationStore::containerOpen() const { return m_vcc && m_vcc->isOpen(); }
+
+void ApplicationStore::setFileChecker(FileChecker checker) { fileChecker() = std::move(checker); }
+
+void ApplicationStore::showContainerError()
+{
+    Prompter::current().message(captionOr(kTextVccError, "VCC Error"), containers().status(), Prompter::Icon::Error);
+}
+
+bool ApplicationStore::readHeaders(const QString& vapPath, ApplicationConfig* config, QByteArray* text)
+{
+    const Result<QByteArray> head = HeaderFile::read(vapPath, HeaderFile::applicationMagic(), HeaderFile::ConfigSize);
+    if (!head.ok()) {
+        Prompter::current().fileError(uiCaption(kTextReadError), head.error().text);
+        return false;
+    }
+    const QString textPath = FileDirectoryHandler::withExtension(vapPath, QStringLiteral(".V00"));
+    const Result<QByteArray> body = HeaderFile::read(textPath, HeaderFile::textMagic(), HeaderFile::TextSize);
+    if (!body.ok()) {
+        Prompter::current().fileError(uiCaption(kTextReadError), body.error().text);
+        return false;
+    }
+    *config = *ApplicationConfig::fromBytes(*head);
+    *text = *body;
+    return true;
+}
+
+bool ApplicationStore::loadHeaders(const QString& vapPath)
+{
+    ApplicationConfig config;
+    QByteArray text;
+    if (!readHeaders(vapPath, &config, &text))
+        return false;
+    m_config = config;
+    m_text = text;
+    return true;
+}
+
+bool ApplicationStore::resolveContainer(const QString& path, QString* vapPath)
+{
+    VCCHandler& vcc = containers();
+    const QString absolute = samePath(path);
+    if (vcc.isOpen() && samePath(vcc.workingApplicationPath()) == absolute) {
+        *vapPath = absolute;
+        return true;
+    }
+    QString container = absolute;
+    if (hasExtension(absolute, "vcc")) {
+        // A container that cannot be read is refused before the open one is touched.
+        const Status readable = VCCHandler::inspect(absolute);
+        if (!readable.ok()) {
+            Prompter::current().message(captionOr(kTextVccError, "VCC Error"), readable.error().text,
+                                        Prompter::Icon::Error);
+            return false;
+        }
+    } else {
+        // A loose set: both header files must be good before it is packed.
+        ApplicationConfig config;
+        QByteArray text;
+        if (!readHeaders(absolute, &config, &text))
+            return false;
+        FileDirectoryHandler::removeWorkingFolders(QFileInfo(absolute).absolutePath());
+        container = FileDirectoryHandler::withExtension(absolute, QStringLiteral(".vcc"));
+    }
+    if (vcc.isOpen() && !closeContainer())
+        return false;
+    if (!hasExtension(absolute, "vcc") && !vcc.convert(container, absolute, true)) {
+        showContainerError();
+        return false;
+    }
+    if (!vcc.open(container)) {
+        if (!vcc.lockedRefused())
+            showContainerError();
+        return false;
+    }
+    *vapPath = vcc.workingApplicationPath();
+    return true;
+}
+
+bool ApplicationStore::load(const QString& path)
+{
+    if (!QFileInfo(path).isFile()) {
+        QString missing = uiText(kTextMissingFile);
+        if (missing.isEmpty())
+            missing = QStringLiteral("Missing File:");
+        Prompter::current().message(captionOr(kTextReadError, "File Read Error"), missing + QLatin1Char(' ') + path,
+                                    Prompter::Icon::Error);
+        return false;
+    }
+    QString vapPath;
+    if (!resolveContainer(path, &vapPath))
+        return false;
+    ApplicationConfig config;
+    QByteArray text;
+    if (!readHeaders(vapPath, &config, &text)) {
+        if (containerOpen() && samePath(containers().workingApplicationPath()) == samePath(vapPath))
+            closeContainer();
+        return false;
+    }
+    m_config = config;
+    m_text = text;
+    if (m_config.sizing(kActionTablesFile, SizingField::DataSize) == 0)
+        FileDirectoryHandler::createEmptyFile(ApplicationFileSet::registerFile(FileDirectoryHandler::basePath(vapPath),
+                                                                               kActionTablesFile));
+    if (m_config.countryId() != 0 || m_config.configFlag(ApplicationConfig::VbcActivated))
+        MemoryMap(m_config).recompute();
+    m_path = vapPath;
+    if (m_hooks.afterLoad)
+        m_hooks.afterLoad(vapPath);
+    return true;
+}
+
+bool ApplicationStore::writeHeaders(const QString& vapPath)
+{
+    const Status head = HeaderFile::write(vapPath, HeaderFile::applicationMagic(), m_config.toBytes());
+    if (!head.ok()) {
+        Prompter::current().fileError(uiCaption(head.error().code), head.error().text);
+        return false;
+    }
+    if (m_hooks.afterHeaderSaved)
+        m_hooks.afterHeaderSaved(vapPath);
+    const QString textPath = FileDirectoryHandler::withExtension(vapPath, QStringLiteral(".V00"));
+    const Status body = HeaderFile::write(textPath, HeaderFile::textMagic(), m_text);
+    if (!body.ok()) {
+        Prompter::current().fileError(uiCaption(body.error().code), body.error().text);
+        return false;
+    }
+    return true;
+}
+
+bool ApplicationStore::save(bool close)
+{
+    if (m_path.isEmpty())
+        return true;
+    if (!writeHeaders(m_path))
+        return false;
+    if (close)
+        m_path.clear();
+    return true;
+}
+
+bool ApplicationStore::closeContainer()
+{
+    if (!containerOpen())
+        return true;
+    VCCHandler& vcc = containers();
+    const QString working = vcc.workingApplicationPath();
+    if (!vcc.close()) {
+        showContainerError();
+        return false;
+    }
+    if (samePath(working) == samePath(m_path))
+        m_path.clear();
+    return true;
+}
+
+void ApplicationStore::discardContainer()
+{
+    if (!containerOpen())
+        return;
+    if (samePath(containers().workingApplicationPath()) == samePath(m_path))
+        m_path.clear();
+    containers().discard();
+}
+
+bool ApplicationStore::closeApplication()
+{
+    if (!save(true))
+        return false;
+    return closeContainer();
+}
+
+void ApplicationStore::loadTemplate()
+{
+    const QString vap = ProgramPaths::withExtension(QStringLiteral(".VAP"));
+    const QString text = ProgramPaths::withExtension(QStringLiteral(".V00"));
+    if (QFileInfo::exists(vap) && QFileInfo::exists(text) && loadHeaders(vap))
+        return;
+    m_config = ApplicationConfig::defaultRecord();
+    m_text = QByteArray(HeaderFile::TextSize, '\0');
+}
+
+bool ApplicationStore::saveAsDefault() { return writeHeaders(ProgramPaths::withExtension(QStringLiteral(".VAP"))); }
+
+void ApplicationStore::deleteApplication(const QString& path)
+{
+    const QString absolute = samePath(path);
+    if (hasExtension(absolute, "vcc")) {
+        if (containerOpen() && samePath(containers().containerPath()) == absolute) {
+            save(true);
+            closeContainer();
+        }
+        QFile::remove(absolute);
+        return;
+    }
+    if (!m_path.isEmpty() && QString::compare(samePath(m_path), absolute, Qt::CaseInsensitive) == 0)
+        m_path.clear();
+    ApplicationFileSet::deleteSet(FileDirectoryHandler::basePath(absolute));
+}
+
+bool ApplicationStore::checkFileSet(CheckMode mode)
+{
+    if (m_path.isEmpty())
+        return false;
+    const FileChecker& checker = fileChecker();
+    if (checker) {
+        for (int file = 1; file <= ApplicationConfig::FileCount; ++file) {
+            if (!checker(m_path, file, mode))
+                return false;
+            if (file == 23 && !checker(m_path, 58, mode))
+                return false;
+        }
+    }
+    const QString base = FileDirectoryHandler::basePath(m_path);
+    struct Logo {
+        int kind;
+        int file;
+        bool screen;
+    };
+    const Logo logos[] = {{m_config.graphicLogo(), 61, false},
+                          {m_config.graphicLogo2(), 60, false},
+                          {m_config.screenLogo(), 59, true}};
+    for (const Logo& logo : logos) {
+        if (logo.kind == 0)
+            continue;
+        const QSize size = logo.screen ? LogoFiles::screenLogoSize(logo.kind) : LogoFiles::graphicLogoSize(logo.kind);
+        const QString path = ApplicationFileSet::registerFile(base, logo.file);
+        if (!size.isEmpty() && !LogoFiles::prepare(path, size, mode == CheckMode::Check)) {
+            Prompter::current().fileError(uiCaption(kTextCreateError), path);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ApplicationStore::createApplication(const QString& vapPath)
+{
+    m_path = samePath(vapPath);
+    if (!save(false) || !checkFileSet(CheckMode::Create)) {
+        ApplicationFileSet::deleteSet(FileDirectoryHandler::basePath(m_path));
+        m_path.clear();
+        return false;
+    }
+    QFile::remove(UpdateFile::pathFor(m_path));
+    const QString loose = m_path;
+    m_path.clear();
+    return load(loose);
+}
+
+bool ApplicationStore::copyApplication(const QString& sourcePath, const QString& targetContainer, bool clearPlu)
+{
+    if (!QFileInfo(sourcePath).isFile())
+        return load(sourcePath);  // reports the missing file
+    if (!closeApplication())
+        return false;
+    const QString target = samePath(targetContainer);
+    VCCHandler source;
+    QString sourceVap = samePath(sourcePath);
+    if (hasExtension(sourcePath, "vcc")) {
+        const Status readable = VCCHandler::inspect(sourceVap);
+        if (!readable.ok()) {
+            Prompter::current().message(captionOr(kTextVccError, "VCC Error"), readable.error().text,
+                                        Prompter::Icon::Error);
+            return false;
+        }
+        source.setLockedChooser([this](const QString& text) {
+            return containers().lockedChooser() ? containers().lockedChooser()(text) : VCCHandler::LockedChoice::Cancel;
+        });
+        if (!source.open(sourceVap)) {
+            if (!source.lockedRefused())
+                Prompter::current().message(captionOr(kTextVccError, "VCC Error"), source.status(),
+                                            Prompter::Icon::Error);
+            return false;
+        }
+        sourceVap = source.workingApplicationPath();
+    }
+    if (QFileInfo::exists(target))
+        QFile::remove(target);
+    const QString targetBase = FileDirectoryHandler::basePath(target);
+    const bool copied = ApplicationFileSet::copySet(targetBase, FileDirectoryHandler::basePath(sourceVap), clearPlu);
+    const VCCHandler::Settings settings = source.settings();
+    const bool fromContainer = source.isOpen();
+    source.discard();
+    if (!copied)
+        return false;
+    if (!load(targetBase + QStringLiteral(".VAP")))
+        return false;
+    if (fromContainer)
+        containers().setSettings(settings);
+    if (clearPlu) {
+        const FileChecker& checker = fileChecker();
+        if (checker && !checker(m_path, kPluFile, CheckMode::Create))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "store/ApplicationConfig.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class VCCHandler;
+
+/// The open application of the program: its configuration record and text record in
+/// memory, its file set on disk (normally inside an open configuration container), and
+/// the load, save, new, copy, delete and close operations on them.
+class ApplicationStore final {
+public:
+    /// Hooks other parts of the program attach to loading and saving (keyboard-level
+    /// import, connection settings). Each gets the application's .VAP path.
+    struct Hooks {
+        std::function<void(const QString&)> afterLoad;
+        std::function<void(const QString&)> afterHeaderSaved;
+    };
+
+    ApplicationStore();
+    ~ApplicationStore();
+    ApplicationStore(const ApplicationStore&) = delete;
+    ApplicationStore& operator=(const ApplicationStore&) = delete;
+
+    /// The program's one store.
+    static ApplicationStore& instance();
+
+    ApplicationConfig& config() { return m_config; }
+    const ApplicationConfig& config() const { return m_config; }
+    QByteArray& textRecord() { return m_text; }
+    const QByteArray& textRecord() const { return m_text; }
+    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+
+    /// `currentApplicationPath`: the open application's .VAP, empty when none.
+    const QString& currentPath() const { return m_path; }
+    void setCurrentPath(const QString& path) { m_path = path; }
+    bool isOpen() const { return !m_path.isEmpty(); }
+
+    /// The container handler, created on first use.
+    VCCHandler& containers();
+    bool hasContainerHandler() const { return m_vcc != nullptr; }
+    /// True when a container is open.
+    bool containerOpen() const;
+
+    /// Opens an application (.VAP: converted into its container first; .vcc: unpacked)
+    /// and reads its header files. False with a message on failure; the records in memory
+    /// change only on success.
+    bool load(const QString& path);
+    /// Reads the two header files of a loose set into memory (used for templates and for
+    /// "Load Configuration"); false with "File Read Error" and the path otherwise.
+    bool loadHeaders(const QString& vapPath);
+    /// Writes .VAP and .V00 of the open application; with `close` the application is closed.
+    bool save(bool close);
+    /// Writes the two header files at a .VAP path.
+    bool writeHeaders(const QString& vapPath);
+    /// Close command: save and close, then pack and close the open container.
+    bool closeApplication();
+    /// Closes the open container (packing it); true when none is open.
+    bool closeContainer();
+    /// Drops the open container without packing: working files and lock go.
+    void discardContainer();
+
+    /// Sets the records to a new application's: the program's own .VAP/.V00 template
+    /// when both exist ("Save as Default"), else the built-in defaults.
+    void loadTemplate();
+    /// "Save as Default": writes the records beside the program.
+    bool saveAsDefault();
+
+    /// Deletes an application: the container file (closing it first when open) or the
+    /// loose file set (closing it first when open). No question is asked.
+    void deleteApplication(const QString& path);
+
+    /// The register files' default records for the configuration: builds (create) or
+    /// extends (check) every register file and the logo files of the open application.
+    enum class CheckMode { Create, Check };
+    using FileChecker = std::function<bool(const QString& vapPath, int file, CheckMode mode)>;
+    /// The register-file layer installs the opener that creates or extends one file.
+    static void setFileChecker(FileChecker checker);
+    bool checkFileSet(CheckMode mode);
+
+    /// New with OK: builds the file set at `vapPath` from the records in memory, then packs
+    /// it into its container and opens it. False leaves no application open.
+    bool createApplication(const QString& vapPath);
+    /// Copy: the set of `sourcePath` (.vcc or .VAP) to the container `targetContainer`;
+    /// with `clearPlu` the PLU file is built anew with default records. The copy is opened.
+    bool copyApplication(const QString& sourcePath, const QString& targetContainer, bool clearPlu);
+
+private:
+    bool readHeaders(const QString& vapPath, ApplicationConfig* config, QByteArray* text);
+    bool resolveContainer(const QString& path, QString* vapPath);
+    void showContainerError();
+
+    ApplicationConfig m_config;
+    QByteArray m_text;
+    QString m_path;
+    Hooks m_hooks;
+    std::unique_ptr<VCCHandler> m_vcc;
+};
