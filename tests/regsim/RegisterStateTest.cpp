@@ -14,7 +14,7 @@ RegisterState filledState()
     RegisterState state;
     state.setMemorySize(3000);
     state.memory.replace(100, 5, QByteArray("\x00\xFF\x10\x03\x02", 5));
-    state.files[5000][3][0] = QByteArray("\x10\x02\x00dept", 7);
+    state.files[5000][3][0] = QByteArray("\x10\x02\x00" "dept", 7);
     state.files[5000][3][1] = QByteArray(512, '\xFF');
     state.files[12][56][2] = QByteArray(36, 'k');
     state.files[10000][15][0] = QByteArray(194, 'p');
