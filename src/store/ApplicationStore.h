@@ -15,8 +15,8 @@ class VCCHandler;
 /// the load, save, new, copy, delete and close operations on them.
 class ApplicationStore final {
 public:
-    /// Hooks other parts of the program attach to loading and saving (keyboard-level
-    /// import, connection settings). Each gets the application's .VAP path.
+    /// Hooks other parts of the program attach to loading and saving (the keyboard-level
+    /// import). Each gets the application's .VAP path.
     struct Hooks {
         std::function<void(const QString&)> afterLoad;
         std::function<void(const QString&)> afterHeaderSaved;
@@ -37,9 +37,10 @@ public:
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
     /// `currentApplicationPath`: the open application's .VAP, empty when none.
-    const QString& currentPath() const { return m_path; }
-    void setCurrentPath(const QString& path) { m_path = path; }
-    bool isOpen() const { return !m_path.isEmpty(); }
+    /// (Kept by `CurrentApplication`.)
+    static QString currentPath();
+    static void setCurrentPath(const QString& path);
+    static bool isOpen() { return !currentPath().isEmpty(); }
 
     /// The container handler, created on first use.
     VCCHandler& containers();
@@ -56,8 +57,9 @@ public:
     bool loadHeaders(const QString& vapPath);
     /// Writes .VAP and .V00 of the open application; with `close` the application is closed.
     bool save(bool close);
-    /// Writes the two header files at a .VAP path.
-    bool writeHeaders(const QString& vapPath);
+    /// Writes the two header files at a .VAP path; `withSettings` also saves the
+    /// connection settings beside them once the .VAP is written.
+    bool writeHeaders(const QString& vapPath, bool withSettings);
     /// Close command: save and close, then pack and close the open container.
     bool closeApplication();
     /// Closes the open container (packing it); true when none is open.
@@ -90,6 +92,16 @@ public:
     /// with `clearPlu` the PLU file is built anew with default records. The copy is opened.
     bool copyApplication(const QString& sourcePath, const QString& targetContainer, bool clearPlu);
 
+    /// Restore Backup with a container: asks "Restore the configuration?" (with the
+    /// backup's time stamp), then copies `containerPath`.backup over the container, drops
+    /// its lock and opens it.
+    bool restoreContainerBackup(const QString& containerPath);
+    /// Restore Backup of a loose application: the copies in the folder's ~tmp/ come back.
+    bool restoreLooseBackup(const QString& vapPath);
+    /// Before Load from Register overwrites `target`: a container is copied to its
+    /// .backup, a loose set's files B.* into the folder's ~tmp/.
+    static bool backupBeforeOverwrite(const QString& target);
+
 private:
     bool readHeaders(const QString& vapPath, ApplicationConfig* config, QByteArray* text);
     bool resolveContainer(const QString& path, QString* vapPath);
@@ -97,7 +109,6 @@ private:
 
     ApplicationConfig m_config;
     QByteArray m_text;
-    QString m_path;
     Hooks m_hooks;
     std::unique_ptr<VCCHandler> m_vcc;
 };

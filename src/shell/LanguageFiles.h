@@ -1,0 +1,93 @@
+#pragma once
+
+#include "common/Result.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+/// The language files (".WVP") of the UI text table: loads and saves them, finds the
+/// languages in the program's "lang" (or, for translators, "mtrans") folder, selects one
+/// and loads the start-up language. Tells the main window when texts or the list change.
+class LanguageFiles final : public QObject {
+    Q_OBJECT
+
+public:
+    static const QByteArray Header200;  ///< "WVP 2.00" + NUL: the whole table
+    static const QByteArray Header100;  ///< "WVP 1.00" + NUL: the first 1000 texts
+    static constexpr int HeaderSize = 9;
+    static constexpr int FileSize200 = 82013;
+    static constexpr std::uint32_t DefaultScrambleKey = 0x6B2E95D3u;
+
+    /// The one instance of the program.
+    static LanguageFiles& instance();
+
+    /// The key the table words are XORed with: the value set with `setScrambleKey`, else the
+    /// environment variable TILLWISE_WVP_KEY (decimal or 0x-hex), else the built-in default.
+    static std::uint32_t scrambleKey();
+    static void setScrambleKey(std::uint32_t key);
+    static void resetScrambleKey();
+
+    /// The program's own language file, next to the program.
+    static QString ownLanguageFile();
+
+    /// A "WVP 2.00" file image of a plain 82000-byte table.
+    static QByteArray encode(const QByteArray& table, std::uint32_t key);
+    /// The plain table part of a file image (41000 or 82000 bytes); an error for an unknown
+    /// header, a short file or a check value that does not match.
+    static Result<QByteArray> decode(const QByteArray& file, std::uint32_t key);
+    /// The 32-bit wrapping sum of the little-endian words of `data`.
+    static std::uint32_t checkValue(const QByteArray& data);
+
+    /// Loads a language file into the text table (the own file when `path` is empty). An
+    /// unreadable, foreign or damaged file shows "File Read Error" with the path and leaves
+    /// the table as it was.
+    bool load(const QString& path = {});
+    /// Writes the text table as a "WVP 2.00" file (the own file when `path` is empty);
+    /// failures show "File Create Error" / "File Write Error" with the path.
+    bool save(const QString& path = {});
+
+    /// The decimal value of text 46 after the last load or save; 0 when it is no number.
+    static int languageMode();
+
+    /// Looks for languages in "lang", else in "mtrans" (translation mode).
+    void findLanguages();
+    /// Entries name + "=" + full path, one per language file found.
+    QStringList languageList() const;
+    /// The names of the list, as the language selector shows them.
+    const QStringList& names() const { return m_names; }
+    /// A language folder held at least one file.
+    bool hasList() const { return !m_names.isEmpty(); }
+    /// The languages come from "mtrans": the translate button and protocol label show.
+    bool translationMode() const { return m_translationMode; }
+    /// The translate button (and protocol label) are shown.
+    bool translateButtonVisible() const { return m_translationMode && hasList(); }
+
+    /// Loads the language of that name (case-insensitive); on success its name becomes the
+    /// stored language setting and `textsChanged` is emitted. False for an unknown name.
+    bool selectLanguage(const QString& name);
+    /// The language of the preferences, falling back to "english", the first language
+    /// found and the own language file. False when no language could be loaded.
+    bool loadStartupLanguage();
+    /// The selector item that equals the stored language setting, -1 when none.
+    int selectedIndex() const;
+
+Q_SIGNALS:
+    /// The list or translation mode changed: refill and show or hide the selector.
+    void languagesFound();
+    /// A language was selected: re-apply the menu texts.
+    void textsChanged();
+    /// The selector should show item `index` (-1: none).
+    void selectionChanged(int index);
+
+private:
+    LanguageFiles() = default;
+    static void updateLanguageMode();
+
+    QStringList m_names;
+    QStringList m_paths;
+    bool m_translationMode = false;
+};
