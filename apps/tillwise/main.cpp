@@ -1,6 +1,7 @@
 // The programming utility: binds the shell to the application store, creates the main
 // window, runs its start-up steps and the event loop.
 #include "common/ui/MessageBoxPrompter.h"
+#include "comms/ui/CommsCommands.h"
 #include "shell/ApplicationSession.h"
 #include "shell/CurrentApplication.h"
 #include "shell/ShellState.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     {
         TMainForm_0 window;
         StoreCommands::install(window, ApplicationStore::instance());
+        CommsCommands::install(&window);
         prompter.setParent(&window);
         if (window.startUp(app.arguments().mid(1))) {
             window.show();

@@ -77,8 +77,11 @@ bool RegisterLink::isStale(const QByteArray& request, const QByteArray& reply) c
 {
     if (reply == request)
         return true;
-    // On a shared serial line the echo carries the prefix and address in front.
-    if (isSerial() && (m_variant || m_address > 0) && reply == FrameEncoder::header(m_variant, m_address) + request)
+    // An echo carries what was sent in front of the request: the "XX" prefix and, on a
+    // shared serial line, the register address.
+    const QByteArray sent = isSerial() ? FrameEncoder::header(m_variant, m_address) + request
+                                       : FrameEncoder::datagram(request, m_variant);
+    if (reply == sent)
         return true;
     return request.startsWith("PR") && reply.left(6) != request.left(6);
 }

@@ -60,7 +60,9 @@ std::uint16_t UdpTransport::localPort() const
 
 bool UdpTransport::send(const QByteArray& bytes)
 {
-    if (m_fd < 0 || m_address.protocol() != QAbstractSocket::IPv4Protocol)
+    // No target (a blank address, or a last octet pushed past 255) sends nothing rather
+    // than letting the system pick a local default.
+    if (m_fd < 0 || m_address.protocol() != QAbstractSocket::IPv4Protocol || m_address.toIPv4Address() == 0)
         return false;
     sockaddr_in to{};
     to.sin_family = AF_INET;

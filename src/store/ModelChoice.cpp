@@ -1,6 +1,7 @@
 #include "store/ModelChoice.h"
 
 #include "store/ApplicationConfig.h"
+#include "store/ModelLimits.h"
 
 #include <algorithm>
 
@@ -66,4 +67,24 @@ void ModelChoice::applyCountry(ApplicationConfig& config, int index)
     if (id == 101 || id == 301 || id == 401)
         config.setGeneralFlags(config.generalFlags() | ApplicationConfig::NonResettableGrandTotal |
                                ApplicationConfig::DailyReceiptTotals);
+}
+
+std::pair<int, int> ModelChoice::recordRange(const ApplicationConfig& config, int file)
+{
+    constexpr int groups = 2;
+    constexpr int departments = 3;
+    constexpr int tax = 5;
+    constexpr int tenders = 8;
+    constexpr int userReports = 14;
+    int max = ModelLimits::limit(config, file);
+    if (file == userReports && config.generalFlag(ApplicationConfig::Period3And4ForBackup))
+        max = 20;
+    if (file == tax && config.countryId() == ApplicationConfig::CountryAlbania)
+        max = 9;
+    int min = 0;
+    if (file == groups || file == departments || file == tenders)
+        min = 1;
+    if (file == groups && config.countryId() == ApplicationConfig::CountryNorway)
+        min = 25;
+    return {min, max};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 class ApplicationConfig;
 
 /// The model and country choices of the configuration dialog: which entry a record shows
@@ -14,6 +16,8 @@ public:
     /// 5 Germany DSFinV-K (countryId / 100).
     static int countryIndex(const ApplicationConfig& config);
     static void applyCountry(ApplicationConfig& config, int index);
+    /// The records file n may have on the record's model: (minimum, maximum).
+    static std::pair<int, int> recordRange(const ApplicationConfig& config, int file);
     /// The country entry of a countryId, -1 for an unknown id.
     static int countryIndexOfId(int countryId);
 };

@@ -1,4 +1,5 @@
 #include "comms/NetworkTarget.h"
+#include "comms/UdpTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -90,4 +91,20 @@ TEST(NetworkTarget, HostNameResolvesAndStoresANewAddressOnce)
 TEST(NetworkTarget, SystemResolverFindsLocalhost)
 {
     EXPECT_TRUE(NetworkTarget::systemResolver()("localhost").isLoopback());
+}
+
+TEST(NetworkTarget, ImpossibleAddressesSendNothing)
+{
+    // Base 192.168.0.250 with register 10 would need octet 259; a blank WAN address is 0.0.0.0.
+    LinkSettings past = lan({192, 168, 0, 250}, true, 10);
+    LinkSettings blank;
+    blank.linkFlags = LinkFlag::Wan;
+    for (LinkSettings* settings : {&past, &blank}) {
+        const Result<NetworkTarget> target = NetworkTarget::compute(*settings, nullptr, nullptr);
+        ASSERT_TRUE(target.ok());
+        UdpTransport udp;
+        ASSERT_TRUE(udp.open().ok());
+        udp.setTarget(target->address, target->port);
+        EXPECT_FALSE(udp.send("CH"));
+    }
 }

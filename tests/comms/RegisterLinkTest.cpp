@@ -163,6 +163,16 @@ TEST_P(RegisterLinkTest, EchoWithRegisterAddressIsStaleOnSerial)
     }
 }
 
+TEST_P(RegisterLinkTest, EchoInTheProtocolVariantIsStale)
+{
+    start([](const QByteArray&, int index) {
+        return Answers{index == 0 ? ScriptedRegister::echoed() : ScriptedRegister::reply("V-ok")};
+    });
+    link->setVariant(true);
+    EXPECT_EQ(link->transact("CV", 1000), QByteArray("V-ok"));
+    EXPECT_EQ(peer->requests(), (QList<QByteArray>{"XXCV", "XXCV"}));
+}
+
 TEST_P(RegisterLinkTest, AcceptsTheRightReplies)
 {
     struct Case {
