@@ -1,4 +1,5 @@
 #include "LineClient.h"
+#include "RegsimProcess.h"
 
 #include "TestHome.h"
 
@@ -15,53 +16,6 @@
 namespace {
 
 const QByteArray Ack(1, '\x06');
-
-QString regsimProgram()
-{
-    const QString binDir = qEnvironmentVariable("TILLWISE_BIN_DIR");
-    const QString base = binDir.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/..") : binDir;
-    return QDir(base).filePath(QStringLiteral("tools/regsim"));
-}
-
-/// A regsim process for one test, stopped by its PID.
-class RegsimProcess final {
-public:
-    explicit RegsimProcess(const QStringList& arguments)
-    {
-        m_process.setProgram(regsimProgram());
-        m_process.setArguments(arguments);
-        m_process.start();
-    }
-    ~RegsimProcess()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            ::kill(pid_t(m_process.processId()), SIGKILL);
-            m_process.waitForFinished(3000);
-        }
-    }
-
-    bool started() { return m_process.waitForStarted(5000); }
-    /// The next line of standard output, without its line end.
-    QString line()
-    {
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(5000))
-                return {};
-        }
-        return QString::fromLocal8Bit(m_process.readLine()).trimmed();
-    }
-    /// Sends SIGTERM to the process and waits for it to end; its exit code.
-    int terminate()
-    {
-        ::kill(pid_t(m_process.processId()), SIGTERM);
-        m_process.waitForFinished(5000);
-        return m_process.exitCode();
-    }
-    QProcess& process() { return m_process; }
-
-private:
-    QProcess m_process;
-};
 
 QByteArray block(const char* request, int file, int record, int blockIndex, const QByteArray& data = {})
 {

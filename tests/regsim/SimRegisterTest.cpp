@@ -258,4 +258,24 @@ TEST(SimRegister, AnotherRequestEndsAnAnswerInParts)
     EXPECT_EQ(answer(simRegister, Ack), Ack);
 }
 
+TEST(SimRegister, FullPluAreaAsksForReorganisingThenRefuses)
+{
+    RegisterState state;
+    state.pluCapacity = 2;
+    SimRegister simRegister(1, state);
+    auto write = [&](int position, int plu) {
+        return answer(simRegister, block("PW", 244, position, 0, be16(plu) + QByteArray(194, 'p')));
+    };
+    EXPECT_EQ(write(1, 1), Ack);
+    EXPECT_EQ(write(2, 2), Ack);
+    EXPECT_EQ(write(3, 3), QByteArray("'"));  // full, and nothing to win by reorganising
+    EXPECT_EQ(write(2, 7), Ack);              // a known position is written in its place
+    ASSERT_EQ(answer(simRegister, block("PD", 244, 1, 0, be16(1) + QByteArray(194, 'p'))), Ack);
+    EXPECT_EQ(write(3, 3), QByteArray("("));  // the deleted PLU's place comes back on reorganising
+    ASSERT_EQ(answer(simRegister, "CPM"), Ack);
+    EXPECT_EQ(write(3, 3), Ack);
+    EXPECT_EQ(write(4, 4), QByteArray("'"));
+    EXPECT_EQ(simRegister.state().pluIndex, (QMap<quint16, quint16>{{2, 7}, {3, 3}}));
+}
+
 }  // namespace

@@ -149,6 +149,7 @@ void RegisterState::clearMemory()
     reportDefinitions.clear();
     sales.clear();
     lastInitialise.clear();
+    pluPlacesTaken = 0;
 }
 
 Status RegisterState::save(const QString& folder) const
@@ -168,6 +169,8 @@ Status RegisterState::save(const QString& folder) const
         ini.setValue(QStringLiteral("passwordHash"), QString::fromLatin1(passwordHash.toHex()));
         ini.setValue(QStringLiteral("lastInitialise"), lastInitialise);
         ini.setValue(QStringLiteral("zCounter"), zCounter);
+        ini.setValue(QStringLiteral("pluCapacity"), pluCapacity);
+        ini.setValue(QStringLiteral("pluPlacesTaken"), pluPlacesTaken);
         ini.sync();
         if (ini.status() != QSettings::NoError)
             return Error{QStringLiteral("cannot write %1").arg(ini.fileName())};
@@ -217,6 +220,8 @@ Result<RegisterState> RegisterState::load(const QString& folder)
     state.passwordHash = QByteArray::fromHex(ini.value(QStringLiteral("passwordHash")).toString().toLatin1());
     state.lastInitialise = ini.value(QStringLiteral("lastInitialise")).toByteArray();
     state.zCounter = ini.value(QStringLiteral("zCounter"), 0).toInt();
+    state.pluCapacity = ini.value(QStringLiteral("pluCapacity"), 0).toInt();
+    state.pluPlacesTaken = ini.value(QStringLiteral("pluPlacesTaken"), 0).toInt();
 
     auto read = [&dir](const char* name) { return readFile(dir.filePath(QString::fromLatin1(name))); };
     auto memory = read("memory.bin");

@@ -59,6 +59,10 @@ public:
     QList<QByteArray> reportDefinitions;
     QMap<quint32, Sale> sales;
     int zCounter = 0;
+    /// PLUs the PLU area holds (0: no limit), and the places taken in it: a deleted PLU
+    /// keeps its place until the area is reorganised ("C" "P" "M" or "C" "P" "B").
+    int pluCapacity = 0;
+    int pluPlacesTaken = 0;
 
     void setMemorySize(int bytes);
     void setPassword(const QByteArray& digits);

@@ -77,6 +77,9 @@ void SimOptions::declare(QCommandLineParser& parser)
         {QStringLiteral("password"), QStringLiteral("Dealer password (digits) the log-in must carry; none: every "
                                                     "log-in passes."),
          QStringLiteral("N")},
+        {QStringLiteral("plu-capacity"), QStringLiteral("PLUs the PLU area holds; a PLU index write beyond it is "
+                                                        "answered \"(\" (reorganise) or \"'\" (full)."),
+         QStringLiteral("N")},
         {QStringLiteral("drop"), QStringLiteral("Share of requests lost (0..1)."), QStringLiteral("RATE")},
         {QStringLiteral("drop-replies"), QStringLiteral("Share of answers lost after the request took effect."),
          QStringLiteral("RATE")},
@@ -176,12 +179,15 @@ Result<SimOptions> SimOptions::read(const QCommandLineParser& parser)
     auto synCount = readInt(parser, QStringLiteral("syn-count"), 1, 1000);
     auto delayMs = readInt(parser, QStringLiteral("delay-ms"), 0, 600000);
     auto seed = readInt(parser, QStringLiteral("seed"), 0, 0x7FFFFFFF);
-    for (const auto* number : {&memory, &keyboard, &dropEvery, &corruptEvery, &nak, &synMs, &synCount, &delayMs, &seed}) {
+    auto pluCapacity = readInt(parser, QStringLiteral("plu-capacity"), 0, 65535);
+    for (const auto* number :
+         {&memory, &keyboard, &dropEvery, &corruptEvery, &nak, &synMs, &synCount, &delayMs, &seed, &pluCapacity}) {
         if (!number->ok())
             return number->error();
     }
     options.memory = *memory;
     options.keyboardKind = *keyboard;
+    options.pluCapacity = *pluCapacity;
 
     auto dropRequests = readRate(parser, QStringLiteral("drop"));
     auto dropReplies = readRate(parser, QStringLiteral("drop-replies"));

@@ -36,6 +36,7 @@ struct SimOptions {
     std::optional<int> memory;
     std::optional<int> keyboardKind;
     std::optional<QByteArray> password;
+    std::optional<int> pluCapacity;
     FaultSettings faults;
 
     static void declare(QCommandLineParser& parser);

@@ -189,10 +189,17 @@ QByteArray SimRegister::writeBlock(const QByteArray& request, bool remove)
         if (remove) {
             m_state.pluIndex.remove(record);
             m_state.files[PluFile].remove(plu);
-        } else {
-            m_state.pluIndex.insert(record, plu);
-            m_state.files[PluFile][plu][block] = request.mid(9);
+            return single(Ack);
         }
+        if (!m_state.pluIndex.contains(record) && m_state.pluCapacity > 0
+            && m_state.pluPlacesTaken >= m_state.pluCapacity) {
+            // "(": reorganising would free the places of deleted PLUs; "'": the area is full.
+            return single(m_state.pluPlacesTaken > m_state.pluIndex.size() ? '(' : '\'');
+        }
+        if (!m_state.pluIndex.contains(record))
+            ++m_state.pluPlacesTaken;
+        m_state.pluIndex.insert(record, plu);
+        m_state.files[PluFile][plu][block] = request.mid(9);
         return single(Ack);
     }
     const QByteArray data = request.mid(7);
@@ -311,18 +318,24 @@ QByteArray SimRegister::pluIndexRequest(char command)
     switch (command) {
     case 'C':
         m_state.pluIndex.clear();
+        m_state.pluPlacesTaken = 0;
         return single(Ack);
     case 'R':
         return 'R' + bigEndianBytes(quint32(m_state.pluIndex.size()), 4);
-    case 'I':
     case 'M':
+        // Reorganising after writes frees the places of deleted PLUs; positions stay.
+        m_state.pluPlacesTaken = int(m_state.pluIndex.size());
+        return single(Ack);
+    case 'I':
     case 'B': {
-        // Rebuilding closes the gaps that deletes left in the positions.
+        // Building the index closes the gaps that deletes left in the positions, so that
+        // positions 1..count can be read back.
         QMap<quint16, quint16> packed;
         quint16 position = 0;
         for (const quint16 plu : std::as_const(m_state.pluIndex))
             packed.insert(++position, plu);
         m_state.pluIndex = packed;
+        m_state.pluPlacesTaken = int(packed.size());
         return single(Ack);
     }
     default:

@@ -62,6 +62,8 @@ Status Simulator::start()
             state.keyboardKind = *m_options.keyboardKind;
         if (m_options.password)
             state.setPassword(*m_options.password);
+        if (m_options.pluCapacity)
+            state.pluCapacity = *m_options.pluCapacity;
         m_registers.push_back(std::make_unique<SimRegister>(number, std::move(state), m_options.faults));
     }
 
