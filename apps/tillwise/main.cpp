@@ -1,13 +1,54 @@
-// The programming utility: creates the main window and runs the event loop.
+// The programming utility: binds the shell to the application store, creates the main
+// window, runs its start-up steps and the event loop.
+#include "common/ui/MessageBoxPrompter.h"
+#include "shell/ApplicationSession.h"
+#include "shell/CurrentApplication.h"
+#include "shell/ShellState.h"
+#include "shell/ui/TMainForm_0.h"
+#include "store/ApplicationStore.h"
+
 #include <QApplication>
-#include <QMainWindow>
+
+namespace {
+void bindApplicationStore()
+{
+    ApplicationStore& store = ApplicationStore::instance();
+    ShellState::instance().attachConfiguration(&store.config());
+    ApplicationSession::Hooks& hooks = ApplicationSession::hooks();
+    hooks.load = [&store](const QString& path) {
+        if (!store.load(path))
+            return ApplicationSession::LoadResult::Failed;
+        CurrentApplication::setPath(store.currentPath());
+        return CurrentApplication::isOpen() ? ApplicationSession::LoadResult::Loaded
+                                            : ApplicationSession::LoadResult::Locked;
+    };
+    hooks.saveAndClose = [&store] {
+        store.save(true);
+        CurrentApplication::clear();
+    };
+    hooks.containerOpen = [&store] { return store.containerOpen(); };
+    hooks.closeContainer = [&store] { store.closeContainer(); };
+}
+}  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Varenta Programming Utility"));
-    window.resize(650, 460);
-    window.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("tillwise"));
+    MessageBoxPrompter prompter;
+    Prompter::install(&prompter);
+    bindApplicationStore();
+
+    int result = 1;
+    {
+        TMainForm_0 window;
+        prompter.setParent(&window);
+        if (window.startUp(app.arguments().mid(1))) {
+            window.show();
+            result = app.exec();
+        }
+        prompter.setParent(nullptr);
+    }
+    Prompter::install(nullptr);
+    return result;
 }

@@ -3,6 +3,8 @@
 #include "common/ProgramPaths.h"
 #include "common/Prompter.h"
 #include "extras/VCCHandler.h"
+#include "shell/CurrentApplication.h"
+#include "shell/SettingsRecord.h"
 #include "shell/UiTextTable.h"
 #include "store/ApplicationFileSet.h"
 #include "store/FileDirectoryHandler.h"
@@ -46,6 +48,10 @@ QString samePath(const QString& path) { return QFileInfo(path).absoluteFilePath(
 ApplicationStore::ApplicationStore() : m_config(ApplicationConfig::defaultRecord()), m_text(HeaderFile::TextSize, '\0') {}
 
 ApplicationStore::~ApplicationStore() = default;
+
+QString ApplicationStore::currentPath() { return CurrentApplication::path(); }
+
+void ApplicationStore::setCurrentPath(const QString& path) { CurrentApplication::setPath(path); }
 
 ApplicationStore& ApplicationStore::instance()
 {
@@ -166,13 +172,14 @@ bool ApplicationStore::load(const QString& path)
                                                                                kActionTablesFile));
     if (m_config.countryId() != 0 || m_config.configFlag(ApplicationConfig::VbcActivated))
         MemoryMap(m_config).recompute();
-    m_path = vapPath;
+    CurrentApplication::setPath(vapPath);
     if (m_hooks.afterLoad)
         m_hooks.afterLoad(vapPath);
+    SettingsRecord::current().load(vapPath);
     return true;
 }
 
-bool ApplicationStore::writeHeaders(const QString& vapPath)
+bool ApplicationStore::writeHeaders(const QString& vapPath, bool withSettings)
 {
     const Status head = HeaderFile::write(vapPath, HeaderFile::applicationMagic(), m_config.toBytes());
     if (!head.ok()) {
@@ -181,6 +188,8 @@ bool ApplicationStore::writeHeaders(const QString& vapPath)
     }
     if (m_hooks.afterHeaderSaved)
         m_hooks.afterHeaderSaved(vapPath);
+    if (withSettings)
+        SettingsRecord::current().save(vapPath);
     const QString textPath = FileDirectoryHandler::withExtension(vapPath, QStringLiteral(".V00"));
     const Status body = HeaderFile::write(textPath, HeaderFile::textMagic(), m_text);
     if (!body.ok()) {
@@ -192,12 +201,12 @@ bool ApplicationStore::writeHeaders(const QString& vapPath)
 
 bool ApplicationStore::save(bool close)
 {
-    if (m_path.isEmpty())
+    if (currentPath().isEmpty())
         return true;
-    if (!writeHeaders(m_path))
+    if (!writeHeaders(currentPath(), true))
         return false;
     if (close)
-        m_path.clear();
+        CurrentApplication::clear();
     return true;
 }
 
@@ -211,8 +220,8 @@ bool ApplicationStore::closeContainer()
         showContainerError();
         return false;
     }
-    if (samePath(working) == samePath(m_path))
-        m_path.clear();
+    if (samePath(working) == samePath(currentPath()))
+        CurrentApplication::clear();
     return true;
 }
 
@@ -220,8 +229,8 @@ void ApplicationStore::discardContainer()
 {
     if (!containerOpen())
         return;
-    if (samePath(containers().workingApplicationPath()) == samePath(m_path))
-        m_path.clear();
+    if (samePath(containers().workingApplicationPath()) == samePath(currentPath()))
+        CurrentApplication::clear();
     containers().discard();
 }
 
@@ -242,7 +251,7 @@ void ApplicationStore::loadTemplate()
     m_text = QByteArray(HeaderFile::TextSize, '\0');
 }
 
-bool ApplicationStore::saveAsDefault() { return writeHeaders(ProgramPaths::withExtension(QStringLiteral(".VAP"))); }
+bool ApplicationStore::saveAsDefault() { return writeHeaders(ProgramPaths::withExtension(QStringLiteral(".VAP")), false); }
 
 void ApplicationStore::deleteApplication(const QString& path)
 {
@@ -255,25 +264,25 @@ void ApplicationStore::deleteApplication(const QString& path)
         QFile::remove(absolute);
         return;
     }
-    if (!m_path.isEmpty() && QString::compare(samePath(m_path), absolute, Qt::CaseInsensitive) == 0)
-        m_path.clear();
+    if (!currentPath().isEmpty() && QString::compare(samePath(currentPath()), absolute, Qt::CaseInsensitive) == 0)
+        CurrentApplication::clear();
     ApplicationFileSet::deleteSet(FileDirectoryHandler::basePath(absolute));
 }
 
 bool ApplicationStore::checkFileSet(CheckMode mode)
 {
-    if (m_path.isEmpty())
+    if (currentPath().isEmpty())
         return false;
     const FileChecker& checker = fileChecker();
     if (checker) {
         for (int file = 1; file <= ApplicationConfig::FileCount; ++file) {
-            if (!checker(m_path, file, mode))
+            if (!checker(currentPath(), file, mode))
                 return false;
-            if (file == 23 && !checker(m_path, 58, mode))
+            if (file == 23 && !checker(currentPath(), 58, mode))
                 return false;
         }
     }
-    const QString base = FileDirectoryHandler::basePath(m_path);
+    const QString base = FileDirectoryHandler::basePath(currentPath());
     struct Logo {
         int kind;
         int file;
@@ -297,15 +306,15 @@ bool ApplicationStore::checkFileSet(CheckMode mode)
 
 bool ApplicationStore::createApplication(const QString& vapPath)
 {
-    m_path = samePath(vapPath);
+    CurrentApplication::setPath(samePath(vapPath));
     if (!save(false) || !checkFileSet(CheckMode::Create)) {
-        ApplicationFileSet::deleteSet(FileDirectoryHandler::basePath(m_path));
-        m_path.clear();
+        ApplicationFileSet::deleteSet(FileDirectoryHandler::basePath(currentPath()));
+        CurrentApplication::clear();
         return false;
     }
-    QFile::remove(UpdateFile::pathFor(m_path));
-    const QString loose = m_path;
-    m_path.clear();
+    QFile::remove(UpdateFile::pathFor(currentPath()));
+    const QString loose = currentPath();
+    CurrentApplication::clear();
     return load(loose);
 }
 
@@ -351,7 +360,7 @@ bool ApplicationStore::copyApplication(const QString& sourcePath, const QString&
         containers().setSettings(settings);
     if (clearPlu) {
         const FileChecker& checker = fileChecker();
-        if (checker && !checker(m_path, kPluFile, CheckMode::Create))
+        if (checker && !checker(currentPath(), kPluFile, CheckMode::Create))
             return false;
     }
     return true;

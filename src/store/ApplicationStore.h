@@ -15,8 +15,8 @@ class VCCHandler;
 /// the load, save, new, copy, delete and close operations on them.
 class ApplicationStore final {
 public:
-    /// Hooks other parts of the program attach to loading and saving (keyboard-level
-    /// import, connection settings). Each gets the application's .VAP path.
+    /// Hooks other parts of the program attach to loading and saving (the keyboard-level
+    /// import). Each gets the application's .VAP path.
     struct Hooks {
         std::function<void(const QString&)> afterLoad;
         std::function<void(const QString&)> afterHeaderSaved;
@@ -37,9 +37,10 @@ public:
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
     /// `currentApplicationPath`: the open application's .VAP, empty when none.
-    const QString& currentPath() const { return m_path; }
-    void setCurrentPath(const QString& path) { m_path = path; }
-    bool isOpen() const { return !m_path.isEmpty(); }
+    /// (Kept by `CurrentApplication`.)
+    static QString currentPath();
+    static void setCurrentPath(const QString& path);
+    static bool isOpen() { return !currentPath().isEmpty(); }
 
     /// The container handler, created on first use.
     VCCHandler& containers();
@@ -56,8 +57,9 @@ public:
     bool loadHeaders(const QString& vapPath);
     /// Writes .VAP and .V00 of the open application; with `close` the application is closed.
     bool save(bool close);
-    /// Writes the two header files at a .VAP path.
-    bool writeHeaders(const QString& vapPath);
+    /// Writes the two header files at a .VAP path; `withSettings` also saves the
+    /// connection settings beside them once the .VAP is written.
+    bool writeHeaders(const QString& vapPath, bool withSettings);
     /// Close command: save and close, then pack and close the open container.
     bool closeApplication();
     /// Closes the open container (packing it); true when none is open.
@@ -97,7 +99,6 @@ private:
 
     ApplicationConfig m_config;
     QByteArray m_text;
-    QString m_path;
     Hooks m_hooks;
     std::unique_ptr<VCCHandler> m_vcc;
 };

@@ -51,6 +51,7 @@ QStringList looseFiles(const QString& folder)
 struct StoreFixture {
     StoreFixture()
     {
+        ApplicationStore::setCurrentPath({});
         ApplicationStore::setFileChecker([](const QString& vap, int file, ApplicationStore::CheckMode mode) {
             const QString path = vap.left(vap.size() - 4) + QStringLiteral(".V%1").arg(file, 2, 10, QLatin1Char('0'));
             if (file == 4 && (mode == ApplicationStore::CheckMode::Create || !QFile::exists(path)))
@@ -58,7 +59,11 @@ struct StoreFixture {
             return true;
         });
     }
-    ~StoreFixture() { ApplicationStore::setFileChecker({}); }
+    ~StoreFixture()
+    {
+        ApplicationStore::setFileChecker({});
+        ApplicationStore::setCurrentPath({});
+    }
     ApplicationStore store;
 };
 }  // namespace

@@ -1,0 +1,55 @@
+#include "shell/ApplicationSession.h"
+
+#include "shell/CurrentApplication.h"
+#include "shell/SettingsRecord.h"
+#include "shell/ShellState.h"
+
+ApplicationSession::Hooks& ApplicationSession::hooks()
+{
+    static Hooks hooks;
+    return hooks;
+}
+
+void ApplicationSession::close()
+{
+    if (CurrentApplication::isOpen() && hooks().saveAndClose)
+        hooks().saveAndClose();
+    CurrentApplication::clear();
+}
+
+bool ApplicationSession::open(const QString& path, const PasswordCheck::Ask& ask)
+{
+    const bool containerHandles = hooks().containerOpen && hooks().containerOpen();
+    if (!containerHandles)
+        close();
+    return load(path, ask);
+}
+
+bool ApplicationSession::load(const QString& path, const PasswordCheck::Ask& ask)
+{
+    const LoadResult result = hooks().load ? hooks().load(path) : LoadResult::Failed;
+    if (result != LoadResult::Loaded || !CurrentApplication::isOpen()) {
+        CurrentApplication::clear();
+        return false;
+    }
+    return postLoadChecks(ask);
+}
+
+bool ApplicationSession::postLoadChecks(const PasswordCheck::Ask& ask)
+{
+    if (!PasswordCheck::run(PasswordCheck::Mode::AfterLoading, ask)) {
+        CurrentApplication::clear();
+        return false;
+    }
+    // The register address is kept byte for byte as the configuration stores it.
+    const QByteArray stored = ShellState::instance().configuration().bytes(ApplicationConfig::NetworkAddressesOffset, 4);
+    SettingsRecord& settings = SettingsRecord::current();
+    const std::array<std::uint8_t, 4> current = settings.ipBase();
+    const std::array<std::uint8_t, 4> wanted = {std::uint8_t(stored[0]), std::uint8_t(stored[1]),
+                                                std::uint8_t(stored[2]), std::uint8_t(stored[3])};
+    if (current != wanted) {
+        settings.setIpBase(wanted);
+        settings.save(CurrentApplication::path());
+    }
+    return true;
+}

@@ -1,0 +1,34 @@
+#include "shell/MenuConfigView.h"
+
+namespace {
+const ApplicationConfig& zeroRecord()
+{
+    static const ApplicationConfig record;
+    return record;
+}
+}  // namespace
+
+MenuConfigView::MenuConfigView() : m_config(&zeroRecord()) {}
+
+int MenuConfigView::records(int file) const
+{
+    if (file < 1 || file > ApplicationConfig::FileCount || !ApplicationConfig::hasSizing(file, SizingField::Records))
+        return 0;
+    return m_config->records(file);
+}
+
+bool MenuConfigView::balanceFileShown(int file) const
+{
+    if (file < 16 || file > 18 || records(file) == 0)
+        return false;
+    const int flags = m_config->fileFlags(file);
+    const auto size = [&](SizingField field) { return m_config->sizing(file, field); };
+    return (flags & 0xB1) != 0
+        || ((flags & 0x100) != 0 && records(7) > 0)
+        || (size(SizingField::TextLines) != 0 && size(SizingField::TextSize) != 0)
+        || (size(SizingField::CodeSize) != 0 && (flags & 0x08) == 0);
+}
+
+bool MenuConfigView::menuFlagSet() const { return m_config->fileFlag(25, 0); }
+
+bool MenuConfigView::storeManagement() const { return m_config->fileFlag(4, 10); }

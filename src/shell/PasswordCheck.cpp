@@ -1,0 +1,43 @@
+#include "shell/PasswordCheck.h"
+
+#include "common/Prompter.h"
+#include "shell/CurrentApplication.h"
+#include "shell/ShellState.h"
+#include "shell/UiTextTable.h"
+
+namespace {
+// The typed text as a decimal number; 0 when it is not one.
+quint32 typedNumber(const QString& text)
+{
+    bool ok = false;
+    const quint32 value = text.trimmed().toUInt(&ok, 10);
+    return ok ? value : 0;
+}
+}  // namespace
+
+bool PasswordCheck::run(Mode mode, const Ask& ask)
+{
+    ShellState& shell = ShellState::instance();
+    if (mode == Mode::AfterLoading) {
+        if (!shell.applicationOpen())
+            return false;
+        const quint32 stored = shell.configuration().dealerId();
+        if (stored == 0)
+            return true;
+        const std::optional<QString> typed = ask(CurrentApplication::path());
+        if (!typed)
+            return false;
+        if (typedNumber(*typed) == stored)
+            return true;
+        Prompter::current().message(uiCaption(867), CurrentApplication::path(), Prompter::Icon::Error);
+        return false;
+    }
+
+    if (shell.applicationOpen())
+        return true;
+    const std::optional<QString> typed = ask(uiCaption(0));
+    if (!typed)
+        return false;
+    shell.configuration().setDealerId(typedNumber(*typed));
+    return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+/// The login-number check of an opened application (mode 1) and the entry of a login
+/// number before register jobs when no application is open (mode 0).
+class PasswordCheck final {
+public:
+    /// Shows the entry dialog with the given caption; the typed text, or nothing on Cancel.
+    using Ask = std::function<std::optional<QString>(const QString& caption)>;
+
+    enum class Mode { EnterNumber = 0, AfterLoading = 1 };
+
+    /// Uses the shell state's application path and configuration record.
+    static bool run(Mode mode, const Ask& ask);
+};

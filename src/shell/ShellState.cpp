@@ -1,0 +1,7 @@
+#include "shell/ShellState.h"
+
+ShellState& ShellState::instance()
+{
+    static ShellState state;
+    return state;
+}

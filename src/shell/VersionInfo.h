@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+/// The program's version, compiled in: file version, product version and build (the
+/// part of the file version after its last ".").
+class VersionInfo final {
+public:
+    static QString fileVersion();
+    static QString productVersion();
+    static QString build();
+    /// The part after the last "." of a version text (the whole text without one).
+    static QString buildOf(const QString& version);
+};

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "shell/MainMenuModel.h"
+#include "shell/PasswordCheck.h"
+#include "shell/RecentApplications.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPixmap>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QWidget;
+
+/// The main window: owns the main menu, the status bar, the register-information panel
+/// and the language selector; runs the start-up sequence, keeps the menus in step with
+/// the open application and starts every command through the command registry.
+class TMainForm_0 final : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int WindowId = 0;
+    static constexpr int MinimumWidth = 650;
+    static constexpr int MinimumHeight = 460;
+
+    /// Chooses a file to open: (title, initial folder, filter) -> path, empty on Cancel.
+    using OpenFileChooser = std::function<QString(const QString&, const QString&, const QString&)>;
+
+    explicit TMainForm_0(QWidget* parent = nullptr);
+    ~TMainForm_0() override;
+
+    /// The start-up steps after construction, with the parameters after the program
+    /// name. False when no language could be loaded: the program then ends.
+    bool startUp(const QStringList& parameters);
+
+    /// Applies the text table to the title and the fixed menu items.
+    void applyMenuTexts();
+    /// Recomputes captions, visibility and enabled state of the menus, the status bar
+    /// and the recent items from in-memory state.
+    void mainMenuRefresh();
+    /// Closes the current application, opens the given one and runs the post-load checks.
+    void openApplication(const QString& path);
+    /// Opens entry `index` (0-based) of the recent list.
+    void openRecent(int index);
+    /// Mode 1 after loading, mode 0 before register jobs.
+    bool passwordCheck(int mode);
+
+    /// The menu entry with the given object name (the sub-menu's action for menus).
+    QAction* menuItem(const QString& name) const;
+    QMenu* subMenu(const QString& name) const;
+    /// Lets other commands change an entry's rule state ("Restore Backup", "Save as VCC",
+    /// "Update CR"); the refresh keeps what it does not decide itself.
+    void setMenuItemVisible(const QString& name, bool visible);
+    void setMenuItemEnabled(const QString& name, bool enabled);
+
+    RecentApplications& recentApplications() { return m_recent; }
+    QLabel* statusPanel(int index) const { return m_panels[index]; }
+    QFrame* crInfoPanel() const { return m_crPanel; }
+    QWidget* languagePanel() const { return m_languagePanel; }
+    QComboBox* languageSelector() const { return m_languageCombo; }
+    QLabel* protocolLabel() const { return m_protocolLabel; }
+
+    /// Test seams: the entry dialog of the password check and the open dialog.
+    void setEntryDialog(PasswordCheck::Ask ask) { m_ask = std::move(ask); }
+    void setOpenFileChooser(OpenFileChooser chooser) { m_chooseFile = std::move(chooser); }
+    /// Path of the temporary support-mail attachment, deleted when the window closes.
+    void setSupportAttachment(const QString& path) { m_supportAttachment = path; }
+
+    /// Opens a dropped file list: only the first name counts; `.vap`/`.vcc` only.
+    void dropFiles(const QStringList& paths);
+
+Q_SIGNALS:
+    /// The open application changed (opened, closed, failed to open).
+    void applicationChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class MainCanvas;
+    void buildMenus();
+    void buildPanels();
+    void buildStatusBar();
+    void registerCommands();
+    void syncMenus();
+    void runCommandLine(const QStringList& parameters);
+    void loadDefaultApplication();
+    void loadFromDisk();
+    void closeApplication();
+    void toggleLink(bool lan);
+    void layoutPanels();
+    void canvasPainted(QPainter& painter, const QRect& area);
+    void selectLanguage(const QString& name);
+    void fillLanguages();
+    bool startUpLanguage();
+    std::optional<QString> askEntry(const QString& caption);
+
+    MainMenuModel m_menu;
+    QHash<QString, QAction*> m_actions;
+    QHash<QString, QMenu*> m_menus;
+    RecentApplications m_recent;
+    QLabel* m_panels[3] = {nullptr, nullptr, nullptr};
+    QFrame* m_crPanel = nullptr;
+    QWidget* m_languagePanel = nullptr;
+    QComboBox* m_languageCombo = nullptr;
+    QPushButton* m_translateButton = nullptr;
+    QLabel* m_protocolLabel = nullptr;
+    QWidget* m_canvas = nullptr;
+    QPixmap m_background;
+    QString m_supportAttachment;
+    PasswordCheck::Ask m_ask;
+    OpenFileChooser m_chooseFile;
+    bool m_firstPaintPending = true;
+    bool m_refreshing = false;
+    bool m_closed = false;
+    bool m_translationMode = false;
+    QStringList m_ownCommands;
+};

@@ -1,0 +1,191 @@
+#include "store/RomImage.h"
+
+#include "common/AnsiText.h"
+#include "common/Prompter.h"
+#include "shell/UiTextTable.h"
+#include "store/ApplicationFileSet.h"
+#include "store/FileDirectoryHandler.h"
+#include "store/FileSizingLayout.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+// clang-format off
+constexpr RomImage::Slot kSlots[] = {
+    {1, 15531, 1, 28},    {2, 15559, 1, 28},    {3, 15587, 1, 43},    {4, 15630, 1, 194},
+    {5, 15824, 8, 40},    {6, 16144, 8, 97},    {7, 16920, 8, 36},    {8, 17208, 8, 33},
+    {9, 17472, 12, 35},   {10, 17892, 8, 32},   {11, 18148, 8, 40},   {12, 18468, 8, 30},
+    {13, 18708, 8, 38},   {14, 19012, 20, 323}, {15, 25472, 16, 30},  {20, 25952, 1, 30},
+    {24, 25982, 1, 31},   {25, 26013, 1, 31},   {26, 26044, 12, 30},  {27, 26404, 8, 32},
+    {28, 26660, 8, 38},   {29, 26964, 1, 31},   {30, 26995, 1, 31},   {31, 27026, 1, 58},
+    {22, 27434, 1, 1970},
+};
+// PC record sizes of the files with slots (the records are read whole, then cut).
+constexpr std::pair<int, int> kPcRecordSizes[] = {
+    {1, 28}, {2, 28}, {3, 43}, {4, 194}, {5, 140}, {6, 97}, {7, 36}, {8, 33}, {9, 35}, {10, 32},
+    {11, 40}, {12, 30}, {13, 38}, {14, 491}, {15, 30}, {20, 30}, {22, 4061}, {24, 130}, {25, 201},
+    {26, 30}, {27, 32}, {28, 38}, {29, 229}, {30, 229}, {31, 218},
+};
+// clang-format on
+constexpr int kTextCreateError = 201;
+constexpr int kTextWriteError = 202;
+constexpr int kTextMaximum = 223;
+constexpr int kTextReportLinks = 143;
+constexpr int kTextTextLines = 141;
+constexpr int kTextCreateRom = 136;
+constexpr int kUserReports = 14;
+constexpr int kEndorsements = 22;
+constexpr int kScreenLogoFile = 59;
+
+std::function<QByteArray(int, const QByteArray&, const ApplicationConfig&)>& recordConverter()
+{
+    static std::function<QByteArray(int, const QByteArray&, const ApplicationConfig&)> converter;
+    return converter;
+}
+
+int pcRecordSize(int file)
+{
+    for (const auto& [number, size] : kPcRecordSizes) {
+        if (number == file)
+            return size;
+    }
+    return 0;
+}
+
+void put(QByteArray& image, int offset, const QByteArray& data)
+{
+    const int n = std::min<int>(data.size(), image.size() - offset);
+    if (n > 0)
+        std::copy_n(data.constData(), n, image.data() + offset);
+}
+
+QString fileName(int file) { return uiCaption(FileSizingLayout::nameTextId(file)); }
+}  // namespace
+
+std::span<const RomImage::Slot> RomImage::slots() { return kSlots; }
+
+void RomImage::setRecordConverter(
+    std::function<QByteArray(int file, const QByteArray& record, const ApplicationConfig& config)> converter)
+{
+    recordConverter() = std::move(converter);
+}
+
+QByteArray RomImage::logoBytes(const QImage& picture)
+{
+    QByteArray out(LogoSize, '\0');
+    if (picture.isNull())
+        return out;
+    const QImage scaled = picture.scaled(128, 64, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            if (qGray(scaled.pixel(x, y)) < 128)
+                out[y * 16 + x / 8] = char(out[y * 16 + x / 8] | (0x80 >> (x % 8)));
+        }
+    }
+    return out;
+}
+
+QByteArray RomImage::build(const ApplicationConfig& source, const QByteArray& textRecord,
+                           const QString& applicationName, const Sources& sources, std::uint8_t variantByte,
+                           QStringList* warnings)
+{
+    ApplicationConfig config = source;
+    if (variantByte != 0)
+        config.setU8(4, variantByte);
+    const bool familyOne = config.modelFamily() == '1';
+    QByteArray image(Size, '\0');
+    put(image, NameOffset, AnsiText::encode(applicationName).left(15));
+    put(image, VersionOffset, QByteArray("VV1.00"));
+    put(image, TextOffset, textRecord.left(10388));
+    const QByteArray record = familyOne ? config.toRegisterOrder() : config.toBytes();
+    put(image, ConfigOffset, record.left(ConfigPart));
+    put(image, ConfigTailOffset, record.mid(ConfigPart, 3));
+
+    const QString maximum = uiText(kTextMaximum);
+    const QString lineBreak = QStringLiteral("\n\r");
+    int step = 0;
+    for (const Slot& slot : kSlots) {
+        const int configured = config.records(slot.file);
+        if (configured > slot.records && warnings)
+            *warnings << maximum + lineBreak + fileName(slot.file) + QStringLiteral(" : ") + QString::number(slot.records);
+        if (slot.file == kUserReports && config.sizing(kUserReports, SizingField::ReportLinks) > 24 && warnings)
+            *warnings << maximum + lineBreak + fileName(slot.file) + QLatin1Char(' ') + uiText(kTextReportLinks) +
+                             QStringLiteral(" : 24");
+        if (slot.file == kEndorsements && config.sizing(kEndorsements, SizingField::TextLines) > 48 && warnings)
+            *warnings << maximum + lineBreak + fileName(slot.file) + QLatin1Char(' ') + uiText(kTextTextLines) +
+                             QStringLiteral(" : 48");
+        const int count = std::min(configured, slot.records);
+        for (int i = 0; i < count && sources.readRecord; ++i) {
+            std::optional<QByteArray> data = sources.readRecord(slot.file, i);
+            if (!data)
+                break;
+            if (familyOne && sources.toRegisterOrder)
+                *data = sources.toRegisterOrder(slot.file, *data);
+            put(image, slot.offset + i * slot.bytes, data->left(slot.bytes));
+        }
+        if (sources.progress)
+            sources.progress(++step);
+    }
+    if (config.screenLogo() != 0 && !sources.screenLogo.isNull())
+        put(image, LogoOffset, logoBytes(sources.screenLogo));
+    return image;
+}
+
+QByteArray RomImage::fileBytes(const QByteArray& image, bool familyOne)
+{
+    if (!familyOne)
+        return image;
+    return image.left(SlotsOffset) + image.mid(FillerOffset, FillerSize) + image.mid(SlotsOffset, UpperSize);
+}
+
+RomImage::Sources RomImage::applicationSources(const QString& vapPath, const ApplicationConfig& config)
+{
+    Sources sources;
+    const QString base = FileDirectoryHandler::basePath(vapPath);
+    sources.readRecord = [base](int file, int index) -> std::optional<QByteArray> {
+        const int size = pcRecordSize(file);
+        QFile in(ApplicationFileSet::registerFile(base, file));
+        if (size <= 0 || !in.open(QIODevice::ReadOnly) || !in.seek(qint64(index) * size))
+            return std::nullopt;
+        const QByteArray data = in.read(size);
+        if (data.size() != size)
+            return std::nullopt;
+        return data;
+    };
+    sources.toRegisterOrder = [config](int file, const QByteArray& record) {
+        return recordConverter() ? recordConverter()(file, record, config) : record;
+    };
+    const QString logo = ApplicationFileSet::registerFile(base, kScreenLogoFile);
+    if (QFileInfo::exists(logo))
+        sources.screenLogo = QImage(logo);
+    return sources;
+}
+
+bool RomImage::create(const QString& targetPath, const QString& vapPath, const ApplicationConfig& config,
+                      const QByteArray& textRecord, std::uint8_t variantByte,
+                      const std::function<void(int step)>& progress)
+{
+    Sources sources = applicationSources(vapPath, config);
+    sources.progress = progress;
+    QStringList warnings;
+    const QByteArray image =
+        build(config, textRecord, QFileInfo(vapPath).completeBaseName(), sources, variantByte, &warnings);
+    for (const QString& warning : warnings)
+        Prompter::current().message(uiCaption(kTextCreateRom), warning, Prompter::Icon::Information);
+    QSaveFile out(targetPath);
+    if (!out.open(QIODevice::WriteOnly)) {
+        Prompter::current().fileError(uiCaption(kTextCreateError), targetPath);
+        return false;
+    }
+    const QByteArray bytes = fileBytes(image, config.modelFamily() == '1');
+    if (out.write(bytes) != bytes.size() || !out.commit()) {
+        Prompter::current().fileError(uiCaption(kTextWriteError), targetPath);
+        return false;
+    }
+    return true;
+}

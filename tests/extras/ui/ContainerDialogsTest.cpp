@@ -1,0 +1,101 @@
+#include "extras/ui/TDefaultLoadDialog.h"
+#include "extras/ui/TVCCDialogForm.h"
+
+#include "extras/VCCHandler.h"
+#include "shell/TillwiseLoadSetting.h"
+
+#include "ScriptedPrompter.h"
+#include "TestHome.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+void writeAll(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(data);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Clicks a button of the modal locked dialog once it is up.
+void clickInLockedDialog(const char* button, QString* seenText)
+{
+    QTimer::singleShot(0, [button, seenText] {
+        auto* dialog = qobject_cast<TVCCDialogForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        *seenText = dialog->findChild<QLabel*>("L_text")->text();
+        QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+    });
+}
+}  // namespace
+
+TEST(TVCCDialogForm, SecondOpenOfALockedContainerShowsTheDialogAndCancelKeepsTheLock)
+{
+    TestHome home;
+    writeAll(home.file("SHOP.VAP"), "vap");
+    writeAll(home.file("SHOP.V00"), "text");
+    VCCHandler first;
+    ASSERT_TRUE(first.convert(home.file("SHOP.vcc"), home.file("SHOP.VAP"), true));
+    ASSERT_TRUE(first.open(home.file("SHOP.vcc")));
+    const QByteArray lock = readAll(home.file("SHOP.vcc.lock"));
+
+    VCCHandler second;
+    second.setLockedChooser(TVCCDialogForm::chooser(nullptr));
+    QString text;
+    clickInLockedDialog("B_cancel_53", &text);
+    EXPECT_FALSE(second.open(home.file("SHOP.vcc")));
+    EXPECT_TRUE(second.lockedRefused());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Container is locked. Reason can be:\n- The archive is already open.")));
+    EXPECT_EQ(readAll(home.file("SHOP.vcc.lock")), lock);
+
+    clickInLockedDialog("B_open", &text);
+    EXPECT_TRUE(second.open(home.file("SHOP.vcc")));
+    EXPECT_EQ(readAll(home.file("SHOP.vcc.lock")).trimmed(), second.timeStamp().toLatin1());
+}
+
+TEST(TDefaultLoadDialog, TickingNeedsAnExistingFileAndOkStoresThePreferences)
+{
+    TestHome home;
+    ScriptedPrompter prompter;
+    TillwiseLoadSetting::current() = TillwiseLoadSetting::defaults();
+    QString chosen = home.file("SHOP");
+    TDefaultLoadDialog dialog([&] { return chosen; });
+    dialog.show();
+    auto* path = dialog.findChild<QLineEdit*>("E_path");
+    auto* active = dialog.findChild<QCheckBox*>("C_active_1391");
+    EXPECT_EQ(path->text(), QStringLiteral("No Config File select"));
+
+    QTest::mouseClick(active, Qt::LeftButton);
+    EXPECT_FALSE(active->isChecked());
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Configfile is invalid"));
+    EXPECT_EQ(prompter.lastCaption(), QStringLiteral("File Error"));
+
+    QTest::mouseClick(dialog.findChild<QPushButton*>("B_set_1392"), Qt::LeftButton);
+    EXPECT_EQ(path->text(), home.file("SHOP.vcc"));
+    writeAll(home.file("SHOP.vcc"), "container");
+    prompter.clear();
+    QTest::mouseClick(active, Qt::LeftButton);
+    EXPECT_TRUE(active->isChecked());
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    QTest::mouseClick(dialog.findChild<QPushButton*>("B_ok_52"), Qt::LeftButton);
+    EXPECT_EQ(TillwiseLoadSetting::current().defaultApplication, home.file("SHOP.vcc"));
+    EXPECT_TRUE(TillwiseLoadSetting::current().defaultLoading);
+    const TillwiseLoadSetting reread = TillwiseLoadSetting::read();
+    EXPECT_EQ(reread.defaultApplication, home.file("SHOP.vcc"));
+    EXPECT_TRUE(reread.defaultLoading);
+}

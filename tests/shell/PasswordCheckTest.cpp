@@ -1,0 +1,136 @@
+#include "shell/ApplicationSession.h"
+#include "shell/CurrentApplication.h"
+#include "shell/PasswordCheck.h"
+#include "shell/ShellState.h"
+#include "shell/UiTextTable.h"
+
+#include "ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using Mode = PasswordCheck::Mode;
+
+// An entry dialog that answers from a script and records its captions.
+struct FakeEntry {
+    std::optional<QString> answer;
+    QStringList captions;
+    PasswordCheck::Ask ask()
+    {
+        return [this](const QString& caption) {
+            captions.append(caption);
+            return answer;
+        };
+    }
+};
+
+class PasswordCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ShellState::instance().reset();
+        CurrentApplication::clear();
+    }
+    void TearDown() override
+    {
+        ShellState::instance().reset();
+        CurrentApplication::clear();
+        ApplicationSession::hooks() = {};
+    }
+    void openWithLogin(quint32 login)
+    {
+        CurrentApplication::setPath("/apps/shop.VAP");
+        ShellState::instance().configuration().setDealerId(login);
+    }
+    ScriptedPrompter prompter;
+    FakeEntry entry;
+};
+
+TEST_F(PasswordCheckTest, AfterLoadingComparesTheTypedNumber)
+{
+    struct Case {
+        quint32 login;
+        std::optional<QString> typed;
+        bool passes;
+        bool asked;
+        bool errorShown;
+    };
+    const Case cases[] = {
+        {0, std::nullopt, true, false, false},
+        {4711, QString("4711"), true, true, false},
+        {4711, QString(" 4711 "), true, true, false},
+        {4711, QString("4712"), false, true, true},
+        {4711, QString("abc"), false, true, true},  // not a number reads as 0
+        {4711, std::nullopt, false, true, false},   // Cancel
+    };
+    for (const Case& c : cases) {
+        prompter.clear();
+        entry.captions.clear();
+        openWithLogin(c.login);
+        entry.answer = c.typed;
+        EXPECT_EQ(PasswordCheck::run(Mode::AfterLoading, entry.ask()), c.passes);
+        EXPECT_EQ(!entry.captions.isEmpty(), c.asked);
+        if (c.asked) {
+            EXPECT_EQ(entry.captions.first(), "/apps/shop.VAP");
+        }
+        ASSERT_EQ(prompter.shown().size(), c.errorShown ? 1 : 0);
+        if (c.errorShown) {
+            EXPECT_EQ(prompter.lastCaption(), uiCaption(867));
+            EXPECT_EQ(prompter.lastText(), "/apps/shop.VAP");
+        }
+    }
+}
+
+TEST_F(PasswordCheckTest, AfterLoadingFailsWithoutApplication)
+{
+    entry.answer = QString("1");
+    EXPECT_FALSE(PasswordCheck::run(Mode::AfterLoading, entry.ask()));
+    EXPECT_TRUE(entry.captions.isEmpty());
+}
+
+TEST_F(PasswordCheckTest, EnterNumberStoresTheLoginOnlyWithoutApplication)
+{
+    entry.answer = QString("1234");
+    ASSERT_TRUE(PasswordCheck::run(Mode::EnterNumber, entry.ask()));
+    EXPECT_EQ(entry.captions, QStringList({uiCaption(0)}));
+    EXPECT_EQ(ShellState::instance().configuration().dealerId(), 1234u);
+
+    entry.answer.reset();
+    EXPECT_FALSE(PasswordCheck::run(Mode::EnterNumber, entry.ask()));
+
+    openWithLogin(9);
+    entry.captions.clear();
+    EXPECT_TRUE(PasswordCheck::run(Mode::EnterNumber, entry.ask()));
+    EXPECT_TRUE(entry.captions.isEmpty());
+}
+
+TEST_F(PasswordCheckTest, FailedChecksLeaveNoApplicationOpen)
+{
+    int closed = 0;
+    ApplicationSession::hooks().saveAndClose = [&] { ++closed; };
+    ApplicationSession::hooks().load = [this](const QString& path) {
+        openWithLogin(55);
+        CurrentApplication::setPath(path);
+        return ApplicationSession::LoadResult::Loaded;
+    };
+    entry.answer = QString("55");
+    EXPECT_TRUE(ApplicationSession::open("/a.VAP", entry.ask()));
+    EXPECT_EQ(CurrentApplication::path(), "/a.VAP");
+
+    entry.answer = QString("54");
+    EXPECT_FALSE(ApplicationSession::open("/b.VAP", entry.ask()));
+    EXPECT_EQ(closed, 1);  // the first application was saved and closed
+    EXPECT_FALSE(ShellState::instance().applicationOpen());
+
+    ApplicationSession::hooks().load = [](const QString&) {
+        CurrentApplication::setPath("locked");
+        return ApplicationSession::LoadResult::Loaded;
+    };
+    EXPECT_FALSE(ApplicationSession::load("/c.vcc", entry.ask()));
+    EXPECT_FALSE(ShellState::instance().applicationOpen());
+
+    ApplicationSession::hooks().load = [](const QString&) { return ApplicationSession::LoadResult::Failed; };
+    EXPECT_FALSE(ApplicationSession::load("/d.VAP", entry.ask()));
+    EXPECT_FALSE(ShellState::instance().applicationOpen());
+}
+}  // namespace
