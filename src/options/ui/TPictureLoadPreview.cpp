@@ -57,20 +57,12 @@ void applyCustomColours(const QString& text)
 TPictureLoadPreview::TPictureLoadPreview(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(uiCaption(1586));
-    // Background colour row.
+    // The two colour rows: label, swatch, values, colour dialog, picker.
     m_backgroundSwatch = swatch(this, "Image_PreviewBackgroundColor");
     m_backgroundValues = new QLabel(this);
     auto* backgroundButton = button(this, "Button_BackgroundColor", QStringLiteral("..."));
     m_pickBackground = button(this, "Button_ColorPickBG", QStringLiteral("+"));
     m_pickBackground->setCheckable(true);
-    auto* backgroundRow = new QHBoxLayout;
-    backgroundRow->addWidget(new QLabel(uiText(1587), this));
-    backgroundRow->addWidget(m_backgroundSwatch);
-    backgroundRow->addWidget(m_backgroundValues);
-    backgroundRow->addWidget(backgroundButton);
-    backgroundRow->addWidget(m_pickBackground);
-
-    // Change colour row.
     m_changeBox = new QCheckBox(uiText(1588), this);
     m_changeBox->setObjectName(QStringLiteral("CheckBox_EnableChangeColor"));
     m_changeRow = new QWidget(this);
@@ -82,10 +74,23 @@ TPictureLoadPreview::TPictureLoadPreview(QWidget* parent) : QDialog(parent)
     auto* changeLayout = new QHBoxLayout(m_changeRow);
     changeLayout->setContentsMargins(0, 0, 0, 0);
     changeLayout->addWidget(m_changeSwatch);
-    changeLayout->addWidget(m_changeValues);
+    changeLayout->addWidget(m_changeValues, 1);
     changeLayout->addWidget(changeButton);
     changeLayout->addWidget(m_pickChange);
     m_changeRow->setEnabled(false);
+    for (QPushButton* small : {backgroundButton, m_pickBackground, changeButton, m_pickChange})
+        small->setFixedWidth(36);
+    auto* colours = new QGridLayout;
+    colours->addWidget(new QLabel(uiText(1587), this), 0, 0);
+    auto* backgroundRow = new QHBoxLayout;
+    backgroundRow->addWidget(m_backgroundSwatch);
+    backgroundRow->addWidget(m_backgroundValues, 1);
+    backgroundRow->addWidget(backgroundButton);
+    backgroundRow->addWidget(m_pickBackground);
+    colours->addLayout(backgroundRow, 0, 1);
+    colours->addWidget(m_changeBox, 1, 0);
+    colours->addWidget(m_changeRow, 1, 1);
+    colours->setColumnStretch(1, 1);
 
     // Preview and size.
     m_preview = new QLabel(this);
@@ -129,10 +134,9 @@ TPictureLoadPreview::TPictureLoadPreview(QWidget* parent) : QDialog(parent)
     buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(backgroundRow);
-    layout->addWidget(m_changeBox);
-    layout->addWidget(m_changeRow);
+    layout->addLayout(colours);
     layout->addLayout(sizeGrid);
+    layout->addStretch();
     layout->addWidget(m_pickerRow);
     layout->addLayout(buttons);
 

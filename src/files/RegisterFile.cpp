@@ -1,0 +1,142 @@
+#include "files/RegisterFile.h"
+
+#include "common/Prompter.h"
+#include "files/DefaultRecords.h"
+#include "files/FileCatalogue.h"
+#include "shell/UiTextTable.h"
+
+#include <QFileInfo>
+
+namespace {
+constexpr int kFileCreateError = 201;
+constexpr int kFileWriteError = 202;
+constexpr int kFileReadError = 203;
+constexpr int kFileTypeText = 64;
+constexpr int kCreatingText = 182;
+constexpr int kCheckingText = 185;
+constexpr qint64 kChunkRecords = 256;
+
+bool createdSilently(int n) { return n == 35 || n == 41 || n == FileCatalogue::UpperKeyCodesFile; }
+}  // namespace
+
+RegisterFile::~RegisterFile() { close(); }
+
+QString RegisterFile::pathFor(const QString& applicationPath, int n)
+{
+    const QFileInfo info(applicationPath);
+    const QString base = info.suffix().isEmpty()
+        ? applicationPath
+        : applicationPath.left(applicationPath.size() - info.suffix().size() - 1);
+    return base + FileCatalogue::extension(n);
+}
+
+Status RegisterFile::fail(int captionId)
+{
+    const QString filePath = path();
+    Prompter::current().fileError(uiCaption(captionId), filePath);
+    close();
+    return Error{uiCaption(captionId) + QLatin1Char('\n') + filePath, captionId};
+}
+
+Status RegisterFile::open(const QString& applicationPath, int n, Mode mode, const RecordContext& ctx,
+                          const ProgressFn& progress)
+{
+    close();
+    m_number = n;
+    m_recordSize = FileCatalogue::pcRecordSize(n);
+    m_file = std::make_unique<QFile>(pathFor(applicationPath, n));
+    if (m_recordSize <= 0)
+        return fail(kFileReadError);
+
+    const bool exists = m_file->exists();
+    const QString action = uiText(mode == Mode::Create ? kCreatingText : kCheckingText);
+    if (n == 4 && (mode == Mode::Create || !exists))
+        QFile::remove(pathFor(applicationPath, FileCatalogue::PluCodeIndexFile));
+
+    switch (mode) {
+    case Mode::Open:
+        if (!exists || !m_file->open(QIODevice::ReadOnly))
+            return fail(kFileReadError);
+        return Status::success();
+    case Mode::Create:
+        if (!m_file->open(QIODevice::ReadWrite | QIODevice::Truncate))
+            return fail(kFileCreateError);
+        break;
+    case Mode::OpenOrCreate:
+        if (!exists && !createdSilently(n))
+            Prompter::current().fileError(uiCaption(kFileReadError), m_file->fileName());
+        if (!m_file->open(QIODevice::ReadWrite))
+            return fail(exists ? kFileReadError : kFileCreateError);
+        if (exists)
+            return Status::success();
+        break;
+    case Mode::Check:
+        if (!m_file->open(QIODevice::ReadWrite))
+            return fail(exists ? kFileReadError : kFileCreateError);
+        if (n == 4 && exists && recordCount() != ctx.pcRecords(4))
+            QFile::remove(pathFor(applicationPath, FileCatalogue::PluCodeIndexFile));
+        break;
+    }
+    return extend(ctx.pcRecords(n), ctx, progress, action);
+}
+
+void RegisterFile::close()
+{
+    if (m_file && m_file->isOpen())
+        m_file->close();
+}
+
+qint64 RegisterFile::recordCount() const
+{
+    if (!isOpen() || m_recordSize <= 0)
+        return 0;
+    return m_file->size() / m_recordSize;
+}
+
+Result<QByteArray> RegisterFile::read(qint64 index)
+{
+    if (!isOpen() || index < 0 || index >= recordCount() || !m_file->seek(index * m_recordSize))
+        return Error{uiCaption(kFileReadError) + QLatin1Char('\n') + path(), kFileReadError};
+    QByteArray record = m_file->read(m_recordSize);
+    if (record.size() != m_recordSize)
+        return Error{uiCaption(kFileReadError) + QLatin1Char('\n') + path(), kFileReadError};
+    return record;
+}
+
+Status RegisterFile::write(qint64 index, const QByteArray& record)
+{
+    if (!isOpen() || !m_file->isWritable() || record.size() != m_recordSize || index < 0
+        || index > recordCount() || !m_file->seek(index * m_recordSize)
+        || m_file->write(record) != m_recordSize || !m_file->flush())
+        return Error{uiCaption(kFileWriteError) + QLatin1Char('\n') + path(), kFileWriteError};
+    return Status::success();
+}
+
+Status RegisterFile::extend(qint64 count, const RecordContext& ctx, const ProgressFn& progress,
+                            const QString& action)
+{
+    if (!isOpen() || !m_file->isWritable())
+        return fail(kFileWriteError);
+    const qint64 first = recordCount();
+    if (first >= count)
+        return Status::success();
+    // A partly written last record is replaced, so that every record stays at its offset.
+    if (!m_file->resize(first * m_recordSize) || !m_file->seek(first * m_recordSize))
+        return fail(kFileWriteError);
+    Progress info{uiText(kFileTypeText), FileCatalogue::displayName(m_number), action, 0, count - first};
+    QByteArray chunk;
+    for (qint64 r = first; r < count; ++r) {
+        chunk.append(DefaultRecords::record(m_number, r + 1, ctx));
+        if (chunk.size() >= kChunkRecords * m_recordSize || r + 1 == count) {
+            if (m_file->write(chunk) != chunk.size())
+                return fail(kFileWriteError);
+            chunk.clear();
+            info.done = r + 1 - first;
+            if (progress)
+                progress(info);
+        }
+    }
+    if (!m_file->flush())
+        return fail(kFileWriteError);
+    return Status::success();
+}

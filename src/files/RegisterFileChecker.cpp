@@ -1,0 +1,26 @@
+#include "files/RegisterFileChecker.h"
+
+#include "store/ApplicationStore.h"
+
+namespace RegisterFileChecker {
+
+bool checkFile(const QString& vapPath, int n, bool create, const RecordContext& context,
+               const RegisterFile::ProgressFn& progress)
+{
+    if (!context.keepsFile(n))
+        return true;
+    RegisterFile file;
+    const auto mode = create ? RegisterFile::Mode::Create : RegisterFile::Mode::Check;
+    return file.open(vapPath, n, mode, context, progress).ok();
+}
+
+void install(const RegisterFile::ProgressFn& progress)
+{
+    ApplicationStore::setFileChecker(
+        [progress](const QString& vapPath, int n, ApplicationStore::CheckMode mode) {
+            const RecordContext context = RecordContext::fromConfig(ApplicationStore::instance().config());
+            return checkFile(vapPath, n, mode == ApplicationStore::CheckMode::Create, context, progress);
+        });
+}
+
+}  // namespace RegisterFileChecker

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "files/RegisterFile.h"
+
+#include <QString>
+
+/// Builds or extends the register files of an application after "New" and after the
+/// configuration dialog: the opener the application store calls for every file number.
+namespace RegisterFileChecker {
+
+/// Creates (`create`) or extends file `n` of the application at `vapPath` for the
+/// configuration `context`; files the PC does not keep are skipped with success.
+bool checkFile(const QString& vapPath, int n, bool create, const RecordContext& context,
+               const RegisterFile::ProgressFn& progress = {});
+/// Installs `checkFile` as the application store's file checker, taking the counts and
+/// sizes from the store's configuration.
+void install(const RegisterFile::ProgressFn& progress = {});
+
+}  // namespace RegisterFileChecker

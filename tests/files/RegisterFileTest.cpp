@@ -1,0 +1,192 @@
+#include "files/DefaultRecords.h"
+#include "files/FileCatalogue.h"
+#include "files/PluCodeIndex.h"
+#include "files/RecordEncoding.h"
+#include "files/RegisterFile.h"
+
+#include "SampleContext.h"
+#include "ScriptedPrompter.h"
+#include "TestHome.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+QByteArray defaults(int n, qint64 from, qint64 to, const RecordContext& ctx)
+{
+    QByteArray out;
+    for (qint64 r = from; r <= to; ++r)
+        out += DefaultRecords::record(n, r, ctx);
+    return out;
+}
+
+class RegisterFileTest : public ::testing::Test {
+protected:
+    TestHome home;
+    ScriptedPrompter prompter;
+    QString app = home.file("SHOP.VAP");
+    RecordContext ctx = sampleContext();
+};
+}  // namespace
+
+TEST_F(RegisterFileTest, CreateAndCheckWriteTheDefaultRecordsOfEveryFile)
+{
+    for (auto mode : {RegisterFile::Mode::Create, RegisterFile::Mode::Check}) {
+        for (const auto& e : FileCatalogue::entries()) {
+            if (!ctx.keepsFile(e.number))
+                continue;
+            QFile::remove(RegisterFile::pathFor(app, e.number));
+            RegisterFile file;
+            ASSERT_TRUE(file.open(app, e.number, mode, ctx)) << e.number;
+            EXPECT_EQ(file.recordCount(), ctx.pcRecords(e.number)) << e.number;
+            file.close();
+            EXPECT_EQ(readAll(RegisterFile::pathFor(app, e.number)),
+                      defaults(e.number, 1, ctx.pcRecords(e.number), ctx))
+                << e.number;
+        }
+    }
+    EXPECT_TRUE(prompter.shown().isEmpty());
+}
+
+TEST_F(RegisterFileTest, CheckExtendsAShortFileAndLeavesALongerOneAlone)
+{
+    const QString path = RegisterFile::pathFor(app, 3);
+    QByteArray kept(43, 'k');
+    // Two whole records and a torn third one.
+    writeAll(path, kept + kept + QByteArray(10, 't'));
+    {
+        RegisterFile file;
+        QList<qint64> progress;
+        ASSERT_TRUE(file.open(app, 3, RegisterFile::Mode::Check, ctx,
+                              [&](const RegisterFile::Progress& p) {
+                                  EXPECT_EQ(p.action, "Checking Application");
+                                  EXPECT_EQ(p.heading, "File Type");
+                                  progress.append(p.done);
+                              }));
+        EXPECT_EQ(file.recordCount(), 4);
+        EXPECT_EQ(progress.last(), 2);
+    }
+    EXPECT_EQ(readAll(path), kept + kept + defaults(3, 3, 4, ctx));
+
+    const QByteArray longer = QByteArray(43 * 6, 'z');
+    writeAll(path, longer);
+    RegisterFile file;
+    ASSERT_TRUE(file.open(app, 3, RegisterFile::Mode::Check, ctx));
+    EXPECT_EQ(file.recordCount(), 6);
+    file.close();
+    EXPECT_EQ(readAll(path), longer);
+}
+
+TEST_F(RegisterFileTest, RecordsAreReadAndWrittenInPlace)
+{
+    RegisterFile file;
+    ASSERT_TRUE(file.open(app, 4, RegisterFile::Mode::Create, ctx));
+    QByteArray record = DefaultRecords::record(4, 7, ctx);
+    RecordEncoding::setU8(record, 0, 16);
+    ASSERT_TRUE(file.write(6, record));
+    auto read = file.read(6);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, record);
+    EXPECT_EQ(*file.read(5), DefaultRecords::record(4, 6, ctx));
+
+    // A short file, a wrong size or an index past the end give errors, not reads of garbage.
+    EXPECT_FALSE(file.read(12));
+    EXPECT_FALSE(file.read(-1));
+    EXPECT_FALSE(file.write(0, QByteArray(10, 'x')));
+    EXPECT_FALSE(file.write(14, record));
+    ASSERT_TRUE(file.write(12, record));  // one record appended
+    EXPECT_EQ(file.recordCount(), 13);
+}
+
+TEST_F(RegisterFileTest, OpeningMissingOrUnwritableFilesReportsTheirPath)
+{
+    {
+        RegisterFile file;
+        const Status status = file.open(app, 5, RegisterFile::Mode::Open, ctx);
+        ASSERT_FALSE(status);
+        EXPECT_EQ(status.error().code, 203);
+        EXPECT_EQ(prompter.lastCaption(), "File Read Error");
+        EXPECT_EQ(prompter.lastText(), RegisterFile::pathFor(app, 5));
+    }
+    prompter.clear();
+    {
+        // Open-or-create reports the missing file, then creates it.
+        RegisterFile file;
+        ASSERT_TRUE(file.open(app, 5, RegisterFile::Mode::OpenOrCreate, ctx));
+        EXPECT_EQ(file.recordCount(), 4);
+        ASSERT_EQ(prompter.shown().size(), 1);
+        EXPECT_EQ(prompter.lastCaption(), "File Read Error");
+    }
+    prompter.clear();
+    {
+        RegisterFile file;
+        ASSERT_TRUE(file.open(app, 41, RegisterFile::Mode::OpenOrCreate, ctx));  // silently
+        EXPECT_TRUE(prompter.shown().isEmpty());
+    }
+    {
+        RegisterFile file;
+        const QString elsewhere = home.file("missing/folder/SHOP.VAP");
+        const Status status = file.open(elsewhere, 2, RegisterFile::Mode::Create, ctx);
+        ASSERT_FALSE(status);
+        EXPECT_EQ(status.error().code, 201);
+        EXPECT_EQ(prompter.lastCaption(), "File Create Error");
+        EXPECT_EQ(prompter.lastText(), RegisterFile::pathFor(elsewhere, 2));
+    }
+    {
+        RegisterFile file;
+        EXPECT_FALSE(file.open(app, 19, RegisterFile::Mode::Create, ctx));  // register memory only
+    }
+}
+
+TEST_F(RegisterFileTest, PluCodeIndexIsDroppedWhenThePluFileChanges)
+{
+    const QString index = RegisterFile::pathFor(app, 62);
+    auto rebuildIndex = [&] { ASSERT_TRUE(PluCodeIndex(std::vector<PluCodeIndex::Entry>(12), 0).save(index)); };
+
+    rebuildIndex();
+    RegisterFile file;
+    ASSERT_TRUE(file.open(app, 4, RegisterFile::Mode::Create, ctx));
+    EXPECT_FALSE(QFile::exists(index));
+
+    rebuildIndex();
+    ASSERT_TRUE(file.open(app, 4, RegisterFile::Mode::Check, ctx));  // same count: kept
+    EXPECT_TRUE(PluCodeIndex::matches(index, 12));
+
+    ctx.records[4] = 20;
+    ASSERT_TRUE(file.open(app, 4, RegisterFile::Mode::Check, ctx));
+    EXPECT_FALSE(QFile::exists(index));
+    EXPECT_EQ(file.recordCount(), 20);
+}
+
+TEST(PluCodeIndex, BytesRoundTripAndShortFilesAreErrors)
+{
+    PluCodeIndex::Entry used{PluCodeIndex::InUse, *RecordEncoding::encodeBcd("4711", 8), 6};
+    const PluCodeIndex index({used, PluCodeIndex::Entry{}}, 1);
+    const QByteArray bytes = index.toBytes();
+    ASSERT_EQ(bytes.size(), 4 + 2 * 11);
+    EXPECT_EQ(bytes.left(4), QByteArray("\x01\x00\x00\x00", 4));
+    EXPECT_EQ(bytes.mid(4, 3), QByteArray("\x10\x11\x47", 3));
+    EXPECT_EQ(bytes.mid(13, 2), QByteArray("\x06\x00", 2));
+
+    auto parsed = PluCodeIndex::fromBytes(bytes + "xyz");  // a torn entry is ignored
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->entries(), index.entries());
+    EXPECT_EQ(parsed->usedCount(), 1u);
+    EXPECT_FALSE(PluCodeIndex::fromBytes("ab"));
+    EXPECT_EQ(PluCodeIndex::entryCount(4 + 11 * 3), 3);
+    EXPECT_EQ(PluCodeIndex::entryCount(2), 0);
+}

@@ -1,0 +1,102 @@
+// Opens windows of the programming utility with sample data and saves a picture of each,
+// so that a person can look at them without a register or a display:
+//   tillwise-gallery OUTPUT_FOLDER
+#include "common/Prompter.h"
+#include "options/ui/LogoEditorPanel.h"
+#include "options/ui/PictureFileDialogs.h"
+#include "options/ui/TGeneral_364.h"
+#include "options/ui/TPictureLoadPreview.h"
+#include "options/ui/TZoneForm.h"
+#include "shell/CurrentApplication.h"
+#include "store/ApplicationStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+void save(QWidget& window, const QString& folder, const QString& name)
+{
+    window.show();
+    QApplication::processEvents();
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    window.grab().save(path);
+    std::printf("%s\n", qPrintable(path));
+}
+
+/// A colourful sample photograph: a gradient with a circle and a bar.
+QImage samplePicture()
+{
+    QImage picture(640, 360, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, 640, 360);
+    gradient.setColorAt(0, QColor(250, 220, 120));
+    gradient.setColorAt(1, QColor(40, 60, 160));
+    painter.fillRect(picture.rect(), gradient);
+    painter.setBrush(QColor(200, 30, 30));
+    painter.drawEllipse(QPoint(220, 180), 120, 120);
+    painter.setBrush(QColor(20, 20, 20));
+    painter.drawRect(380, 60, 60, 240);
+    painter.setPen(Qt::black);
+    painter.setFont(QFont(QStringLiteral("Sans"), 40, QFont::Bold));
+    painter.drawText(QRect(0, 280, 640, 80), Qt::AlignCenter, QStringLiteral("SHOP"));
+    return picture;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: tillwise-gallery OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(folder);
+    QTemporaryDir work;
+    qputenv("TILLWISE_HOME", work.path().toUtf8());
+
+    DefaultAnswerPrompter quiet;
+    Prompter::install(&quiet);
+    ApplicationStore& store = ApplicationStore::instance();
+    store.config() = ApplicationConfig::defaultRecord();
+    store.config().setGraphicLogo(4);
+    store.config().setTimeZoneCount(4);
+    store.config().setRecords(26, 3);
+    CurrentApplication::setPath(work.filePath(QStringLiteral("DEMO.VAP")));
+
+    const QString photo = work.filePath(QStringLiteral("photo.jpg"));
+    samplePicture().save(photo, "JPEG");
+    PictureFileDialogs::current().open = [&](QWidget*, const QString&) { return photo; };
+
+    TZoneForm mono(0);
+    mono.show();
+    mono.findChild<QPushButton*>(QStringLiteral("B_logo_372"))->click();
+    save(mono, folder, QStringLiteral("logo-monochrome"));
+
+    TZoneForm dithered(0);
+    dithered.show();
+    dithered.findChild<QPushButton*>(QStringLiteral("B_logo_372"))->click();
+    dithered.findChild<QRadioButton*>(QStringLiteral("RadioButtonDithering"))->click();
+    save(dithered, folder, QStringLiteral("logo-dithering"));
+
+    TZoneForm zones(1);
+    save(zones, folder, QStringLiteral("time-zones"));
+
+    TGeneral_364 general(store.config());
+    save(general, folder, QStringLiteral("general-options"));
+
+    TPictureLoadPreview preview;
+    preview.setTargetSize({91, 53});
+    preview.setLoadedPicture(samplePicture());
+    save(preview, folder, QStringLiteral("picture-preview"));
+    return 0;
+}
