@@ -1,5 +1,6 @@
 // The simulated register as a program: parses the command line, serves until SIGTERM or
 // SIGINT and then saves its state when a state folder was given.
+#include "LoaderMain.h"
 #include "SimOptions.h"
 #include "Simulator.h"
 
@@ -12,6 +13,10 @@
 
 int main(int argc, char** argv)
 {
+    // --loader plays a register's boot loader for the firmware updater instead.
+    if (LoaderMain::wanted(argc, argv))
+        return LoaderMain::run(argc, argv);
+
     // Block the stop signals before any thread starts, so that only sigwait() sees them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
