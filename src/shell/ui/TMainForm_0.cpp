@@ -5,6 +5,7 @@
 #include "shell/ApplicationSession.h"
 #include "shell/CommandLine.h"
 #include "shell/CurrentApplication.h"
+#include "shell/LanguageFiles.h"
 #include "shell/MainCommands.h"
 #include "shell/MainMenuLayout.h"
 #include "shell/SettingsRecord.h"
@@ -36,6 +37,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 
 namespace {
@@ -179,6 +181,16 @@ void TMainForm_0::buildPanels()
     connect(m_translateButton, &QPushButton::clicked, this,
             [] { MainCommands::instance().run(QStringLiteral("BitBtn_Translate")); });
     m_languageCombo->installEventFilter(this);
+    LanguageFiles& languages = LanguageFiles::instance();
+    connect(&languages, &LanguageFiles::languagesFound, this, &TMainForm_0::languagesFound);
+    connect(&languages, &LanguageFiles::textsChanged, this, [this] {
+        applyMenuTexts();
+        mainMenuRefresh();
+    });
+    connect(&languages, &LanguageFiles::selectionChanged, this, [this](int index) {
+        const QSignalBlocker blocker(m_languageCombo);
+        m_languageCombo->setCurrentIndex(index);
+    });
     m_translateButton->installEventFilter(this);
 }
 
@@ -545,12 +557,45 @@ void TMainForm_0::closeEvent(QCloseEvent* event)
 
 void TMainForm_0::fillLanguages()
 {
-    // Language files: filled in once the language store is available.
+    LanguageFiles& languages = LanguageFiles::instance();
+    languages.findLanguages();
+    languagesFound();
 }
 
-bool TMainForm_0::startUpLanguage() { return true; }
+void TMainForm_0::languagesFound()
+{
+    const LanguageFiles& languages = LanguageFiles::instance();
+    m_languagePanel->hide();
+    m_translateButton->hide();
+    m_protocolLabel->hide();
+    if (!languages.hasList())
+        return;
+    {
+        const QSignalBlocker blocker(m_languageCombo);
+        m_languageCombo->clear();
+        m_languageCombo->addItems(languages.names());
+    }
+    m_translateButton->setVisible(languages.translateButtonVisible());
+    m_protocolLabel->setVisible(languages.translateButtonVisible());
+    m_languagePanel->adjustSize();
+    m_languagePanel->show();
+    layoutPanels();
+}
+
+bool TMainForm_0::startUpLanguage()
+{
+    LanguageFiles& languages = LanguageFiles::instance();
+    // A fresh program folder has no language file of its own yet: it gets the table in
+    // memory (the built-in one at start-up), as an installation would have put it there.
+    if (!QFileInfo::exists(LanguageFiles::ownLanguageFile()))
+        languages.save();
+    return languages.loadStartupLanguage();
+}
 
 void TMainForm_0::selectLanguage(const QString& name)
 {
-    Q_UNUSED(name);
+    LanguageFiles& languages = LanguageFiles::instance();
+    languages.selectLanguage(name);
+    const QSignalBlocker blocker(m_languageCombo);
+    m_languageCombo->setCurrentIndex(languages.selectedIndex());
 }

@@ -102,6 +102,7 @@ private:
     void canvasPainted(QPainter& painter, const QRect& area);
     void selectLanguage(const QString& name);
     void fillLanguages();
+    void languagesFound();
     bool startUpLanguage();
     std::optional<QString> askEntry(const QString& caption);
 

@@ -1,6 +1,7 @@
 #include "shell/ApplicationSession.h"
 #include "shell/CommandLine.h"
 #include "shell/CurrentApplication.h"
+#include "shell/LanguageFiles.h"
 #include "shell/MainCommands.h"
 #include "shell/PositionHandler.h"
 #include "shell/SettingsRecord.h"
@@ -14,6 +15,7 @@
 #include "TestHome.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -391,5 +393,47 @@ TEST_F(MainFormTest, LanAndWanExcludeEachOtherAndDisableDialling)
     SettingsRecord saved;
     ASSERT_TRUE(saved.load(QString()));
     EXPECT_EQ(saved.linkFlags() & (SettingsRecord::Lan | SettingsRecord::Wan), 0);
+}
+}  // namespace
+
+namespace {
+TEST_F(MainFormTest, LanguageSelectorFollowsTheLanguageFolder)
+{
+    // Two languages in "lang": the selector lists them and a choice re-applies the menus.
+    UiTextTable& texts = UiTextTable::instance();
+    QDir(home.path()).mkpath("lang");
+    texts.setText(5, "Von Platte laden");
+    ASSERT_TRUE(LanguageFiles::instance().save(home.file("lang/deutsch.WVP")));
+    texts.resetToEnglish();
+    ASSERT_TRUE(LanguageFiles::instance().save(home.file("lang/english.WVP")));
+
+    TMainForm_0 form;
+    ASSERT_TRUE(form.startUp({}));
+    EXPECT_FALSE(form.languagePanel()->isHidden());
+    EXPECT_TRUE(form.protocolLabel()->isHidden());  // not translation mode
+    QStringList items;
+    for (int i = 0; i < form.languageSelector()->count(); ++i)
+        items.append(form.languageSelector()->itemText(i));
+    items.sort();
+    EXPECT_EQ(items, QStringList({"deutsch", "english"}));
+    EXPECT_EQ(form.languageSelector()->currentText(), "english");
+    EXPECT_EQ(form.menuItem("M_loaddisk_5")->text(), "Load from &Disk");
+
+    form.languageSelector()->setCurrentText("deutsch");
+    Q_EMIT form.languageSelector()->textActivated("deutsch");
+    EXPECT_EQ(form.menuItem("M_loaddisk_5")->text(), "Von Platte laden");
+    EXPECT_EQ(TillwiseLoadSetting::current().language, "deutsch");
+}
+
+TEST_F(MainFormTest, NoLoadableLanguageEndsStartUp)
+{
+    // The own language file exists but is damaged: "File Read Error" and no window.
+    QFile file(home.file("tillwise.WVP"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("WVP 2.00\0garbage", 16);
+    file.close();
+    TMainForm_0 form;
+    EXPECT_FALSE(form.startUp({}));
+    EXPECT_EQ(prompter.lastCaption(), "File Read Error");
 }
 }  // namespace
