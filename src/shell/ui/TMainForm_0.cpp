@@ -5,6 +5,7 @@
 #include "shell/ApplicationSession.h"
 #include "shell/CommandLine.h"
 #include "shell/CurrentApplication.h"
+#include "shell/DialogFilter.h"
 #include "shell/LanguageFiles.h"
 #include "shell/MainCommands.h"
 #include "shell/MainMenuLayout.h"
@@ -129,7 +130,7 @@ void TMainForm_0::buildMenus()
             break;
         }
         action->setObjectName(name);
-        action->setCheckable(entry.checkable && entry.kind == MainMenuEntry::Kind::Item);
+        action->setCheckable(entry.checkable);
         m_actions.insert(name, action);
     }
 }
@@ -321,7 +322,6 @@ void TMainForm_0::applyMenuTexts()
     shell.protocolVariant = title.protocolVariant;
     m_protocolLabel->setText(title.protocolLabel);
     setWindowTitle(title.title);
-    QApplication::setApplicationDisplayName(QString());
     m_menu.applyTexts(uiTextOf);
     m_menu.applyServiceMode(shell.serviceMode);
     syncMenus();
@@ -363,8 +363,6 @@ void TMainForm_0::syncMenus()
         if (action->isCheckable())
             action->setChecked(state.checked);
     }
-    if (QMenu* ether = m_menus.value(QStringLiteral("M_ether_876")))
-        ether->menuAction()->setIconVisibleInMenu(m_menu.state(QStringLiteral("M_ether_876")).checked);
 }
 
 QAction* TMainForm_0::menuItem(const QString& name) const { return m_actions.value(name); }
@@ -411,6 +409,32 @@ void TMainForm_0::openRecent(int index)
     Q_EMIT applicationChanged();
     mainMenuRefresh();
     m_canvas->update();
+}
+
+QString TMainForm_0::saveDialog(const QString& title, const QString& filter, int filterIndex, bool programFolder)
+{
+    QString folder = ProgramPaths::folder();
+    if (!programFolder && !m_recent.isEmpty())
+        folder = QFileInfo(m_recent.entry(0)).absolutePath();
+    const QString caption = QString(title).remove(QLatin1Char('&'));
+    int index = filterIndex;
+    QString path;
+    if (m_chooseSaveFile) {
+        path = m_chooseSaveFile(caption, folder, filter, &index);
+    } else {
+        const QString qtFilter = DialogFilter::toQt(filter);
+        const QStringList entries = qtFilter.split(QStringLiteral(";;"));
+        QString selected = entries.value(filterIndex - 1);
+        path = QFileDialog::getSaveFileName(this, caption, folder, qtFilter, &selected,
+                                            QFileDialog::DontConfirmOverwrite);
+        index = int(entries.indexOf(selected)) + 1;
+    }
+    if (path.isEmpty())
+        return {};
+    path = DialogFilter::withExtension(path, DialogFilter::getExtention(filter, index));
+    if (QFileInfo::exists(path) && !Prompter::current().askYesNo(uiCaption(205), uiText(204), Prompter::Answer::No))
+        return {};
+    return path;
 }
 
 void TMainForm_0::loadFromDisk()

@@ -49,6 +49,12 @@ public:
     void openRecent(int index);
     /// Mode 1 after loading, mode 0 before register jobs.
     bool passwordCheck(int mode);
+    /// The shared save dialog of report, keyboard and export commands. `filter` is in the
+    /// program's "description|pattern|..." form; the dialog starts in the folder of the
+    /// most recent application (the program's folder with `programFolder`), the chosen
+    /// entry's extension is appended, and an existing file is only returned after "Yes" to
+    /// "File Exists Overwrite?". Empty when cancelled.
+    QString saveDialog(const QString& title, const QString& filter, int filterIndex = 1, bool programFolder = false);
 
     /// The menu entry with the given object name (the sub-menu's action for menus).
     QAction* menuItem(const QString& name) const;
@@ -68,6 +74,9 @@ public:
     /// Test seams: the entry dialog of the password check and the open dialog.
     void setEntryDialog(PasswordCheck::Ask ask) { m_ask = std::move(ask); }
     void setOpenFileChooser(OpenFileChooser chooser) { m_chooseFile = std::move(chooser); }
+    /// (title, initial folder, filter, in: 1-based filter index, out: the chosen one) -> path.
+    using SaveFileChooser = std::function<QString(const QString&, const QString&, const QString&, int*)>;
+    void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
     /// Path of the temporary support-mail attachment, deleted when the window closes.
     void setSupportAttachment(const QString& path) { m_supportAttachment = path; }
 
@@ -121,6 +130,7 @@ private:
     QString m_supportAttachment;
     PasswordCheck::Ask m_ask;
     OpenFileChooser m_chooseFile;
+    SaveFileChooser m_chooseSaveFile;
     bool m_firstPaintPending = true;
     bool m_refreshing = false;
     bool m_closed = false;

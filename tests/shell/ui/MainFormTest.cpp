@@ -437,3 +437,40 @@ TEST_F(MainFormTest, NoLoadableLanguageEndsStartUp)
     EXPECT_EQ(prompter.lastCaption(), "File Read Error");
 }
 }  // namespace
+
+namespace {
+TEST_F(MainFormTest, SaveDialogAppendsTheExtensionAndAsksBeforeOverwriting)
+{
+    const QString shop = application("shop.VAP");
+    TMainForm_0 form;
+    ASSERT_TRUE(form.startUp({}));
+    form.openApplication(shop);
+    QString seenFolder;
+    QString seenTitle;
+    QString typed;
+    form.setSaveFileChooser([&](const QString& title, const QString& folder, const QString&, int* index) {
+        seenTitle = title;
+        seenFolder = folder;
+        *index = 2;  // the user switched to the binary entry
+        return typed;
+    });
+    const QString filter = "Text (*.csv)|*.csv|Binary (*.vrb)|*.vrb";
+
+    typed = home.file("day");
+    EXPECT_EQ(form.saveDialog("&Export Data", filter), home.file("day.vrb"));
+    EXPECT_EQ(seenTitle, "Export Data");
+    EXPECT_EQ(seenFolder, home.path());  // folder of the most recent application
+    EXPECT_TRUE(prompter.shown().isEmpty());
+
+    QFile(home.file("day.vrb")).open(QIODevice::WriteOnly);
+    prompter.script({Prompter::Answer::No});
+    EXPECT_EQ(form.saveDialog("x", filter), QString());
+    EXPECT_EQ(prompter.lastText(), "File Exists Overwrite?");
+    EXPECT_EQ(prompter.lastCaption(), "File Error");
+    prompter.script({Prompter::Answer::Yes});
+    EXPECT_EQ(form.saveDialog("x", filter), home.file("day.vrb"));
+
+    typed.clear();  // Cancel
+    EXPECT_EQ(form.saveDialog("x", filter), QString());
+}
+}  // namespace
