@@ -3,8 +3,10 @@
 #include "common/ui/MessageBoxPrompter.h"
 #include "shell/ApplicationSession.h"
 #include "shell/CurrentApplication.h"
+#include "shell/SettingsRecord.h"
 #include "shell/ShellState.h"
 #include "shell/ui/TMainForm_0.h"
+#include "extras/VCCHandler.h"
 #include "store/ApplicationStore.h"
 
 #include <QApplication>
@@ -19,6 +21,9 @@ void bindApplicationStore()
         if (!store.load(path))
             return ApplicationSession::LoadResult::Failed;
         CurrentApplication::setPath(store.currentPath());
+        // An application from a container shows the container's name.
+        ShellState::instance().containerName =
+            store.containerOpen() ? store.containers().containerPath() : QString();
         return CurrentApplication::isOpen() ? ApplicationSession::LoadResult::Loaded
                                             : ApplicationSession::LoadResult::Locked;
     };
@@ -27,7 +32,12 @@ void bindApplicationStore()
         CurrentApplication::clear();
     };
     hooks.containerOpen = [&store] { return store.containerOpen(); };
-    hooks.closeContainer = [&store] { store.closeContainer(); };
+    hooks.closeContainer = [&store] {
+        store.closeContainer();
+        ShellState::instance().containerName.clear();
+    };
+    // The connection settings are written with the application's header files.
+    store.setHooks({{}, [](const QString& vapPath) { SettingsRecord::current().save(vapPath); }});
 }
 }  // namespace
 

@@ -64,8 +64,15 @@ private:
     TMainForm_0* m_form;
 };
 
+namespace {
+TMainForm_0* g_mainWindow = nullptr;
+}  // namespace
+
+TMainForm_0* TMainForm_0::mainWindow() { return g_mainWindow; }
+
 TMainForm_0::TMainForm_0(QWidget* parent) : QMainWindow(parent)
 {
+    g_mainWindow = this;
     setObjectName(QStringLiteral("TMainForm_0"));
     TillwiseLoadSetting::current() = TillwiseLoadSetting::read();
     WorkingWanPort::takeFrom(TillwiseLoadSetting::current());
@@ -101,6 +108,8 @@ TMainForm_0::~TMainForm_0()
     m_recent.save(ProgramPaths::withExtension(QStringLiteral(".HST")));
     for (const QString& name : std::as_const(m_ownCommands))
         MainCommands::instance().remove(name);
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
 }
 
 void TMainForm_0::buildMenus()
@@ -296,9 +305,8 @@ void TMainForm_0::runCommandLine(const QStringList& parameters)
         Prompter::current().message(uiCaption(0), QStringLiteral("FM Version Changed to: ") + request.digits);
         break;
     case CommandLine::Kind::OpenFile:
-        if (QFileInfo(request.path).isFile()
-            && ApplicationSession::load(request.path, [this](const QString& c) { return askEntry(c); }))
-            SettingsRecord::current().load(CurrentApplication::path());
+        if (QFileInfo(request.path).isFile())
+            ApplicationSession::load(request.path, [this](const QString& c) { return askEntry(c); });
         Q_EMIT applicationChanged();
         break;
     }
@@ -310,8 +318,7 @@ void TMainForm_0::loadDefaultApplication()
     const bool containerOpen = ApplicationSession::hooks().containerOpen && ApplicationSession::hooks().containerOpen();
     if (!preferences.defaultLoading || containerOpen || !QFileInfo(preferences.defaultApplication).isFile())
         return;
-    if (ApplicationSession::load(preferences.defaultApplication, [this](const QString& c) { return askEntry(c); }))
-        SettingsRecord::current().load(CurrentApplication::path());
+    ApplicationSession::load(preferences.defaultApplication, [this](const QString& c) { return askEntry(c); });
     Q_EMIT applicationChanged();
 }
 
@@ -384,7 +391,6 @@ void TMainForm_0::setMenuItemEnabled(const QString& name, bool enabled)
 void TMainForm_0::openApplication(const QString& path)
 {
     ApplicationSession::open(path, [this](const QString& c) { return askEntry(c); });
-    SettingsRecord::current().load(CurrentApplication::path());
     Q_EMIT applicationChanged();
     mainMenuRefresh();
     m_canvas->update();
@@ -397,15 +403,10 @@ void TMainForm_0::openRecent(int index)
         return;
     const QString path = m_recent.entry(index);
     ApplicationSession::close();
-    const auto result = ApplicationSession::hooks().load ? ApplicationSession::hooks().load(path)
-                                                         : ApplicationSession::LoadResult::Failed;
-    if (result != ApplicationSession::LoadResult::Loaded || !CurrentApplication::isOpen()) {
-        CurrentApplication::clear();
+    if (!ApplicationSession::loadFiles(path))
         m_recent.remove(index);
-    } else {
+    else
         ApplicationSession::postLoadChecks([this](const QString& c) { return askEntry(c); });
-    }
-    SettingsRecord::current().load(CurrentApplication::path());
     Q_EMIT applicationChanged();
     mainMenuRefresh();
     m_canvas->update();
@@ -463,7 +464,6 @@ void TMainForm_0::closeApplication()
     m_menu.state(QStringLiteral("M_restoreBackup_1316")).enabled = false;
     if (ApplicationSession::hooks().closeContainer)
         ApplicationSession::hooks().closeContainer();
-    SettingsRecord::current().load(QString());
     Q_EMIT applicationChanged();
     mainMenuRefresh();
     m_canvas->update();

@@ -34,6 +34,10 @@ public:
     explicit TMainForm_0(QWidget* parent = nullptr);
     ~TMainForm_0() override;
 
+    /// The live main window (the latest created), for commands that must reach it;
+    /// nullptr when there is none.
+    static TMainForm_0* mainWindow();
+
     /// The start-up steps after construction, with the parameters after the program
     /// name. False when no language could be loaded: the program then ends.
     bool startUp(const QStringList& parameters);
