@@ -8,13 +8,13 @@
 #include "shell/DialogFilter.h"
 #include "shell/LanguageFiles.h"
 #include "shell/MainCommands.h"
-#include "shell/MainMenuLayout.h"
 #include "shell/SettingsRecord.h"
 #include "shell/ShellState.h"
 #include "shell/TillwiseLoadSetting.h"
 #include "shell/TitleText.h"
 #include "shell/UiTextTable.h"
 #include "shell/VersionInfo.h"
+#include "shell/ui/MainMenuActions.h"
 #include "shell/ui/TAboutBox_62.h"
 #include "shell/ui/TEntryForm.h"
 #include "shell/ui/WindowPlacement.h"
@@ -80,7 +80,7 @@ TMainForm_0::TMainForm_0(QWidget* parent) : QMainWindow(parent)
     m_canvas = new MainCanvas(this);
     m_canvas->setObjectName(QStringLiteral("MainCanvas"));
     setCentralWidget(m_canvas);
-    buildMenus();
+    m_menuActions = std::make_unique<MainMenuActions>(menuBar(), this);
     buildPanels();
     buildStatusBar();
     registerCommands();
@@ -110,38 +110,6 @@ TMainForm_0::~TMainForm_0()
         MainCommands::instance().remove(name);
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
-}
-
-void TMainForm_0::buildMenus()
-{
-    QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu1"));
-    for (const MainMenuEntry& entry : mainMenuLayout()) {
-        const QString name = QString::fromLatin1(entry.name);
-        const QString parentName = QString::fromLatin1(entry.parent);
-        QMenu* parentMenu = m_menus.value(parentName);
-        QAction* action = nullptr;
-        switch (entry.kind) {
-        case MainMenuEntry::Kind::Menu: {
-            auto* menu = new QMenu(QString::fromUtf8(entry.designCaption), this);
-            menu->setObjectName(name);
-            action = parentMenu ? parentMenu->addMenu(menu) : bar->addMenu(menu);
-            m_menus.insert(name, menu);
-            break;
-        }
-        case MainMenuEntry::Kind::Separator:
-            action = parentMenu->addSeparator();
-            break;
-        case MainMenuEntry::Kind::Item:
-            action = parentMenu ? parentMenu->addAction(QString::fromUtf8(entry.designCaption))
-                                : bar->addAction(QString::fromUtf8(entry.designCaption));
-            connect(action, &QAction::triggered, this, [name] { MainCommands::instance().run(name); });
-            break;
-        }
-        action->setObjectName(name);
-        action->setCheckable(entry.checkable);
-        m_actions.insert(name, action);
-    }
 }
 
 void TMainForm_0::buildPanels()
@@ -354,27 +322,11 @@ void TMainForm_0::mainMenuRefresh()
     m_refreshing = false;
 }
 
-void TMainForm_0::syncMenus()
-{
-    const MainCommands& commands = MainCommands::instance();
-    for (const QString& name : m_menu.names()) {
-        QAction* action = m_actions.value(name);
-        if (!action)
-            continue;
-        const MainMenuModel::ItemState& state = m_menu.state(name);
-        if (!action->isSeparator())
-            action->setText(state.caption);
-        action->setVisible(state.visible);
-        const bool wired = m_menus.contains(name) || action->isSeparator() || commands.has(name);
-        action->setEnabled(state.enabled && wired);
-        if (action->isCheckable())
-            action->setChecked(state.checked);
-    }
-}
+void TMainForm_0::syncMenus() { m_menuActions->show(m_menu); }
 
-QAction* TMainForm_0::menuItem(const QString& name) const { return m_actions.value(name); }
+QAction* TMainForm_0::menuItem(const QString& name) const { return m_menuActions->action(name); }
 
-QMenu* TMainForm_0::subMenu(const QString& name) const { return m_menus.value(name); }
+QMenu* TMainForm_0::subMenu(const QString& name) const { return m_menuActions->menu(name); }
 
 void TMainForm_0::setMenuItemVisible(const QString& name, bool visible)
 {

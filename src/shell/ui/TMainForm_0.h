@@ -4,12 +4,13 @@
 #include "shell/PasswordCheck.h"
 #include "shell/RecentApplications.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QPixmap>
 
 #include <functional>
+#include <memory>
 
+class MainMenuActions;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -101,7 +102,6 @@ protected:
 
 private:
     friend class MainCanvas;
-    void buildMenus();
     void buildPanels();
     void buildStatusBar();
     void registerCommands();
@@ -120,8 +120,7 @@ private:
     std::optional<QString> askEntry(const QString& caption);
 
     MainMenuModel m_menu;
-    QHash<QString, QAction*> m_actions;
-    QHash<QString, QMenu*> m_menus;
+    std::unique_ptr<MainMenuActions> m_menuActions;
     RecentApplications m_recent;
     QLabel* m_panels[3] = {nullptr, nullptr, nullptr};
     QFrame* m_crPanel = nullptr;
