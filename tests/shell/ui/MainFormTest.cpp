@@ -8,6 +8,7 @@
 #include "shell/ShellState.h"
 #include "shell/TillwiseLoadSetting.h"
 #include "shell/UiTextTable.h"
+#include "shell/ui/TAboutBox_62.h"
 #include "shell/ui/TEntryForm.h"
 #include "shell/ui/TMainForm_0.h"
 
@@ -472,5 +473,27 @@ TEST_F(MainFormTest, SaveDialogAppendsTheExtensionAndAsksBeforeOverwriting)
 
     typed.clear();  // Cancel
     EXPECT_EQ(form.saveDialog("x", filter), QString());
+}
+}  // namespace
+
+namespace {
+TEST_F(MainFormTest, AboutBoxShowsTheCompiledVersion)
+{
+    TMainForm_0 form;
+    ASSERT_TRUE(form.startUp({}));
+    QString title;
+    QString version;
+    QTimer::singleShot(0, [&] {
+        auto* about = qobject_cast<TAboutBox_62*>(QApplication::activeModalWidget());
+        ASSERT_NE(about, nullptr);
+        title = about->windowTitle();
+        version = about->findChild<QLabel*>("L_version")->text();
+        EXPECT_FALSE(about->findChild<QLabel*>("L_copyr_58")->text().isEmpty());
+        QTest::mouseClick(about->findChild<QPushButton*>("B_ok_52"), Qt::LeftButton);
+    });
+    form.menuItem("M_about_17")->trigger();
+    EXPECT_EQ(title, "About Tillwise");
+    const QString build = QStringLiteral(TILLWISE_VERSION).section('.', -1);
+    EXPECT_EQ(version, QStringLiteral("Version " TILLWISE_VERSION " Build: ") + build + "\n(Korva Version: 180209)");
 }
 }  // namespace
