@@ -106,8 +106,8 @@ TMainForm_0::~TMainForm_0()
 {
     // FormDestroy: the recent list is written anew.
     m_recent.save(ProgramPaths::withExtension(QStringLiteral(".HST")));
-    for (const QString& name : std::as_const(m_ownCommands))
-        MainCommands::instance().remove(name);
+    // Commands that another module has replaced in the meantime stay registered.
+    MainCommands::instance().removeOwnedBy(this);
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
 }
@@ -200,8 +200,7 @@ void TMainForm_0::registerCommands()
     auto own = [&](const QString& name, MainCommands::Handler handler) {
         if (commands.has(name))
             return;  // a command wired by its own module wins
-        commands.set(name, std::move(handler));
-        m_ownCommands.append(name);
+        commands.set(name, std::move(handler), this);
     };
     own(QStringLiteral("M_loaddisk_5"), [this] { loadFromDisk(); });
     own(QStringLiteral("M_close_18"), [this] { closeApplication(); });

@@ -138,5 +138,4 @@ private:
     bool m_refreshing = false;
     bool m_closed = false;
     bool m_translationMode = false;
-    QStringList m_ownCommands;
 };
