@@ -1,6 +1,7 @@
 // The programming utility: binds the shell to the application store, creates the main
 // window, runs its start-up steps and the event loop.
 #include "common/ui/MessageBoxPrompter.h"
+#include "comms/ui/CommsCommands.h"
 #include "shell/ApplicationSession.h"
 #include "shell/CurrentApplication.h"
 #include "shell/SettingsRecord.h"
@@ -8,6 +9,7 @@
 #include "shell/ui/TMainForm_0.h"
 #include "extras/VCCHandler.h"
 #include "store/ApplicationStore.h"
+#include "store/ui/StoreCommands.h"
 
 #include <QApplication>
 
@@ -52,6 +54,8 @@ int main(int argc, char** argv)
     int result = 1;
     {
         TMainForm_0 window;
+        StoreCommands::install(window, ApplicationStore::instance());
+        CommsCommands::install(&window);
         prompter.setParent(&window);
         if (window.startUp(app.arguments().mid(1))) {
             window.show();

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <zip.h>
@@ -543,6 +544,45 @@ Status VCCHandler::inspect(const QString& containerPath)
         return Status::success();
     }
     return Error{QStringLiteral("No application file found.")};
+}
+
+Result<QByteArray> VCCHandler::readApplicationEntry(const QString& containerPath, const QString& extension)
+{
+    const Status readable = inspect(containerPath);
+    if (!readable.ok())
+        return readable.error();
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return Error{QStringLiteral("Something went wrong by opening the container file. Errorcode: %1").arg(error), error};
+    QString application;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    QStringList names;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const QString name = QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
+        names << name;
+        if (application.isEmpty() && QFileInfo(name).suffix().compare(QLatin1String("vap"), Qt::CaseInsensitive) == 0)
+            application = name;
+    }
+    const QString wanted = FileDirectoryHandler::withExtension(application, extension);
+    const int index = int(names.indexOf(QRegularExpression(QRegularExpression::escape(wanted),
+                                                           QRegularExpression::CaseInsensitiveOption)));
+    QByteArray data;
+    bool ok = false;
+    if (index >= 0) {
+        if (zip_file_t* entry = zip_fopen_index(archive, zip_uint64_t(index), 0)) {
+            char buffer[65536];
+            zip_int64_t n = 0;
+            while ((n = zip_fread(entry, buffer, sizeof buffer)) > 0)
+                data.append(buffer, qsizetype(n));
+            ok = n == 0;
+            zip_fclose(entry);
+        }
+    }
+    zip_discard(archive);
+    if (!ok)
+        return Error{QStringLiteral("Missing File: %1").arg(wanted)};
+    return data;
 }
 
 QString VCCHandler::readTimeStamp(const QString& containerPath)

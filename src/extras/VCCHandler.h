@@ -57,6 +57,9 @@ public:
     /// Checks that a container can be opened: a readable ZIP whose entries are plain file
     /// names, one of them an application (.VAP). Nothing is written.
     static Status inspect(const QString& containerPath);
+    /// Reads the application's file with the given extension (".VAP", ".V00") straight
+    /// from a container, without unpacking or locking it.
+    static Result<QByteArray> readApplicationEntry(const QString& containerPath, const QString& extension);
     /// The first line of the container's "createStamp", or "no timestamp".
     QString readTimeStamp(const QString& containerPath);
     /// True when the last open ended at the locked dialog's Cancel.

@@ -365,3 +365,54 @@ bool ApplicationStore::copyApplication(const QString& sourcePath, const QString&
     }
     return true;
 }
+
+bool ApplicationStore::restoreContainerBackup(const QString& containerPath)
+{
+    const QString backup = FileDirectoryHandler::withExtension(containerPath, QStringLiteral(".backup"));
+    const QString stamp = containers().readTimeStamp(backup);
+    QString question = uiText(1317);
+    if (stamp != QLatin1String("no timestamp"))
+        question += QStringLiteral("\nTimeID: ") + stamp;
+    if (!Prompter::current().askYesNo(uiCaption(1316), question) || !QFileInfo::exists(backup))
+        return false;
+    if (containerOpen()) {
+        save(true);
+        if (!closeContainer())
+            return false;
+    }
+    if (!FileDirectoryHandler::copyFile(backup, containerPath)) {
+        Prompter::current().fileError(uiCaption(kTextCreateError), containerPath);
+        return false;
+    }
+    QFile::remove(VCCHandler::lockPath(containerPath));
+    return load(containerPath);
+}
+
+bool ApplicationStore::restoreLooseBackup(const QString& vapPath)
+{
+    if (!Prompter::current().askYesNo(uiCaption(1316), uiText(1317)))
+        return false;
+    const QFileInfo info(vapPath);
+    const QString folder = info.absolutePath();
+    const QString base = QFileInfo(FileDirectoryHandler::basePath(vapPath)).fileName();
+    const QFileInfoList copies = QDir(folder + QStringLiteral("/~tmp")).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo& copy : copies) {
+        if (copy.fileName().startsWith(base, Qt::CaseInsensitive))
+            FileDirectoryHandler::copyFile(copy.absoluteFilePath(), folder + QLatin1Char('/') + copy.fileName());
+    }
+    Prompter::current().message(uiCaption(1316), uiText(1318));
+    return true;
+}
+
+bool ApplicationStore::backupBeforeOverwrite(const QString& target)
+{
+    if (hasExtension(target, "vcc"))
+        return FileDirectoryHandler::backupFile(target);
+    const QString folder = QFileInfo(target).absolutePath() + QStringLiteral("/~tmp");
+    if (!QDir().mkpath(folder))
+        return false;
+    bool all = true;
+    for (const QString& file : FileDirectoryHandler::filesOfSet(target))
+        all = FileDirectoryHandler::copyFile(file, folder + QLatin1Char('/') + QFileInfo(file).fileName()) && all;
+    return all;
+}

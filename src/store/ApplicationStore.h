@@ -92,6 +92,16 @@ public:
     /// with `clearPlu` the PLU file is built anew with default records. The copy is opened.
     bool copyApplication(const QString& sourcePath, const QString& targetContainer, bool clearPlu);
 
+    /// Restore Backup with a container: asks "Restore the configuration?" (with the
+    /// backup's time stamp), then copies `containerPath`.backup over the container, drops
+    /// its lock and opens it.
+    bool restoreContainerBackup(const QString& containerPath);
+    /// Restore Backup of a loose application: the copies in the folder's ~tmp/ come back.
+    bool restoreLooseBackup(const QString& vapPath);
+    /// Before Load from Register overwrites `target`: a container is copied to its
+    /// .backup, a loose set's files B.* into the folder's ~tmp/.
+    static bool backupBeforeOverwrite(const QString& target);
+
 private:
     bool readHeaders(const QString& vapPath, ApplicationConfig* config, QByteArray* text);
     bool resolveContainer(const QString& path, QString* vapPath);

@@ -377,3 +377,19 @@ TEST(VCCHandler, BadContainersAreRefusedWithoutWritingOutside)
     EXPECT_FALSE(vcc.open(home.file("missing.vcc")));
     EXPECT_EQ(vcc.status(), QString::fromUtf8("The container file don\u00b4t exist."));
 }
+
+TEST(VCCHandler, ReadsAnEntryWithoutUnpackingOrLocking)
+{
+    TestHome home;
+    const LooseSet set(home);
+    VCCHandler vcc;
+    ASSERT_TRUE(vcc.convert(home.file("SHOP.vcc"), set.vap, true));
+    const Result<QByteArray> vap = VCCHandler::readApplicationEntry(home.file("SHOP.vcc"), QStringLiteral(".VAP"));
+    ASSERT_TRUE(vap.ok());
+    EXPECT_EQ(vap->size(), 5120);
+    EXPECT_TRUE(vap->startsWith("VAPP1.00"));
+    EXPECT_EQ(VCCHandler::readApplicationEntry(home.file("SHOP.vcc"), QStringLiteral(".V99")).error().text,
+              QStringLiteral("Missing File: SHOP.V99"));
+    EXPECT_FALSE(QFile::exists(VCCHandler::lockPath(home.file("SHOP.vcc"))));
+    EXPECT_TRUE(workingFolders(home.path()).isEmpty());
+}

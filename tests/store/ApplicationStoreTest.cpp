@@ -247,3 +247,45 @@ TEST(ApplicationStore, SaveAsDefaultBecomesTheTemplateOfNew)
     f.store.loadTemplate();
     EXPECT_EQ(f.store.config(), ApplicationConfig::defaultRecord());
 }
+
+TEST(ApplicationStore, RestoreBackupPutsTheOlderContainerBack)
+{
+    TestHome home;
+    ScriptedPrompter prompter;
+    StoreFixture f;
+    writeLooseSet(home.file("SHOP"), 11);
+    ASSERT_TRUE(f.store.load(home.file("SHOP.VAP")));
+    ASSERT_TRUE(f.store.closeApplication());
+    ASSERT_TRUE(ApplicationStore::backupBeforeOverwrite(home.file("SHOP.vcc")));
+    const QString stamp = f.store.containers().readTimeStamp(home.file("SHOP.backup"));
+    ASSERT_NE(stamp, QStringLiteral("no timestamp"));
+
+    ASSERT_TRUE(f.store.load(home.file("SHOP.vcc")));
+    f.store.config().setDealerId(99);
+    ASSERT_TRUE(f.store.save(false));
+
+    prompter.script({Prompter::Answer::No});
+    EXPECT_FALSE(f.store.restoreContainerBackup(home.file("SHOP.vcc")));
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Restore the configuration?\nTimeID: ") + stamp);
+    EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Restore Backup"));
+    EXPECT_EQ(f.store.config().dealerId(), 99u);
+
+    prompter.script({Prompter::Answer::Yes});
+    ASSERT_TRUE(f.store.restoreContainerBackup(home.file("SHOP.vcc")));
+    EXPECT_EQ(f.store.config().dealerId(), 11u);
+    EXPECT_TRUE(f.store.containerOpen());
+}
+
+TEST(ApplicationStore, RestoreOfALooseSetCopiesTheSavedFilesBack)
+{
+    TestHome home;
+    ScriptedPrompter prompter;
+    writeLooseSet(home.file("SHOP"), 11);
+    ASSERT_TRUE(ApplicationStore::backupBeforeOverwrite(home.file("SHOP.VAP")));
+    writeAll(home.file("SHOP.V05"), "overwritten");
+    ApplicationStore store;
+    prompter.script({Prompter::Answer::Yes});
+    ASSERT_TRUE(store.restoreLooseBackup(home.file("SHOP.VAP")));
+    EXPECT_EQ(readAll(home.file("SHOP.V05")), QByteArray("tax records"));
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Restore backup finish!"));
+}

@@ -5,6 +5,7 @@
 #include "shell/ui/WindowPlacement.h"
 #include "store/ApplicationStore.h"
 #include "store/MemoryMap.h"
+#include "store/ModelChoice.h"
 #include "store/RomImage.h"
 #include "store/UpdateFile.h"
 #include "store/ui/TFileConfig_90.h"
@@ -25,9 +26,6 @@ namespace {
 constexpr int kWindowId = 63;
 constexpr int kModelTexts[] = {837, 750, 1144, 1216};
 constexpr int kCountryTexts[] = {71, 1212, 1362, 1599, 1630, 1653};
-constexpr int kCountryIds[] = {0, 101, 200, 301, 401, 500};
-
-bool smallSeriesKeyboard(int type) { return type == 11 || type == 17 || type == 21 || type == 22; }
 
 QPushButton* button(const char* name, int text)
 {
@@ -39,19 +37,7 @@ QPushButton* button(const char* name, int text)
 }
 }  // namespace
 
-int TConfigForm_63::modelIndex(const ApplicationConfig& config)
-{
-    switch (config.modelFamily()) {
-    case 'A':
-        return config.modelPrinterFlag() == 'F' ? 2 : 1;
-    case '1':
-        return 0;
-    case '2':
-        return smallSeriesKeyboard(config.keyboardType()) ? 3 : 0;
-    default:
-        return 0;
-    }
-}
+int TConfigForm_63::modelIndex(const ApplicationConfig& config) { return ModelChoice::modelIndex(config); }
 
 TConfigForm_63::TConfigForm_63(ApplicationStore& store, Services services, QWidget* parent)
     : QDialog(parent), m_store(store), m_services(std::move(services)), m_atOpen(store.config()),
@@ -173,7 +159,7 @@ void TConfigForm_63::refresh()
     m_status->setText(map.statusText());
     m_shownModel = modelIndex(config);
     m_model->setCurrentIndex(m_shownModel);
-    m_shownCountry = qBound(0, config.countryId() / 100, 5);
+    m_shownCountry = ModelChoice::countryIndex(config);
     m_country->setCurrentIndex(m_shownCountry);
 }
 
@@ -228,25 +214,7 @@ void TConfigForm_63::CB_modelChange(int index)
         m_model->setCurrentIndex(m_shownModel);
         return;
     }
-    ApplicationConfig& config = m_store.config();
-    switch (index) {
-    case 0:
-        config.setModelCode('1', 'R', 'X');
-        if (config.keyboardType() > 3)
-            config.setKeyboardType(2);
-        break;
-    case 1:
-        config.setModelCode('A', 'P', 'P');
-        break;
-    case 2:
-        config.setModelCode('A', 'P', 'F');
-        break;
-    default:
-        config.setModelCode('2', 'X', 'X');
-        if (!smallSeriesKeyboard(config.keyboardType()))
-            config.setKeyboardType(11);
-        break;
-    }
+    ModelChoice::applyModel(m_store.config(), index);
     refresh();
 }
 
@@ -259,11 +227,7 @@ void TConfigForm_63::CB_countryChange(int index)
         m_country->setCurrentIndex(m_shownCountry);
         return;
     }
-    ApplicationConfig& config = m_store.config();
-    const int id = kCountryIds[index];
-    config.setCountryId(id);
-    if (id == 101 || id == 301 || id == 401)
-        config.setGeneralFlags(config.generalFlags() | 0x02 | 0x40);
+    ModelChoice::applyCountry(m_store.config(), index);
     refresh();
 }
 

@@ -3,6 +3,7 @@
 #include "common/Prompter.h"
 #include "shell/UiTextTable.h"
 #include "store/FileSizingLayout.h"
+#include "store/ModelChoice.h"
 #include "store/ModelLimits.h"
 
 #include <QCheckBox>
@@ -19,12 +20,10 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kGroups = 2;
 constexpr int kDepartments = 3;
 constexpr int kPlu = 4;
-constexpr int kTax = 5;
 constexpr int kTenders = 8;
-constexpr int kUserReports = 14;
+constexpr int kClerks = 6;
 constexpr int kStoreManagementBit = 10;
 const char* const kRowNames[] = {"cc", "qty", "amt", "ret", "disc", "sur", "tax", "cost"};
 constexpr int kRowTexts[] = {78, 79, 80, 81, 82, 83, 84, 85};
@@ -56,16 +55,7 @@ bool twoPeriodFamily(const ApplicationConfig& config)
 
 QPair<int, int> TFileConfig_90::recordRange(const ApplicationConfig& config, int file)
 {
-    int max = ModelLimits::limit(config, file);
-    if (file == kUserReports && config.generalFlag(ApplicationConfig::Period3And4ForBackup))
-        max = 20;
-    if (file == kTax && config.countryId() == ApplicationConfig::CountryAlbania)
-        max = 9;
-    int min = 0;
-    if (file == kGroups || file == kDepartments || file == kTenders)
-        min = 1;
-    if (file == kGroups && config.countryId() == ApplicationConfig::CountryNorway)
-        min = 25;
+    const auto [min, max] = ModelChoice::recordRange(config, file);
     return {min, max};
 }
 
@@ -246,6 +236,17 @@ void TFileConfig_90::buildSizeCombos()
     addSizeCombo(SizingField::Items, QStringLiteral("CB_items_352"), uiCaption(352),
                  numbers(0, m_file == 25 ? 12 : 99));
     addSizeCombo(SizingField::Steps, QStringLiteral("CB_steps"), QStringLiteral("Steps"), numbers(0, 10));
+    if (m_file == kClerks && m_config.modelFamily() != '1') {
+        // "0", "2" ... "32": indexes above 8 are stored as index - 8 with flag bit6.
+        QList<QPair<QString, int>> times;
+        for (int i = 0; i <= 16; ++i)
+            times.append({QString::number(2 * i), i});
+        addSizeCombo(SizingField::SignOnTimes, QStringLiteral("CB_signon"), QStringLiteral("Sign On/Off Times"), times);
+        if (!m_combos.isEmpty() && m_combos.last().field == SizingField::SignOnTimes && m_config.fileFlag(kClerks, 6))
+            m_combos.last().box->setCurrentIndex(int(m_config.sizing(kClerks, SizingField::SignOnTimes)) + 8);
+        addSizeCombo(SizingField::ReportTimePeriods, QStringLiteral("CB_periods"), QStringLiteral("Report Time Periods"),
+                     numbers(0, 4));
+    }
 }
 
 void TFileConfig_90::showPointer(int tab)
@@ -331,13 +332,23 @@ void TFileConfig_90::B_ok_52Click()
     m_config.setRecords(m_file, records);
     for (const SizeCombo& combo : m_combos) {
         const int index = combo.box->currentIndex();
-        if (index >= 0 && index < combo.values.size())
-            m_config.setSizing(m_file, combo.field, combo.values[index]);
+        if (index < 0 || index >= combo.values.size())
+            continue;
+        if (combo.field == SizingField::SignOnTimes) {
+            m_config.setSizing(m_file, combo.field, index > 8 ? index - 8 : index);
+            m_config.setFileFlag(m_file, 6, index > 8);
+            continue;
+        }
+        m_config.setSizing(m_file, combo.field, combo.values[index]);
     }
     for (const auto& [box, bit] : m_flagBoxes)
         m_config.setFileFlag(m_file, bit, box->isChecked());
     if (m_storeManagement)
         m_config.setFileFlag(kPlu, kStoreManagementBit, m_storeManagement->isChecked());
+    if (m_file == kClerks && m_config.countryId() == ApplicationConfig::CountryBelgium)
+        m_config.setFileFlag(kClerks, 5, true);
+    if (m_file == 37 || m_file == 39 || m_file == 41)
+        m_config.setSizing(m_file, SizingField::Reserved, 0);
     if (ApplicationConfig::hasReportLayout(m_file)) {
         keepPointer();
         m_config.setReportLayout(m_file, m_layout);

@@ -244,3 +244,29 @@ TEST_F(ConfigFormTest, OkStoresTheLoginNumberAndRowsAboveTheFilesAreNotImplement
     QTest::mouseClick(form.findChild<QPushButton*>("B_ok_52"), Qt::LeftButton);
     EXPECT_EQ(store.config().dealerId(), 123456789u);
 }
+
+TEST(TFileConfig_90, ClerkSignOnTimesAboveEightUseTheFlagAndBelgiumForcesBitFive)
+{
+    ApplicationConfig config = ApplicationConfig::defaultRecord();
+    config.setModelCode('A', 'P', 'P');
+    config.setCountryId(ApplicationConfig::CountryBelgium);
+    struct Case {
+        int index;
+        int stored;
+        bool bit6;
+    };
+    for (const Case& c : {Case{10, 2, true}, Case{8, 8, false}, Case{0, 0, false}}) {
+        SCOPED_TRACE(c.index);
+        config.setFileFlag(6, 5, false);
+        TFileConfig_90 dialog(config, 6);
+        auto* times = dialog.findChild<QComboBox*>("CB_signon");
+        ASSERT_NE(times, nullptr);
+        times->setCurrentIndex(c.index);
+        dialog.B_ok_52Click();
+        EXPECT_EQ(config.sizing(6, SizingField::SignOnTimes), c.stored);
+        EXPECT_EQ(config.fileFlag(6, 6), c.bit6);
+        EXPECT_TRUE(config.fileFlag(6, 5));
+        TFileConfig_90 reopened(config, 6);
+        EXPECT_EQ(reopened.findChild<QComboBox*>("CB_signon")->currentIndex(), c.index);
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "FlashTransport.h"
+
+#include <QByteArray>
+
+#include <memory>
+
+class FlashProgress;
+
+/// The flash link: requests to a register's loader or program and their replies, with
+/// three tries per request, the NAK recovery and the failed state that refuses further
+/// requests until the link is opened again.
+class FlashLink final {
+public:
+    static constexpr int NotOpen = -7000;
+    static constexpr int TimedOut = -7001;
+    static constexpr int TooLong = -7002;
+    static constexpr int DefaultTimeoutMs = 1000;
+    static constexpr int MaxNaks = 10;
+    static constexpr int Tries = 3;
+
+    static constexpr int StatusAck = 6;
+    static constexpr int StatusNak = 21;
+    static constexpr int StatusEot = 4;
+
+    explicit FlashLink(FlashProgress& progress);
+    ~FlashLink();
+
+    /// Takes the transport and opens it; resets the flags and sets the time-out to 1000 ms.
+    bool open(std::unique_ptr<FlashTransport> transport);
+    void close();
+    bool isOpen() const { return m_transport != nullptr; }
+    bool failed() const { return m_failed; }
+    bool isNetwork() const { return m_transport && m_transport->isNetwork(); }
+
+    /// Requests without the "MD" prefix, whole replies with the status as first byte.
+    void setRawReplies(bool raw) { m_raw = raw; }
+    bool rawReplies() const { return m_raw; }
+    void setTimeout(int ms) { m_timeoutMs = ms; }
+    int timeout() const { return m_timeoutMs; }
+    void setSilent(bool silent) { m_silent = silent; }
+
+    /// Sends a request and waits for its reply. Returns the length of the reply data
+    /// (after the status) or NotOpen, TimedOut or TooLong; `reply` gets the data.
+    int transact(char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply = 1056);
+    /// True when the reply's status is ACK.
+    bool transactAck(char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply = 1056);
+    bool transactAck(char command, char sub, const QByteArray& data = {});
+    /// Sends a request without waiting for a reply.
+    bool sendOnly(char command, char sub, const QByteArray& data = {});
+    /// The status byte of the last reply (0 when there was none).
+    int lastStatus() const { return m_lastStatus; }
+
+    /// The request payload for a command (exposed for forwarding).
+    QByteArray request(char command, char sub, const QByteArray& data) const;
+
+private:
+    enum class Judgement { Accepted, Ignored };
+    int attempt(const QByteArray& payload, QByteArray& reply, int maxReply);
+    Judgement judge(const QByteArray& payload, QByteArray& data);
+
+    FlashProgress& m_progress;
+    std::unique_ptr<FlashTransport> m_transport;
+    bool m_raw = false;
+    bool m_failed = false;
+    bool m_silent = false;
+    int m_timeoutMs = DefaultTimeoutMs;
+    int m_lastStatus = 0;
+};

@@ -1,0 +1,5 @@
+#include "FontSignatures.h"
+
+QList<QByteArray> FontSignatures::model1Patch() { return {}; }
+QList<QByteArray> FontSignatures::model1Blank() { return {}; }
+QList<QByteArray> FontSignatures::model0Clock() { return {}; }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "common/Prompter.h"
+
+class QObject;
+
+/// Passes requests made on a worker thread to another prompter on the thread of a
+/// given object (the window's thread) and waits for the answer there.
+class ThreadSafePrompter final : public Prompter {
+public:
+    /// `inner` and `home` stay owned by the caller.
+    ThreadSafePrompter(Prompter& inner, QObject* home);
+    Answer show(const Request& request) override;
+
+private:
+    Prompter& m_inner;
+    QObject* m_home;
+};

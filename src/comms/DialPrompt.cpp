@@ -1,0 +1,37 @@
+#include "comms/DialPrompt.h"
+
+#include "common/Prompter.h"
+#include "shell/SettingsRecord.h"
+#include "shell/UiTextTable.h"
+
+bool DialPrompt::run(bool menuCommand, SettingsRecord& settings, bool modemConnected, const Hooks& hooks)
+{
+    const bool network = settings.hasFlag(SettingsRecord::Lan) || settings.hasFlag(SettingsRecord::Wan);
+    if (network)
+        return true;
+    if (menuCommand) {
+        if (modemConnected) {
+            if (!Prompter::current().askYesNo(uiCaption(301), uiCaption(577)))
+                return false;
+            if (hooks.hangUp)
+                hooks.hangUp();
+        }
+    } else if (!settings.hasFlag(SettingsRecord::DialPrompting) || modemConnected) {
+        return true;
+    }
+
+    QString number = QString::fromLatin1(settings.phoneNumber());
+    for (;;) {
+        const std::optional<QString> typed = hooks.askNumber ? hooks.askNumber(uiCaption(576), number) : std::nullopt;
+        if (!typed)
+            return false;
+        if (acceptable(*typed)) {
+            settings.setPhoneNumber(typed->toLatin1());
+            if (hooks.saveSettings)
+                hooks.saveSettings();
+            return true;
+        }
+        Prompter::current().message(uiCaption(576), uiText(206), Prompter::Icon::Warning);
+        number = *typed;
+    }
+}

@@ -1,0 +1,97 @@
+#include "comms/LinkConnection.h"
+
+#include "common/Prompter.h"
+#include "shell/UiTextTable.h"
+
+LinkConnection::LinkConnection(ComPortTable ports) : m_ports(std::move(ports)), m_resolver(NetworkTarget::systemResolver()) {}
+
+LinkConnection::~LinkConnection()
+{
+    if (m_modem)
+        m_modem->setConnected(false);
+    closeLink();
+}
+
+void LinkConnection::setResolver(NetworkTarget::Resolver resolver)
+{
+    m_resolver = std::move(resolver);
+}
+
+Transport* LinkConnection::transport()
+{
+    if (m_network)
+        return m_udp.get();
+    return m_serial.get();
+}
+
+bool LinkConnection::openLink()
+{
+    m_network = m_settings.isNetwork();
+    if (m_network) {
+        m_udp = std::make_unique<UdpTransport>();
+        if (!m_udp->open()) {
+            m_udp.reset();
+            return false;
+        }
+        m_link = std::make_unique<RegisterLink>(*m_udp);
+    } else {
+        if (modemConnected() && m_serial && m_serial->isOpen())
+            return true;
+        const int com = m_settings.comPortIndex + 1;
+        m_serial = std::make_unique<SerialTransport>(m_ports.devicePath(com),
+                                                     LinkTiming::baudRate(m_settings.baudIndex));
+        m_serial->setPortName(ComPortTable::portName(com));
+        const Status opened = m_serial->open();
+        if (!opened) {
+            Prompter::current().message(ComPortTable::portName(com), opened.error().text, Prompter::Icon::Warning);
+            m_serial.reset();
+            return false;
+        }
+        m_link = std::make_unique<RegisterLink>(*m_serial);
+        m_modem = std::make_unique<ModemControl>(*m_serial, *m_link);
+    }
+    m_link->setVariant(m_settings.variant);
+    m_link->setBaudIndex(m_settings.baudIndex);
+    m_link->log().note(m_network ? QStringLiteral("open network link")
+                                 : QStringLiteral("open ") + m_serial->devicePath());
+    return true;
+}
+
+void LinkConnection::closeLink()
+{
+    if (m_network) {
+        if (m_udp)
+            m_udp->close();
+        return;
+    }
+    if (modemConnected())
+        return;
+    if (m_serial) {
+        m_serial->purge();
+        m_serial->close();
+    }
+}
+
+bool LinkConnection::setTarget()
+{
+    if (!m_link)
+        return false;
+    m_link->setVariant(m_settings.variant);
+    m_link->setBaudIndex(m_settings.baudIndex);
+    if (!m_network) {
+        m_link->setAddress(m_settings.severalRegisters() ? m_settings.registerNumber : 0);
+        return true;
+    }
+    m_link->setAddress(0);
+    bool changed = false;
+    const Result<NetworkTarget> target = NetworkTarget::compute(m_settings, &changed, m_resolver);
+    if (!target) {
+        m_link->setError(target.error().code);
+        return false;
+    }
+    if (changed && m_saveSettings)
+        m_saveSettings(m_settings);
+    m_udp->setTarget(target->address, target->port);
+    m_link->log().note(QStringLiteral("target %1:%2").arg(target->address.toString()).arg(target->port));
+    return true;
+}

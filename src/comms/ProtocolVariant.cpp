@@ -1,0 +1,22 @@
+#include "comms/ProtocolVariant.h"
+
+#include "shell/UiTextTable.h"
+
+namespace {
+const QString Marker = QStringLiteral("$COV");
+}
+
+bool ProtocolVariant::marks(const QString& title)
+{
+    return title.endsWith(Marker);
+}
+
+bool ProtocolVariant::isOn()
+{
+    return marks(uiText(0));
+}
+
+QString ProtocolVariant::shownTitle(const QString& title)
+{
+    return marks(title) ? title.left(title.size() - Marker.size()) : title;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+class QWidget;
+
+/// Wires the link's main-menu items into the command registry: "&Settings" opens the
+/// connection settings dialog.
+class CommsCommands final {
+public:
+    static void install(QWidget* window);
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "common/ComPortTable.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class ComPortBox;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+class SettingsRecord;
+struct TillwiseLoadSetting;
+
+/// "Settings": COM or LAN/WAN link, port and baud rate, register connection, report
+/// format, modem init string and the job switches (clock, dial prompting, inventory,
+/// Thai font).
+class TSettingsForm final : public QDialog {
+    Q_OBJECT
+public:
+    struct Context {
+        SettingsRecord* settings = nullptr;
+        TillwiseLoadSetting* load = nullptr;
+        std::function<bool()> saveSettings;
+        std::function<void()> help; ///< help topic 906000
+        ComPortTable ports;
+
+        static Context program();
+    };
+
+    explicit TSettingsForm(Context context, QWidget* parent = nullptr);
+    ~TSettingsForm() override;
+
+    static bool run(QWidget* parent = nullptr);
+
+protected:
+    void done(int result) override;
+
+private:
+    void build();
+    void load();
+    void updateEnabling();
+    void accept() override;
+
+    Context m_context;
+    QRadioButton* m_com = nullptr;
+    QRadioButton* m_lan = nullptr;
+    QRadioButton* m_wan = nullptr;
+    ComPortBox* m_comPort = nullptr;
+    QComboBox* m_baud = nullptr;
+    QCheckBox* m_autoScan = nullptr;
+    QRadioButton* m_direct = nullptr;
+    QRadioButton* m_several = nullptr;
+    QRadioButton* m_formatText = nullptr;
+    QRadioButton* m_formatBinary = nullptr;
+    QRadioButton* m_formatBoth = nullptr;
+    QLineEdit* m_modem = nullptr;
+    QCheckBox* m_clock = nullptr;
+    QCheckBox* m_dialPrompting = nullptr;
+    QCheckBox* m_inventory = nullptr;
+    QCheckBox* m_thaiFont = nullptr;
+};

@@ -1,0 +1,58 @@
+#include "options/ui/PictureFileDialogs.h"
+
+#include "common/Prompter.h"
+#include "options/GraphicHandler.h"
+#include "shell/UiTextTable.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+
+namespace {
+
+const QString kOpenFilter = QStringLiteral(
+    "All Supported (*.BMP *.bmp *.JPG *.jpg *.JPEG *.jpeg *.JPE *.jpe *.JFIF *.jfif);;Bitmap (*.bmp *.BMP);;"
+    "JPEG (*.jpg *.JPG *.jpeg *.JPEG *.jpe *.JPE *.jfif *.JFIF)");
+const QString kSaveFilter = QStringLiteral("Bitmap (*.bmp *.BMP)");
+
+}  // namespace
+
+PictureFileDialogs& PictureFileDialogs::current()
+{
+    static PictureFileDialogs dialogs{
+        [](QWidget* parent, const QString& filter) { return QFileDialog::getOpenFileName(parent, QString(), QString(), filter); },
+        [](QWidget* parent, const QString& name, const QString& folder, const QString& filter) {
+            const QString start = folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+            return QFileDialog::getSaveFileName(parent, QString(), start, filter, nullptr,
+                                                QFileDialog::DontConfirmOverwrite);
+        },
+    };
+    return dialogs;
+}
+
+bool openPicture(QWidget* parent, QImage& picture)
+{
+    const QString path = PictureFileDialogs::current().open(parent, kOpenFilter);
+    if (path.isEmpty())
+        return false;
+    const Status status = GraphicHandler::openPictureFile(path, picture);
+    if (!status && !status.error().text.isEmpty())
+        Prompter::current().message(uiCaption(203), status.error().text, Prompter::Icon::Error);
+    return status.ok();
+}
+
+bool savePicture(QWidget* parent, const QImage& picture, const QString& defaultName, const QString& folder)
+{
+    const QString chosen = PictureFileDialogs::current().save(parent, defaultName, folder, kSaveFilter);
+    if (chosen.isEmpty())
+        return false;
+    const QString path = GraphicHandler::bitmapFileName(chosen);
+    if (QFileInfo::exists(path)
+        && !Prompter::current().askYesNo(uiCaption(205), uiText(204), Prompter::Answer::No))
+        return false;
+    if (!GraphicHandler::writeBitmap(picture, path)) {
+        Prompter::current().fileError(uiCaption(202), path);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,90 @@
+#include "store/ModelChoice.h"
+
+#include "store/ApplicationConfig.h"
+#include "store/ModelLimits.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kCountryIds[] = {0, 101, 200, 301, 401, 500};
+
+bool smallSeriesKeyboard(int type) { return type == 11 || type == 17 || type == 21 || type == 22; }
+}  // namespace
+
+int ModelChoice::modelIndex(const ApplicationConfig& config)
+{
+    switch (config.modelFamily()) {
+    case 'A':
+        return config.modelPrinterFlag() == 'F' ? 2 : 1;
+    case '1':
+        return 0;
+    case '2':
+        return smallSeriesKeyboard(config.keyboardType()) ? 3 : 0;
+    default:
+        return 0;
+    }
+}
+
+void ModelChoice::applyModel(ApplicationConfig& config, int index)
+{
+    switch (index) {
+    case 0:
+        config.setModelCode('1', 'R', 'X');
+        if (config.keyboardType() > 3)
+            config.setKeyboardType(2);
+        break;
+    case 1:
+        config.setModelCode('A', 'P', 'P');
+        break;
+    case 2:
+        config.setModelCode('A', 'P', 'F');
+        break;
+    default:
+        config.setModelCode('2', 'X', 'X');
+        if (!smallSeriesKeyboard(config.keyboardType()))
+            config.setKeyboardType(11);
+        break;
+    }
+}
+
+int ModelChoice::countryIndex(const ApplicationConfig& config) { return std::clamp(config.countryId() / 100, 0, 5); }
+
+int ModelChoice::countryIndexOfId(int countryId)
+{
+    for (int i = 0; i < 6; ++i) {
+        if (kCountryIds[i] == countryId)
+            return i;
+    }
+    return -1;
+}
+
+void ModelChoice::applyCountry(ApplicationConfig& config, int index)
+{
+    if (index < 0 || index > 5)
+        return;
+    const int id = kCountryIds[index];
+    config.setCountryId(id);
+    if (id == 101 || id == 301 || id == 401)
+        config.setGeneralFlags(config.generalFlags() | ApplicationConfig::NonResettableGrandTotal |
+                               ApplicationConfig::DailyReceiptTotals);
+}
+
+std::pair<int, int> ModelChoice::recordRange(const ApplicationConfig& config, int file)
+{
+    constexpr int groups = 2;
+    constexpr int departments = 3;
+    constexpr int tax = 5;
+    constexpr int tenders = 8;
+    constexpr int userReports = 14;
+    int max = ModelLimits::limit(config, file);
+    if (file == userReports && config.generalFlag(ApplicationConfig::Period3And4ForBackup))
+        max = 20;
+    if (file == tax && config.countryId() == ApplicationConfig::CountryAlbania)
+        max = 9;
+    int min = 0;
+    if (file == groups || file == departments || file == tenders)
+        min = 1;
+    if (file == groups && config.countryId() == ApplicationConfig::CountryNorway)
+        min = 25;
+    return {min, max};
+}
