@@ -1,10 +1,8 @@
-// The programming utility: binds the shell to the application store, creates the main
-// window, runs its start-up steps and the event loop.
+// The programming utility: creates the main window, wires the commands of the modules
+// into it, runs its start-up steps and the event loop.
 #include "common/ui/MessageBoxPrompter.h"
 #include "comms/ui/CommsCommands.h"
-#include "shell/ApplicationSession.h"
-#include "shell/CurrentApplication.h"
-#include "shell/ShellState.h"
+#include "shell/SettingsRecord.h"
 #include "shell/ui/TMainForm_0.h"
 #include "store/ApplicationStore.h"
 #include "store/ui/StoreCommands.h"
@@ -12,24 +10,12 @@
 #include <QApplication>
 
 namespace {
+// The store's own commands bind loading, closing and the configuration record; what is
+// left is the connection settings written with the application's header files.
 void bindApplicationStore()
 {
-    ApplicationStore& store = ApplicationStore::instance();
-    ShellState::instance().attachConfiguration(&store.config());
-    ApplicationSession::Hooks& hooks = ApplicationSession::hooks();
-    hooks.load = [&store](const QString& path) {
-        if (!store.load(path))
-            return ApplicationSession::LoadResult::Failed;
-        CurrentApplication::setPath(store.currentPath());
-        return CurrentApplication::isOpen() ? ApplicationSession::LoadResult::Loaded
-                                            : ApplicationSession::LoadResult::Locked;
-    };
-    hooks.saveAndClose = [&store] {
-        store.save(true);
-        CurrentApplication::clear();
-    };
-    hooks.containerOpen = [&store] { return store.containerOpen(); };
-    hooks.closeContainer = [&store] { store.closeContainer(); };
+    ApplicationStore::instance().setHooks(
+        {{}, [](const QString& vapPath) { SettingsRecord::current().save(vapPath); }});
 }
 }  // namespace
 

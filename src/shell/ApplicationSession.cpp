@@ -3,6 +3,7 @@
 #include "shell/CurrentApplication.h"
 #include "shell/SettingsRecord.h"
 #include "shell/ShellState.h"
+#include "shell/TillwiseLoadSetting.h"
 
 ApplicationSession::Hooks& ApplicationSession::hooks()
 {
@@ -12,9 +13,13 @@ ApplicationSession::Hooks& ApplicationSession::hooks()
 
 void ApplicationSession::close()
 {
-    if (CurrentApplication::isOpen() && hooks().saveAndClose)
+    const bool wasOpen = CurrentApplication::isOpen();
+    if (wasOpen && hooks().saveAndClose)
         hooks().saveAndClose();
     CurrentApplication::clear();
+    // Without a container the working WAN port goes back into the preferences.
+    if (wasOpen && !(hooks().containerOpen && hooks().containerOpen()))
+        WorkingWanPort::giveBackTo(TillwiseLoadSetting::current());
 }
 
 bool ApplicationSession::open(const QString& path, const PasswordCheck::Ask& ask)
@@ -27,12 +32,19 @@ bool ApplicationSession::open(const QString& path, const PasswordCheck::Ask& ask
 
 bool ApplicationSession::load(const QString& path, const PasswordCheck::Ask& ask)
 {
+    return loadFiles(path) && postLoadChecks(ask);
+}
+
+bool ApplicationSession::loadFiles(const QString& path)
+{
     const LoadResult result = hooks().load ? hooks().load(path) : LoadResult::Failed;
     if (result != LoadResult::Loaded || !CurrentApplication::isOpen()) {
         CurrentApplication::clear();
         return false;
     }
-    return postLoadChecks(ask);
+    // Every application brings its own connection settings (its .VST when present).
+    SettingsRecord::current().load(CurrentApplication::path());
+    return true;
 }
 
 bool ApplicationSession::postLoadChecks(const PasswordCheck::Ask& ask)

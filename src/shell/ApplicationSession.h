@@ -30,8 +30,12 @@ public:
     /// Closes the current application (unless a container handles it), loads the path
     /// and runs the post-load checks; true when the application is current afterwards.
     static bool open(const QString& path, const PasswordCheck::Ask& ask);
-    /// Loads without closing first (start-up, recent list after its own close).
+    /// Loads without closing first (start-up, default loading), then loads the
+    /// application's connection settings and runs the post-load checks.
     static bool load(const QString& path, const PasswordCheck::Ask& ask);
+    /// Loading and the application's connection settings only; false when the store
+    /// could not load the path (or it was locked).
+    static bool loadFiles(const QString& path);
     /// The checks after loading: the login number, then the application's register
     /// address copied into the connection settings (saved at once) when they differ.
     /// On failure the application counts as not open.

@@ -1,18 +1,31 @@
 #include "shell/MainCommands.h"
 
+#include <QStringList>
+
 MainCommands& MainCommands::instance()
 {
     static MainCommands commands;
     return commands;
 }
 
-void MainCommands::set(const QString& name, Handler handler)
+void MainCommands::set(const QString& name, Handler handler, const void* owner)
 {
-    if (handler)
+    m_owners.remove(name);
+    if (handler) {
         m_handlers.insert(name, std::move(handler));
-    else
+        if (owner)
+            m_owners.insert(name, owner);
+    } else {
         m_handlers.remove(name);
+    }
     ++m_generation;
+}
+
+void MainCommands::removeOwnedBy(const void* owner)
+{
+    const QStringList names = m_owners.keys(owner);
+    for (const QString& name : names)
+        set(name, {});
 }
 
 bool MainCommands::run(const QString& name) const

@@ -15,8 +15,11 @@ public:
     static MainCommands& instance();
 
     /// Registers (or replaces) the handler of an item; an empty handler removes it.
-    void set(const QString& name, Handler handler);
+    /// `owner` tags the handler so that its owner can take back only its own ones.
+    void set(const QString& name, Handler handler, const void* owner = nullptr);
     void remove(const QString& name) { set(name, {}); }
+    /// Removes the handlers still registered under this owner tag.
+    void removeOwnedBy(const void* owner);
     bool has(const QString& name) const { return m_handlers.contains(name); }
     /// Runs the handler; false when none is registered.
     bool run(const QString& name) const;
@@ -25,5 +28,6 @@ public:
 
 private:
     QHash<QString, Handler> m_handlers;
+    QHash<QString, const void*> m_owners;
     int m_generation = 0;
 };

@@ -66,3 +66,25 @@ TEST(AuditLog, MarkerIsTextFortySixExactly)
     EXPECT_FALSE(AuditLog::enabled());
 }
 }  // namespace
+
+#include "shell/MainCommands.h"
+
+namespace {
+TEST(MainCommands, OwnersTakeBackOnlyTheHandlersStillTheirs)
+{
+    MainCommands& commands = MainCommands::instance();
+    int mine = 0;
+    int theirs = 0;
+    const int owner = 0;
+    commands.set("T_a", [&] { ++mine; }, &owner);
+    commands.set("T_b", [&] { ++mine; }, &owner);
+    commands.set("T_b", [&] { ++theirs; });  // another module wires its own command
+    commands.removeOwnedBy(&owner);
+    EXPECT_FALSE(commands.has("T_a"));
+    ASSERT_TRUE(commands.run("T_b"));
+    EXPECT_EQ(theirs, 1);
+    EXPECT_EQ(mine, 0);
+    EXPECT_FALSE(commands.run("T_a"));
+    commands.remove("T_b");
+}
+}  // namespace

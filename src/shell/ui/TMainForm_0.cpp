@@ -5,14 +5,16 @@
 #include "shell/ApplicationSession.h"
 #include "shell/CommandLine.h"
 #include "shell/CurrentApplication.h"
+#include "shell/DialogFilter.h"
+#include "shell/LanguageFiles.h"
 #include "shell/MainCommands.h"
-#include "shell/MainMenuLayout.h"
 #include "shell/SettingsRecord.h"
 #include "shell/ShellState.h"
 #include "shell/TillwiseLoadSetting.h"
 #include "shell/TitleText.h"
 #include "shell/UiTextTable.h"
 #include "shell/VersionInfo.h"
+#include "shell/ui/MainMenuActions.h"
 #include "shell/ui/TAboutBox_62.h"
 #include "shell/ui/TEntryForm.h"
 #include "shell/ui/WindowPlacement.h"
@@ -36,6 +38,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 
 namespace {
@@ -61,8 +64,15 @@ private:
     TMainForm_0* m_form;
 };
 
+namespace {
+TMainForm_0* g_mainWindow = nullptr;
+}  // namespace
+
+TMainForm_0* TMainForm_0::mainWindow() { return g_mainWindow; }
+
 TMainForm_0::TMainForm_0(QWidget* parent) : QMainWindow(parent)
 {
+    g_mainWindow = this;
     setObjectName(QStringLiteral("TMainForm_0"));
     TillwiseLoadSetting::current() = TillwiseLoadSetting::read();
     WorkingWanPort::takeFrom(TillwiseLoadSetting::current());
@@ -70,7 +80,7 @@ TMainForm_0::TMainForm_0(QWidget* parent) : QMainWindow(parent)
     m_canvas = new MainCanvas(this);
     m_canvas->setObjectName(QStringLiteral("MainCanvas"));
     setCentralWidget(m_canvas);
-    buildMenus();
+    m_menuActions = std::make_unique<MainMenuActions>(menuBar(), this);
     buildPanels();
     buildStatusBar();
     registerCommands();
@@ -96,40 +106,10 @@ TMainForm_0::~TMainForm_0()
 {
     // FormDestroy: the recent list is written anew.
     m_recent.save(ProgramPaths::withExtension(QStringLiteral(".HST")));
-    for (const QString& name : std::as_const(m_ownCommands))
-        MainCommands::instance().remove(name);
-}
-
-void TMainForm_0::buildMenus()
-{
-    QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu1"));
-    for (const MainMenuEntry& entry : mainMenuLayout()) {
-        const QString name = QString::fromLatin1(entry.name);
-        const QString parentName = QString::fromLatin1(entry.parent);
-        QMenu* parentMenu = m_menus.value(parentName);
-        QAction* action = nullptr;
-        switch (entry.kind) {
-        case MainMenuEntry::Kind::Menu: {
-            auto* menu = new QMenu(QString::fromUtf8(entry.designCaption), this);
-            menu->setObjectName(name);
-            action = parentMenu ? parentMenu->addMenu(menu) : bar->addMenu(menu);
-            m_menus.insert(name, menu);
-            break;
-        }
-        case MainMenuEntry::Kind::Separator:
-            action = parentMenu->addSeparator();
-            break;
-        case MainMenuEntry::Kind::Item:
-            action = parentMenu ? parentMenu->addAction(QString::fromUtf8(entry.designCaption))
-                                : bar->addAction(QString::fromUtf8(entry.designCaption));
-            connect(action, &QAction::triggered, this, [name] { MainCommands::instance().run(name); });
-            break;
-        }
-        action->setObjectName(name);
-        action->setCheckable(entry.checkable && entry.kind == MainMenuEntry::Kind::Item);
-        m_actions.insert(name, action);
-    }
+    // Commands that another module has replaced in the meantime stay registered.
+    MainCommands::instance().removeOwnedBy(this);
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
 }
 
 void TMainForm_0::buildPanels()
@@ -179,6 +159,16 @@ void TMainForm_0::buildPanels()
     connect(m_translateButton, &QPushButton::clicked, this,
             [] { MainCommands::instance().run(QStringLiteral("BitBtn_Translate")); });
     m_languageCombo->installEventFilter(this);
+    LanguageFiles& languages = LanguageFiles::instance();
+    connect(&languages, &LanguageFiles::languagesFound, this, &TMainForm_0::languagesFound);
+    connect(&languages, &LanguageFiles::textsChanged, this, [this] {
+        applyMenuTexts();
+        mainMenuRefresh();
+    });
+    connect(&languages, &LanguageFiles::selectionChanged, this, [this](int index) {
+        const QSignalBlocker blocker(m_languageCombo);
+        m_languageCombo->setCurrentIndex(index);
+    });
     m_translateButton->installEventFilter(this);
 }
 
@@ -210,8 +200,7 @@ void TMainForm_0::registerCommands()
     auto own = [&](const QString& name, MainCommands::Handler handler) {
         if (commands.has(name))
             return;  // a command wired by its own module wins
-        commands.set(name, std::move(handler));
-        m_ownCommands.append(name);
+        commands.set(name, std::move(handler), this);
     };
     own(QStringLiteral("M_loaddisk_5"), [this] { loadFromDisk(); });
     own(QStringLiteral("M_close_18"), [this] { closeApplication(); });
@@ -283,9 +272,8 @@ void TMainForm_0::runCommandLine(const QStringList& parameters)
         Prompter::current().message(uiCaption(0), QStringLiteral("FM Version Changed to: ") + request.digits);
         break;
     case CommandLine::Kind::OpenFile:
-        if (QFileInfo(request.path).isFile()
-            && ApplicationSession::load(request.path, [this](const QString& c) { return askEntry(c); }))
-            SettingsRecord::current().load(CurrentApplication::path());
+        if (QFileInfo(request.path).isFile())
+            ApplicationSession::load(request.path, [this](const QString& c) { return askEntry(c); });
         Q_EMIT applicationChanged();
         break;
     }
@@ -297,8 +285,7 @@ void TMainForm_0::loadDefaultApplication()
     const bool containerOpen = ApplicationSession::hooks().containerOpen && ApplicationSession::hooks().containerOpen();
     if (!preferences.defaultLoading || containerOpen || !QFileInfo(preferences.defaultApplication).isFile())
         return;
-    if (ApplicationSession::load(preferences.defaultApplication, [this](const QString& c) { return askEntry(c); }))
-        SettingsRecord::current().load(CurrentApplication::path());
+    ApplicationSession::load(preferences.defaultApplication, [this](const QString& c) { return askEntry(c); });
     Q_EMIT applicationChanged();
 }
 
@@ -309,7 +296,6 @@ void TMainForm_0::applyMenuTexts()
     shell.protocolVariant = title.protocolVariant;
     m_protocolLabel->setText(title.protocolLabel);
     setWindowTitle(title.title);
-    QApplication::setApplicationDisplayName(QString());
     m_menu.applyTexts(uiTextOf);
     m_menu.applyServiceMode(shell.serviceMode);
     syncMenus();
@@ -335,29 +321,11 @@ void TMainForm_0::mainMenuRefresh()
     m_refreshing = false;
 }
 
-void TMainForm_0::syncMenus()
-{
-    const MainCommands& commands = MainCommands::instance();
-    for (const QString& name : m_menu.names()) {
-        QAction* action = m_actions.value(name);
-        if (!action)
-            continue;
-        const MainMenuModel::ItemState& state = m_menu.state(name);
-        if (!action->isSeparator())
-            action->setText(state.caption);
-        action->setVisible(state.visible);
-        const bool wired = m_menus.contains(name) || action->isSeparator() || commands.has(name);
-        action->setEnabled(state.enabled && wired);
-        if (action->isCheckable())
-            action->setChecked(state.checked);
-    }
-    if (QMenu* ether = m_menus.value(QStringLiteral("M_ether_876")))
-        ether->menuAction()->setIconVisibleInMenu(m_menu.state(QStringLiteral("M_ether_876")).checked);
-}
+void TMainForm_0::syncMenus() { m_menuActions->show(m_menu); }
 
-QAction* TMainForm_0::menuItem(const QString& name) const { return m_actions.value(name); }
+QAction* TMainForm_0::menuItem(const QString& name) const { return m_menuActions->action(name); }
 
-QMenu* TMainForm_0::subMenu(const QString& name) const { return m_menus.value(name); }
+QMenu* TMainForm_0::subMenu(const QString& name) const { return m_menuActions->menu(name); }
 
 void TMainForm_0::setMenuItemVisible(const QString& name, bool visible)
 {
@@ -374,7 +342,6 @@ void TMainForm_0::setMenuItemEnabled(const QString& name, bool enabled)
 void TMainForm_0::openApplication(const QString& path)
 {
     ApplicationSession::open(path, [this](const QString& c) { return askEntry(c); });
-    SettingsRecord::current().load(CurrentApplication::path());
     Q_EMIT applicationChanged();
     mainMenuRefresh();
     m_canvas->update();
@@ -387,18 +354,39 @@ void TMainForm_0::openRecent(int index)
         return;
     const QString path = m_recent.entry(index);
     ApplicationSession::close();
-    const auto result = ApplicationSession::hooks().load ? ApplicationSession::hooks().load(path)
-                                                         : ApplicationSession::LoadResult::Failed;
-    if (result != ApplicationSession::LoadResult::Loaded || !CurrentApplication::isOpen()) {
-        CurrentApplication::clear();
+    if (!ApplicationSession::loadFiles(path))
         m_recent.remove(index);
-    } else {
+    else
         ApplicationSession::postLoadChecks([this](const QString& c) { return askEntry(c); });
-    }
-    SettingsRecord::current().load(CurrentApplication::path());
     Q_EMIT applicationChanged();
     mainMenuRefresh();
     m_canvas->update();
+}
+
+QString TMainForm_0::saveDialog(const QString& title, const QString& filter, int filterIndex, bool programFolder)
+{
+    QString folder = ProgramPaths::folder();
+    if (!programFolder && !m_recent.isEmpty())
+        folder = QFileInfo(m_recent.entry(0)).absolutePath();
+    const QString caption = QString(title).remove(QLatin1Char('&'));
+    int index = filterIndex;
+    QString path;
+    if (m_chooseSaveFile) {
+        path = m_chooseSaveFile(caption, folder, filter, &index);
+    } else {
+        const QString qtFilter = DialogFilter::toQt(filter);
+        const QStringList entries = qtFilter.split(QStringLiteral(";;"));
+        QString selected = entries.value(filterIndex - 1);
+        path = QFileDialog::getSaveFileName(this, caption, folder, qtFilter, &selected,
+                                            QFileDialog::DontConfirmOverwrite);
+        index = int(entries.indexOf(selected)) + 1;
+    }
+    if (path.isEmpty())
+        return {};
+    path = DialogFilter::withExtension(path, DialogFilter::getExtention(filter, index));
+    if (QFileInfo::exists(path) && !Prompter::current().askYesNo(uiCaption(205), uiText(204), Prompter::Answer::No))
+        return {};
+    return path;
 }
 
 void TMainForm_0::loadFromDisk()
@@ -427,7 +415,6 @@ void TMainForm_0::closeApplication()
     m_menu.state(QStringLiteral("M_restoreBackup_1316")).enabled = false;
     if (ApplicationSession::hooks().closeContainer)
         ApplicationSession::hooks().closeContainer();
-    SettingsRecord::current().load(QString());
     Q_EMIT applicationChanged();
     mainMenuRefresh();
     m_canvas->update();
@@ -545,12 +532,45 @@ void TMainForm_0::closeEvent(QCloseEvent* event)
 
 void TMainForm_0::fillLanguages()
 {
-    // Language files: filled in once the language store is available.
+    LanguageFiles& languages = LanguageFiles::instance();
+    languages.findLanguages();
+    languagesFound();
 }
 
-bool TMainForm_0::startUpLanguage() { return true; }
+void TMainForm_0::languagesFound()
+{
+    const LanguageFiles& languages = LanguageFiles::instance();
+    m_languagePanel->hide();
+    m_translateButton->hide();
+    m_protocolLabel->hide();
+    if (!languages.hasList())
+        return;
+    {
+        const QSignalBlocker blocker(m_languageCombo);
+        m_languageCombo->clear();
+        m_languageCombo->addItems(languages.names());
+    }
+    m_translateButton->setVisible(languages.translateButtonVisible());
+    m_protocolLabel->setVisible(languages.translateButtonVisible());
+    m_languagePanel->adjustSize();
+    m_languagePanel->show();
+    layoutPanels();
+}
+
+bool TMainForm_0::startUpLanguage()
+{
+    LanguageFiles& languages = LanguageFiles::instance();
+    // A fresh program folder has no language file of its own yet: it gets the table in
+    // memory (the built-in one at start-up), as an installation would have put it there.
+    if (!QFileInfo::exists(LanguageFiles::ownLanguageFile()))
+        languages.save();
+    return languages.loadStartupLanguage();
+}
 
 void TMainForm_0::selectLanguage(const QString& name)
 {
-    Q_UNUSED(name);
+    LanguageFiles& languages = LanguageFiles::instance();
+    languages.selectLanguage(name);
+    const QSignalBlocker blocker(m_languageCombo);
+    m_languageCombo->setCurrentIndex(languages.selectedIndex());
 }

@@ -4,12 +4,13 @@
 #include "shell/PasswordCheck.h"
 #include "shell/RecentApplications.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QPixmap>
 
 #include <functional>
+#include <memory>
 
+class MainMenuActions;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -34,6 +35,10 @@ public:
     explicit TMainForm_0(QWidget* parent = nullptr);
     ~TMainForm_0() override;
 
+    /// The live main window (the latest created), for commands that must reach it;
+    /// nullptr when there is none.
+    static TMainForm_0* mainWindow();
+
     /// The start-up steps after construction, with the parameters after the program
     /// name. False when no language could be loaded: the program then ends.
     bool startUp(const QStringList& parameters);
@@ -49,6 +54,12 @@ public:
     void openRecent(int index);
     /// Mode 1 after loading, mode 0 before register jobs.
     bool passwordCheck(int mode);
+    /// The shared save dialog of report, keyboard and export commands. `filter` is in the
+    /// program's "description|pattern|..." form; the dialog starts in the folder of the
+    /// most recent application (the program's folder with `programFolder`), the chosen
+    /// entry's extension is appended, and an existing file is only returned after "Yes" to
+    /// "File Exists Overwrite?". Empty when cancelled.
+    QString saveDialog(const QString& title, const QString& filter, int filterIndex = 1, bool programFolder = false);
 
     /// The menu entry with the given object name (the sub-menu's action for menus).
     QAction* menuItem(const QString& name) const;
@@ -68,6 +79,9 @@ public:
     /// Test seams: the entry dialog of the password check and the open dialog.
     void setEntryDialog(PasswordCheck::Ask ask) { m_ask = std::move(ask); }
     void setOpenFileChooser(OpenFileChooser chooser) { m_chooseFile = std::move(chooser); }
+    /// (title, initial folder, filter, in: 1-based filter index, out: the chosen one) -> path.
+    using SaveFileChooser = std::function<QString(const QString&, const QString&, const QString&, int*)>;
+    void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
     /// Path of the temporary support-mail attachment, deleted when the window closes.
     void setSupportAttachment(const QString& path) { m_supportAttachment = path; }
 
@@ -88,7 +102,6 @@ protected:
 
 private:
     friend class MainCanvas;
-    void buildMenus();
     void buildPanels();
     void buildStatusBar();
     void registerCommands();
@@ -102,12 +115,12 @@ private:
     void canvasPainted(QPainter& painter, const QRect& area);
     void selectLanguage(const QString& name);
     void fillLanguages();
+    void languagesFound();
     bool startUpLanguage();
     std::optional<QString> askEntry(const QString& caption);
 
     MainMenuModel m_menu;
-    QHash<QString, QAction*> m_actions;
-    QHash<QString, QMenu*> m_menus;
+    std::unique_ptr<MainMenuActions> m_menuActions;
     RecentApplications m_recent;
     QLabel* m_panels[3] = {nullptr, nullptr, nullptr};
     QFrame* m_crPanel = nullptr;
@@ -120,9 +133,9 @@ private:
     QString m_supportAttachment;
     PasswordCheck::Ask m_ask;
     OpenFileChooser m_chooseFile;
+    SaveFileChooser m_chooseSaveFile;
     bool m_firstPaintPending = true;
     bool m_refreshing = false;
     bool m_closed = false;
     bool m_translationMode = false;
-    QStringList m_ownCommands;
 };

@@ -1,12 +1,14 @@
 #include "shell/ApplicationSession.h"
 #include "shell/CommandLine.h"
 #include "shell/CurrentApplication.h"
+#include "shell/LanguageFiles.h"
 #include "shell/MainCommands.h"
 #include "shell/PositionHandler.h"
 #include "shell/SettingsRecord.h"
 #include "shell/ShellState.h"
 #include "shell/TillwiseLoadSetting.h"
 #include "shell/UiTextTable.h"
+#include "shell/ui/TAboutBox_62.h"
 #include "shell/ui/TEntryForm.h"
 #include "shell/ui/TMainForm_0.h"
 
@@ -14,6 +16,7 @@
 #include "TestHome.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -391,5 +394,106 @@ TEST_F(MainFormTest, LanAndWanExcludeEachOtherAndDisableDialling)
     SettingsRecord saved;
     ASSERT_TRUE(saved.load(QString()));
     EXPECT_EQ(saved.linkFlags() & (SettingsRecord::Lan | SettingsRecord::Wan), 0);
+}
+}  // namespace
+
+namespace {
+TEST_F(MainFormTest, LanguageSelectorFollowsTheLanguageFolder)
+{
+    // Two languages in "lang": the selector lists them and a choice re-applies the menus.
+    UiTextTable& texts = UiTextTable::instance();
+    QDir(home.path()).mkpath("lang");
+    texts.setText(5, "Von Platte laden");
+    ASSERT_TRUE(LanguageFiles::instance().save(home.file("lang/deutsch.WVP")));
+    texts.resetToEnglish();
+    ASSERT_TRUE(LanguageFiles::instance().save(home.file("lang/english.WVP")));
+
+    TMainForm_0 form;
+    ASSERT_TRUE(form.startUp({}));
+    EXPECT_FALSE(form.languagePanel()->isHidden());
+    EXPECT_TRUE(form.protocolLabel()->isHidden());  // not translation mode
+    QStringList items;
+    for (int i = 0; i < form.languageSelector()->count(); ++i)
+        items.append(form.languageSelector()->itemText(i));
+    items.sort();
+    EXPECT_EQ(items, QStringList({"deutsch", "english"}));
+    EXPECT_EQ(form.languageSelector()->currentText(), "english");
+    EXPECT_EQ(form.menuItem("M_loaddisk_5")->text(), "Load from &Disk");
+
+    form.languageSelector()->setCurrentText("deutsch");
+    Q_EMIT form.languageSelector()->textActivated("deutsch");
+    EXPECT_EQ(form.menuItem("M_loaddisk_5")->text(), "Von Platte laden");
+    EXPECT_EQ(TillwiseLoadSetting::current().language, "deutsch");
+}
+
+TEST_F(MainFormTest, NoLoadableLanguageEndsStartUp)
+{
+    // The own language file exists but is damaged: "File Read Error" and no window.
+    QFile file(home.file("tillwise.WVP"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("WVP 2.00\0garbage", 16);
+    file.close();
+    TMainForm_0 form;
+    EXPECT_FALSE(form.startUp({}));
+    EXPECT_EQ(prompter.lastCaption(), "File Read Error");
+}
+}  // namespace
+
+namespace {
+TEST_F(MainFormTest, SaveDialogAppendsTheExtensionAndAsksBeforeOverwriting)
+{
+    const QString shop = application("shop.VAP");
+    TMainForm_0 form;
+    ASSERT_TRUE(form.startUp({}));
+    form.openApplication(shop);
+    QString seenFolder;
+    QString seenTitle;
+    QString typed;
+    form.setSaveFileChooser([&](const QString& title, const QString& folder, const QString&, int* index) {
+        seenTitle = title;
+        seenFolder = folder;
+        *index = 2;  // the user switched to the binary entry
+        return typed;
+    });
+    const QString filter = "Text (*.csv)|*.csv|Binary (*.vrb)|*.vrb";
+
+    typed = home.file("day");
+    EXPECT_EQ(form.saveDialog("&Export Data", filter), home.file("day.vrb"));
+    EXPECT_EQ(seenTitle, "Export Data");
+    EXPECT_EQ(seenFolder, home.path());  // folder of the most recent application
+    EXPECT_TRUE(prompter.shown().isEmpty());
+
+    QFile(home.file("day.vrb")).open(QIODevice::WriteOnly);
+    prompter.script({Prompter::Answer::No});
+    EXPECT_EQ(form.saveDialog("x", filter), QString());
+    EXPECT_EQ(prompter.lastText(), "File Exists Overwrite?");
+    EXPECT_EQ(prompter.lastCaption(), "File Error");
+    prompter.script({Prompter::Answer::Yes});
+    EXPECT_EQ(form.saveDialog("x", filter), home.file("day.vrb"));
+
+    typed.clear();  // Cancel
+    EXPECT_EQ(form.saveDialog("x", filter), QString());
+}
+}  // namespace
+
+namespace {
+TEST_F(MainFormTest, AboutBoxShowsTheCompiledVersion)
+{
+    TMainForm_0 form;
+    ASSERT_TRUE(form.startUp({}));
+    QString title;
+    QString version;
+    QTimer::singleShot(0, [&] {
+        auto* about = qobject_cast<TAboutBox_62*>(QApplication::activeModalWidget());
+        ASSERT_NE(about, nullptr);
+        title = about->windowTitle();
+        version = about->findChild<QLabel*>("L_version")->text();
+        EXPECT_FALSE(about->findChild<QLabel*>("L_copyr_58")->text().isEmpty());
+        QTest::mouseClick(about->findChild<QPushButton*>("B_ok_52"), Qt::LeftButton);
+    });
+    form.menuItem("M_about_17")->trigger();
+    EXPECT_EQ(title, "About Tillwise");
+    const QString build = QStringLiteral(TILLWISE_VERSION).section('.', -1);
+    EXPECT_EQ(version, QStringLiteral("Version " TILLWISE_VERSION " Build: ") + build + "\n(Korva Version: 180209)");
 }
 }  // namespace
