@@ -104,7 +104,7 @@ public:
     QByteArray toBytes() const;
 
     /// The record as a family-1 register keeps it (numbers big-endian), and back. The same
-    /// reversal converts in both directions.
+    /// reversal converts in both directions. Bytes missing from `bytes` read as zero.
     static ApplicationConfig fromRegisterOrder(const QByteArray& bytes);
     QByteArray toRegisterOrder() const;
 

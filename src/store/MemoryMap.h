@@ -47,6 +47,9 @@ public:
     /// "Memory Required: <bytes> (<K>K)", on family 2 followed by " (Data: <n> bytes)".
     QString statusText() const;
 
+    /// The file's name as the table shows it: its text without the menu-key markers.
+    static QString fileName(int file);
+
     /// 112 KB for family 1, 128 KB for the others.
     static std::int64_t baseBytes(const ApplicationConfig& config);
     /// Kilobytes, rounded up.

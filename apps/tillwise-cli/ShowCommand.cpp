@@ -1,0 +1,68 @@
+#include "ShowCommand.h"
+
+#include "CommandRegistry.h"
+
+#include "shell/UiTextTable.h"
+#include "store/HeaderFile.h"
+#include "store/MemoryMap.h"
+
+namespace {
+CommandRegistration<ShowCommand> registration;
+
+constexpr int kNameWidth = 28;
+constexpr int kNumberWidth = 12;
+constexpr int kMemoryWidth = 16;
+
+QString captionOr(int id, const char* fallback)
+{
+    const QString text = uiCaption(id);
+    return text.isEmpty() ? QString::fromLatin1(fallback) : text;
+}
+}  // namespace
+
+Result<ApplicationConfig> ShowCommand::readHeaderFile(const QString& path)
+{
+    const Error failure{captionOr(203, "File Read Error") + QStringLiteral(": ") + path, 203};
+    const auto data = HeaderFile::read(path, HeaderFile::applicationMagic(), ApplicationConfig::Size);
+    if (!data.ok())
+        return failure;
+    auto config = ApplicationConfig::fromBytes(*data);
+    if (!config.ok())
+        return failure;
+    return config;
+}
+
+QString ShowCommand::table(const ApplicationConfig& config)
+{
+    ApplicationConfig copy = config;
+    MemoryMap map(copy);
+    map.recompute();
+
+    QString text = captionOr(64, "File Type").leftJustified(kNameWidth)
+                   + captionOr(65, "Records").rightJustified(kNumberWidth)
+                   + captionOr(66, "Record Size").rightJustified(kNumberWidth)
+                   + captionOr(67, "Memory Required").rightJustified(kMemoryWidth) + QLatin1Char('\n');
+    for (const ConfigTableRow& row : map.shownRows()) {
+        text += MemoryMap::fileName(row.file).leftJustified(kNameWidth)
+                + QString::number(row.records).rightJustified(kNumberWidth)
+                + QString::number(row.recordSize).rightJustified(kNumberWidth)
+                + QString::number(row.memory).rightJustified(kMemoryWidth) + QLatin1Char('\n');
+    }
+    text += map.statusText() + QLatin1Char('\n');
+    return text;
+}
+
+int ShowCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    if (arguments.size() != 1) {
+        err << QStringLiteral("Usage: tillwise-cli show FILE.VAP\n");
+        return 2;
+    }
+    const auto config = readHeaderFile(arguments.first());
+    if (!config.ok()) {
+        err << config.error().text << QLatin1Char('\n');
+        return 1;
+    }
+    out << table(*config);
+    return 0;
+}

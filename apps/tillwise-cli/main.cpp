@@ -1,0 +1,23 @@
+// The headless front end: runs one command of the command table and exits with its status.
+#include "CliRunner.h"
+
+#include "common/Prompter.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    DefaultAnswerPrompter prompter(true);
+    Prompter::install(&prompter);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const int status = CliRunner::run(app.arguments().mid(1), out, err);
+    out.flush();
+    err.flush();
+    Prompter::install(nullptr);
+    return status;
+}

@@ -1,0 +1,125 @@
+#include "store/ModelClamps.h"
+
+#include "store/ApplicationConfig.h"
+#include "store/ModelLimits.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kDepartments = 3;
+constexpr int kPlu = 4;
+constexpr int kTax = 5;
+constexpr int kClerks = 6;
+constexpr int kSalesPersons = 7;
+constexpr int kTenders = 8;
+constexpr int kUserReports = 14;
+constexpr int kTableTotals = 16;
+constexpr int kMenus = 25;
+constexpr int kInvoiceTotals = 32;
+
+// PLU flags a family-1 register knows: tax, KP and special-itemizer selection, PLU link,
+// extra group selection, store management.
+constexpr int kFamilyOnePluFlags = (1 << 3) | (1 << 5) | (1 << 6) | (1 << 9) | (1 << 10);
+
+void capField(ApplicationConfig& config, int file, SizingField field, std::int64_t max)
+{
+    if (config.sizing(file, field) > max)
+        config.setSizing(file, field, max);
+}
+}  // namespace
+
+void ModelClamps::apply(ApplicationConfig& config)
+{
+    clampRecords(config);
+    if (ModelLimits::family(config) == ModelLimits::Family::One)
+        dropFamilyOneFields(config);
+    applyCommonCaps(config);
+}
+
+void ModelClamps::clampRecords(ApplicationConfig& config)
+{
+    const auto family = ModelLimits::family(config);
+    if (family == ModelLimits::Family::A)
+        return;
+    const bool r = config.isVariantR();
+    const auto table = ModelLimits::table(config);
+    for (int n = 1; n <= ApplicationConfig::FileCount; ++n) {
+        if (n == 40)
+            continue;
+        const std::int64_t records = config.sizing(n, SizingField::Records);
+        int limit = ModelLimits::limit(table, n);
+        // The file dialog allows these counts beyond the model table.
+        if (n == kTax && config.countryId() == ApplicationConfig::CountryAlbania)
+            limit = 9;
+        if (n == kUserReports && config.generalFlag(ApplicationConfig::Period3And4ForBackup))
+            limit = 20;
+        if (family == ModelLimits::Family::Two) {
+            if (n == kDepartments && !r && records > 100 && records <= 500)
+                continue;
+            if (n == kTenders)
+                limit = ModelLimits::limit(ModelLimits::Table::Family2, n);
+            if (n == kInvoiceTotals && !r) {
+                if (records > 500)
+                    config.setRecords(n, 1);
+                continue;
+            }
+        }
+        if (records > limit)
+            config.setRecords(n, limit);
+    }
+}
+
+void ModelClamps::dropFamilyOneFields(ApplicationConfig& config)
+{
+    const bool r = config.isVariantR();
+    if (!r)
+        config.setSizing(kDepartments, SizingField::CondimentSize, 0);
+    config.setFileFlag(kDepartments, 2, false);
+
+    if (!r) {
+        config.setSizing(kPlu, SizingField::CondimentSize, 0);
+        config.setSizing(kPlu, SizingField::InventoryAmountSize, 0);
+    }
+    capField(config, kPlu, SizingField::PriceLevels, 4);
+    config.setFileFlags(kPlu, config.fileFlags(kPlu) & kFamilyOnePluFlags);
+    config.setSizing(kPlu, SizingField::Reserved, 0);
+
+    config.setSizing(kClerks, SizingField::SignOnTimes, 0);
+    config.setSizing(kClerks, SizingField::ReportTimePeriods, 0);
+    config.setFileFlags(kClerks, config.fileFlags(kClerks) & (1 << 1));
+
+    capField(config, kTableTotals, SizingField::TextLines, r ? 1 : 3);
+    capField(config, kTableTotals, SizingField::Periods, 2);
+    config.setFileFlag(kTableTotals, 0, false);
+
+    const bool salesPersons = ModelLimits::limit(ModelLimits::Table::Family1, kSalesPersons) != 0;
+    for (int n = 1; n <= ApplicationConfig::FileCount; ++n) {
+        if (!ApplicationConfig::hasReportLayout(n))
+            continue;
+        ReportLayout layout = config.reportLayout(n);
+        for (int period = 0; period < ReportLayout::Periods; ++period) {
+            for (int pointer = 0; pointer < ReportLayout::Pointers; ++pointer) {
+                const bool drop = period >= 2 || pointer == ReportLayout::DayOfMonth
+                                  || (pointer == ReportLayout::DayOfWeek && !r)
+                                  || (pointer == ReportLayout::Salesperson && !salesPersons);
+                if (drop)
+                    layout.setSelection(period, pointer, 0);
+            }
+        }
+        config.setReportLayout(n, layout);
+    }
+}
+
+void ModelClamps::applyCommonCaps(ApplicationConfig& config)
+{
+    if (config.pricesOf12Digits()) {
+        capField(config, kPlu, SizingField::PriceLevels, 15);
+    } else {
+        capField(config, kPlu, SizingField::PriceSize, 4);
+        capField(config, kPlu, SizingField::CostPriceSize, 4);
+    }
+    capField(config, kTax, SizingField::Records, config.countryId() == ApplicationConfig::CountryAlbania ? 9 : 8);
+    if (config.generalFlag(ApplicationConfig::Period3And4ForBackup))
+        capField(config, kUserReports, SizingField::Records, 20);
+    capField(config, kMenus, SizingField::Items, 12);
+}
