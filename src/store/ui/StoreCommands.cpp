@@ -4,6 +4,9 @@
 #include "extras/VCCHandler.h"
 #include "extras/ui/TDefaultLoadDialog.h"
 #include "extras/ui/TVCCDialogForm.h"
+#include "files/RecordContext.h"
+#include "files/RegisterByteOrder.h"
+#include "files/RegisterFileChecker.h"
 #include "shell/ApplicationSession.h"
 #include "shell/CurrentApplication.h"
 #include "shell/MainCommands.h"
@@ -15,6 +18,7 @@
 #include "store/ApplicationStore.h"
 #include "store/CreateFilez.h"
 #include "store/FileDirectoryHandler.h"
+#include "store/RomImage.h"
 #include "store/StoreAnalysis.h"
 #include "store/UpdateFile.h"
 #include "store/ui/TConfigForm_63.h"
@@ -203,6 +207,10 @@ void StoreCommands::install(TMainForm_0& window, ApplicationStore& store, Dialog
         };
     }
     auto context = std::make_shared<Context>(Context{&window, &store, dialogs, {}});
+    RegisterFileChecker::install();
+    RomImage::setRecordConverter([](int file, const QByteArray& record, const ApplicationConfig& config) {
+        return RegisterByteOrder::toRegisterOrder(file, record, RecordContext::fromConfig(config));
+    });
     store.containers().setLockedChooser(TVCCDialogForm::chooser(&window));
     store.containers().setSaveAsChooser([context] { return chooseContainer(context->dialogs, QString()); });
 

@@ -40,6 +40,10 @@ protected:
         TillwiseLoadSetting::current() = TillwiseLoadSetting::defaults();
         PositionHandler::instance().reset();
         ApplicationSession::hooks() = {};
+        StoreCommands::Dialogs dialogs;
+        dialogs.openFile = [this](const QString&, const QString&) { return openAnswer; };
+        dialogs.saveFile = [this](const QString&, const QString&, const QString&) { return saveAnswer; };
+        StoreCommands::install(window, store, dialogs);
         ApplicationStore::setFileChecker([](const QString& vap, int file, ApplicationStore::CheckMode) {
             if (file == 4) {
                 QFile plu(vap.left(vap.size() - 4) + ".V04");
@@ -48,10 +52,6 @@ protected:
             }
             return true;
         });
-        StoreCommands::Dialogs dialogs;
-        dialogs.openFile = [this](const QString&, const QString&) { return openAnswer; };
-        dialogs.saveFile = [this](const QString&, const QString&, const QString&) { return saveAnswer; };
-        StoreCommands::install(window, store, dialogs);
     }
     void TearDown() override
     {
