@@ -2,6 +2,7 @@
 #include "CliRunner.h"
 
 #include "common/Prompter.h"
+#include "shell/CoreSetup.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     DefaultAnswerPrompter prompter(true);
     Prompter::install(&prompter);
+    CoreSetup::install();
     QTextStream out(stdout);
     QTextStream err(stderr);
     const int status = CliRunner::run(app.arguments().mid(1), out, err);

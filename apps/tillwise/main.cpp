@@ -2,22 +2,12 @@
 // into it, runs its start-up steps and the event loop.
 #include "common/ui/MessageBoxPrompter.h"
 #include "comms/ui/CommsCommands.h"
-#include "shell/SettingsRecord.h"
+#include "shell/CoreSetup.h"
 #include "shell/ui/TMainForm_0.h"
 #include "store/ApplicationStore.h"
 #include "store/ui/StoreCommands.h"
 
 #include <QApplication>
-
-namespace {
-// The store's own commands bind loading, closing and the configuration record; what is
-// left is the connection settings written with the application's header files.
-void bindApplicationStore()
-{
-    ApplicationStore::instance().setHooks(
-        {{}, [](const QString& vapPath) { SettingsRecord::current().save(vapPath); }});
-}
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -25,7 +15,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("tillwise"));
     MessageBoxPrompter prompter;
     Prompter::install(&prompter);
-    bindApplicationStore();
+    CoreSetup::install();
 
     int result = 1;
     {

@@ -1,0 +1,23 @@
+#include "shell/CoreSetup.h"
+
+#include "files/DefaultRecords.h"
+#include "files/RegisterFileChecker.h"
+#include "keyboard/KeyboardLevels.h"
+#include "shell/CurrentApplication.h"
+#include "shell/SettingsRecord.h"
+#include "store/ApplicationStore.h"
+
+void CoreSetup::install()
+{
+    RegisterFileChecker::install();
+    DefaultRecords::setKeyboardProvider([](int file, qint64 record, const RecordContext&) {
+        return KeyboardLevels::defaultRecord(file, int(record - 1), ApplicationStore::instance().config());
+    });
+    ApplicationStore& store = ApplicationStore::instance();
+    ApplicationStore::Hooks hooks;
+    hooks.afterLoad = [&store](const QString& vapPath) {
+        KeyboardLevels::importLevelCodes(store.config(), CurrentApplication::replaceExtension(vapPath, QStringLiteral(".V23")));
+    };
+    hooks.afterHeaderSaved = [](const QString& vapPath) { SettingsRecord::current().save(vapPath); };
+    store.setHooks(hooks);
+}
