@@ -3,6 +3,7 @@
 #include "CommandRegistry.h"
 
 #include "shell/UiTextTable.h"
+#include "extras/VCCHandler.h"
 #include "store/HeaderFile.h"
 #include "store/MemoryMap.h"
 
@@ -23,6 +24,16 @@ QString captionOr(int id, const char* fallback)
 Result<ApplicationConfig> ShowCommand::readHeaderFile(const QString& path)
 {
     const Error failure{captionOr(203, "File Read Error") + QStringLiteral(": ") + path, 203};
+    if (path.endsWith(QStringLiteral(".vcc"), Qt::CaseInsensitive)) {
+        // A container is read in place: no working folder, no lock.
+        const auto entry = VCCHandler::readApplicationEntry(path, QStringLiteral(".VAP"));
+        if (!entry.ok())
+            return Error{entry.error().text, 203};
+        if (!entry->startsWith(HeaderFile::applicationMagic()) ||
+            entry->size() < HeaderFile::MagicSize + ApplicationConfig::Size)
+            return failure;
+        return ApplicationConfig::fromBytes(entry->mid(HeaderFile::MagicSize, ApplicationConfig::Size));
+    }
     const auto data = HeaderFile::read(path, HeaderFile::applicationMagic(), ApplicationConfig::Size);
     if (!data.ok())
         return failure;

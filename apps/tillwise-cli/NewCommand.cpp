@@ -1,0 +1,105 @@
+#include "NewCommand.h"
+
+#include "CommandRegistry.h"
+
+#include "extras/VCCHandler.h"
+#include "shell/UiTextTable.h"
+#include "store/ApplicationStore.h"
+#include "store/FileDirectoryHandler.h"
+#include "store/MemoryMap.h"
+#include "store/ModelChoice.h"
+
+#include <QFileInfo>
+
+#include <map>
+
+namespace {
+CommandRegistration<NewCommand> registration;
+
+const std::map<QString, int> kModels = {{QStringLiteral("tarn900"), 0},
+                                        {QStringLiteral("korva"), 1},
+                                        {QStringLiteral("vprint"), 2},
+                                        {QStringLiteral("tarn40"), 3}};
+}  // namespace
+
+int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const QString usage = QStringLiteral("Usage: tillwise-cli new ") + this->arguments() + QLatin1Char('\n');
+    QString target;
+    int model = -1;
+    int country = -1;
+    QList<std::pair<int, int>> records;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (argument == QLatin1String("--model") && hasValue) {
+            const auto it = kModels.find(arguments[++i].toLower());
+            if (it == kModels.end()) {
+                err << QStringLiteral("Unknown model: ") << arguments[i] << QLatin1Char('\n') << usage;
+                return 2;
+            }
+            model = it->second;
+        } else if (argument == QLatin1String("--country") && hasValue) {
+            bool ok = false;
+            const int id = arguments[++i].toInt(&ok);
+            country = ok ? ModelChoice::countryIndexOfId(id) : -1;
+            if (country < 0) {
+                err << QStringLiteral("Unknown country: ") << arguments[i]
+                    << QStringLiteral(" (0, 101, 200, 301, 401 or 500)\n");
+                return 2;
+            }
+        } else if (argument == QLatin1String("--records") && hasValue) {
+            const QStringList parts = arguments[++i].split(QLatin1Char('='));
+            bool okFile = false;
+            bool okCount = false;
+            const int file = parts.value(0).toInt(&okFile);
+            const int count = parts.value(1).toInt(&okCount);
+            if (parts.size() != 2 || !okFile || !okCount || file < 1 || file > ApplicationConfig::FileCount) {
+                err << QStringLiteral("Bad --records value: ") << arguments[i] << QStringLiteral(" (FILE=COUNT)\n");
+                return 2;
+            }
+            records.append({file, count});
+        } else if (target.isEmpty() && !argument.startsWith(QLatin1String("--"))) {
+            target = argument;
+        } else {
+            err << usage;
+            return 2;
+        }
+    }
+    if (target.isEmpty() || QFileInfo(target).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) != 0) {
+        err << usage;
+        return 2;
+    }
+    target = QFileInfo(target).absoluteFilePath();
+    if (QFileInfo::exists(target)) {
+        err << uiText(204) << QStringLiteral(": ") << target << QLatin1Char('\n');
+        return 1;
+    }
+
+    ApplicationStore& store = ApplicationStore::instance();
+    store.loadTemplate();
+    ApplicationStore::setCurrentPath({});
+    ApplicationConfig& config = store.config();
+    if (model >= 0)
+        ModelChoice::applyModel(config, model);
+    if (country >= 0)
+        ModelChoice::applyCountry(config, country);
+    for (const auto& [file, count] : records) {
+        const auto [min, max] = ModelChoice::recordRange(config, file);
+        if (count < min || count > max) {
+            err << uiText(207) << QStringLiteral(": ") << min << QStringLiteral(" - ") << max << QStringLiteral(" (file ")
+                << file << QStringLiteral(")\n");
+            return 1;
+        }
+        config.setRecords(file, count);
+    }
+    MemoryMap(config).recompute();
+    const bool created = store.createApplication(FileDirectoryHandler::withExtension(target, QStringLiteral(".VAP")));
+    const bool closed = store.closeApplication();
+    if (!created || !closed || !QFileInfo::exists(target)) {
+        err << QStringLiteral("Container could not be created: ") << store.containers().status() << QLatin1Char('\n');
+        return 1;
+    }
+    out << target << QLatin1Char('\n');
+    return 0;
+}

@@ -1,0 +1,50 @@
+#include "RomCommand.h"
+
+#include "CommandRegistry.h"
+
+#include "extras/VCCHandler.h"
+#include "store/ApplicationStore.h"
+#include "store/RomImage.h"
+
+#include <QFileInfo>
+
+namespace {
+CommandRegistration<RomCommand> registration;
+}  // namespace
+
+int RomCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    if (arguments.size() != 2) {
+        err << QStringLiteral("Usage: tillwise-cli rom ") << this->arguments() << QLatin1Char('\n');
+        return 2;
+    }
+    const QString source = QFileInfo(arguments[0]).absoluteFilePath();
+    const QString target = QFileInfo(arguments[1]).absoluteFilePath();
+    ApplicationStore store;
+    QString vapPath = source;
+    VCCHandler container;
+    if (QFileInfo(source).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) == 0) {
+        const Status readable = VCCHandler::inspect(source);
+        if (!readable.ok()) {
+            err << readable.error().text << QLatin1Char('\n');
+            return 1;
+        }
+        if (!container.open(source)) {
+            err << container.status() << QLatin1Char('\n');
+            return 1;
+        }
+        vapPath = container.workingApplicationPath();
+    }
+    int status = 0;
+    if (!store.loadHeaders(vapPath)) {
+        err << QStringLiteral("File Read Error: ") << vapPath << QLatin1Char('\n');
+        status = 1;
+    } else if (!RomImage::create(target, vapPath, store.config(), store.textRecord(), 0)) {
+        err << QStringLiteral("File Create Error: ") << target << QLatin1Char('\n');
+        status = 1;
+    } else {
+        out << target << QLatin1Char('\n');
+    }
+    container.discard();
+    return status;
+}

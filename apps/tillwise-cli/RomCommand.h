@@ -1,0 +1,13 @@
+#pragma once
+
+#include "CliCommand.h"
+
+/// `rom FILE OUT.vrc`: writes the ROM configuration image of an application (a container
+/// or a loose .VAP set, left as it is).
+class RomCommand final : public CliCommand {
+public:
+    QString name() const override { return QStringLiteral("rom"); }
+    QString arguments() const override { return QStringLiteral("FILE.vcc|FILE.VAP OUT.vrc"); }
+    QString summary() const override { return QStringLiteral("write the ROM configuration image"); }
+    int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
+};
