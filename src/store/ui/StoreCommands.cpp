@@ -9,6 +9,7 @@
 #include "files/RegisterFileChecker.h"
 #include "shell/ApplicationSession.h"
 #include "shell/CurrentApplication.h"
+#include "options/ui/TGeneral_364.h"
 #include "shell/MainCommands.h"
 #include "shell/ShellState.h"
 #include "shell/TillwiseLoadSetting.h"
@@ -76,6 +77,10 @@ struct Context {
     {
         TConfigForm_63::Services services;
         services.serviceMode = ShellState::instance().serviceMode;
+        services.generalOptions = [this] {
+            TGeneral_364 dialog(store->config(), window);
+            dialog.exec();
+        };
         services.chooseApplicationFile = [this] { return openFile(uiCaption(433), applicationFilter()); };
         services.chooseRomFile = [this] {
             QString path = dialogs.saveFile(uiCaption(136), QFileInfo(CurrentApplication::path()).completeBaseName(),
