@@ -2,6 +2,7 @@
 
 #include "common/Prompter.h"
 #include "shell/UiTextTable.h"
+#include "shell/ui/DialogButtons.h"
 #include "shell/ui/WindowPlacement.h"
 #include "store/ApplicationConfig.h"
 
@@ -96,19 +97,7 @@ TGeneral_364::TGeneral_364(ApplicationConfig& config, QWidget* parent) : QDialog
     vbcToggled();
     connect(m_flags[1640], &QCheckBox::toggled, this, &TGeneral_364::vbcToggled);
 
-    auto* ok = new QPushButton(uiText(52), this);
-    ok->setObjectName(QStringLiteral("B_ok_52"));
-    auto* cancel = new QPushButton(uiText(53), this);
-    cancel->setObjectName(QStringLiteral("B_cancel_53"));
-    auto* help = new QPushButton(uiText(14), this);
-    help->setObjectName(QStringLiteral("B_help_54"));
-    connect(ok, &QPushButton::clicked, this, &TGeneral_364::accept);
-    connect(cancel, &QPushButton::clicked, this, &TGeneral_364::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    QHBoxLayout* buttons = DialogButtons::okCancelHelp(this);
     auto* columns = new QHBoxLayout;
     columns->addLayout(form);
     columns->addLayout(flags);

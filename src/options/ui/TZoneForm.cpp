@@ -5,6 +5,7 @@
 #include "options/ui/LogoEditorPanel.h"
 #include "shell/CurrentApplication.h"
 #include "shell/UiTextTable.h"
+#include "shell/ui/DialogButtons.h"
 #include "shell/ui/WindowPlacement.h"
 #include "store/ApplicationStore.h"
 #include "store/UpdateFile.h"
@@ -41,19 +42,7 @@ TZoneForm::TZoneForm(int mode, QWidget* parent) : QDialog(parent), m_mode(mode)
         buildGrid();
     }
 
-    auto* ok = new QPushButton(uiText(52), this);
-    ok->setObjectName(QStringLiteral("B_ok_52"));
-    auto* cancel = new QPushButton(uiText(53), this);
-    cancel->setObjectName(QStringLiteral("B_cancel_53"));
-    auto* help = new QPushButton(uiText(14), this);
-    help->setObjectName(QStringLiteral("B_help_54"));
-    connect(ok, &QPushButton::clicked, this, &TZoneForm::accept);
-    connect(cancel, &QPushButton::clicked, this, &TZoneForm::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    QHBoxLayout* buttons = DialogButtons::okCancelHelp(this);
     layout->addLayout(buttons);
     WindowPlacement::restore(this, 300 + mode, kind ? QSize(805, 415) : QSize(320, 300));
 }
