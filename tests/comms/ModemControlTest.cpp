@@ -47,6 +47,14 @@ public:
         std::lock_guard lock(m_mutex);
         return m_received;
     }
+    // The reply goes out at the CR, so the LF after it may still be on its way when
+    // the caller is done; wait a little for the given count of bytes.
+    QByteArray receivedAtLeast(qsizetype count)
+    {
+        for (int i = 0; i < 200 && received().size() < count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return received();
+    }
 
 private:
     void run()
@@ -123,7 +131,7 @@ TEST(ModemControl, DialJudgesTheFirstLineThatIsNotTheEcho)
         EXPECT_EQ(f.modem.dialModem("0123456"), c.connects);
         EXPECT_EQ(f.modem.connected(), c.connects);
         EXPECT_EQ(f.link.error(), c.error);
-        EXPECT_TRUE(peer.received().startsWith("ATD0123456\r\n"));
+        EXPECT_TRUE(peer.receivedAtLeast(12).startsWith("ATD0123456\r\n"));
     }
 }
 
@@ -133,7 +141,7 @@ TEST(ModemControl, InitWantsOkAndAnEmptyStringNeedsNothing)
         ScriptedModem peer("\r\nOK\r\n", true);
         Fixture f(peer.slave());
         EXPECT_TRUE(f.modem.initModem("ATZ"));
-        EXPECT_EQ(peer.received(), "ATZ\r\n");
+        EXPECT_EQ(peer.receivedAtLeast(5), "ATZ\r\n");
     }
     {
         ScriptedModem peer("\r\nERROR\r\n", true);
@@ -156,6 +164,5 @@ TEST(ModemControl, HangUpSendsEscapeAndAth0)
     f.modem.setConnected(true);
     f.modem.hangUpModem();
     EXPECT_FALSE(f.modem.connected());
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(peer.received(), "+++ATH0\r\n");
+    EXPECT_EQ(peer.receivedAtLeast(9), "+++ATH0\r\n");
 }
