@@ -1,0 +1,131 @@
+#include "comms/JobContext.h"
+
+#include "comms/LinkConnection.h"
+#include "comms/RegisterLink.h"
+#include "shell/UiTextTable.h"
+
+JobContext::JobContext(JobKind kind, LinkConnection& connection, ApplicationConfig& config, QByteArray& textRecord,
+                       QString applicationPath)
+    : m_kind(kind), m_connection(connection), m_config(config), m_text(textRecord), m_path(std::move(applicationPath))
+{
+}
+
+RegisterLink& JobContext::link()
+{
+    return *m_connection.link();
+}
+
+int JobContext::error() const
+{
+    RegisterLink* link = m_connection.link();
+    return link ? link->error() : 0;
+}
+
+void JobContext::fail(int code)
+{
+    link().setError(code);
+}
+
+void JobContext::clearError()
+{
+    link().clearError();
+}
+
+QByteArray JobContext::transact(const LinkRequest& request)
+{
+    if (failed())
+        return {};
+    RegisterLink& l = link();
+    LinkObserver* previous = l.observer();
+    l.setObserver(this);
+    QByteArray reply = l.transact(request);
+    l.setObserver(previous);
+    return failed() ? QByteArray() : reply;
+}
+
+JobProgressLines JobContext::lines() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lines;
+}
+
+void JobContext::showItem(int headingId, const QString& name, std::int64_t total)
+{
+    std::unique_lock lock(m_mutex);
+    m_lines.heading = uiText(headingId) + QStringLiteral(" :");
+    m_lines.name = name;
+    m_lines.total = total;
+    m_lines.count = 0;
+    m_lines.countText.clear();
+    publish(lock);
+}
+
+void JobContext::showCommand(int labelId)
+{
+    showItem(301, uiText(labelId), 1);
+}
+
+void JobContext::setTotal(std::int64_t total)
+{
+    std::unique_lock lock(m_mutex);
+    m_lines.total = total;
+    publish(lock);
+}
+
+void JobContext::setCount(std::int64_t count)
+{
+    std::unique_lock lock(m_mutex);
+    m_lines.count = count;
+    m_lines.countText.clear();
+    publish(lock);
+}
+
+void JobContext::showRegister(int registerNumber)
+{
+    std::unique_lock lock(m_mutex);
+    m_lines.registerNumber = registerNumber;
+    publish(lock);
+}
+
+void JobContext::showExtraLine(const QString& text)
+{
+    std::unique_lock lock(m_mutex);
+    m_lines.extraLine = text;
+    publish(lock);
+}
+
+void JobContext::restoreLines(const JobProgressLines& lines)
+{
+    std::unique_lock lock(m_mutex);
+    m_lines = lines;
+    publish(lock);
+}
+
+void JobContext::countText(const QString& text)
+{
+    std::unique_lock lock(m_mutex);
+    m_lines.countText = text;
+    publish(lock);
+}
+
+void JobContext::fileNameText(const QString& text)
+{
+    showExtraLine(text);
+}
+
+void JobContext::replyAccepted()
+{
+    std::unique_lock lock(m_mutex);
+    ++m_lines.count;
+    m_lines.countText.clear();
+    publish(lock);
+}
+
+void JobContext::publish(std::unique_lock<std::mutex>& lock)
+{
+    if (!m_progress)
+        return;
+    const JobProgressLines copy = m_lines;
+    lock.unlock();
+    m_progress->linesChanged(copy);
+}

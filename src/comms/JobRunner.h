@@ -1,0 +1,44 @@
+#pragma once
+
+#include "comms/JobKind.h"
+
+#include <QByteArray>
+#include <QString>
+
+class CRInformation;
+class JobHost;
+class LinkConnection;
+
+/// `runJob`: the one entry point of every transfer job. Prepares the configuration, opens
+/// the link, runs the worker under the host, closes the link and does the steps after the
+/// job (update-file question, PLU code index). Works on the open application of the
+/// application store and the program settings.
+class JobRunner final {
+public:
+    JobRunner(JobHost& host, LinkConnection& connection);
+
+    /// Suppresses the "Finished !!" box (errors are still shown).
+    void setSilent(bool on) { m_silent = on; }
+    bool silent() const { return m_silent; }
+    /// The file the job works on instead of the open application's .VAP (the .vbu of
+    /// backup and restore); empty: the open application.
+    void setApplicationPath(const QString& path) { m_applicationPath = path; }
+    /// The main window's flag: the store management settings changed since the last install.
+    void setStoreManagementChanged(bool on) { m_storeManagementChanged = on; }
+
+    /// 1 after a job without error, 0 after an error (or when the link did not open), 31
+    /// for a register information request the register's firmware is too old for.
+    int runJob(JobKind kind, CRInformation* infoTarget = nullptr);
+
+    /// Kind 0: the keyboard kind the register reported, -1 when none (for the caller that
+    /// sets the received application's keyboard type).
+    int receivedKeyboardKind() const { return m_receivedKeyboardKind; }
+
+private:
+    JobHost& m_host;
+    LinkConnection& m_connection;
+    bool m_silent = false;
+    QString m_applicationPath;
+    bool m_storeManagementChanged = false;
+    int m_receivedKeyboardKind = -1;
+};
