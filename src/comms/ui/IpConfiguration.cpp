@@ -1,0 +1,7 @@
+#include "comms/ui/IpConfiguration.h"
+
+// Placeholder; the IP configuration dialog replaces it.
+bool configureIp(int, QWidget*)
+{
+    return true;
+}
