@@ -6,7 +6,6 @@
 #include "options/ui/OptionsCommands.h"
 #include "shell/CoreSetup.h"
 #include "shell/ui/TMainForm_0.h"
-#include "shell/ui/TransferCommands.h"
 #include "store/ApplicationStore.h"
 #include "store/ui/StoreCommands.h"
 
@@ -27,7 +26,6 @@ int main(int argc, char** argv)
         TMainForm_0 window;
         StoreCommands::install(window, ApplicationStore::instance());
         CommsCommands::install(&window);
-        TransferCommands::install(window, ApplicationStore::instance());
         OptionsCommands::install(&window);
         prompter.setParent(&window);
         if (window.startUp(app.arguments().mid(1))) {
