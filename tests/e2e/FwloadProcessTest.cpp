@@ -2,6 +2,7 @@
 // process, over UDP and over a pseudo-terminal: what lands in the simulated flash, the
 // messages on the error output and the exit status.
 #include "common/Crc16.h"
+#include "extras/UpdateLauncher.h"
 
 #include "TestHome.h"
 
@@ -182,6 +183,8 @@ public:
         return run;
     }
     Loader& loader() { return *m_loader; }
+    QString home() const { return m_home.path(); }
+    QString ptyPath() const { return m_pty; }
 
 private:
     static inline int s_count = 0;
@@ -309,5 +312,34 @@ TEST(FwloadProcess, FailedActionsEndWithTheirMessageAndANonZeroStatus)
         const QByteArray flash = session.loader().area(17);
         const QByteArray data = c.file.mid(2048);
         EXPECT_EQ(flash.mid(2048, data.size()) == data, c.programWritten) << c.name;
+    }
+}
+
+TEST(FwloadProcess, UpdateOfferedByTillwiseRunsTheUpdaterToTheEnd)
+{
+    struct Case {
+        const char* name;
+        Link link;
+    };
+    const Case cases[] = {{"LAN", Link::Udp}, {"serial", Link::Pty}};
+    for (const Case& c : cases) {
+        Session session(c.link, {});
+        ASSERT_TRUE(session.ready()) << c.name;
+        QDir().mkpath(session.home() + QStringLiteral("/Update"));
+        session.writeFile(QStringLiteral("Update/G3160101.bin"), programImage());
+        const auto choice = UpdateLauncher::chooseFile(QStringLiteral("G3151201"),
+                                                       UpdateLauncher::updateFiles(session.home() + QStringLiteral("/Update")));
+        ASSERT_TRUE(choice.has_value()) << c.name;
+        const QStringList destination = c.link == Link::Udp
+                                            ? UpdateLauncher::destination({}, session.address().replace('.', ' '))
+                                            : UpdateLauncher::destination(QStringLiteral("COM1"), {});
+        qputenv("TILLWISE_COM1", c.link == Link::Pty ? session.ptyPath().toLocal8Bit() : QByteArray());
+        UpdateLauncher::run(binary(QStringLiteral("fwload/fwload32")), UpdateLauncher::arguments(*choice, destination));
+        qunsetenv("TILLWISE_COM1");
+
+        // The updater wrote the program and started it ("P").
+        EXPECT_TRUE(session.loader().stop()) << c.name;
+        const QByteArray image = programImage();
+        EXPECT_EQ(session.loader().area(17).mid(2048, image.size() - 2048), image.mid(2048)) << c.name;
     }
 }
