@@ -10,7 +10,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -74,7 +77,7 @@ QPixmap keyboardFigure()
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    const QRectF body(18, 14, Width - 36, Height - 28);
+    const QRectF body(18, 10, Width - 36, Height - 70);
     painter.setPen(QPen(QColor(70, 70, 70), 2));
     painter.setBrush(QColor(215, 215, 210));
     painter.drawRoundedRect(body, 14, 14);
@@ -127,14 +130,14 @@ TFlashDialog::TFlashDialog(QWidget* parent)
     setObjectName(QStringLiteral("TFlashDialog"));
     setFixedSize(545, 591);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 12, 24, 12);
+    layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(4);
 
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
     image->setFixedSize(497, 337);
     image->setPixmap(keyboardFigure());
-    layout->addWidget(image);
+    layout->addWidget(image, 0, Qt::AlignHCenter);
 
     m_language = new QComboBox(this);
     m_language->setObjectName(QStringLiteral("ComboBox_Language"));
@@ -142,11 +145,15 @@ TFlashDialog::TFlashDialog(QWidget* parent)
     layout->addWidget(m_language, 0, Qt::AlignLeft);
 
     QFont small = font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
+    if (small.pointSizeF() > 0)
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+    else
+        small.setPixelSize(std::max(8, small.pixelSize() * 85 / 100));
     for (int i = 0; i < 8; ++i) {
         m_labels[i] = new QLabel(this);
         m_labels[i]->setObjectName(QStringLiteral("Label_%1").arg(i + 1, 2, 10, QLatin1Char('0')));
-        m_labels[i]->setWordWrap(true);
+        // The first text carries its own line break; the others wrap when a language needs it.
+        m_labels[i]->setWordWrap(i > 0);
         m_labels[i]->setFont(small);
         layout->addWidget(m_labels[i]);
     }
@@ -191,6 +198,10 @@ void TFlashDialog::applyLanguage(int language)
     if (language < English || language > Espanol)
         return;
     m_current = language;
+    {
+        const QSignalBlocker quiet(m_language);
+        m_language->setCurrentIndex(language);
+    }
     const Texts& t = LanguageTexts[language];
     QString caption = text(t.caption);
     if (!m_firmwareVersion.isEmpty())
