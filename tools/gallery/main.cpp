@@ -4,6 +4,7 @@
 #include "common/Prompter.h"
 #include "comms/ui/TCommsForm.h"
 #include "comms/ui/TMcNoForm.h"
+#include "extras/ui/TFlashDialog.h"
 #include "options/ui/LogoEditorPanel.h"
 #include "options/ui/PictureFileDialogs.h"
 #include "options/ui/TGeneral_364.h"
@@ -141,5 +142,11 @@ int main(int argc, char** argv)
                                                false);
     window.layoutPanels();
     save(window, folder, QStringLiteral("main-window-register-too-old"));
+
+    TFlashDialog flash;
+    flash.setFirmwareVersion(QStringLiteral("G1151201"));
+    save(flash, folder, QStringLiteral("firmware-update"));
+    flash.applyLanguage(TFlashDialog::Deutsch);
+    save(flash, folder, QStringLiteral("firmware-update-deutsch"));
     return 0;
 }
