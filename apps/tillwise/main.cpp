@@ -7,6 +7,7 @@
 #include "options/ui/OptionsCommands.h"
 #include "shell/CoreSetup.h"
 #include "shell/ui/TMainForm_0.h"
+#include "shell/ui/TransferCommands.h"
 #include "store/ApplicationStore.h"
 #include "store/ui/StoreCommands.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
         TMainForm_0 window;
         StoreCommands::install(window, ApplicationStore::instance());
         CommsCommands::install(&window);
+        TransferCommands::install(window, ApplicationStore::instance());
         OptionsCommands::install(&window);
         UpdateCommands::install(&window);
         prompter.setParent(&window);

@@ -5,7 +5,6 @@
 #include "comms/CRInformation.h"
 #include "comms/JobRunner.h"
 #include "comms/LinkConnection.h"
-#include "comms/LinkSettings.h"
 #include "comms/ui/GuiJobHost.h"
 #include "comms/ui/IpConfiguration.h"
 #include "comms/ui/TMcNoForm.h"
@@ -47,6 +46,7 @@ struct Context {
     /// One link for the program's life: a modem connection stays up between jobs.
     LinkConnection connection;
     CRInformation info;
+    int infoResult = 0;
 
     ~Context()
     {
@@ -62,11 +62,6 @@ struct Context {
     /// register too old to report.
     int runJob(JobKind kind, bool silent = false, const QString& path = QString(), int* keyboardKind = nullptr)
     {
-        connection.setSettings(LinkSettings::fromRecord(SettingsRecord::current(), WorkingWanPort::current()));
-        connection.setSettingsSaver([](const LinkSettings& settings) {
-            settings.storeInto(SettingsRecord::current());
-            SettingsRecord::current().save();
-        });
         GuiJobHost host(window);
         JobRunner runner(host, connection);
         runner.setSilent(silent);
@@ -125,8 +120,8 @@ struct Context {
         steps.registerChoice = [this](int commandId) { return TMcNoForm::run(commandId, window); };
         steps.dialGate = [this](bool prompt) { return dialGate(prompt); };
         steps.readInfo = [this] {
-            const int result = runJob(JobKind::RegisterInfo, true);
-            return TransferPreamble::InfoRead{result, &info};
+            infoResult = runJob(JobKind::RegisterInfo, true);
+            return TransferPreamble::InfoRead{infoResult, &info};
         };
         steps.showInfo = [this](const CRInformation& read) { return showInfo(read); };
         steps.showTooOld = [this] { showTooOld(); };
@@ -344,6 +339,22 @@ void TransferCommands::setMandatoryUpdateOffer(MandatoryUpdateOffer offer) { g_u
 bool TransferCommands::refreshCrInfo(bool askInterface)
 {
     return g_context ? g_context->preamble().refreshCrInfo(askInterface) : false;
+}
+
+std::optional<CRInformation> TransferCommands::readInformation()
+{
+    if (!g_context)
+        return std::nullopt;
+    g_context->infoResult = 0;
+    if (!g_context->preamble().refreshCrInfo(true) || g_context->infoResult != 1)
+        return std::nullopt;
+    return g_context->info;
+}
+
+void TransferCommands::hidePanel()
+{
+    if (g_context)
+        g_context->hidePanel();
 }
 
 void TransferCommands::install(TMainForm_0& window, ApplicationStore& store, Services services)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class ApplicationStore;
 class CRInformation;
@@ -41,4 +42,9 @@ public:
 
     /// `refreshCrInfo` of the installed commands (false when none are installed).
     static bool refreshCrInfo(bool askInterface);
+    /// A read with the interface dialog first, as "Get CR Info" does, for the "Update CR"
+    /// command: the register information when it is valid, nothing otherwise.
+    static std::optional<CRInformation> readInformation();
+    /// Hides the information panel (its contents are stale after a firmware update).
+    static void hidePanel();
 };
