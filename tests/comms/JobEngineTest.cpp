@@ -54,11 +54,23 @@ TEST(JobEngine, SeveralRegistersAreWorkedInTurnWithLogInClockAndLogOut)
     f.config().setParameter(55, 6);
     f.settings().setFlag(SettingsRecord::SetClockAfterSend, true);
     f.settings().setRegisterNumber(3);
+    f.settings().setFiscalModuleVersion(0x42);
     f.tick({2, 5, 7});  // 7 lies beyond the network size
+    // Parameter 174 at 255 names the register in work while the job runs.
+    f.config().setParameter(174, 255);
+    QList<int> inWork;
+    f.onProgress = [&f, &inWork](const JobProgressLines& lines) {
+        const int named = f.config().parameter(174);
+        if (lines.registerNumber != 0 && (inWork.isEmpty() || inWork.last() != named))
+            inWork.append(named);
+    };
 
     EXPECT_EQ(f.run(JobKind::TimeDate), 1);
 
     EXPECT_EQ(f.registerLines, QList<int>({2, 5}));
+    EXPECT_EQ(inWork, QList<int>({2, 5}));
+    EXPECT_EQ(f.config().parameter(174), 255);
+    EXPECT_EQ(f.config().u8(4), 0x42);
     // Log-in, one clock setting (SetClock adds none to Time and Date), log-out, per register.
     for (int n : {2, 5}) {
         QList<QByteArray> requests = f.requestsTo(f.lanTarget(n));
