@@ -14,6 +14,7 @@
 #include "shell/UiTextTable.h"
 #include "store/ApplicationConfig.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
