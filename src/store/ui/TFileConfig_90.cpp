@@ -409,8 +409,11 @@ void TFileConfig_90::B_ok_52Click()
             m_config.setFileFlag(kJournal, kJournalScanBit, true);
         m_config.setFileFlag(kPlu, kStoreManagementBit, m_storeManagement->isChecked());
     }
-    if (m_file == kClerks && m_config.countryId() == ApplicationConfig::CountryBelgium)
-        m_config.setFileFlag(kClerks, 5, true);
+    if (m_file == kClerks) {
+        m_config.setSizing(kClerks, SizingField::PaymentRates, 0);
+        if (m_config.countryId() == ApplicationConfig::CountryBelgium)
+            m_config.setFileFlag(kClerks, 5, true);
+    }
     if (m_file == 37 || m_file == 39 || m_file == 41)
         m_config.setSizing(m_file, SizingField::Reserved, 0);
     if (ApplicationConfig::hasReportLayout(m_file)) {
