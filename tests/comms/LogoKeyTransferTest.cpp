@@ -186,8 +186,10 @@ TEST_P(KeyModes, SendKeysPicturesAndEndMarkersAsTheModeSays)
     int pictureChunks = 0;
     for (const QByteArray& request : rig.requests()) {
         const Request r = parse(request);
-        if (r.file == 12)
-            (r.dataSize ? keyWrites++ : (keyEnd = true, 0));
+        if (r.file == 12 && r.dataSize)
+            ++keyWrites;
+        if (r.file == 12 && !r.dataSize)
+            keyEnd = true;
         if (r.file == 13 && r.dataSize) {
             pictures.insert(r.record);
             ++pictureChunks;
@@ -202,8 +204,9 @@ TEST_P(KeyModes, SendKeysPicturesAndEndMarkersAsTheModeSays)
     EXPECT_EQ(int(pictures.size()), c.pictureRecords);
     EXPECT_EQ(pictureChunks, c.pictureRecords * 19);
     EXPECT_EQ(pictureEnd, c.pictureEndMarker);
-    if (c.mode != ContentTransfer::KeyMode::All)
+    if (c.mode != ContentTransfer::KeyMode::All) {
         EXPECT_TRUE(c.pictureRecords == 0 || pictures.contains(60));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
