@@ -3,6 +3,7 @@
 #include "common/ui/MessageBoxPrompter.h"
 #include "comms/ui/CommsCommands.h"
 #include "comms/ui/IpCommands.h"
+#include "extras/ui/UpdateCommands.h"
 #include "options/ui/OptionsCommands.h"
 #include "shell/CoreSetup.h"
 #include "shell/ui/TMainForm_0.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
         CommsCommands::install(&window);
         IpCommands::install(&window);
         OptionsCommands::install(&window);
+        UpdateCommands::install(&window);
         prompter.setParent(&window);
         if (window.startUp(app.arguments().mid(1))) {
             window.show();
