@@ -3,6 +3,7 @@
 #include "common/ui/GuiThreadPrompter.h"
 #include "common/ui/MessageBoxPrompter.h"
 #include "comms/ui/CommsCommands.h"
+#include "comms/ui/IpCommands.h"
 #include "extras/ui/UpdateCommands.h"
 #include "options/ui/OptionsCommands.h"
 #include "shell/CoreSetup.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
         TMainForm_0 window;
         StoreCommands::install(window, ApplicationStore::instance());
         CommsCommands::install(&window);
+        IpCommands::install(&window);
         TransferCommands::install(window, ApplicationStore::instance());
         OptionsCommands::install(&window);
         UpdateCommands::install(&window);
