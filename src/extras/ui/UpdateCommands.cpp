@@ -2,9 +2,11 @@
 
 #include "common/Prompter.h"
 #include "comms/CRInformation.h"
+#include "comms/FirmwareUpdateRules.h"
 #include "extras/ui/TFlashDialog.h"
 #include "shell/MainCommands.h"
 #include "shell/SettingsRecord.h"
+#include "shell/ui/TransferCommands.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,14 +16,19 @@ void UpdateCommands::install(QWidget* window)
     QPointer<QWidget> parent(window);
     MainCommands::instance().set(QStringLiteral("UpdateCR_1618"), [parent] {
         Hooks hooks;
-        // The register information is read through the main window's refresh once it
-        // offers one; until then the read counts as failed.
-        hooks.readInformation = [] { return std::optional<CRInformation>(); };
+        hooks.readInformation = &TransferCommands::readInformation;
         hooks.offer = [parent](const CRInformation& info) {
             return TFlashDialog::offerUpdate(info, SettingsRecord::current(), parent.data());
         };
-        hooks.hidePanel = [] {};
+        hooks.hidePanel = &TransferCommands::hidePanel;
         updateCr(hooks);
+    });
+    // A register whose firmware must be replaced is offered the update during every
+    // information read; declining it ends the read as failed.
+    TransferCommands::setMandatoryUpdateOffer([parent](const CRInformation& info) {
+        if (!FirmwareUpdateRules::updateRequired(info.firmwareVersion))
+            return true;
+        return TFlashDialog::offerUpdate(info, SettingsRecord::current(), parent.data());
     });
 }
 
