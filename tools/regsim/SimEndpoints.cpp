@@ -131,16 +131,16 @@ void SimEndpoints::serve()
 
 void SimEndpoints::readDatagrams(std::size_t listener, Clock::time_point now)
 {
+    // One datagram per wake-up: a client waits for each reply before it asks again, so a
+    // second read would nearly always come back empty, a system call per request for
+    // nothing. Datagrams that do queue up keep the socket readable for the next poll.
     char buffer[DatagramBuffer];
-    for (;;) {
-        sockaddr_in from{};
-        socklen_t length = sizeof from;
-        const ssize_t n =
-            ::recvfrom(m_sockets[listener], buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
-        if (n < 0)
-            return;
+    sockaddr_in from{};
+    socklen_t length = sizeof from;
+    const ssize_t n =
+        ::recvfrom(m_sockets[listener], buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+    if (n >= 0)
         m_handler(int(listener), &from, QByteArray(buffer, n), now);
-    }
 }
 
 void SimEndpoints::readLine(Clock::time_point now)
