@@ -46,8 +46,9 @@ bool OctetFieldRules::correctZeroFirst()
 {
     if (m_kind != Kind::Host || field(0)->text() != QLatin1String("0"))
         return false;
-    warn(IpAddressRules::notValid(QStringLiteral("0"), IpAddressRules::HighestHostOctet));
+    // The field is corrected before the message shows: the box takes the focus away.
     field(0)->setText(QStringLiteral("1"));
+    warn(IpAddressRules::notValid(QStringLiteral("0"), IpAddressRules::HighestHostOctet));
     return true;
 }
 
@@ -64,12 +65,17 @@ bool OctetFieldRules::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn:
         Q_EMIT entered();
         break;
-    case QEvent::FocusOut:
+    case QEvent::FocusOut: {
+        // Another window (a message box) taking the focus is not leaving the field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            break;
         if (index == 0 && correctZeroFirst()) {
             QLineEdit* first = field(0);
             QTimer::singleShot(0, first, [first] { first->setFocus(Qt::OtherFocusReason); });
         }
         break;
+    }
     default: break;
     }
     return false;
@@ -125,13 +131,14 @@ void OctetFieldRules::full(int index)
     const bool hostFirst = m_kind == Kind::Host && index == 0;
     const int highest = hostFirst ? IpAddressRules::HighestHostOctet : 255;
 
+    // Each field is corrected before its message shows (the box takes the focus away).
     if (hostFirst && value == IpAddressRules::LoopbackOctet) {
-        warn(IpAddressRules::loopback());
         f->setText(QStringLiteral("1"));
+        warn(IpAddressRules::loopback());
     } else if (value > highest) {
-        warn(IpAddressRules::notValid(text, highest));
         f->setText(QString::number(highest));
         f->setCursorPosition(0);
+        warn(IpAddressRules::notValid(text, highest));
     } else if (index < 3) {
         moveTo(index + 1, false);
     }
