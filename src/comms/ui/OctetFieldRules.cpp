@@ -18,10 +18,11 @@ void warn(const QString& text)
 
 } // namespace
 
-OctetFieldRules::OctetFieldRules(AddressFields* group, Kind kind) : QObject(group), m_group(group), m_kind(kind)
+OctetFieldRules::OctetFieldRules(AddressFields* group, Kind kind) : QObject(group), m_kind(kind)
 {
     for (int i = 0; i < 4; ++i) {
-        QLineEdit* f = field(i);
+        QLineEdit* f = group->field(i);
+        m_fields[std::size_t(i)] = f;
         f->installEventFilter(this);
         // textEdited: only what the user types, never the program filling a field.
         connect(f, &QLineEdit::textEdited, this, [this, i](const QString& text) { edited(i, text); });
@@ -30,7 +31,15 @@ OctetFieldRules::OctetFieldRules(AddressFields* group, Kind kind) : QObject(grou
 
 QLineEdit* OctetFieldRules::field(int index) const
 {
-    return m_group->field(index);
+    return m_fields[std::size_t(index)];
+}
+
+void OctetFieldRules::detach()
+{
+    for (QLineEdit* f : m_fields) {
+        f->removeEventFilter(this);
+        disconnect(f, nullptr, this, nullptr);
+    }
 }
 
 int OctetFieldRules::indexOf(QObject* watched) const
