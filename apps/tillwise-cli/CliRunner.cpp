@@ -1,5 +1,6 @@
 #include "CliRunner.h"
 
+#include "CliLinkOptions.h"
 #include "CommandRegistry.h"
 
 QString CliRunner::usage()
@@ -10,6 +11,7 @@ QString CliRunner::usage()
         const QString call = command->name() + QLatin1Char(' ') + command->arguments();
         text += QStringLiteral("  %1  %2\n").arg(call.leftJustified(28), command->summary());
     }
+    text += QStringLiteral("\n") + CliLinkOptions::help();
     return text;
 }
 
