@@ -37,6 +37,9 @@ struct SimOptions {
     std::optional<int> keyboardKind;
     std::optional<QByteArray> password;
     std::optional<int> pluCapacity;
+    /// Fills a fresh register's memory image with pseudo-random bytes from this seed
+    /// instead of the address pattern.
+    std::optional<quint32> memorySeed;
     FaultSettings faults;
 
     static void declare(QCommandLineParser& parser);

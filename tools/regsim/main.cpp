@@ -6,6 +6,9 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
 
 #include <csignal>
 #include <cstdio>
@@ -42,9 +45,26 @@ int main(int argc, char** argv)
         return 2;
     }
     Simulator simulator(*options);
+    // Registers that bring saved state keep their memory; the others may get a seeded fill.
+    QList<int> fresh;
+    for (int number = 1; number <= options->registers; ++number) {
+        const QString saved = QDir(Simulator::registerFolder(options->stateDir, number)).filePath(QStringLiteral("state.ini"));
+        if (options->stateDir.isEmpty() || !QFile::exists(saved))
+            fresh.append(number);
+    }
     if (Status started = simulator.start(); !started) {
         std::fprintf(stderr, "regsim: %s\n", qPrintable(started.error().text));
         return 1;
+    }
+    if (options->memorySeed) {
+        for (const int number : std::as_const(fresh)) {
+            simulator.withRegister(number, [&](SimRegister& simRegister) {
+                RegisterState& state = simRegister.state();
+                QRandomGenerator random(*options->memorySeed + quint32(number));
+                for (char& byte : state.memory)
+                    byte = char(random.bounded(256));
+            });
+        }
     }
     if (options->pty)
         std::printf("pty: %s\n", qPrintable(simulator.ptyPath()));
