@@ -2,6 +2,8 @@
 
 #include "CliCommand.h"
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QMap>
 
