@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+
+#include <csignal>
 
 QString CliProcess::program()
 {
@@ -14,6 +17,12 @@ QString CliProcess::program()
 
 CliProcess::Run CliProcess::run(const QStringList& arguments, const QString& home, int timeoutMs)
 {
+    return runInterrupted(arguments, home, QString(), timeoutMs);
+}
+
+CliProcess::Run CliProcess::runInterrupted(const QStringList& arguments, const QString& home, const QString& trigger,
+                                           int timeoutMs)
+{
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TILLWISE_HOME"), home);
@@ -22,6 +31,19 @@ CliProcess::Run CliProcess::run(const QStringList& arguments, const QString& hom
     Run run;
     if (!process.waitForStarted(10000))
         return run;
+    QByteArray err;
+    if (!trigger.isEmpty()) {
+        QElapsedTimer timer;
+        timer.start();
+        while (process.state() == QProcess::Running && timer.elapsed() < timeoutMs) {
+            process.waitForReadyRead(100);
+            err += process.readAllStandardError();
+            if (QString::fromLocal8Bit(err).contains(trigger)) {
+                ::kill(pid_t(process.processId()), SIGINT);
+                break;
+            }
+        }
+    }
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished(3000);
@@ -29,6 +51,6 @@ CliProcess::Run CliProcess::run(const QStringList& arguments, const QString& hom
         run.status = process.exitCode();
     }
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    run.err = QString::fromLocal8Bit(err + process.readAllStandardError());
     return run;
 }

@@ -15,4 +15,7 @@ public:
 
     static QString program();
     static Run run(const QStringList& arguments, const QString& home, int timeoutMs = 120000);
+    /// The same, sending SIGINT (Ctrl-C) once stderr shows `trigger`.
+    static Run runInterrupted(const QStringList& arguments, const QString& home, const QString& trigger,
+                              int timeoutMs = 120000);
 };

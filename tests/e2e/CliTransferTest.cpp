@@ -212,31 +212,45 @@ TEST_F(CliTransfer, PseudoTerminalAt115200AndAddressedRegistersOnASharedLine)
     }
 }
 
+// Three registers on 127.0.0.10, .11, .12 at the LAN port, each keeping its state in
+// `state`/n; another 127 network when that port is taken there. Empty when none is free.
+struct Lan {
+    std::vector<Sim> sims;
+    QString base;
+
+    explicit Lan(const QString& state, const QStringList& extra = {})
+    {
+        for (int network = 0; network < 8 && sims.size() < 3; ++network) {
+            sims.clear();
+            for (int number = 1; number <= 3; ++number) {
+                const QString address = QStringLiteral("127.0.%1.%2").arg(network).arg(9 + number);
+                Sim sim = startSim(QStringList{QStringLiteral("--udp"), QStringLiteral("%1:2030@%2").arg(address).arg(number),
+                                               QStringLiteral("--state"), QStringLiteral("%1/%2").arg(state).arg(number)} +
+                                   extra);
+                if (sim.endpoint.isEmpty())
+                    break;
+                sims.push_back(std::move(sim));
+            }
+            base = QStringLiteral("127.0.%1.10").arg(network);
+        }
+    }
+    // Stops every register and reads back the state register `number` saved.
+    static Result<RegisterState> saved(const QString& state, int number)
+    {
+        return RegisterState::load(Simulator::registerFolder(QStringLiteral("%1/%2").arg(state).arg(number), number));
+    }
+};
+
 TEST_F(CliTransfer, TickedRegistersOnTheLanGetTheApplicationTheOthersNot)
 {
     const QString sent = newApplication(QStringLiteral("LAN.vcc"), false, {QStringLiteral("--records"), QStringLiteral("4=5")});
     const QString state = file(QStringLiteral("lan"));
-    // Three registers on 127.0.0.10, .11, .12 at the LAN port; another 127 network when
-    // that port is taken there.
-    std::vector<Sim> sims;
-    QString base;
-    for (int network = 0; network < 8 && sims.size() < 3; ++network) {
-        sims.clear();
-        for (int number = 1; number <= 3; ++number) {
-            const QString address = QStringLiteral("127.0.%1.%2").arg(network).arg(9 + number);
-            Sim sim = startSim({QStringLiteral("--udp"), QStringLiteral("%1:2030@%2").arg(address).arg(number),
-                                QStringLiteral("--state"), QStringLiteral("%1/%2").arg(state).arg(number)});
-            if (sim.endpoint.isEmpty())
-                break;
-            sims.push_back(std::move(sim));
-        }
-        base = QStringLiteral("127.0.%1.10").arg(network);
-    }
-    ASSERT_EQ(sims.size(), 3u) << "no free LAN port on 127.0.x.10..12";
+    Lan lan(state);
+    ASSERT_EQ(lan.sims.size(), 3u) << "no free LAN port on 127.0.x.10..12";
 
     // Register 2 is not ticked. Install goes over the ticked ones, each checked by its own
     // identity, cleared and sent.
-    const auto run = cli({QStringLiteral("install"), sent, QStringLiteral("--lan"), base, QStringLiteral("--registers"),
+    const auto run = cli({QStringLiteral("install"), sent, QStringLiteral("--lan"), lan.base, QStringLiteral("--registers"),
                           QStringLiteral("1,3")});
     expectFinished(run, {QStringLiteral("1"), QStringLiteral("3")});
     EXPECT_FALSE(run.out.contains(QStringLiteral("Register# 2"))) << qPrintable(run.out);
@@ -244,12 +258,37 @@ TEST_F(CliTransfer, TickedRegistersOnTheLanGetTheApplicationTheOthersNot)
 
     const QByteArray config = configOf(sent).toBytes();
     for (int number = 1; number <= 3; ++number) {
-        EXPECT_EQ(sims[std::size_t(number - 1)].terminate(), 0);
-        const auto saved = RegisterState::load(Simulator::registerFolder(QStringLiteral("%1/%2").arg(state).arg(number), number));
+        EXPECT_EQ(lan.sims[std::size_t(number - 1)].terminate(), 0);
+        const auto saved = Lan::saved(state, number);
         ASSERT_TRUE(saved.ok()) << number;
         EXPECT_EQ(saved->config == config, number != 2) << number;
         EXPECT_EQ(saved->files.isEmpty(), number == 2) << number;
     }
+}
+
+TEST_F(CliTransfer, CtrlCDuringTheSecondRegisterEndsTheJobBeforeTheThird)
+{
+    const QString sent = newApplication(QStringLiteral("ABORT.vcc"), false);
+    const QString state = file(QStringLiteral("abort"));
+    // Slow answers keep the job on each register long enough to interrupt it there.
+    Lan lan(state, {QStringLiteral("--delay-ms"), QStringLiteral("20")});
+    ASSERT_EQ(lan.sims.size(), 3u) << "no free LAN port on 127.0.x.10..12";
+
+    const auto run = CliProcess::runInterrupted({QStringLiteral("install"), sent, QStringLiteral("--lan"), lan.base,
+                                                 QStringLiteral("--registers"), QStringLiteral("1,2,3")},
+                                                m_home.path(), QStringLiteral("Register# 2"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("User Break !!"))) << qPrintable(run.err);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Register# 1: Finished !!"))) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Register# 2: User Break !!"))) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Register# 3: not contacted"))) << qPrintable(run.out);
+
+    for (int number = 1; number <= 3; ++number)
+        EXPECT_EQ(lan.sims[std::size_t(number - 1)].terminate(), 0);
+    const auto third = Lan::saved(state, 3);
+    ASSERT_TRUE(third.ok());
+    EXPECT_TRUE(third->files.isEmpty());
+    EXPECT_TRUE(third->config.count('\0') == third->config.size());
 }
 
 TEST_F(CliTransfer, FaultyLinesStillGiveAByteEqualRoundTrip)
