@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class CRInformation;
 class JobHost;
 class LinkConnection;
@@ -30,6 +32,17 @@ public:
     /// for a register information request the register's firmware is too old for.
     int runJob(JobKind kind, CRInformation* infoTarget = nullptr);
 
+    /// `lastError` when the link could not be opened (its message was shown then).
+    static constexpr int LinkNotOpened = -1;
+    /// The error code the last job ended with (0 after success).
+    int lastError() const { return m_lastError; }
+
+    /// The PLU code index is kept by the file editor. `rebuild` false: make sure the index
+    /// of the application at `vapPath` is current before a send; true: build it anew after
+    /// a receive. Without a keeper nothing is done.
+    using PluIndexKeeper = std::function<void(const QString& vapPath, bool rebuild)>;
+    static void setPluIndexKeeper(PluIndexKeeper keeper);
+
     /// Kind 0: the keyboard kind the register reported, -1 when none (for the caller that
     /// sets the received application's keyboard type).
     int receivedKeyboardKind() const { return m_receivedKeyboardKind; }
@@ -41,4 +54,5 @@ private:
     QString m_applicationPath;
     bool m_storeManagementChanged = false;
     int m_receivedKeyboardKind = -1;
+    int m_lastError = 0;
 };

@@ -1,0 +1,73 @@
+#include "comms/JobErrors.h"
+
+#include "common/Prompter.h"
+#include "shell/UiTextTable.h"
+
+#include <array>
+
+namespace {
+
+struct ErrorText {
+    int code;
+    int textId;
+};
+
+constexpr std::array<ErrorText, 18> kErrorTexts{{
+    {JobErrors::ReadFailed, 1572},
+    {JobErrors::TimeOut, 209},
+    {JobErrors::UserBreak, 210},
+    {JobErrors::SendFailed, 1573},
+    {JobErrors::NotEnoughMemory, 214},
+    {JobErrors::WrongApplication, 215},
+    {JobErrors::NotSupportedByFlash, 743},
+    {JobErrors::WrongPassword, 867},
+    {JobErrors::NoDns, 1011},
+    {JobErrors::StoreManagementChanged, 1558},
+    {JobErrors::NotForTarn4X, 1325},
+    {JobErrors::ConfigIsForTarn4X, 1326},
+    {JobErrors::NotForTarn9xx, 1327},
+    {JobErrors::ConfigIsForTarn9xx, 1328},
+    {JobErrors::NotForKorva30, 1567},
+    {JobErrors::WrongKeyboardType, 1569},
+    {JobErrors::InformationRejected, 0},
+    {JobErrors::None, 0},
+}};
+
+constexpr int kFinished = 211;
+constexpr int kCommunication = 19;
+
+} // namespace
+
+int JobErrors::textId(int code)
+{
+    for (const ErrorText& entry : kErrorTexts) {
+        if (entry.code == code)
+            return entry.textId;
+    }
+    return 0;
+}
+
+QString JobErrors::text(int code)
+{
+    const int id = textId(code);
+    return id ? uiText(id) : QString();
+}
+
+QString JobErrors::caption(JobKind kind)
+{
+    const QString title = JobKinds::title(kind);
+    return title.isEmpty() ? uiCaption(kCommunication) : title;
+}
+
+void JobErrors::showFinalMessage(JobKind kind, int code, bool silent)
+{
+    if (code == None) {
+        if (silent || kind == JobKind::Dial || kind == JobKind::HangUp)
+            return;
+        Prompter::current().message(caption(kind), uiText(kFinished), Prompter::Icon::Information);
+        return;
+    }
+    const QString message = text(code);
+    if (!message.isEmpty())
+        Prompter::current().message(caption(kind), message, Prompter::Icon::Error);
+}

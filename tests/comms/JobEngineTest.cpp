@@ -1,0 +1,387 @@
+#include "JobFixture.h"
+
+#include "common/LinkBytes.h"
+#include "comms/IdentityCheck.h"
+#include "comms/JobErrors.h"
+#include "shell/SettingsRecord.h"
+#include "store/ApplicationConfig.h"
+#include "store/ApplicationStore.h"
+#include "store/UpdateFile.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray Eot(1, char(LinkBytes::Eot));
+constexpr qint64 kDayAhead = 86400;
+
+/// Every register's clock runs a day ahead until a job sets it.
+void clocksADayAhead(Simulator& sim, int registers)
+{
+    for (int n = 1; n <= registers; ++n)
+        sim.withRegister(n, [](SimRegister& r) { r.state().clockOffset = kDayAhead; });
+}
+
+bool clockWasSet(Simulator& sim, int n)
+{
+    return sim.withRegister(n, [](SimRegister& r) { return std::abs(r.state().clockOffset) < 60; });
+}
+
+/// The register's identity block made to match the application's configuration.
+void matchMemoryMap(Simulator& sim, const ApplicationConfig& config)
+{
+    sim.withRegister(1, [&](SimRegister& r) { r.state().identityBlock = config.bytes(1906, 256); });
+}
+
+} // namespace
+
+TEST(JobEngine, SeveralRegistersAreWorkedInTurnWithLogInClockAndLogOut)
+{
+    JobFixture f;
+    SimOptions options;
+    options.password = "4711";
+    Simulator& sim = f.startLan(6, options);
+    clocksADayAhead(sim, 6);
+    f.config().setDealerId(4711);
+    f.config().setParameter(55, 6);
+    f.settings().setFlag(SettingsRecord::SetClockAfterSend, true);
+    f.settings().setRegisterNumber(3);
+    f.tick({2, 5, 7});  // 7 lies beyond the network size
+
+    EXPECT_EQ(f.run(JobKind::TimeDate), 1);
+
+    EXPECT_EQ(f.registerLines, QList<int>({2, 5}));
+    // Log-in, one clock setting (SetClock adds none to Time and Date), log-out, per register.
+    for (int n : {2, 5}) {
+        QList<QByteArray> requests = f.requestsTo(f.lanTarget(n));
+        for (QByteArray& r : requests)
+            r = r.left(r.startsWith('T') ? 1 : 2);
+        EXPECT_EQ(requests, QList<QByteArray>({"LI", "T", "LO"})) << n;
+        EXPECT_TRUE(clockWasSet(sim, n)) << n;
+    }
+    for (int n : {1, 3, 4, 6})
+        EXPECT_FALSE(clockWasSet(sim, n)) << n;
+    EXPECT_EQ(f.settings().registerNumber(), 3);
+    ASSERT_EQ(f.prompter.shown().size(), 1);
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Finished !!"));
+    EXPECT_EQ(f.prompter.lastCaption(), QStringLiteral("Time and Date"));
+    EXPECT_EQ(f.prompter.shown().last().icon, Prompter::Icon::Information);
+}
+
+TEST(JobEngine, AbortDuringTheSecondRegisterEndsTheWholeJob)
+{
+    JobFixture f;
+    Simulator& sim = f.startLan(3);
+    clocksADayAhead(sim, 3);
+    f.config().setParameter(55, 3);
+    f.tick({1, 2, 3});
+    // Abort once register 2 has taken its clock.
+    bool armed = false;
+    f.onProgress = [&f, &armed](const JobProgressLines& lines) {
+        armed = armed || (lines.registerNumber == 2 && lines.count == 0);
+        if (armed && lines.count == 1)
+            f.host.abort();
+    };
+
+    EXPECT_EQ(f.run(JobKind::TimeDate), 0);
+
+    EXPECT_EQ(f.lastError, JobErrors::UserBreak);
+    EXPECT_EQ(f.registerLines, QList<int>({1, 2}));
+    EXPECT_TRUE(clockWasSet(sim, 1));
+    EXPECT_TRUE(clockWasSet(sim, 2));
+    EXPECT_FALSE(clockWasSet(sim, 3));
+    EXPECT_TRUE(f.requestsTo(f.lanTarget(3)).isEmpty());
+    int eots = 0;
+    for (const SentRequest& r : f.sent())
+        eots += r.bytes == Eot;
+    EXPECT_EQ(eots, 1);
+    EXPECT_EQ(f.sent().last().bytes, Eot);
+    EXPECT_EQ(f.sent().last().target, f.lanTarget(2));
+    ASSERT_EQ(f.prompter.shown().size(), 1);
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("User Break !!"));
+    EXPECT_EQ(f.prompter.shown().last().icon, Prompter::Icon::Error);
+}
+
+TEST(JobEngine, RegisterAddressingOnASharedSerialLine)
+{
+    JobFixture f;
+    Simulator& sim = f.startPty(3);
+    clocksADayAhead(sim, 3);
+    f.config().setParameter(55, 3);
+    f.tick({1, 3});
+
+    EXPECT_EQ(f.run(JobKind::TimeDate), 1);
+
+    EXPECT_EQ(f.registerLines, QList<int>({1, 3}));
+    EXPECT_TRUE(clockWasSet(sim, 1));
+    EXPECT_FALSE(clockWasSet(sim, 2));
+    EXPECT_TRUE(clockWasSet(sim, 3));
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Finished !!"));
+}
+
+// Checks that refuse a send before anything on the register is changed.
+struct RefusalCase {
+    const char* name;
+    JobKind kind;
+    std::function<void(JobFixture&, Simulator&)> arrange;
+    QString message;       // empty: the job passes
+    QByteArray forbidden;  // a request that must not have been sent
+};
+
+class JobRefusals : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(JobRefusals, RefusedBeforeTheRegisterChanges)
+{
+    const RefusalCase& c = GetParam();
+    JobFixture f;
+    Simulator& sim = f.startUdp();
+    sim.withRegister(1, [](SimRegister& r) { r.state().files[5][1][0] = "kept"; });
+    c.arrange(f, sim);
+
+    const int result = f.run(c.kind);
+
+    const QList<QByteArray> requests = f.requestsTo(f.udpTarget(), 2);
+    if (c.message.isEmpty()) {
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Finished !!"));
+        return;
+    }
+    EXPECT_EQ(result, 0);
+    ASSERT_FALSE(f.prompter.shown().isEmpty());
+    EXPECT_EQ(f.prompter.shown().first().text, c.message);
+    EXPECT_EQ(f.prompter.shown().first().icon, Prompter::Icon::Error);
+    EXPECT_FALSE(requests.contains(c.forbidden)) << c.forbidden.constData();
+    EXPECT_EQ(requests.last(), Eot);
+    EXPECT_EQ(sim.withRegister(1, [](SimRegister& r) { return r.state().files.value(5).value(1).value(0); }),
+              QByteArray("kept"));
+}
+
+const QByteArray kBlockFamily1 = [] {
+    QByteArray block(256, '\0');
+    for (int i = 0; i < 256; ++i)
+        block[i] = char(i);
+    return block;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JobRefusals,
+    ::testing::Values(
+        RefusalCase{"InstallOneByteShort", JobKind::Install,
+                    [](JobFixture& f, Simulator& sim) {
+                        f.config().setMemoryUsed(100000);
+                        sim.withRegister(1, [](SimRegister& r) { r.state().setMemorySize(99999); });
+                    },
+                    QStringLiteral("Not Enough Memory Installed"), "CC"},
+        RefusalCase{"InstallExactFit", JobKind::Install,
+                    [](JobFixture& f, Simulator& sim) {
+                        f.config().setMemoryUsed(100000);
+                        sim.withRegister(1, [](SimRegister& r) { r.state().setMemorySize(100000); });
+                    },
+                    QString(), {}},
+        RefusalCase{"CompleteProgramOtherMemoryMap", JobKind::CompleteProgram,
+                    [](JobFixture& f, Simulator& sim) {
+                        f.config().setMemoryUsed(100000);
+                        matchMemoryMap(sim, f.config());
+                        f.config().setFileBase(3, 4096);
+                    },
+                    QStringLiteral("Wrong Application, Use Install !"), "PW"},
+        RefusalCase{"CompleteProgramSameMemoryMap", JobKind::CompleteProgram,
+                    [](JobFixture& f, Simulator& sim) {
+                        f.config().setMemoryUsed(100000);
+                        matchMemoryMap(sim, f.config());
+                    },
+                    QString(), {}},
+        RefusalCase{"FamilyOneKeepsTheBlockBigEndian", JobKind::OnlyFiles,
+                    [](JobFixture& f, Simulator& sim) {
+                        f.config().setIdentification("V1XX");
+                        f.config().setBytes(1906, kBlockFamily1);
+                        sim.withRegister(1, [](SimRegister& r) {
+                            r.state().identityText = "E1234567";
+                            QByteArray swapped = kBlockFamily1;
+                            for (int i = 0; i < 256; i += 4)
+                                std::reverse(swapped.begin() + i, swapped.begin() + i + 4);
+                            r.state().identityBlock = swapped;
+                        });
+                    },
+                    QString(), {}},
+        RefusalCase{"FamilyOneBlockInPcOrder", JobKind::OnlyFiles,
+                    [](JobFixture& f, Simulator& sim) {
+                        f.config().setIdentification("V1XX");
+                        f.config().setBytes(1906, kBlockFamily1);
+                        sim.withRegister(1, [](SimRegister& r) { r.state().identityBlock = kBlockFamily1; });
+                    },
+                    QStringLiteral("Wrong Application, Use Install !"), "PW"},
+        RefusalCase{"WrongKeyboardForTheRegister", JobKind::CompleteProgram,
+                    [](JobFixture&, Simulator& sim) {
+                        sim.withRegister(1, [](SimRegister& r) { r.state().identityText = "G4150101"; });
+                    },
+                    QStringLiteral("Wrong Keyboardtype"), "PR"},
+        RefusalCase{"IdentityNotAnsweredIsNotChecked", JobKind::AllChanges,
+                    [](JobFixture& f, Simulator& sim) {
+                        // A family-2 application would be refused by this register's identity.
+                        f.config().setIdentification("V20X");
+                        matchMemoryMap(sim, f.config());
+                        FaultSettings faults;
+                        faults.refuseOn = {"CH"};
+                        sim.setFaults(faults);
+                    },
+                    QString(), {}},
+        RefusalCase{"StoreManagementChanged", JobKind::FileChanges,
+                    [](JobFixture& f, Simulator& sim) {
+                        matchMemoryMap(sim, f.config());
+                        f.storeManagementChanged = true;
+                    },
+                    QStringLiteral("Storemanagement changed, use install"), "PW"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// The dealer's log-in and what each answer to it means for the job.
+struct LogInCase {
+    const char* name;
+    std::optional<QByteArray> registerPassword;
+    std::optional<quint8> ackCode;  // the register answers the log-in with ACK and this code
+    int result;
+    QList<QByteArray> requests;     // the job's requests, by their first two bytes
+    QString message;
+};
+
+class JobLogIn : public ::testing::TestWithParam<LogInCase> {};
+
+TEST_P(JobLogIn, AnswersToTheLogIn)
+{
+    const LogInCase& c = GetParam();
+    JobFixture f;
+    SimOptions options;
+    options.password = c.registerPassword;
+    if (c.ackCode)
+        options.faults.fiscalErrors = {{"LI", *c.ackCode}};
+    f.startUdp(options);
+    f.config().setDealerId(1234);
+
+    EXPECT_EQ(f.run(JobKind::TimeDate), c.result);
+
+    QList<QByteArray> requests = f.requestsTo(f.udpTarget());
+    for (QByteArray& r : requests)
+        r = r.left(r.startsWith('T') ? 1 : 2);
+    EXPECT_EQ(requests, c.requests);
+    EXPECT_EQ(f.prompter.lastText(), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JobLogIn,
+    ::testing::Values(LogInCase{"Accepted", QByteArray("1234"), {}, 1, {"LI", "T", "LO"}, "Finished !!"},
+                      LogInCase{"WrongPasswordSendsNoEot", QByteArray("9999"), {}, 0, {"LI"}, "Wrong Password"},
+                      LogInCase{"RefusedWithAnotherCodeGoesOnWithoutLogOut", {}, quint8(0x01), 1, {"LI", "T"},
+                                "Finished !!"}),
+    [](const ::testing::TestParamInfo<LogInCase>& info) { return std::string(info.param.name); });
+
+TEST(JobEngine, AfterASendTheUpdateFileMayBeDeleted)
+{
+    for (const bool yes : {false, true}) {
+        JobFixture f;
+        Simulator& sim = f.startUdp();
+        matchMemoryMap(sim, f.config());
+        const QString vap = f.home.file(QStringLiteral("SHOP.VAP"));
+        ApplicationStore::setCurrentPath(vap);
+        const QString updates = UpdateFile::pathFor(vap);
+        QFile file(updates);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("254\r\n");
+        file.close();
+        f.prompter.script({Prompter::Answer::Ok, yes ? Prompter::Answer::Yes : Prompter::Answer::No});
+
+        EXPECT_EQ(f.run(JobKind::CompleteProgram), 1);
+
+        ASSERT_EQ(f.prompter.shown().size(), 2);
+        EXPECT_EQ(f.prompter.shown().at(1).text, QStringLiteral("Delete Update File ? "));
+        EXPECT_EQ(f.prompter.shown().at(1).caption, QStringLiteral("SHOP.VAP"));
+        EXPECT_EQ(QFile::exists(updates), !yes);
+    }
+}
+
+TEST(JobEngine, ALinkThatDoesNotOpenEndsTheJobAtOnce)
+{
+    JobFixture f;
+    f.settings().setComPortIndex(200);  // no such device
+    EXPECT_EQ(f.run(JobKind::TimeDate), 0);
+    ASSERT_EQ(f.prompter.shown().size(), 1);
+    EXPECT_EQ(f.prompter.lastCaption(), QStringLiteral("COM201"));
+}
+
+TEST(IdentityCheck, JudgesTheApplicationAgainstTheRegister)
+{
+    struct Case {
+        QByteArray identity;
+        QByteArray model;
+        int keyboardType;
+        int registerKeyboard;
+        int result;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"G4151202", "VAPP", 21, 255, 1},
+        {"G4151202", "VAPP", 22, 5, 1},
+        {"G4151202", "VAPP", 11, 5, 26},
+        {"G1100101", "V20X", 11, 255, 1},
+        {"G1100101", "V2RX", 11, 5, 1},
+        {"G1100101", "VAPP", 11, 5, 20},
+        {"G1100101", "V20X", 11, 17, 26},
+        {"G1100101", "V20X", 4, 5, 26},
+        {"G", "V20X", 11, 5, 1},
+        {"G2100101", "V20X", 17, 17, 1},
+        {"G3100101", "VAPP", 17, 17, 24},
+        {"G3100101", "V20X", 17, 5, 26},
+        {"D3100101", "V20X", 17, 17, 1},  // second character 3 before the D rule
+        {"D1100101", "V1RX", 4, 255, 1},
+        {"E1100101", "V1XX", 4, 255, 1},
+        {"E1100101", "V20X", 4, 255, 22},
+        {"S1200101", "V20X", 4, 255, 21},
+        {"S1200101", "V2RX", 4, 255, 21},
+        {"S1200101", "V1RX", 4, 255, 23},
+        {"", "V1XX", 4, 255, 23},
+        {"S1200101", "VAPP", 4, 255, 1},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(IdentityCheck::judge(c.identity, c.model, c.keyboardType, c.registerKeyboard), c.result)
+            << c.identity.constData() << " " << c.model.constData() << " " << c.keyboardType << " "
+            << c.registerKeyboard;
+}
+
+TEST(JobErrors, FinalMessages)
+{
+    struct Case {
+        JobKind kind;
+        int code;
+        bool silent;
+        QString caption;  // empty: no message
+        QString text;
+        Prompter::Icon icon;
+    };
+    const Case cases[] = {
+        {JobKind::CompleteProgram, 0, false, "Sending Application", "Finished !!", Prompter::Icon::Information},
+        {JobKind::CompleteProgram, 0, true, {}, {}, Prompter::Icon::None},
+        {JobKind::RegisterInfo, 2, true, "Get Info", "Time Out !!", Prompter::Icon::Error},
+        {JobKind::Dial, 0, false, {}, {}, Prompter::Icon::None},
+        {JobKind::Dial, 3, false, "Dial", "User Break !!", Prompter::Icon::Error},
+        {JobKind::HangUp, 2, false, "Communication", "Time Out !!", Prompter::Icon::Error},
+        {JobKind::Backup, 7, false, "Backup Register Memory", "Not Supported by FLASH Version!",
+         Prompter::Icon::Error},
+        {JobKind::RegisterInfo, 31, false, {}, {}, Prompter::Icon::None},
+        {JobKind::Install, 26, false, "Sending Application", "Wrong Keyboardtype", Prompter::Icon::Error},
+    };
+    for (const Case& c : cases) {
+        ScriptedPrompter prompter;
+        JobErrors::showFinalMessage(c.kind, c.code, c.silent);
+        if (c.caption.isEmpty()) {
+            EXPECT_TRUE(prompter.shown().isEmpty()) << int(c.kind) << " " << c.code;
+            continue;
+        }
+        ASSERT_EQ(prompter.shown().size(), 1);
+        EXPECT_EQ(prompter.lastCaption(), c.caption);
+        EXPECT_EQ(prompter.lastText(), c.text);
+        EXPECT_EQ(prompter.shown().last().icon, c.icon);
+    }
+}

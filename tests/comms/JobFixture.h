@@ -1,0 +1,85 @@
+#pragma once
+
+#include "regsim/Simulator.h"
+
+#include "comms/JobKind.h"
+#include "comms/JobProgress.h"
+#include "comms/LinkConnection.h"
+#include "comms/ThreadJobHost.h"
+
+#include "ScriptedPrompter.h"
+#include "TestHome.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class ApplicationConfig;
+class CRInformation;
+class SettingsRecord;
+
+/// A request the job sent, with the address it went to ("127.0.0.1:40000"; "serial" on a
+/// serial line, where the register number travels inside the frame).
+struct SentRequest {
+    QString target;
+    QByteArray bytes;
+};
+
+/// Runs whole jobs through `runJob` against the in-process simulated register: a fresh
+/// program folder, the default application in the store, default connection settings, a
+/// scripted prompter, and the link's protocol log read back as the list of requests.
+class JobFixture final : public JobProgress {
+public:
+    JobFixture();
+    ~JobFixture() override;
+
+    ApplicationConfig& config();
+    QByteArray& textRecord();
+    SettingsRecord& settings();
+
+    /// One register on a UDP port of 127.0.0.1, reached as a WAN address with its own port.
+    Simulator& startUdp(SimOptions options = {});
+    /// `registers` registers on LAN addresses base+0, base+1, ... (port 2030) of a
+    /// loopback range of this process, with register addressing switched on.
+    Simulator& startLan(int registers, SimOptions options = {});
+    /// Registers on a pseudo-terminal at 115200 baud, mapped as COM1; with more than one
+    /// register, register addressing is switched on.
+    Simulator& startPty(int registers, SimOptions options = {});
+
+    /// Runs a job of `kind` and returns what `runJob` returned.
+    int run(JobKind kind, CRInformation* info = nullptr);
+    /// Ticks the registers for a job to several registers (the others are not ticked).
+    void tick(std::initializer_list<int> registers);
+
+    /// The requests of the last job, in order (the resends of a request appear again).
+    QList<SentRequest> sent() const;
+    /// The requests sent to one target, as their first bytes (`prefixLength`).
+    QList<QByteArray> requestsTo(const QString& target, int prefixLength = 2) const;
+    /// The LAN target of register n ("127.a.b.c:2030").
+    QString lanTarget(int registerNumber) const;
+    QString udpTarget() const;
+
+    /// Register numbers the progress lines showed, each change once.
+    QList<int> registerLines;
+    /// Called with every progress change on the job's thread (e.g. to abort).
+    std::function<void(const JobProgressLines&)> onProgress;
+    void linesChanged(const JobProgressLines& lines) override;
+
+    ThreadJobHost host{this};
+    QString applicationPath;  ///< passed to the runner when set (backup files)
+    bool storeManagementChanged = false;
+    TestHome home;
+    ScriptedPrompter prompter;
+    int lastError = 0;
+
+private:
+    Simulator& start(SimOptions options);
+
+    std::unique_ptr<Simulator> m_sim;
+    ComPortTable m_ports;
+    QString m_log;
+    QString m_lanBase;
+};
