@@ -129,8 +129,17 @@ SimRegister::Response SimRegister::receive(const QByteArray& request)
     return response;
 }
 
+void SimRegister::setRecording(bool on)
+{
+    m_recording = on;
+    if (!on)
+        m_requests.clear();
+}
+
 std::optional<QByteArray> SimRegister::answer(const QByteArray& request)
 {
+    if (m_recording)
+        m_requests.append(request);
     if (request.isEmpty())
         return single(Nak);
     if (request.size() == 1 && request.at(0) == Eot) {

@@ -42,6 +42,10 @@ public:
     std::optional<QByteArray> answer(const QByteArray& request);
     /// The register clock.
     QDateTime clock() const;
+    /// Keeps every request that reaches the register's own answer, for tests that look at
+    /// the order of requests; switching it off drops the list.
+    void setRecording(bool on);
+    const QList<QByteArray>& requests() const { return m_requests; }
 
 private:
     QByteArray writeBlock(const QByteArray& request, bool remove);
@@ -60,4 +64,6 @@ private:
     FaultPlan m_faults;
     bool m_loggedIn = false;
     QList<QByteArray> m_parts;
+    bool m_recording = false;
+    QList<QByteArray> m_requests;
 };
