@@ -184,16 +184,14 @@ void CliLinkOptions::applyTo(SettingsRecord& settings, WorkingWanPort& wanPort, 
     }
     if (m_baudIndex)
         settings.setBaudIndex(*m_baudIndex);
-    if (m_register)
-        settings.setRegisterNumber(*m_register);
-    if (!m_registers.isEmpty()) {
+    // A register number addresses: on a serial line every frame carries it, on the LAN it
+    // picks the address, on the WAN the port.
+    const QList<int> ticked = !m_registers.isEmpty() ? m_registers : m_register ? QList<int>{*m_register} : QList<int>();
+    if (!ticked.isEmpty()) {
         flags |= SettingsRecord::SeveralRegisters;
         for (int n = 1; n <= SettingsRecord::MaxRegisters; ++n)
-            settings.setRegisterSelected(n, m_registers.contains(n));
-        if (!m_register)
-            settings.setRegisterNumber(m_registers.first());
-    } else if (m_register) {
-        flags = std::uint16_t(flags & ~SettingsRecord::SeveralRegisters);
+            settings.setRegisterSelected(n, ticked.contains(n));
+        settings.setRegisterNumber(m_register.value_or(ticked.first()));
     }
     settings.setLinkFlags(flags);
 }
@@ -207,7 +205,8 @@ QString CliLinkOptions::help()
         "  --wan HOST[:PORT]   UDP through a WAN address or host name (port 2030 unless given).\n"
         "  --serial DEVICE     a serial device such as /dev/ttyUSB0 or a pseudo-terminal.\n"
         "  --baud N            serial speed: 1200 .. 115200.\n"
-        "  --register N        the register addressed (1..64).\n"
+        "  --register N        address register N (1..64): its number in every serial frame,\n"
+        "                      its own LAN address or WAN port.\n"
         "  --registers 2,5,7   several registers: the ticked ones (send, install, changes, clock).\n"
         "  --yes | --no        answer every question Yes or No (default: each question's default).\n");
 }

@@ -1,6 +1,6 @@
 #include "TransferCommand.h"
 
-#include "CliJobHost.h"
+#include "AbortOnSignal.h"
 #include "CliLinkOptions.h"
 #include "CliPrompter.h"
 #include "CommandRegistry.h"
@@ -8,8 +8,10 @@
 
 #include "common/ProgramPaths.h"
 #include "comms/CRInformation.h"
+#include "comms/FirmwareUpdateRules.h"
 #include "comms/JobRunner.h"
 #include "comms/LinkConnection.h"
+#include "comms/ThreadJobHost.h"
 #include "extras/VCCHandler.h"
 #include "shell/CurrentApplication.h"
 #include "shell/SettingsRecord.h"
@@ -265,6 +267,8 @@ void TransferCommand::printInformation(const CRInformation& info, QTextStream& o
     out << QStringLiteral("Firmware version: ") << info.firmwareVersion << QLatin1Char('\n');
     out << QStringLiteral("Serial number: ") << info.serialNumber << QLatin1Char('\n');
     out << QStringLiteral("Update available: ") << (info.updateAvailable ? "yes" : "no") << QLatin1Char('\n');
+    out << QStringLiteral("Update required: ") << (FirmwareUpdateRules::updateRequired(info.firmwareVersion) ? "yes" : "no")
+        << QLatin1Char('\n');
 }
 
 int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -317,12 +321,16 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
     connection.setSettings(LinkSettings::fromRecord(settings, WorkingWanPort::current()));
 
     StderrProgress progress(m_entry.kind);
-    CliJobHost host(progress);
+    ThreadJobHost host(&progress);
     JobRunner runner(host, connection);
     if (m_entry.subject == Subject::BackupFile)
         runner.setApplicationPath(m_file);
     CRInformation info;
-    const int result = runner.runJob(m_entry.kind, m_entry.kind == JobKind::RegisterInfo ? &info : nullptr);
+    int result = 0;
+    {
+        AbortOnSignal abortOnSignal([&host] { host.abort(); });
+        result = runner.runJob(m_entry.kind, m_entry.kind == JobKind::RegisterInfo ? &info : nullptr);
+    }
     progress.flush();
 
     if (m_entry.kind == JobKind::Receive && result == 1) {

@@ -90,11 +90,14 @@ TEST(CliLinkOptions, RegistersTickTheSelectionAndSwitchSeveralRegistersOn)
         EXPECT_EQ(several.settings.registerSelected(n), n == 2 || n == 5 || n == 7) << n;
     EXPECT_EQ(several.settings.registerNumber(), 2);
 
+    // One register is addressed the same way, ticked alone.
     SettingsRecord start;
-    start.setFlag(SettingsRecord::SeveralRegisters, true);
+    start.setRegisterSelected(1, true);
     const Applied one = apply({"--register", "4"}, start);
-    EXPECT_FALSE(one.settings.hasFlag(SettingsRecord::SeveralRegisters));
+    EXPECT_TRUE(one.settings.hasFlag(SettingsRecord::SeveralRegisters));
     EXPECT_EQ(one.settings.registerNumber(), 4);
+    for (int n = 1; n <= SettingsRecord::MaxRegisters; ++n)
+        EXPECT_EQ(one.settings.registerSelected(n), n == 4) << n;
 
     // Nothing named: the settings stay as they were.
     start.setIpBase({1, 2, 3, 4});

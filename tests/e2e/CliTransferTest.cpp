@@ -55,11 +55,28 @@ QMap<QString, QByteArray> transferredFiles(const QString& container)
     return files;
 }
 
+// Endorsement messages travel as their configured text lines only: the rest of each
+// 4061-byte record stays on the PC.
+QByteArray endorsementLines(const QByteArray& file, int lines)
+{
+    constexpr int recordSize = 4061;
+    QByteArray carried;
+    for (qsizetype at = 0; at + recordSize <= file.size(); at += recordSize)
+        carried += file.mid(at, lines * 41 + 2);
+    return carried;
+}
+
 void expectSameApplication(const QString& sent, const QString& received)
 {
-    const auto a = transferredFiles(sent);
-    const auto b = transferredFiles(received);
+    auto a = transferredFiles(sent);
+    auto b = transferredFiles(received);
     EXPECT_EQ(a.keys(), b.keys());
+    const QString endorsements = QStringLiteral(".V22");
+    if (a.contains(endorsements) && a.value(QStringLiteral(".VAP")).size() > 9 + 3528) {
+        const int lines = quint8(a.value(QStringLiteral(".VAP")).at(9 + 3528));
+        a[endorsements] = endorsementLines(a.value(endorsements), lines);
+        b[endorsements] = endorsementLines(b.value(endorsements), lines);
+    }
     for (auto it = a.begin(); it != a.end(); ++it)
         EXPECT_TRUE(b.value(it.key()) == it.value()) << "differs: " << qPrintable(it.key());
 }
@@ -80,6 +97,21 @@ void editContainer(const QString& container, const std::function<void(const QStr
         file.write(bytes);
     }
     ASSERT_TRUE(vcc.close()) << qPrintable(vcc.status());
+}
+
+// Changes the configuration record of a container.
+void editConfig(const QString& container, const std::function<void(ApplicationConfig&)>& edit)
+{
+    editContainer(
+        container,
+        [&edit](const QString&, QByteArray& bytes) {
+            auto read = ApplicationConfig::fromBytes(bytes.mid(HeaderFile::MagicSize, ApplicationConfig::Size));
+            ASSERT_TRUE(read.ok());
+            ApplicationConfig config = *read;
+            edit(config);
+            bytes.replace(HeaderFile::MagicSize, ApplicationConfig::Size, config.toBytes());
+        },
+        {QStringLiteral(".VAP")});
 }
 
 ApplicationConfig configOf(const QString& container)
@@ -129,13 +161,15 @@ protected:
         QStringList arguments = {QStringLiteral("new"), path, QStringLiteral("--model"), QStringLiteral("korva")};
         if (everyFile) {
             for (const int type : kTransferredTypes) {
-                if (type != 1 && type != 58)
+                if (type != 1 && type != 35 && type != 58)
                     arguments << QStringLiteral("--records") << QStringLiteral("%1=3").arg(type);
             }
         }
         arguments << extra;
         const auto run = cli(arguments);
         EXPECT_EQ(run.status, 0) << qPrintable(run.err);
+        // A keyboard without touch keys: a new application has no key data to send.
+        editConfig(path, [](ApplicationConfig& config) { config.setKeyboardType(3); });
         if (everyFile) {
             editContainer(
                 path,
@@ -256,12 +290,14 @@ TEST_F(CliTransfer, TickedRegistersOnTheLanGetTheApplicationTheOthersNot)
     EXPECT_FALSE(run.out.contains(QStringLiteral("Register# 2"))) << qPrintable(run.out);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Register# 3"))) << qPrintable(run.err);
 
-    const QByteArray config = configOf(sent).toBytes();
+    // Each register gets the configuration with its own number in parameter 53.
+    ApplicationConfig config = configOf(sent);
     for (int number = 1; number <= 3; ++number) {
         EXPECT_EQ(lan.sims[std::size_t(number - 1)].terminate(), 0);
         const auto saved = Lan::saved(state, number);
         ASSERT_TRUE(saved.ok()) << number;
-        EXPECT_EQ(saved->config == config, number != 2) << number;
+        config.setParameter(53, std::uint8_t(number));
+        EXPECT_EQ(saved->config == config.toBytes(), number != 2) << number;
         EXPECT_EQ(saved->files.isEmpty(), number == 2) << number;
     }
 }
@@ -348,15 +384,7 @@ TEST_F(CliTransfer, ChecksRefuseBeforeTheRegisterIsChanged)
     }
     // A dealer log-in the register refuses.
     {
-        editContainer(
-            sent,
-            [](const QString&, QByteArray& bytes) {
-                auto config = ApplicationConfig::fromBytes(bytes.mid(HeaderFile::MagicSize, ApplicationConfig::Size));
-                ASSERT_TRUE(config.ok());
-                config->setDealerId(4711);
-                bytes.replace(HeaderFile::MagicSize, ApplicationConfig::Size, config->toBytes());
-            },
-            {QStringLiteral(".VAP")});
+        editConfig(sent, [](ApplicationConfig& config) { config.setDealerId(4711); });
         Sim sim = startSim({"--udp", "127.0.0.1:0", "--wrong-password"});
         expectRefused(cli({"install", sent, "--lan", sim.endpoint}), QStringLiteral("Wrong Password"));
     }
