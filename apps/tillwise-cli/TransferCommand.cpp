@@ -22,6 +22,7 @@
 #include "store/FileDirectoryHandler.h"
 #include "store/MemoryBackupFile.h"
 #include "store/MemoryMap.h"
+#include "store/UpdateFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -310,6 +311,11 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
     err.flush();
     if (const int opened = openSubject(file, options->answer() == CliLinkOptions::Answer::Yes, err); opened != 0)
         return opened;
+    // The changes go only when there is an update file.
+    if (JobKinds::sendsUpdateFile(m_entry.kind) && !UpdateFile::readyToSend(CurrentApplication::path())) {
+        finishSubject(false, err);
+        return kFailed;
+    }
 
     // The options go over the settings in memory only; an application keeps its own.
     SettingsRecord& settings = SettingsRecord::current();

@@ -11,6 +11,7 @@
 #include "regsim/Simulator.h"
 #include "store/ApplicationConfig.h"
 #include "store/HeaderFile.h"
+#include "store/UpdateFile.h"
 
 #include "TestHome.h"
 
@@ -443,6 +444,42 @@ TEST_F(CliTransfer, RegisterInformationByFirmware)
         for (const QString& line : c.expected)
             EXPECT_TRUE(run.out.contains(line)) << qPrintable(run.out);
     }
+}
+
+TEST_F(CliTransfer, ChangesGoThroughTheUpdateFileAndTheOtherSendingCommandsFinish)
+{
+    const QString sent = newApplication(QStringLiteral("CHANGE.vcc"), false);
+    Sim sim = startSim({"--udp", "127.0.0.1:0"});
+    ASSERT_FALSE(sim.endpoint.isEmpty());
+    const QStringList link = {"--lan", sim.endpoint};
+    expectFinished(cli(QStringList{"install", sent} + link));
+
+    // Without an update file there is nothing to send.
+    const auto nothing = cli(QStringList{"changes", sent} + link);
+    EXPECT_EQ(nothing.status, 1);
+
+    // Department 3 changes on the PC and is listed in the update file.
+    editContainer(
+        sent,
+        [](const QString& ext, QByteArray& bytes) {
+            if (ext == QStringLiteral(".V03"))
+                bytes.replace(2 * 43, 5, "DEPT3");
+            else
+                bytes = UpdateFile::recordEntry(5000, 3).toLatin1() + "\r\n";
+        },
+        {QStringLiteral(".V03"), QStringLiteral(".VUP")});
+    // --no keeps the update file after the changes went.
+    expectFinished(cli(QStringList{"changes", sent, "--no"} + link));
+    const QString received = file(QStringLiteral("CHANGEBACK.vcc"));
+    expectFinished(cli(QStringList{"receive", received} + link));
+    expectSameApplication(sent, received);
+    EXPECT_TRUE(VCCHandler::readApplicationEntry(sent, QStringLiteral(".VUP")).ok());
+    // The default answer deletes it.
+    expectFinished(cli(QStringList{"file-changes", sent} + link));
+    EXPECT_FALSE(VCCHandler::readApplicationEntry(sent, QStringLiteral(".VUP")).ok());
+
+    expectFinished(cli(QStringList{"only-files", sent} + link));
+    expectFinished(cli(QStringList{"clock"} + link));
 }
 
 }  // namespace
