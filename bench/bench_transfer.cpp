@@ -60,8 +60,10 @@ int main(int argc, char** argv)
     }
     const QString sent = home.filePath(QStringLiteral("BENCH.vcc"));
     const QString received = home.filePath(QStringLiteral("BACK.vcc"));
+    // A keyboard without touch keys: a new application has no key data to send.
     const Timed created = runCli({QStringLiteral("new"), sent, QStringLiteral("--model"), QStringLiteral("korva"),
-                                  QStringLiteral("--records"), QStringLiteral("4=%1").arg(plus)},
+                                  QStringLiteral("--keyboard"), QStringLiteral("3"), QStringLiteral("--records"),
+                                  QStringLiteral("4=%1").arg(plus)},
                                  home.path());
     if (!created.ok) {
         std::fprintf(stderr, "bench_transfer: could not create the application\n");

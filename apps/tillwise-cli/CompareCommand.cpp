@@ -3,6 +3,9 @@
 #include "CommandRegistry.h"
 
 #include "extras/VCCHandler.h"
+#include "files/FileCatalogue.h"
+#include "files/RecordContext.h"
+#include "store/HeaderFile.h"
 #include "store/FileDirectoryHandler.h"
 
 #include <QFile>
@@ -14,6 +17,22 @@ CommandRegistration<CompareCommand> registration;
 // The register file types that travel between PC and register.
 constexpr int kTransferredTypes[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
                                      17, 18, 20, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 35, 41, 58};
+
+constexpr int kEndorsementType = 22;
+constexpr int kEndorsementLineSize = 41;
+
+// Endorsement messages travel as their configured text lines only: the rest of each
+// record stays on the PC and is left out of the comparison.
+QByteArray carriedEndorsements(const QByteArray& file, const QByteArray& vap)
+{
+    const RecordContext context = RecordContext::fromConfigBytes(vap.mid(HeaderFile::MagicSize, RecordContext::ConfigSize));
+    const int recordSize = FileCatalogue::pcRecordSize(kEndorsementType);
+    const int carried = qBound(0, context.endorsementTextLines * kEndorsementLineSize + 2, recordSize);
+    QByteArray lines;
+    for (qsizetype at = 0; recordSize > 0 && at < file.size(); at += recordSize)
+        lines += file.mid(at, carried);
+    return lines;
+}
 
 QStringList comparedExtensions()
 {
@@ -47,6 +66,9 @@ Result<QMap<QString, QByteArray>> CompareCommand::transferredFiles(const QString
         if (file.open(QIODevice::ReadOnly))
             files.insert(extension, file.readAll());
     }
+    const QString endorsements = QStringLiteral(".V%1").arg(kEndorsementType);
+    if (files.contains(endorsements))
+        files[endorsements] = carriedEndorsements(files.value(endorsements), files.value(QStringLiteral(".VAP")));
     return files;
 }
 

@@ -9,7 +9,8 @@
 
 /// `compare A B`: compares what a transfer carries of two applications (containers or
 /// .VAP sets): the configuration record, the text record and every register file that
-/// travels to the register. Prints the files that differ; exit status 0 when none does.
+/// travels to the register (of the endorsement messages their text lines). Prints the
+/// files that differ; exit status 0 when none does.
 class CompareCommand final : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("compare"); }

@@ -8,6 +8,7 @@
 #include "shell/TillwiseLoadSetting.h"
 
 #include "extras/VCCHandler.h"
+#include "keyboard/KeyboardTypes.h"
 #include "shell/UiTextTable.h"
 #include "store/ApplicationStore.h"
 #include "store/FileDirectoryHandler.h"
@@ -39,6 +40,7 @@ int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
     QString target;
     int model = -1;
     int country = -1;
+    int keyboard = -1;
     QList<std::pair<int, int>> records;
     for (int i = 0; i < rest.size(); ++i) {
         const QString& argument = rest[i];
@@ -57,6 +59,14 @@ int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
             if (country < 0) {
                 err << QStringLiteral("Unknown country: ") << rest[i]
                     << QStringLiteral(" (0, 101, 200, 301, 401 or 500)\n");
+                return 2;
+            }
+        } else if (argument == QLatin1String("--keyboard") && hasValue) {
+            bool ok = false;
+            keyboard = rest[++i].toInt(&ok);
+            if (!ok || keyboard < 0 || keyboard >= KeyboardTypes::TypeCount) {
+                err << QStringLiteral("Unknown keyboard type: ") << rest[i]
+                    << QStringLiteral(" (0 to %1)\n").arg(KeyboardTypes::TypeCount - 1);
                 return 2;
             }
         } else if (argument == QLatin1String("--records") && hasValue) {
@@ -95,6 +105,8 @@ int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
         ModelChoice::applyModel(config, model);
     if (country >= 0)
         ModelChoice::applyCountry(config, country);
+    if (keyboard >= 0)
+        config.setKeyboardType(keyboard);
     for (const auto& [file, count] : records) {
         const auto [min, max] = ModelChoice::recordRange(config, file);
         if (count < min || count > max) {

@@ -35,6 +35,9 @@ void StderrProgress::linesChanged(const JobProgressLines& lines)
     if (lines.registerNumber > 0 && !m_registers.contains(lines.registerNumber))
         m_registers.append(lines.registerNumber);
     m_latest = lines;
+    // Nothing to show before a step names what it transfers.
+    if (lines.heading.isEmpty() && lines.name.isEmpty())
+        return;
     const Clock::time_point now = Clock::now();
     const bool newItem = lines.registerNumber != m_printed.registerNumber || lines.heading != m_printed.heading ||
                          lines.name != m_printed.name || lines.countText != m_printed.countText ||
@@ -56,7 +59,7 @@ void StderrProgress::linesChanged(const JobProgressLines& lines)
 void StderrProgress::flush()
 {
     std::lock_guard lock(m_mutex);
-    if (!m_pending || m_latest == m_printed)
+    if (!m_pending || m_latest == m_printed || (m_latest.heading.isEmpty() && m_latest.name.isEmpty()))
         return;
     std::fprintf(m_out, "%s\n", qPrintable(format(m_latest)));
     std::fflush(m_out);

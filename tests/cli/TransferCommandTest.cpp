@@ -2,6 +2,9 @@
 #include "CompareCommand.h"
 
 #include "extras/VCCHandler.h"
+#include "shell/SettingsRecord.h"
+#include "store/ApplicationConfig.h"
+#include "store/HeaderFile.h"
 
 #include "TestHome.h"
 
@@ -91,6 +94,27 @@ TEST(TransferCommands, CompareTellsEqualApplicationsFromDifferentOnes)
 
     const CliRun missing = run({"compare", a, home.file("none.vcc")});
     EXPECT_EQ(missing.status, 2);
+}
+
+TEST(TransferCommands, NewTakesTheKeyboardAndTheLinkIntoTheContainer)
+{
+    TestHome home;
+    const QString path = newContainer(home, "LINKED.vcc", {"--keyboard", "3", "--lan", "127.0.0.9", "--register", "2"});
+    const auto vap = VCCHandler::readApplicationEntry(path, ".VAP");
+    ASSERT_TRUE(vap.ok());
+    const auto config = ApplicationConfig::fromBytes(vap->mid(HeaderFile::MagicSize, ApplicationConfig::Size));
+    ASSERT_TRUE(config.ok());
+    EXPECT_EQ(config->keyboardType(), 3);
+    // Loading takes the LAN address from the configuration's register address.
+    EXPECT_EQ(vap->mid(HeaderFile::MagicSize + ApplicationConfig::NetworkAddressesOffset, 4), QByteArray("\x7f\0\0\x09", 4));
+
+    const auto vst = VCCHandler::readApplicationEntry(path, ".VST");
+    ASSERT_TRUE(vst.ok());
+    const SettingsRecord settings = SettingsRecord::fromBytes(vst->mid(SettingsRecord::FileHeader.size()));
+    EXPECT_TRUE(settings.hasFlag(SettingsRecord::Lan));
+    EXPECT_TRUE(settings.hasFlag(SettingsRecord::SeveralRegisters));
+    EXPECT_EQ(settings.ipBase(), (std::array<std::uint8_t, 4>{127, 0, 0, 9}));
+    EXPECT_EQ(settings.registerNumber(), 2);
 }
 
 }  // namespace

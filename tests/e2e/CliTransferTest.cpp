@@ -159,7 +159,9 @@ protected:
     QString newApplication(const QString& name, bool everyFile, const QStringList& extra = {})
     {
         const QString path = file(name);
-        QStringList arguments = {QStringLiteral("new"), path, QStringLiteral("--model"), QStringLiteral("korva")};
+        // A keyboard without touch keys: a new application has no key data to send.
+        QStringList arguments = {QStringLiteral("new"), path, QStringLiteral("--model"), QStringLiteral("korva"),
+                                 QStringLiteral("--keyboard"), QStringLiteral("3")};
         if (everyFile) {
             for (const int type : kTransferredTypes) {
                 if (type != 1 && type != 35 && type != 58)
@@ -169,8 +171,6 @@ protected:
         arguments << extra;
         const auto run = cli(arguments);
         EXPECT_EQ(run.status, 0) << qPrintable(run.err);
-        // A keyboard without touch keys: a new application has no key data to send.
-        editConfig(path, [](ApplicationConfig& config) { config.setKeyboardType(3); });
         if (everyFile) {
             editContainer(
                 path,
