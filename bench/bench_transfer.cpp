@@ -71,7 +71,10 @@ int main(int argc, char** argv)
     }
 
     QProcess regsim;
-    regsim.start(program("TILLWISE_REGSIM", TILLWISE_REGSIM_PATH), {QStringLiteral("--udp"), QStringLiteral("127.0.0.1:0")});
+    // 55000 PLUs need more than the simulated register's default megabyte.
+    regsim.start(program("TILLWISE_REGSIM", TILLWISE_REGSIM_PATH),
+                 {QStringLiteral("--udp"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--memory"),
+                  QString::number(64 << 20)});
     QString endpoint;
     if (regsim.waitForStarted(5000)) {
         while (!regsim.canReadLine() && regsim.waitForReadyRead(5000)) {
