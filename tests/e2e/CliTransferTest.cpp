@@ -259,8 +259,10 @@ struct Lan {
             sims.clear();
             for (int number = 1; number <= 3; ++number) {
                 const QString address = QStringLiteral("127.0.%1.%2").arg(network).arg(9 + number);
+                const QString folder = QStringLiteral("%1/%2").arg(state).arg(number);
                 Sim sim = startSim(QStringList{QStringLiteral("--udp"), QStringLiteral("%1:2030@%2").arg(address).arg(number),
-                                               QStringLiteral("--state"), QStringLiteral("%1/%2").arg(state).arg(number)} +
+                                               QStringLiteral("--state"), folder, QStringLiteral("--request-log"),
+                                               folder + QStringLiteral(".log")} +
                                    extra);
                 if (sim.endpoint.isEmpty())
                     break;
@@ -269,10 +271,18 @@ struct Lan {
             base = QStringLiteral("127.0.%1.10").arg(network);
         }
     }
-    // Stops every register and reads back the state register `number` saved.
+    // The state register `number` saved when it was stopped.
     static Result<RegisterState> saved(const QString& state, int number)
     {
         return RegisterState::load(Simulator::registerFolder(QStringLiteral("%1/%2").arg(state).arg(number), number));
+    }
+    // The requests register `number` answered, as regsim logged them when it was stopped.
+    static QStringList requests(const QString& state, int number)
+    {
+        QFile log(QStringLiteral("%1/%2.log").arg(state).arg(number));
+        if (!log.open(QIODevice::ReadOnly))
+            return {QStringLiteral("(no log)")};
+        return QString::fromLatin1(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 };
 
@@ -322,6 +332,11 @@ TEST_F(CliTransfer, CtrlCDuringTheSecondRegisterEndsTheJobBeforeTheThird)
 
     for (int number = 1; number <= 3; ++number)
         EXPECT_EQ(lan.sims[std::size_t(number - 1)].terminate(), 0);
+    // The job ended with an EOT to the register it was working on; the third heard nothing.
+    const QStringList second = Lan::requests(state, 2);
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_EQ(second.last(), QStringLiteral("2 \\x04"));
+    EXPECT_EQ(Lan::requests(state, 3), QStringList());
     const auto third = Lan::saved(state, 3);
     ASSERT_TRUE(third.ok());
     EXPECT_TRUE(third->files.isEmpty());
@@ -386,8 +401,16 @@ TEST_F(CliTransfer, ChecksRefuseBeforeTheRegisterIsChanged)
     // A dealer log-in the register refuses.
     {
         editConfig(sent, [](ApplicationConfig& config) { config.setDealerId(4711); });
-        Sim sim = startSim({"--udp", "127.0.0.1:0", "--wrong-password"});
+        const QString log = file(QStringLiteral("password.log"));
+        Sim sim = startSim({"--udp", "127.0.0.1:0", "--wrong-password", "--request-log", log});
         expectRefused(cli({"install", sent, "--lan", sim.endpoint}), QStringLiteral("Wrong Password"));
+        // A refused log-in ends the job without an EOT.
+        EXPECT_EQ(sim.terminate(), 0);
+        QFile requests(log);
+        ASSERT_TRUE(requests.open(QIODevice::ReadOnly));
+        const QByteArray logged = requests.readAll();
+        EXPECT_FALSE(logged.isEmpty());
+        EXPECT_FALSE(logged.contains("\\x04")) << logged.constData();
     }
 }
 

@@ -110,6 +110,11 @@ void SimOptions::declare(QCommandLineParser& parser)
                                                        "state with pseudo-random bytes from seed N instead of the "
                                                        "address pattern."),
          QStringLiteral("N")},
+        {QStringLiteral("request-log"), QStringLiteral("On SIGTERM or SIGINT write every request each register "
+                                                       "answered into FILE, one line per request: the register "
+                                                       "number, a blank and the request with bytes outside "
+                                                       "printable ASCII as \\xHH."),
+         QStringLiteral("FILE")},
     });
 }
 
@@ -153,6 +158,7 @@ Result<SimOptions> SimOptions::read(const QCommandLineParser& parser)
     if (!options.pty && options.udp.isEmpty())
         return Error{QStringLiteral("give --udp ADDR:PORT or --pty (or both)")};
     options.stateDir = parser.value(QStringLiteral("state"));
+    options.requestLog = parser.value(QStringLiteral("request-log"));
 
     int highest = 1;
     for (const UdpEndpoint& endpoint : std::as_const(options.udp))

@@ -40,6 +40,8 @@ struct SimOptions {
     /// Fills a fresh register's memory image with pseudo-random bytes from this seed
     /// instead of the address pattern.
     std::optional<quint32> memorySeed;
+    /// Writes every request each register answered into this file when the program stops.
+    QString requestLog;
     FaultSettings faults;
 
     static void declare(QCommandLineParser& parser);
