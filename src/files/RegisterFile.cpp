@@ -86,16 +86,26 @@ void RegisterFile::close()
         m_file->close();
 }
 
+int RegisterFile::headSize(int n)
+{
+    return n == 35 ? ExtraKeyboardHeadSize : 0;
+}
+
 qint64 RegisterFile::recordCount() const
 {
     if (!isOpen() || m_recordSize <= 0)
         return 0;
-    return m_file->size() / m_recordSize;
+    return qMax<qint64>(0, m_file->size() - headSize(m_number)) / m_recordSize;
+}
+
+qint64 RegisterFile::offsetOf(qint64 index) const
+{
+    return headSize(m_number) + index * m_recordSize;
 }
 
 Result<QByteArray> RegisterFile::read(qint64 index)
 {
-    if (!isOpen() || index < 0 || index >= recordCount() || !m_file->seek(index * m_recordSize))
+    if (!isOpen() || index < 0 || index >= recordCount() || !m_file->seek(offsetOf(index)))
         return Error{uiCaption(kFileReadError) + QLatin1Char('\n') + path(), kFileReadError};
     QByteArray record = m_file->read(m_recordSize);
     if (record.size() != m_recordSize)
@@ -106,7 +116,7 @@ Result<QByteArray> RegisterFile::read(qint64 index)
 Status RegisterFile::write(qint64 index, const QByteArray& record)
 {
     if (!isOpen() || !m_file->isWritable() || record.size() != m_recordSize || index < 0
-        || index > recordCount() || !m_file->seek(index * m_recordSize)
+        || index > recordCount() || !m_file->seek(offsetOf(index))
         || m_file->write(record) != m_recordSize || !m_file->flush())
         return Error{uiCaption(kFileWriteError) + QLatin1Char('\n') + path(), kFileWriteError};
     return Status::success();
@@ -120,8 +130,14 @@ Status RegisterFile::extend(qint64 count, const RecordContext& ctx, const Progre
     const qint64 first = recordCount();
     if (first >= count)
         return Status::success();
-    // A partly written last record is replaced, so that every record stays at its offset.
-    if (!m_file->resize(first * m_recordSize) || !m_file->seek(first * m_recordSize))
+    // A partly written last record is replaced, so that every record stays at its offset;
+    // a file with a head gets an empty head first.
+    const int head = headSize(m_number);
+    if (m_file->size() < head) {
+        if (!m_file->resize(0) || m_file->write(QByteArray(head, '\0')) != head)
+            return fail(kFileWriteError);
+    }
+    if (!m_file->resize(offsetOf(first)) || !m_file->seek(offsetOf(first)))
         return fail(kFileWriteError);
     Progress info{uiText(kFileTypeText), FileCatalogue::displayName(m_number), action, 0, count - first};
     QByteArray chunk;

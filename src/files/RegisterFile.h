@@ -52,6 +52,12 @@ public:
     int fileNumber() const { return m_number; }
     int recordSize() const { return m_recordSize; }
     QString path() const { return m_file ? m_file->fileName() : QString(); }
+    /// The extra keyboard levels (file 35) keep the 256 system codes of the extra keyboard
+    /// in a head before their records.
+    static constexpr int ExtraKeyboardHeadSize = 256;
+    /// Bytes in front of the first record of file `n`.
+    static int headSize(int n);
+
     /// Whole records in the file.
     qint64 recordCount() const;
 
@@ -67,6 +73,7 @@ public:
 
 private:
     Status fail(int captionId);
+    qint64 offsetOf(qint64 index) const;
 
     std::unique_ptr<QFile> m_file;
     int m_number = 0;

@@ -1,6 +1,7 @@
 #include "CliRunner.h"
 #include "ShowCommand.h"
 
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "store/ApplicationConfig.h"
 #include "store/MemoryMap.h"
@@ -17,9 +18,7 @@ const QByteArray kMagic("VAPP1.00\0", 9);
 QString writeFile(const TestHome& home, const QString& name, const QByteArray& content)
 {
     const QString path = home.file(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
+    writeAll(path, content);
     return path;
 }
 

@@ -23,7 +23,7 @@ TEST(RegisterFileChecker, BuildsTheFilesThePcKeepsAndSkipsTheOthers)
     ASSERT_TRUE(RegisterFileChecker::checkFile(app, 58, true, ctx));
     for (int n : {1, 4, 16, 17, 22, 23, 35, 41, 58})
         EXPECT_EQ(QFileInfo(RegisterFile::pathFor(app, n)).size(),
-                  ctx.pcRecords(n) * FileCatalogue::pcRecordSize(n))
+                  RegisterFile::headSize(n) + ctx.pcRecords(n) * FileCatalogue::pcRecordSize(n))
             << n;
     for (int n : {18, 19, 21, 32, 40})
         EXPECT_FALSE(QFileInfo::exists(RegisterFile::pathFor(app, n))) << n;

@@ -6,6 +6,7 @@
 
 #include "SampleContext.h"
 #include "ScriptedPrompter.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QFile>
@@ -13,19 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
 QByteArray defaults(int n, qint64 from, qint64 to, const RecordContext& ctx)
 {
     QByteArray out;
@@ -55,7 +43,8 @@ TEST_F(RegisterFileTest, CreateAndCheckWriteTheDefaultRecordsOfEveryFile)
             EXPECT_EQ(file.recordCount(), ctx.pcRecords(e.number)) << e.number;
             file.close();
             EXPECT_EQ(readAll(RegisterFile::pathFor(app, e.number)),
-                      defaults(e.number, 1, ctx.pcRecords(e.number), ctx))
+                      QByteArray(RegisterFile::headSize(e.number), '\0')
+                          + defaults(e.number, 1, ctx.pcRecords(e.number), ctx))
                 << e.number;
         }
     }
@@ -110,6 +99,35 @@ TEST_F(RegisterFileTest, RecordsAreReadAndWrittenInPlace)
     EXPECT_FALSE(file.write(14, record));
     ASSERT_TRUE(file.write(12, record));  // one record appended
     EXPECT_EQ(file.recordCount(), 13);
+}
+
+TEST_F(RegisterFileTest, ExtraKeyboardLevelsFollowTheirHead)
+{
+    ctx.records[35] = 2;
+    RegisterFile file;
+    ASSERT_TRUE(file.open(app, 35, RegisterFile::Mode::Create, ctx));
+    QByteArray level(538, 'L');
+    ASSERT_TRUE(file.write(1, level));
+    ASSERT_TRUE(file.write(2, level));  // appended
+    file.close();
+    const QString path = RegisterFile::pathFor(app, 35);
+    QByteArray bytes = readAll(path);
+    ASSERT_EQ(bytes.size(), 256 + 3 * 538);
+    EXPECT_EQ(bytes.left(256), QByteArray(256, '\0'));
+    EXPECT_EQ(bytes.mid(256 + 538, 538), level);
+
+    bytes.replace(0, 4, "HEAD");
+    {
+        QFile torn(path);  // a torn last level
+        ASSERT_TRUE(torn.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        torn.write(bytes.left(256 + 538 + 100));
+    }
+    ctx.records[35] = 4;
+    ASSERT_TRUE(file.open(app, 35, RegisterFile::Mode::Check, ctx));
+    EXPECT_EQ(file.recordCount(), 4);
+    EXPECT_EQ(*file.read(0), bytes.mid(256, 538));
+    file.close();
+    EXPECT_EQ(readAll(path).left(4), "HEAD");
 }
 
 TEST_F(RegisterFileTest, OpeningMissingOrUnwritableFilesReportsTheirPath)

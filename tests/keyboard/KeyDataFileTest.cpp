@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "keyboard/KeyDataFile.h"
 #include "keyboard/KeyFile.h"
@@ -14,13 +15,6 @@ QByteArray codesWith(int keyIndex, quint16 code)
     codes[keyIndex * 2] = char(code & 0xFF);
     codes[keyIndex * 2 + 1] = char(code >> 8);
     return codes;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 }  // namespace
@@ -57,7 +51,7 @@ TEST(KeyDataFile, ForeignHeaderIsUsedAsItStands)
 {
     TestHome home;
     const QString path = home.file("APP.V66");
-    writeFile(path, QByteArray("XKEY1.00", 9) + QByteArray(100, '\1'));
+    writeAll(path, QByteArray("XKEY1.00", 9) + QByteArray(100, '\1'));
     KeyDataFile file(path, 3);
     ASSERT_TRUE(file.prepare(3, KeyFont{}, {}));
     EXPECT_EQ(QFileInfo(path).size(), 109);
@@ -72,8 +66,8 @@ TEST(KeyDataFile, ConversionsKeepLayoutBitsOnlyAcrossEqualSizes)
     pointSized.setSizeFlags(16);
     KeyRecord spanned;
     spanned.setSizeFlags(0x01 | (3 << 3) | 0x80);
-    writeFile(v1, KeyDataFile::header() + pointSized.bytes());
-    writeFile(v2, KeyDataFile::header() + spanned.bytes());
+    writeAll(v1, KeyDataFile::header() + pointSized.bytes());
+    writeAll(v2, KeyDataFile::header() + spanned.bytes());
 
     ASSERT_TRUE(convertKeyDataToV2(v1, v2, 6));
     QFile converted(v2);
@@ -81,7 +75,7 @@ TEST(KeyDataFile, ConversionsKeepLayoutBitsOnlyAcrossEqualSizes)
     EXPECT_EQ(KeyRecord::fromBytes(converted.readAll().mid(9)).sizeFlags(), 0x02u | (3 << 3) | 0x80);
     converted.close();
 
-    writeFile(v2, KeyDataFile::header() + spanned.bytes() + spanned.bytes());  // another size
+    writeAll(v2, KeyDataFile::header() + spanned.bytes() + spanned.bytes());  // another size
     ASSERT_TRUE(convertKeyDataToV2(v1, v2, 6));
     ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
     const QByteArray fresh = converted.readAll();
@@ -89,7 +83,7 @@ TEST(KeyDataFile, ConversionsKeepLayoutBitsOnlyAcrossEqualSizes)
     EXPECT_EQ(KeyRecord::fromBytes(fresh.mid(9)).sizeFlags(), 0x02u);
     converted.close();
 
-    writeFile(v2, KeyDataFile::header() + spanned.bytes());
+    writeAll(v2, KeyDataFile::header() + spanned.bytes());
     ASSERT_TRUE(convertKeyDataToV1(v2, v1, 6));
     QFile back(v1);
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));

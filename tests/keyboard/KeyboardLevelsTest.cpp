@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "keyboard/KeyboardLevels.h"
 #include "store/ApplicationConfig.h"
@@ -18,12 +19,6 @@ QByteArray codes(quint16 first, int count)
         bytes[2 * k + 1] = char((first + k) >> 8);
     }
     return bytes;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace

@@ -1,27 +1,11 @@
 #include "shell/CSVFileHandler.h"
 
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-void writeAll(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-}  // namespace
 
 TEST(CSVFileHandler, SplitsFields)
 {

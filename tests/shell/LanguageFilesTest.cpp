@@ -1,6 +1,7 @@
 #include "shell/LanguageFiles.h"
 
 #include "ScriptedPrompter.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "common/ProgramPaths.h"
 #include "shell/TillwiseLoadSetting.h"
@@ -16,20 +17,6 @@
 namespace {
 
 UiTextTable& table() { return UiTextTable::instance(); }
-
-void writeAll(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 /// The English table with text 0 set to `title`, as a language file image.
 QByteArray languageImage(const QByteArray& title)

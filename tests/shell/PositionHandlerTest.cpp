@@ -1,5 +1,6 @@
 #include "shell/PositionHandler.h"
 
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QFile>
@@ -21,19 +22,6 @@ WindowsPosition entry(int id, const QString& caption, int left = 10, int top = 2
     p.state = state;
     p.extra = extra;
     return p;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
 }
 
 /// A fresh program folder and a handler that has not read anything yet.

@@ -1,6 +1,7 @@
 #include "shell/SettingsRecord.h"
 
 #include "ScriptedPrompter.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "common/ProgramPaths.h"
 
@@ -12,19 +13,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
-}
 
 QString programSet() { return ProgramPaths::withExtension(QStringLiteral(".SET")); }
 

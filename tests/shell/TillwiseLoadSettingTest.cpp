@@ -1,6 +1,7 @@
 #include "shell/TillwiseLoadSetting.h"
 
 #include "ScriptedPrompter.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "common/ProgramPaths.h"
 
@@ -9,23 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-namespace {
-
-void writeText(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
-}
-
-QByteArray readText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-}  // namespace
 
 TEST(TillwiseLoadSetting, ReadsItsThreeForms)
 {
@@ -107,10 +91,10 @@ TEST(TillwiseLoadSetting, ReadsItsThreeForms)
         TestHome home;
         ScriptedPrompter prompter;
         const QString app = home.file(QStringLiteral("SHOP.VAP"));
-        writeText(app, "VAPP1.00");
+        writeAll(app, "VAPP1.00");
         QByteArray content = c.content;
         content.replace("%APP%", app.toLocal8Bit());
-        writeText(TillwiseLoadSetting::filePath(), content);
+        writeAll(TillwiseLoadSetting::filePath(), content);
 
         TillwiseLoadSetting expected = TillwiseLoadSetting::defaults();
         c.expect(expected, app);
@@ -154,7 +138,7 @@ TEST(TillwiseLoadSetting, WriteThenReadGivesTheSameValues)
     s.programVersion = QStringLiteral("1.2.3.4");
     ASSERT_TRUE(s.write());
 
-    const QList<QByteArray> lines = readText(TillwiseLoadSetting::filePath()).split('\n');
+    const QList<QByteArray> lines = readAll(TillwiseLoadSetting::filePath()).split('\n');
     ASSERT_EQ(lines.size(), 16);  // 15 lines, each ended by a line feed
     EXPECT_EQ(lines.at(0), QByteArray("Version 1.0"));
     EXPECT_EQ(lines.at(3), QByteArray("1"));

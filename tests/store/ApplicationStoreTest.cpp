@@ -4,6 +4,7 @@
 #include "store/HeaderFile.h"
 
 #include "ScriptedPrompter.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QDir>
@@ -16,19 +17,6 @@
 #include <zip.h>
 
 namespace {
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
-}
-
 // A loose application set with good header files; the dealer id marks which one it is.
 void writeLooseSet(const QString& base, quint32 dealerId)
 {

@@ -3,6 +3,7 @@
 #include "store/ApplicationConfig.h"
 
 #include "ScriptedPrompter.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QFile>
@@ -36,19 +37,6 @@ QByteArray recordOf(int file, int index, int size)
     for (int i = 0; i < size; ++i)
         record[i] = char((file * 31 + index * 7 + i) & 0xFF);
     return record;
-}
-
-void writeAll(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // An application "SHOP" whose register files hold `stored` records (more than the slots

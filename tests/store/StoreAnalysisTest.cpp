@@ -3,6 +3,7 @@
 #include "store/MemoryBackupFile.h"
 
 #include "ScriptedPrompter.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QFile>
@@ -10,19 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
-}
-
 // A backup with two PLUs: code index at 100, PLU records (20 bytes, 16 in memory with a
 // 2-byte code) at 200.
 QByteArray backupBytes(char family, int codeSize, int departments)

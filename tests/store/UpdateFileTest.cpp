@@ -1,6 +1,7 @@
 #include "store/UpdateFile.h"
 
 #include "ScriptedPrompter.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QFile>
@@ -8,11 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 }  // namespace
 
 TEST(UpdateFile, KeepsTextualCaseInsensitiveOrderWithoutDuplicates)

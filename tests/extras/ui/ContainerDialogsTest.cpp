@@ -5,6 +5,7 @@
 #include "shell/TillwiseLoadSetting.h"
 
 #include "ScriptedPrompter.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QApplication>
@@ -19,19 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-void writeAll(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Clicks a button of the modal locked dialog once it is up.
 void clickInLockedDialog(const char* button, QString* seenText)
 {

@@ -7,6 +7,7 @@
 #include "store/ModelLimits.h"
 
 #include "ScriptedPrompter.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QCheckBox>
@@ -20,13 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-void writeAll(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
-}
-
 void enterRecords(QLineEdit* edit, const QString& text)
 {
     edit->selectAll();

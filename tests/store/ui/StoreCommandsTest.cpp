@@ -13,6 +13,7 @@
 #include "store/ui/TConfigForm_63.h"
 
 #include "ScriptedPrompter.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QApplication>
@@ -25,12 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class StoreCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
