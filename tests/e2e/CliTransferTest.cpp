@@ -164,7 +164,7 @@ protected:
                                  QStringLiteral("--keyboard"), QStringLiteral("3")};
         if (everyFile) {
             for (const int type : kTransferredTypes) {
-                if (type != 1 && type != 35 && type != 58)
+                if (type != 1 && type != 58)
                     arguments << QStringLiteral("--records") << QStringLiteral("%1=3").arg(type);
             }
         }
