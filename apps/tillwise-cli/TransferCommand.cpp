@@ -163,6 +163,12 @@ int TransferCommand::openSubject(const QString& file, bool overwrite, QTextStrea
                     << QStringLiteral(" (--yes overwrites it)\n");
                 return kFailed;
             }
+            // As the desktop program does, the old application is kept as a backup first
+            // (a container's .backup, a loose set's ~tmp copies).
+            if (!ApplicationStore::backupBeforeOverwrite(m_file)) {
+                err << textOr(201, "File Create Error") << QStringLiteral(": backup of ") << m_file << QLatin1Char('\n');
+                return kFailed;
+            }
             if (m_containerTarget) {
                 QFile::remove(m_file);
                 QFile::remove(VCCHandler::lockPath(m_file));

@@ -219,6 +219,10 @@ TEST_F(CliTransfer, EveryRegisterFileTravelsOverUdpAndComesBackByteEqual)
     const auto again = cli({QStringLiteral("receive"), received, QStringLiteral("--lan"), sim.endpoint});
     EXPECT_NE(again.status, 0);
     EXPECT_TRUE(again.err.contains(QStringLiteral("File Exists Overwrite?"))) << qPrintable(again.err);
+    // With --yes it is, after a backup of the old one.
+    expectFinished(cli({QStringLiteral("receive"), received, QStringLiteral("--yes"), QStringLiteral("--lan"), sim.endpoint}));
+    EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("BACK.backup"))));
+    expectSameApplication(sent, received);
 }
 
 TEST_F(CliTransfer, PseudoTerminalAt115200AndAddressedRegistersOnASharedLine)
