@@ -2,6 +2,7 @@
 // into it, runs its start-up steps and the event loop.
 #include "common/ui/MessageBoxPrompter.h"
 #include "comms/ui/CommsCommands.h"
+#include "extras/ui/UpdateCommands.h"
 #include "options/ui/OptionsCommands.h"
 #include "shell/CoreSetup.h"
 #include "shell/ui/TMainForm_0.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
         StoreCommands::install(window, ApplicationStore::instance());
         CommsCommands::install(&window);
         OptionsCommands::install(&window);
+        UpdateCommands::install(&window);
         prompter.setParent(&window);
         if (window.startUp(app.arguments().mid(1))) {
             window.show();

@@ -8,6 +8,8 @@
 #include "store/ApplicationStore.h"
 #include "store/UpdateFile.h"
 
+#include "TestFiles.h"
+
 #include <QDateTime>
 #include <QFile>
 
@@ -286,10 +288,7 @@ TEST(JobEngine, AfterASendTheUpdateFileMayBeDeleted)
         const QString vap = f.home.file(QStringLiteral("SHOP.VAP"));
         ApplicationStore::setCurrentPath(vap);
         const QString updates = UpdateFile::pathFor(vap);
-        QFile file(updates);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("254\r\n");
-        file.close();
+        writeAll(updates, "254\r\n");
         f.prompter.script({Prompter::Answer::Ok, yes ? Prompter::Answer::Yes : Prompter::Answer::No});
 
         EXPECT_EQ(f.run(JobKind::CompleteProgram), 1);

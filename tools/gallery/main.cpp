@@ -2,6 +2,7 @@
 // so that a person can look at them without a register or a display:
 //   tillwise-gallery OUTPUT_FOLDER
 #include "common/Prompter.h"
+#include "extras/ui/TFlashDialog.h"
 #include "options/ui/LogoEditorPanel.h"
 #include "options/ui/PictureFileDialogs.h"
 #include "options/ui/TGeneral_364.h"
@@ -98,5 +99,11 @@ int main(int argc, char** argv)
     preview.setTargetSize({91, 53});
     preview.setLoadedPicture(samplePicture());
     save(preview, folder, QStringLiteral("picture-preview"));
+
+    TFlashDialog flash;
+    flash.setFirmwareVersion(QStringLiteral("G1151201"));
+    save(flash, folder, QStringLiteral("firmware-update"));
+    flash.applyLanguage(TFlashDialog::Deutsch);
+    save(flash, folder, QStringLiteral("firmware-update-deutsch"));
     return 0;
 }
