@@ -2,6 +2,7 @@
 // into it, runs its start-up steps and the event loop.
 #include "common/ui/MessageBoxPrompter.h"
 #include "comms/ui/CommsCommands.h"
+#include "comms/ui/IpCommands.h"
 #include "extras/ui/UpdateCommands.h"
 #include "options/ui/OptionsCommands.h"
 #include "shell/CoreSetup.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
         TMainForm_0 window;
         StoreCommands::install(window, ApplicationStore::instance());
         CommsCommands::install(&window);
+        IpCommands::install(&window);
         OptionsCommands::install(&window);
         UpdateCommands::install(&window);
         prompter.setParent(&window);

@@ -157,10 +157,8 @@ int KeyTransfer::transfer(Mode mode, int n)
     const QString path = keyDataPath();
     QFile file(path);
     if (sending) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            m_job.fail(LocalReadFailed);
-            return 0;
-        }
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;  // an application without key data: nothing to send
     } else {
         const QByteArray empty(qsizetype(m_levels) * KeyDataFile::LevelSize, '\0');
         if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate) || file.write(KeyDataFile::header()) != KeyDataFile::HeaderSize

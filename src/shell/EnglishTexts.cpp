@@ -445,6 +445,7 @@ constexpr EnglishText kTexts[] = {
     {992, "Table"},
     {993, "Tax/Fiscal Memory"},
     {994, "Interfaces"},
+    {995, "are reserved for loopback-addresses"},
     {999, "Enter value between"},
     {1000, "is not a valid entry"},
     {1001, "Please enter a subnet-mask"},

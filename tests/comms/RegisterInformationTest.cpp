@@ -1,3 +1,5 @@
+#include "JobFixture.h"
+
 #include "regsim/Simulator.h"
 
 #include "comms/CRInformation.h"
@@ -252,4 +254,34 @@ TEST(FirmwareUpdateRules, UpdateFolderBesideTheProgram)
     ASSERT_TRUE(newer.open(QIODevice::WriteOnly));
     newer.close();
     EXPECT_TRUE(FirmwareUpdateRules::updateAvailable(QStringLiteral("G3151202")));
+}
+
+TEST(RegisterInformationThroughRunJob, ResultsAndMessages)
+{
+    const struct {
+        const char* identity;
+        QList<QByteArray> refused;
+        int result;
+        const char* version;
+        const char* message;  // the final message box, empty: none
+    } cases[] = {
+        {"G3151202", {}, 1, "G3151202", "Finished !!"},
+        {"G3100101", {}, 31, "", ""},
+        {"G3151202", {"CH"}, 0, "", "Time Out !!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identity);
+        JobFixture fixture;
+        SimOptions options;
+        options.identity = QByteArray(c.identity);
+        options.faults.refuseOn = c.refused;
+        fixture.startUdp(options);
+        CRInformation info;
+        EXPECT_EQ(fixture.run(JobKind::RegisterInfo, &info), c.result);
+        EXPECT_EQ(info.firmwareVersion, QString::fromLatin1(c.version));
+        QStringList messages;
+        for (const auto& shown : fixture.prompter.shown())
+            messages.append(shown.text);
+        EXPECT_EQ(messages, *c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList{});
+    }
 }

@@ -1,7 +1,8 @@
 #include "comms/ui/IpConfiguration.h"
 
-// Placeholder; the IP configuration dialog replaces it.
-bool configureIp(int, QWidget*)
+#include "comms/ui/TIPConfig_877.h"
+
+bool configureIp(int mode, QWidget* parent)
 {
-    return true;
+    return TIPConfig_877::configure(mode, TIPConfig_877::Context::program(), parent);
 }

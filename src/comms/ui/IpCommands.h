@@ -1,0 +1,10 @@
+#pragma once
+
+class QWidget;
+
+/// Wires the main-menu item "IP Configuration" (`M_IPinfo_877`) to the full IP
+/// configuration dialog.
+class IpCommands final {
+public:
+    static void install(QWidget* window);
+};
