@@ -1,5 +1,6 @@
 // The programming utility: creates the main window, wires the commands of the modules
 // into it, runs its start-up steps and the event loop.
+#include "common/ui/GuiThreadPrompter.h"
 #include "common/ui/MessageBoxPrompter.h"
 #include "comms/ui/CommsCommands.h"
 #include "comms/ui/IpCommands.h"
@@ -7,6 +8,7 @@
 #include "options/ui/OptionsCommands.h"
 #include "shell/CoreSetup.h"
 #include "shell/ui/TMainForm_0.h"
+#include "shell/ui/TransferCommands.h"
 #include "store/ApplicationStore.h"
 #include "store/ui/StoreCommands.h"
 
@@ -17,7 +19,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tillwise"));
     MessageBoxPrompter prompter;
-    Prompter::install(&prompter);
+    // Transfer jobs show their final messages from the worker thread.
+    GuiThreadPrompter threadSafePrompter(prompter);
+    Prompter::install(&threadSafePrompter);
     CoreSetup::install();
 
     int result = 1;
@@ -26,6 +30,7 @@ int main(int argc, char** argv)
         StoreCommands::install(window, ApplicationStore::instance());
         CommsCommands::install(&window);
         IpCommands::install(&window);
+        TransferCommands::install(window, ApplicationStore::instance());
         OptionsCommands::install(&window);
         UpdateCommands::install(&window);
         prompter.setParent(&window);

@@ -11,6 +11,7 @@
 #include "store/ApplicationStore.h"
 #include "store/UpdateFile.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace {

@@ -14,6 +14,7 @@
 #include "shell/UiTextTable.h"
 #include "store/ApplicationConfig.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -85,10 +86,10 @@ void TransferJob::run()
         if (!registers.isEmpty())
             settings.registerNumber = std::uint16_t(registers.first());
     }
-    if (severalRegisters())
-        m_job.showRegister(settings.registerNumber);
     if (m_options.parameter174FollowsRegister)
         m_job.config().setParameter(kRegisterInWorkParameter, std::uint8_t(settings.registerNumber));
+    if (severalRegisters())
+        m_job.showRegister(settings.registerNumber);
 
     prepareLink();
     if (isOneOf(m_job.kind(), {JobKind::Install, JobKind::CompleteProgram, JobKind::AllChanges}) && !m_job.failed()) {
@@ -128,9 +129,9 @@ void TransferJob::prepareLink()
 void TransferJob::enterRegister(int number)
 {
     m_job.connection().settings().registerNumber = std::uint16_t(number);
-    m_job.showRegister(number);
     if (m_options.parameter174FollowsRegister)
         m_job.config().setParameter(kRegisterInWorkParameter, std::uint8_t(number));
+    m_job.showRegister(number);
     m_job.connection().setTarget();
 }
 

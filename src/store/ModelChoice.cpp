@@ -69,22 +69,33 @@ void ModelChoice::applyCountry(ApplicationConfig& config, int index)
                                ApplicationConfig::DailyReceiptTotals);
 }
 
-std::pair<int, int> ModelChoice::recordRange(const ApplicationConfig& config, int file)
+std::pair<int, int> ModelChoice::recordRange(const ApplicationConfig& config, int file, bool serviceMode)
 {
     constexpr int groups = 2;
     constexpr int departments = 3;
     constexpr int tax = 5;
     constexpr int tenders = 8;
     constexpr int userReports = 14;
+    constexpr int invoiceTotals = 32;
     int max = ModelLimits::limit(config, file);
     if (file == userReports && config.generalFlag(ApplicationConfig::Period3And4ForBackup))
         max = 20;
     if (file == tax && config.countryId() == ApplicationConfig::CountryAlbania)
         max = 9;
+    // The family-2 table itself moves for these files (the 'R' variant keeps its own).
+    if (ModelLimits::table(config) == ModelLimits::Table::Family2) {
+        if (file == groups)
+            max = ModelLimits::family2GroupsLimit(config);
+        if (file == departments && serviceMode)
+            max = 500;
+        if (file == invoiceTotals && (serviceMode || config.records(invoiceTotals) != 0))
+            max = 500;
+    }
     int min = 0;
     if (file == groups || file == departments || file == tenders)
         min = 1;
     if (file == groups && config.countryId() == ApplicationConfig::CountryNorway)
         min = 25;
-    return {min, max};
+    // Norway's 25 groups do not fit a model with fewer: the model's maximum is the minimum.
+    return {std::min(min, max), max};
 }

@@ -16,8 +16,9 @@ public:
     /// 5 Germany DSFinV-K (countryId / 100).
     static int countryIndex(const ApplicationConfig& config);
     static void applyCountry(ApplicationConfig& config, int index);
-    /// The records file n may have on the record's model: (minimum, maximum).
-    static std::pair<int, int> recordRange(const ApplicationConfig& config, int file);
+    /// The records file n may have on the record's model: (minimum, maximum). Service mode
+    /// lets family 2 keep up to 500 Departments and Invoice Totals.
+    static std::pair<int, int> recordRange(const ApplicationConfig& config, int file, bool serviceMode = false);
     /// The country entry of a countryId, -1 for an unknown id.
     static int countryIndexOfId(int countryId);
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 namespace {
+constexpr int kGroups = 2;
 constexpr int kDepartments = 3;
 constexpr int kPlu = 4;
 constexpr int kTax = 5;
@@ -58,6 +59,8 @@ void ModelClamps::clampRecords(ApplicationConfig& config)
                 continue;
             if (n == kTenders)
                 limit = ModelLimits::limit(ModelLimits::Table::Family2, n);
+            if (n == kGroups && !r)
+                limit = ModelLimits::family2GroupsLimit(config);
             if (n == kInvoiceTotals && !r) {
                 if (records > 500)
                     config.setRecords(n, 1);

@@ -83,6 +83,11 @@ int ModelLimits::limit(Table table, int file)
     return kLimits[file - 1][int(table)];
 }
 
+int ModelLimits::family2GroupsLimit(const ApplicationConfig& config)
+{
+    return config.countryId() == ApplicationConfig::CountryNorway ? 25 : limit(Table::Family2, 2);
+}
+
 bool ModelLimits::fileExists(const ApplicationConfig& config, int file, bool serviceMode)
 {
     if (file < 1 || file > ApplicationConfig::FileCount || file == 40)

@@ -17,6 +17,9 @@ public:
     static int limit(Table table, int file);
     static int limit(const ApplicationConfig& config, int file) { return limit(table(config), file); }
 
+    /// The Groups maximum of the family-2 table: 25 for Norway, else 20.
+    static int family2GroupsLimit(const ApplicationConfig& config);
+
     /// Whether file n is shown and counted on the record's model. `serviceMode` lifts the
     /// family-2 limits.
     static bool fileExists(const ApplicationConfig& config, int file, bool serviceMode);

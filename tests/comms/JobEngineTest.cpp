@@ -1,8 +1,11 @@
 #include "JobFixture.h"
+#include "ScriptedRegister.h"
 
 #include "common/LinkBytes.h"
 #include "comms/IdentityCheck.h"
+#include "comms/JobContext.h"
 #include "comms/JobErrors.h"
+#include "comms/TransferJob.h"
 #include "shell/SettingsRecord.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
@@ -51,11 +54,23 @@ TEST(JobEngine, SeveralRegistersAreWorkedInTurnWithLogInClockAndLogOut)
     f.config().setParameter(55, 6);
     f.settings().setFlag(SettingsRecord::SetClockAfterSend, true);
     f.settings().setRegisterNumber(3);
+    f.settings().setFiscalModuleVersion(0x42);
     f.tick({2, 5, 7});  // 7 lies beyond the network size
+    // Parameter 174 at 255 names the register in work while the job runs.
+    f.config().setParameter(174, 255);
+    QList<int> inWork;
+    f.onProgress = [&f, &inWork](const JobProgressLines& lines) {
+        const int named = f.config().parameter(174);
+        if (lines.registerNumber != 0 && (inWork.isEmpty() || inWork.last() != named))
+            inWork.append(named);
+    };
 
     EXPECT_EQ(f.run(JobKind::TimeDate), 1);
 
     EXPECT_EQ(f.registerLines, QList<int>({2, 5}));
+    EXPECT_EQ(inWork, QList<int>({2, 5}));
+    EXPECT_EQ(f.config().parameter(174), 255);
+    EXPECT_EQ(f.config().u8(4), 0x42);
     // Log-in, one clock setting (SetClock adds none to Time and Date), log-out, per register.
     for (int n : {2, 5}) {
         QList<QByteArray> requests = f.requestsTo(f.lanTarget(n));
@@ -383,4 +398,89 @@ TEST(JobErrors, FinalMessages)
         EXPECT_EQ(prompter.lastText(), c.text);
         EXPECT_EQ(prompter.shown().last().icon, c.icon);
     }
+}
+
+TEST(JobEngine, IdentityRequestLeftUnansweredSkipsTheCheck)
+{
+    // Older firmware stays silent on "C" "H"; the family-2 application would otherwise be
+    // refused by the register's identity.
+    JobFixture f;
+    f.config().setIdentification("V20X");
+    const QByteArray block = f.config().bytes(1906, 256);
+    ScriptedRegister peer(ScriptedRegister::Kind::Udp, [&block](const QByteArray& request, int) {
+        using Answers = QList<ScriptedRegister::Answer>;
+        if (request == "CH")
+            return Answers{};
+        if (request.startsWith("PR"))
+            return Answers{ScriptedRegister::reply(request.left(7) + block)};
+        return Answers{ScriptedRegister::reply(QByteArray(1, char(LinkBytes::Ack)))};
+    });
+    f.pointAtUdpPort(peer.port());
+
+    EXPECT_EQ(f.run(JobKind::CompleteProgram), 1);
+
+    const QList<QByteArray> requests = peer.requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), QByteArray("CH")), 5);
+    EXPECT_FALSE(requests.contains(QByteArray("CV")));
+    EXPECT_EQ(requests.last(), QByteArray("PR\x00\xf5\x00\x00\x00", 7));
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Finished !!"));
+}
+
+TEST(JobEngine, DialThenAJobOnTheConnectedModemAsksToHangUp)
+{
+    JobFixture f;
+    SimOptions options;
+    options.modem = true;
+    f.startPty(1, options);
+    f.settings().setModemInit("ATZ");
+    f.settings().setPhoneNumber("5551234");
+
+    EXPECT_EQ(f.run(JobKind::Dial), 1);
+    ASSERT_NE(f.connection(), nullptr);
+    EXPECT_TRUE(f.connection()->modemConnected());
+    EXPECT_TRUE(f.prompter.shown().isEmpty());
+
+    f.prompter.script({Prompter::Answer::Ok, Prompter::Answer::No});
+    EXPECT_EQ(f.run(JobKind::TimeDate), 1);
+    EXPECT_TRUE(f.connection()->modemConnected());
+
+    f.prompter.script({Prompter::Answer::Ok, Prompter::Answer::Yes});
+    EXPECT_EQ(f.run(JobKind::TimeDate), 1);
+    EXPECT_FALSE(f.connection()->modemConnected());
+
+    ASSERT_EQ(f.prompter.shown().size(), 4);
+    for (int i : {1, 3}) {
+        EXPECT_EQ(f.prompter.shown().at(i).caption, QStringLiteral("Command"));
+        EXPECT_EQ(f.prompter.shown().at(i).text, QStringLiteral("&Hang Up"));
+        EXPECT_EQ(f.prompter.shown().at(i).buttons, Prompter::Buttons::YesNo);
+    }
+}
+
+TEST(JobEngine, KindsWithoutContentAskWhatTheirWorkNeeds)
+{
+    struct Case {
+        JobKind kind;
+        QList<QByteArray> requests;  // by their first three bytes
+        QString message;
+    };
+    const Case cases[] = {
+        {JobKind::Dial, {}, {}},
+        {JobKind::HangUp, {}, {}},
+        {JobKind::PluReceive, {"CPB"}, QStringLiteral("Finished !!")},
+        {JobKind::Report, {"RUZ"}, QStringLiteral("Finished !!")},
+        {JobKind::TimeDate, {"T"}, QStringLiteral("Finished !!")},
+    };
+    TransferJob::setReportStep([](JobContext& job) { job.transact(LinkRequest::report('U', 'Z', 1, 0, 0)); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        JobFixture f;
+        f.startUdp();
+        EXPECT_EQ(f.run(c.kind), 1);
+        QList<QByteArray> requests;
+        for (const QByteArray& r : f.requestsTo(f.udpTarget(), 3))
+            requests.append(r.startsWith('T') ? r.left(1) : r);
+        EXPECT_EQ(requests, c.requests);
+        EXPECT_EQ(f.prompter.lastText(), c.message);
+    }
+    TransferJob::setReportStep({});
 }

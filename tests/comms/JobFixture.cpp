@@ -35,6 +35,7 @@ JobFixture::JobFixture()
 
 JobFixture::~JobFixture()
 {
+    m_connection.reset();
     if (m_sim)
         m_sim->stop();
     qunsetenv("TILLWISE_PROTOCOL_LOG");
@@ -70,13 +71,19 @@ Simulator& JobFixture::startUdp(SimOptions options)
 {
     options.udp = {{QHostAddress(QHostAddress::LocalHost), 0, 1}};
     Simulator& sim = start(std::move(options));
+    pointAtUdpPort(sim.udpPort(0));
+    return sim;
+}
+
+void JobFixture::pointAtUdpPort(quint16 port)
+{
     SettingsRecord& s = settings();
     s.setLinkFlags(SettingsRecord::Wan);
     s.setWanAddress({127, 0, 0, 1});
     s.setBaudIndex(7);
     WorkingWanPort::current().individual = true;
-    WorkingWanPort::current().port = sim.udpPort(0);
-    return sim;
+    WorkingWanPort::current().port = port;
+    m_udpTarget = QStringLiteral("127.0.0.1:") + QString::number(port);
 }
 
 Simulator& JobFixture::startLan(int registers, SimOptions options)
@@ -119,8 +126,9 @@ int JobFixture::run(JobKind kind, CRInformation* info)
 {
     QFile::remove(m_log);
     registerLines.clear();
-    LinkConnection connection(m_ports);
-    JobRunner runner(host, connection);
+    if (!m_connection)
+        m_connection = std::make_unique<LinkConnection>(m_ports);
+    JobRunner runner(host, *m_connection);
     if (!applicationPath.isEmpty())
         runner.setApplicationPath(applicationPath);
     runner.setStoreManagementChanged(storeManagementChanged);
@@ -173,5 +181,5 @@ QString JobFixture::lanTarget(int registerNumber) const
 
 QString JobFixture::udpTarget() const
 {
-    return QStringLiteral("127.0.0.1:") + QString::number(m_sim ? m_sim->udpPort(0) : 0);
+    return m_udpTarget;
 }

@@ -49,6 +49,11 @@ public:
     /// register, register addressing is switched on.
     Simulator& startPty(int registers, SimOptions options = {});
 
+    /// One register answering from a script on a UDP port of 127.0.0.1 (WAN address).
+    void pointAtUdpPort(quint16 port);
+    /// The link of the jobs (made by the first job).
+    LinkConnection* connection() { return m_connection.get(); }
+
     /// Runs a job of `kind` and returns what `runJob` returned.
     int run(JobKind kind, CRInformation* info = nullptr);
     /// Ticks the registers for a job to several registers (the others are not ticked).
@@ -80,6 +85,9 @@ private:
 
     std::unique_ptr<Simulator> m_sim;
     ComPortTable m_ports;
+    /// Kept from job to job like the program's, so that a modem line stays connected.
+    std::unique_ptr<LinkConnection> m_connection;
     QString m_log;
     QString m_lanBase;
+    QString m_udpTarget;
 };

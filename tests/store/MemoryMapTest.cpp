@@ -306,16 +306,22 @@ TEST(MemoryMap, FamilyTwoDepartmentsAndExchangeOfMeanings)
 {
     struct Count {
         char variant;
+        int country;
+        int file;
         int set;
         int kept;
     };
-    const Count counts[] = {{'X', 101, 101}, {'X', 500, 500}, {'X', 501, 100}, {'R', 300, 100}, {'X', 100, 100}};
+    const Count counts[] = {{'X', 0, 3, 101, 101}, {'X', 0, 3, 500, 500}, {'X', 0, 3, 501, 100},
+                            {'R', 0, 3, 300, 100}, {'X', 0, 3, 100, 100},
+                            // Norway's 25 groups fit the family-2 table, not the 'R' one.
+                            {'X', 401, 2, 25, 25}, {'X', 401, 2, 26, 25}, {'X', 0, 2, 25, 20}, {'R', 401, 2, 25, 20}};
     for (const Count& k : counts) {
         ApplicationConfig c;
         c.setModelCode('2', k.variant, 'X');
-        c.setRecords(3, k.set);
+        c.setCountryId(k.country);
+        c.setRecords(k.file, k.set);
         MemoryMap(c).recompute();
-        EXPECT_EQ(c.records(3), k.kept) << k.variant << " " << k.set;
+        EXPECT_EQ(c.records(k.file), k.kept) << k.variant << " " << k.country << " " << k.file << " " << k.set;
     }
 
     ApplicationConfig c;

@@ -14,14 +14,14 @@
 namespace {
 // The slot table as the image format lays it down: file, offset, records, bytes kept of
 // each record (0 = the whole PC record), and the file's PC record size.
-struct SpecSlot {
+struct ImageSlot {
     int file;
     int offset;
     int records;
     int bytes;
     int pcSize;
 };
-constexpr SpecSlot kSpecSlots[] = {
+constexpr ImageSlot kImageSlots[] = {
     {1, 15531, 1, 0, 28},     {2, 15559, 1, 0, 28},     {3, 15587, 1, 0, 43},    {4, 15630, 1, 0, 194},
     {5, 15824, 8, 40, 140},   {6, 16144, 8, 0, 97},     {7, 16920, 8, 0, 36},    {8, 17208, 8, 0, 33},
     {9, 17472, 12, 0, 35},    {10, 17892, 8, 0, 32},    {11, 18148, 8, 0, 40},   {12, 18468, 8, 0, 30},
@@ -45,7 +45,7 @@ ApplicationConfig writeApplication(const TestHome& home, char family, int config
 {
     ApplicationConfig config = ApplicationConfig::defaultRecord();
     config.setModelCode(family, family == '1' ? 'R' : 'P', 'P');
-    for (const SpecSlot& slot : kSpecSlots) {
+    for (const ImageSlot& slot : kImageSlots) {
         config.setRecords(slot.file, configured);
         QByteArray data;
         for (int i = 0; i < stored; ++i)
@@ -81,7 +81,7 @@ TEST(RomImage, FamilyAImageHoldsEveryPartAtItsOffset)
 
     ASSERT_TRUE(RomImage::create(target, home.file("SHOP.VAP"), config, text, 0));
     const QByteArray rom = readAll(target);
-    for (const SpecSlot& slot : kSpecSlots) {
+    for (const ImageSlot& slot : kImageSlots) {
         SCOPED_TRACE(slot.file);
         const int bytes = slot.bytes ? slot.bytes : slot.pcSize;
         const int copied = std::min({slot.records, config.records(slot.file), 25});
@@ -105,7 +105,7 @@ TEST(RomImage, FamilyAImageHoldsEveryPartAtItsOffset)
 TEST(RomImage, WarningsForReportLinksAndTextLines)
 {
     ApplicationConfig config = ApplicationConfig::defaultRecord();
-    for (const SpecSlot& slot : kSpecSlots)
+    for (const ImageSlot& slot : kImageSlots)
         config.setRecords(slot.file, 0);
     config.setSizing(14, SizingField::ReportLinks, 25);
     config.setSizing(22, SizingField::TextLines, 49);
@@ -154,7 +154,7 @@ TEST(RomImage, FamilyOneIsBigEndianAndWrittenInItsBlockOrder)
     expected.setU8(4, 'Z');
     EXPECT_EQ(image.mid(10420, 5108), expected.toRegisterOrder().left(5108));
     EXPECT_EQ(image.mid(15528, 3), expected.toRegisterOrder().mid(5108, 3));
-    for (const SpecSlot& slot : kSpecSlots) {
+    for (const ImageSlot& slot : kImageSlots) {
         SCOPED_TRACE(slot.file);
         const int bytes = slot.bytes ? slot.bytes : slot.pcSize;
         QByteArray converted = recordOf(slot.file, 0, slot.pcSize);

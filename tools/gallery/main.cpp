@@ -2,6 +2,8 @@
 // so that a person can look at them without a register or a display:
 //   tillwise-gallery OUTPUT_FOLDER
 #include "common/Prompter.h"
+#include "comms/ui/TCommsForm.h"
+#include "comms/ui/TMcNoForm.h"
 #include "extras/ui/TFlashDialog.h"
 #include "options/ui/LogoEditorPanel.h"
 #include "options/ui/PictureFileDialogs.h"
@@ -9,6 +11,9 @@
 #include "options/ui/TPictureLoadPreview.h"
 #include "options/ui/TZoneForm.h"
 #include "shell/CurrentApplication.h"
+#include "shell/SettingsRecord.h"
+#include "shell/ui/CrInfoPanel.h"
+#include "shell/ui/TMainForm_0.h"
 #include "store/ApplicationStore.h"
 
 #include <QApplication>
@@ -99,6 +104,44 @@ int main(int argc, char** argv)
     preview.setTargetSize({91, 53});
     preview.setLoadedPicture(samplePicture());
     save(preview, folder, QStringLiteral("picture-preview"));
+
+    // Transfers: the progress window in the middle of a send to a register network, the
+    // register choice in both forms, and the main window with the register information.
+    TCommsForm progress(JobKind::CompleteProgram);
+    JobProgressLines lines;
+    lines.registerNumber = 2;
+    lines.heading = QStringLiteral("File Type :");
+    lines.name = QStringLiteral("PLU");
+    lines.total = 500;
+    lines.count = 137;
+    progress.showLines(lines);
+    save(progress, folder, QStringLiteral("transfer-progress"));
+    lines.countText = QStringLiteral("RETRY 2");
+    progress.showLines(lines);
+    save(progress, folder, QStringLiteral("transfer-progress-retry"));
+    progress.finish();
+
+    SettingsRecord registers;
+    for (int n : {2, 5, 7})
+        registers.setRegisterSelected(n, true);
+    TMcNoForm ticks(21, registers, nullptr);
+    save(ticks, folder, QStringLiteral("register-choice-list"));
+    ApplicationConfig network = store.config();
+    network.setParameter(55, 6);
+    network.setParameter(53, 3);
+    TMcNoForm radio(738, registers, &network);
+    save(radio, folder, QStringLiteral("register-choice-radio"));
+
+    TMainForm_0 window;
+    window.resize(760, 520);
+    window.show();
+    CrInfoPanel(window.crInfoPanel()).showInfo(QStringLiteral("G4151202"), QStringLiteral("00012345"), true, true);
+    window.layoutPanels();
+    save(window, folder, QStringLiteral("main-window-register-information"));
+    CrInfoPanel(window.crInfoPanel()).showInfo(QStringLiteral("before xx100820"), QStringLiteral("not active"), false,
+                                               false);
+    window.layoutPanels();
+    save(window, folder, QStringLiteral("main-window-register-too-old"));
 
     TFlashDialog flash;
     flash.setFirmwareVersion(QStringLiteral("G1151201"));

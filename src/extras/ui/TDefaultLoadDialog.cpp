@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kWindowId = 1390;
+constexpr int kWindowId = 21;
 const QString kNoFile = QStringLiteral("No Config File select");
 }  // namespace
 

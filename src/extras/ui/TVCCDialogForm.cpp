@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kWindowId = 1514;
+constexpr int kWindowId = 26;
 
 QString textOr(int id, const char* english)
 {

@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
 
 namespace {
 QString uiTextOf(int id) { return uiText(id); }
@@ -132,9 +133,13 @@ void TMainForm_0::buildPanels()
         if (i != 0 && i != 2)
             y += 20;
     }
+    // The update line: the warning picture, then the label (its left edge stays put).
     auto* warning = new QLabel(m_crPanel);
     warning->setObjectName(QStringLiteral("Image_UpdateWarning"));
-    warning->setGeometry(186, 42, 18, 18);
+    warning->setGeometry(8, 6, 18, 18);
+    warning->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    if (QLabel* update = m_crPanel->findChild<QLabel*>(QStringLiteral("Label_Update")))
+        update->move(30, 8);
 
     m_languagePanel = new QWidget(m_canvas);
     m_languagePanel->setObjectName(QStringLiteral("PanelSelectLanguage"));

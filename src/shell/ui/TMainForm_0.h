@@ -85,6 +85,9 @@ public:
     /// Path of the temporary support-mail attachment, deleted when the window closes.
     void setSupportAttachment(const QString& path) { m_supportAttachment = path; }
 
+    /// Places the information and language panels (the resize rule).
+    void layoutPanels();
+
     /// Opens a dropped file list: only the first name counts; `.vap`/`.vcc` only.
     void dropFiles(const QStringList& paths);
 
@@ -111,7 +114,6 @@ private:
     void loadFromDisk();
     void closeApplication();
     void toggleLink(bool lan);
-    void layoutPanels();
     void canvasPainted(QPainter& painter, const QRect& area);
     void selectLanguage(const QString& name);
     void fillLanguages();

@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kWindowId = 63;
+constexpr int kWindowId = 3;
 constexpr int kModelTexts[] = {837, 750, 1144, 1216};
 constexpr int kCountryTexts[] = {71, 1212, 1362, 1599, 1630, 1653};
 
@@ -175,7 +175,10 @@ void TConfigForm_63::openFile(int row)
     if (m_services.fileDialog) {
         toggled = m_services.fileDialog(m_store.config(), file);
     } else {
-        TFileConfig_90 dialog(m_store.config(), file, this);
+        TFileConfig_90::Options options;
+        options.serviceMode = m_services.serviceMode;
+        options.help = m_services.help;
+        TFileConfig_90 dialog(m_store.config(), file, std::move(options), this);
         dialog.exec();
         toggled = dialog.storeManagementToggled();
     }

@@ -2,9 +2,12 @@
 
 #include "common/Prompter.h"
 #include "shell/UiTextTable.h"
+#include "shell/ui/WindowPlacement.h"
+#include "store/CountryPresets.h"
 #include "store/FileSizingLayout.h"
 #include "store/ModelChoice.h"
 #include "store/ModelLimits.h"
+#include "store/VbcForcing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,42 +23,47 @@
 #include <QVBoxLayout>
 
 namespace {
+constexpr int kTotalSales = 1;
 constexpr int kDepartments = 3;
 constexpr int kPlu = 4;
-constexpr int kTenders = 8;
 constexpr int kClerks = 6;
+constexpr int kTenders = 8;
+constexpr int kTableTotals = 16;
+constexpr int kAccountTotals = 18;
+constexpr int kJournal = 21;
 constexpr int kStoreManagementBit = 10;
+constexpr int kCostRow = 7;
+constexpr int kPeriod2 = 1;
+constexpr int kWindowIdBase = 200;
+
+// Flag bits of Table, Room and Account Totals.
+constexpr int kFreeAssignmentBit = 3;
+constexpr int kStoreTimeBit = 6;
+constexpr int kTimeLinkBit = 7;
+// Electronic Journal flag bits.
+constexpr int kBinaryBit = 0;
+constexpr int kJournalScanBit = 1;
+
 const char* const kRowNames[] = {"cc", "qty", "amt", "ret", "disc", "sur", "tax", "cost"};
 constexpr int kRowTexts[] = {78, 79, 80, 81, 82, 83, 84, 85};
 const char* const kTabNames[] = {"Standard", "Clerk", "Salesperson", "TimeZone", "Day of Week", "Day of Month",
                                  "Date to Date"};
 
-QList<QPair<QString, int>> numbers(int from, int to)
-{
-    QList<QPair<QString, int>> items;
-    for (int v = from; v <= to; ++v)
-        items.append({QString::number(v), v});
-    return items;
-}
-
-// "0", "2", ... "16": the stored value is the index.
-QList<QPair<QString, int>> evenBytes()
-{
-    QList<QPair<QString, int>> items;
-    for (int i = 0; i <= 8; ++i)
-        items.append({QString::number(2 * i), i});
-    return items;
-}
+// The PLU sizes that store management zeroes and locks, in the order they are remembered.
+constexpr SizingField kStockSizes[] = {SizingField::CostPriceSize, SizingField::InventoryQuantitySize,
+                                       SizingField::InventoryAmountSize, SizingField::InventoryMinimumSize};
 
 bool twoPeriodFamily(const ApplicationConfig& config)
 {
     return config.modelFamily() == '1' || config.modelFamily() == '2';
 }
+
+bool isTotalsFile(int file) { return file >= kTableTotals && file <= kAccountTotals; }
 }  // namespace
 
-QPair<int, int> TFileConfig_90::recordRange(const ApplicationConfig& config, int file)
+QPair<int, int> TFileConfig_90::recordRange(const ApplicationConfig& config, int file, bool serviceMode)
 {
-    const auto [min, max] = ModelChoice::recordRange(config, file);
+    const auto [min, max] = ModelChoice::recordRange(config, file, serviceMode);
     return {min, max};
 }
 
@@ -77,7 +85,13 @@ QList<int> TFileConfig_90::tabPointers(const ApplicationConfig& config)
 }
 
 TFileConfig_90::TFileConfig_90(ApplicationConfig& config, int file, QWidget* parent)
-    : QDialog(parent), m_config(config), m_file(file)
+    : TFileConfig_90(config, file, Options{}, parent)
+{
+}
+
+TFileConfig_90::TFileConfig_90(ApplicationConfig& config, int file, Options options, QWidget* parent)
+    : QDialog(parent), m_config(config), m_file(file), m_options(std::move(options)),
+      m_pluCodeSizeAtOpen(int(config.sizing(kPlu, SizingField::CodeSize)))
 {
     setObjectName(QStringLiteral("TFileConfig_90"));
     setWindowTitle(uiCaption(90) + QStringLiteral(": ") + uiCaption(FileSizingLayout::nameTextId(file)));
@@ -85,54 +99,74 @@ TFileConfig_90::TFileConfig_90(ApplicationConfig& config, int file, QWidget* par
 
     auto* data = new QGroupBox(uiCaption(69));
     data->setObjectName(QStringLiteral("G_data_69"));
-    auto* form = new QFormLayout(data);
+    m_form = new QFormLayout(data);
     m_records = new QLineEdit(QString::number(config.records(file)));
     m_records->setObjectName(QStringLiteral("E_records"));
-    form->addRow(uiCaption(65), m_records);
+    m_form->addRow(uiCaption(65), m_records);
     connect(m_records, &QLineEdit::editingFinished, this, &TFileConfig_90::checkRecords);
     m_records->installEventFilter(this);
+    buildDataGroup(m_form);
     layout->addWidget(data);
-    buildSizeCombos();
-    for (const SizeCombo& combo : m_combos)
-        form->addRow(combo.box->property("caption").toString(), combo.box);
 
-    struct Flag {
-        const char* name;
-        int bit;
-        int text;
-    };
-    QList<Flag> flags;
-    if (file == kDepartments) {
-        flags = {{"CB_kp_99", 0, 99}, {"CB_group2_390", 1, 390}};
-        if (!twoPeriodFamily(config))
-            flags << Flag{"CB_action_391", 2, 391};
-        if (!twoPeriodFamily(config) || config.isVariantR())
-            flags << Flag{"C_condi", 3, 388};
-    } else if (file == kPlu) {
-        flags = {{"CB_link_150", 6, 150}, {"CB_kp_99", 5, 99},       {"CB_group2_390", 9, 390},
-                 {"CB_action_391", 7, 391}, {"CB_dept2_392", 8, 392}, {"CB_options_151", 1, 151},
-                 {"CB_print_152", 0, 152}, {"CB_tax_153", 3, 153},   {"CB_special_154", 4, 154}};
-        if (config.modelFamily() != '1')
-            flags << Flag{"CB_limit_383", 2, 383};
+    buildReportGroup();
+    layout->addWidget(m_report);
+
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* ok = buttons->addButton(uiCaption(52), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("B_ok_52"));
+    QPushButton* cancel = buttons->addButton(uiCaption(53), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("B_cancel_53"));
+    QPushButton* help = buttons->addButton(uiCaption(54), QDialogButtonBox::HelpRole);
+    help->setObjectName(QStringLiteral("B_help_54"));
+    for (QPushButton* b : {ok, cancel, help})
+        b->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &TFileConfig_90::B_ok_52Click);
+    connect(cancel, &QPushButton::clicked, this, &TFileConfig_90::B_cancel_53Click);
+    connect(help, &QPushButton::clicked, this, [this] {
+        if (m_options.help)
+            m_options.help(helpTopic(m_file));
+    });
+    layout->addWidget(buttons);
+
+    if (isTotalsFile(file))
+        wireTableTotals();
+    if (file == kJournal)
+        wireJournal();
+    WindowPlacement::restore(this, kWindowIdBase + file, sizeHint());
+}
+
+void TFileConfig_90::buildDataGroup(QFormLayout* form)
+{
+    for (const FileConfigChoices::SizeChoice& choice : FileConfigChoices::sizes(m_config, m_file)) {
+        auto* box = new QComboBox;
+        box->setObjectName(choice.name);
+        for (const FileConfigChoices::Item& item : choice.items)
+            box->addItem(item.text);
+        box->setCurrentIndex(FileConfigChoices::currentIndex(m_config, m_file, choice));
+        form->addRow(choice.caption, box);
+        m_combos.append({choice, box});
     }
-    for (const Flag& flag : flags) {
-        auto* box = new QCheckBox(uiCaption(flag.text));
-        box->setObjectName(QLatin1String(flag.name));
-        box->setChecked(config.fileFlag(file, flag.bit));
+    for (const FileConfigChoices::FlagChoice& choice : FileConfigChoices::flags(m_config, m_file)) {
+        auto* box = new QCheckBox(choice.caption);
+        box->setObjectName(choice.name);
+        box->setChecked(FileConfigChoices::flagValue(m_config, choice));
         form->addRow(box);
-        m_flagBoxes.append({box, flag.bit});
+        m_flagBoxes.append({choice, box});
     }
+}
 
+void TFileConfig_90::buildReportGroup()
+{
     m_report = new QGroupBox(uiCaption(70));
     m_report->setObjectName(QStringLiteral("G_report_70"));
     auto* reportLayout = new QVBoxLayout(m_report);
     m_tabs = new QTabBar;
     m_tabs->setObjectName(QStringLiteral("RepPointer"));
-    for (int pointer : tabPointers(config))
+    for (int pointer : tabPointers(m_config))
         m_tabs->addTab(QLatin1String(kTabNames[pointer]));
     reportLayout->addWidget(m_tabs);
     auto* grid = new QGridLayout;
-    const bool twoPeriods = twoPeriodFamily(config);
+    const bool twoPeriods = twoPeriodFamily(m_config);
     for (int period = 0; period < 4; ++period) {
         auto* label = new QLabel(uiText(86 + period));
         label->setVisible(!(twoPeriods && period >= 2));
@@ -149,104 +183,119 @@ TFileConfig_90::TFileConfig_90(ApplicationConfig& config, int file, QWidget* par
         }
     }
     reportLayout->addLayout(grid);
-    layout->addWidget(m_report);
-    const bool hasReport = ApplicationConfig::hasReportLayout(file);
+
+    if (m_file == kPlu) {
+        m_storeManagement = new QCheckBox(uiCaption(1249));
+        m_storeManagement->setObjectName(QStringLiteral("C_sm"));
+        m_smAtOpen = m_config.fileFlag(kPlu, kStoreManagementBit);
+        m_storeManagement->setChecked(m_smAtOpen);
+        m_storeManagement->setEnabled(m_options.storeManagementEnabled);
+        reportLayout->addWidget(m_storeManagement);
+        connect(m_storeManagement, &QCheckBox::clicked, this, &TFileConfig_90::storeManagementClicked);
+        if (m_smAtOpen) {
+            for (SizingField field : kStockSizes) {
+                if (QComboBox* box = combo(field))
+                    box->setEnabled(false);
+            }
+        }
+    }
+
+    const bool hasReport = ApplicationConfig::hasReportLayout(m_file);
     m_report->setVisible(hasReport);
     if (hasReport) {
-        m_layout = config.reportLayout(file);
+        m_layout = m_config.reportLayout(m_file);
         showPointer(0);
         connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) {
             keepPointer();
             showPointer(tab);
         });
     }
-
-    if (file == kPlu) {
-        m_storeManagement = new QCheckBox(uiCaption(1249));
-        m_storeManagement->setObjectName(QStringLiteral("C_sm"));
-        m_smAtOpen = config.fileFlag(kPlu, kStoreManagementBit);
-        m_storeManagement->setChecked(m_smAtOpen);
-        m_storeManagement->setVisible(!uiText(1249).isEmpty());
-        reportLayout->addWidget(m_storeManagement);
-        connect(m_storeManagement, &QCheckBox::clicked, this, &TFileConfig_90::storeManagementClicked);
-    }
-
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton(uiCaption(52), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("B_ok_52"));
-    QPushButton* cancel = buttons->addButton(uiCaption(53), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("B_cancel_53"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &TFileConfig_90::B_ok_52Click);
-    connect(cancel, &QPushButton::clicked, this, &TFileConfig_90::B_cancel_53Click);
-    layout->addWidget(buttons);
 }
 
-void TFileConfig_90::addSizeCombo(SizingField field, const QString& name, const QString& caption,
-                                  const QList<QPair<QString, int>>& items)
+QComboBox* TFileConfig_90::combo(SizingField field) const
 {
-    if (!ApplicationConfig::hasSizing(m_file, field))
+    for (const SizeCombo& c : m_combos) {
+        if (c.choice.field == field && c.choice.flagBit < 0)
+            return c.box;
+    }
+    return nullptr;
+}
+
+QCheckBox* TFileConfig_90::flagBox(int bit) const
+{
+    for (const FlagBox& f : m_flagBoxes) {
+        if (f.choice.file == m_file && f.choice.bit == bit)
+            return f.box;
+    }
+    return nullptr;
+}
+
+void TFileConfig_90::setRowShown(QWidget* field, bool shown)
+{
+    if (field)
+        m_form->setRowVisible(field, shown);
+}
+
+// Table, Room and Account Totals: "Free Assignment of Numbers" needs a code size and, when
+// ticked, replaces the text and the other options; "Time Link" needs "Store Time".
+void TFileConfig_90::wireTableTotals()
+{
+    connect(combo(SizingField::CodeSize), &QComboBox::currentIndexChanged, this, &TFileConfig_90::updateTableTotals);
+    connect(flagBox(kFreeAssignmentBit), &QCheckBox::toggled, this, &TFileConfig_90::updateTableTotals);
+    connect(flagBox(kStoreTimeBit), &QCheckBox::toggled, this, &TFileConfig_90::updateTableTotals);
+    updateTableTotals();
+}
+
+void TFileConfig_90::updateTableTotals()
+{
+    const bool codes = combo(SizingField::CodeSize)->currentIndex() > 0;
+    QCheckBox* free = flagBox(kFreeAssignmentBit);
+    setRowShown(free, codes);
+    const bool freeNumbers = codes && free->isChecked();
+    setRowShown(combo(SizingField::TextSize), !freeNumbers);
+    setRowShown(combo(SizingField::TextLines), !freeNumbers);
+    for (const FlagBox& f : m_flagBoxes) {
+        if (f.box != free)
+            setRowShown(f.box, !freeNumbers);
+    }
+    flagBox(kTimeLinkBit)->setEnabled(flagBox(kStoreTimeBit)->isChecked());
+}
+
+void TFileConfig_90::storeTableTotals()
+{
+    const bool codes = m_config.sizing(m_file, SizingField::CodeSize) != 0;
+    if (codes && flagBox(kFreeAssignmentBit)->isChecked()) {
+        m_config.setFileFlags(m_file, 1 << kFreeAssignmentBit);
+        m_config.setSizing(m_file, SizingField::TextLines, 0);
+        if (m_config.sizing(m_file, SizingField::Periods) > 1)
+            m_config.setSizing(m_file, SizingField::Periods, 1);
         return;
-    auto* box = new QComboBox;
-    box->setObjectName(name);
-    box->setProperty("caption", caption);
-    QList<int> values;
-    const int current = int(m_config.sizing(m_file, field));
-    int index = 0;
-    for (const auto& [text, value] : items) {
-        box->addItem(text);
-        if (value == current)
-            index = int(values.size());
-        values << value;
     }
-    box->setCurrentIndex(index);
-    m_combos.append({field, box, values});
+    m_config.setFileFlag(m_file, kFreeAssignmentBit, false);
+    if (!flagBox(kStoreTimeBit)->isChecked())
+        m_config.setFileFlag(m_file, kTimeLinkBit, false);
 }
 
-void TFileConfig_90::buildSizeCombos()
+// Electronic Journal: the text size belongs to the text format, the scan codes to the
+// binary format with PLU codes.
+void TFileConfig_90::wireJournal()
 {
-    const bool twelve = m_config.pricesOf12Digits();
-    const int country = m_config.countryId();
-    const bool fiscalLinks = country == ApplicationConfig::CountrySweden ||
-                             country == ApplicationConfig::CountryBelgium ||
-                             country == ApplicationConfig::CountryNorway;
-    QList<QPair<QString, int>> levels;
-    const int maxLevels = m_config.modelFamily() == '1' ? 4 : (twelve ? 15 : 20);
-    for (int i = 1; i <= maxLevels; ++i)
-        levels.append({QString::number(i), i});
-    addSizeCombo(SizingField::CaptionSize, QStringLiteral("CB_caption"), QStringLiteral("Caption Size"), numbers(0, 25));
-    addSizeCombo(SizingField::ExtraCaptionSize, QStringLiteral("CB_extra_389"), uiCaption(389), numbers(0, 25));
-    addSizeCombo(SizingField::CodeSize, QStringLiteral("CB_code_92"), uiCaption(92), evenBytes());
-    addSizeCombo(SizingField::PriceSize, QStringLiteral("CB_price_93"), uiCaption(93), numbers(0, twelve ? 5 : 4));
-    addSizeCombo(SizingField::PriceLevels, QStringLiteral("CB_levels_94"), uiCaption(94), levels);
-    addSizeCombo(SizingField::CostPriceSize, QStringLiteral("CB_cost_95"), uiCaption(95), numbers(0, twelve ? 5 : 4));
-    addSizeCombo(SizingField::InventoryQuantitySize, QStringLiteral("CB_invq_96"), uiCaption(96), evenBytes());
-    addSizeCombo(SizingField::InventoryAmountSize, QStringLiteral("CB_inva_97"), uiCaption(97), evenBytes());
-    addSizeCombo(SizingField::InventoryMinimumSize, QStringLiteral("CB_invm_98"), uiCaption(98), evenBytes());
-    addSizeCombo(SizingField::RegularBreakPoints, QStringLiteral("CB_regular"), QStringLiteral("Regular Break Points"),
-                 numbers(0, 50));
-    addSizeCombo(SizingField::IrregularBreakPoints, QStringLiteral("CB_irregular"),
-                 QStringLiteral("Irregular Break Points"), numbers(0, 50));
-    addSizeCombo(SizingField::ReportLinks, QStringLiteral("CB_links_143"), uiCaption(143),
-                 numbers(fiscalLinks ? 12 : 0, 38));
-    addSizeCombo(SizingField::TextLines, QStringLiteral("CB_lines_141"), uiCaption(141), numbers(0, 99));
-    addSizeCombo(SizingField::TextSize, QStringLiteral("CB_textsize_140"), uiCaption(140), numbers(0, 40));
-    addSizeCombo(SizingField::Keystrokes, QStringLiteral("CB_keys_351"), uiCaption(351), numbers(0, 99));
-    addSizeCombo(SizingField::Items, QStringLiteral("CB_items_352"), uiCaption(352),
-                 numbers(0, m_file == 25 ? 12 : 99));
-    addSizeCombo(SizingField::Steps, QStringLiteral("CB_steps"), QStringLiteral("Steps"), numbers(0, 10));
-    if (m_file == kClerks && m_config.modelFamily() != '1') {
-        // "0", "2" ... "32": indexes above 8 are stored as index - 8 with flag bit6.
-        QList<QPair<QString, int>> times;
-        for (int i = 0; i <= 16; ++i)
-            times.append({QString::number(2 * i), i});
-        addSizeCombo(SizingField::SignOnTimes, QStringLiteral("CB_signon"), QStringLiteral("Sign On/Off Times"), times);
-        if (!m_combos.isEmpty() && m_combos.last().field == SizingField::SignOnTimes && m_config.fileFlag(kClerks, 6))
-            m_combos.last().box->setCurrentIndex(int(m_config.sizing(kClerks, SizingField::SignOnTimes)) + 8);
-        addSizeCombo(SizingField::ReportTimePeriods, QStringLiteral("CB_periods"), QStringLiteral("Report Time Periods"),
-                     numbers(0, 4));
+    for (const SizeCombo& c : m_combos) {
+        if (c.choice.flagBit == kBinaryBit)
+            connect(c.box, &QComboBox::currentIndexChanged, this, &TFileConfig_90::updateJournal);
     }
+    updateJournal();
+}
+
+void TFileConfig_90::updateJournal()
+{
+    bool binary = false;
+    for (const SizeCombo& c : m_combos) {
+        if (c.choice.flagBit == kBinaryBit)
+            binary = c.box->currentIndex() == 1;
+    }
+    setRowShown(combo(SizingField::LineSize), !binary);
+    setRowShown(flagBox(kJournalScanBit), binary && m_pluCodeSizeAtOpen != 0);
 }
 
 void TFileConfig_90::showPointer(int tab)
@@ -260,6 +309,9 @@ void TFileConfig_90::showPointer(int tab)
         for (int row = 0; row < 8; ++row)
             m_checks[row][period]->setChecked(selection & (1 << row));
     }
+    if (m_storeManagement)
+        m_storeManagement->setVisible(!uiText(1249).isEmpty() && m_shownPointer == ReportLayout::Standard);
+    updateReportBoxes();
 }
 
 void TFileConfig_90::keepPointer()
@@ -274,35 +326,49 @@ void TFileConfig_90::keepPointer()
     }
 }
 
+// Boxes the country preset, VBC or store management decide are shown but not editable.
+void TFileConfig_90::updateReportBoxes()
+{
+    if (m_shownPointer < 0)
+        return;
+    const bool vbc = VbcForcing::reportBoxesLocked(m_config, m_file, m_shownPointer);
+    const bool countryLocked =
+        (m_shownPointer == ReportLayout::Standard && CountryPresets::standardSelectionLocked(m_config, m_file)) ||
+        (m_shownPointer == ReportLayout::Clerk && CountryPresets::clerkSelectionLocked(m_config, m_file));
+    const bool stock = m_storeManagement && m_storeManagement->isChecked();
+    for (int period = 0; period < 4; ++period) {
+        for (int row = 0; row < 8; ++row) {
+            const bool locked = vbc || (countryLocked && period == 0) || (stock && (period == kPeriod2 || row == kCostRow));
+            m_checks[row][period]->setEnabled(!locked);
+        }
+    }
+}
+
 void TFileConfig_90::storeManagementClicked(bool on)
 {
     m_smToggled = !m_smToggled;
-    const SizingField sizes[] = {SizingField::CostPriceSize, SizingField::InventoryQuantitySize,
-                                 SizingField::InventoryAmountSize, SizingField::InventoryMinimumSize};
     for (int i = 0; i < 4; ++i) {
-        for (SizeCombo& combo : m_combos) {
-            if (combo.field != sizes[i])
-                continue;
-            if (on) {
-                m_remembered[i] = combo.box->currentIndex();
-                combo.box->setCurrentIndex(0);
-            } else {
-                combo.box->setCurrentIndex(m_remembered[i]);
-            }
-            combo.box->setEnabled(!on);
+        QComboBox* box = combo(kStockSizes[i]);
+        if (!box)
+            continue;
+        if (on) {
+            m_remembered[i] = box->currentIndex();
+            box->setCurrentIndex(0);
+        } else {
+            box->setCurrentIndex(m_remembered[i]);
         }
+        box->setEnabled(!on);
     }
     if (on) {
-        m_checks[7][0]->setChecked(false);
-        for (int row = 0; row < 8; ++row)
-            m_checks[row][1]->setChecked(row == 1);
-        m_checks[7][2]->setChecked(false);
-        m_checks[7][3]->setChecked(false);
+        keepPointer();
+        for (int period = 0; period < ReportLayout::Periods; ++period) {
+            for (int pointer = 0; pointer < ReportLayout::Pointers; ++pointer)
+                m_layout.setSelection(period, pointer, m_layout.selection(period, pointer) & ~ReportLayout::Cost);
+        }
+        m_layout.setSelection(kPeriod2, m_shownPointer, ReportLayout::Quantity);
+        showPointer(m_tabs->currentIndex());
     }
-    for (int row = 0; row < 8; ++row)
-        m_checks[row][1]->setEnabled(!on);
-    for (int period = 0; period < 4; ++period)
-        m_checks[7][period]->setEnabled(!on);
+    updateReportBoxes();
 }
 
 void TFileConfig_90::checkRecords()
@@ -310,7 +376,7 @@ void TFileConfig_90::checkRecords()
     if (!m_records->isModified())
         return;
     m_records->setModified(false);
-    const auto [min, max] = recordRange(m_config, m_file);
+    const auto [min, max] = recordRange(m_config, m_file, m_options.serviceMode);
     bool ok = false;
     const int value = m_records->text().trimmed().toInt(&ok);
     if (ok && value >= min && value <= max)
@@ -328,25 +394,26 @@ void TFileConfig_90::B_ok_52Click()
     bool ok = false;
     int records = m_records->text().trimmed().toInt(&ok);
     if (!ok)
-        records = (m_file == 1 || m_file == kDepartments || m_file == kTenders) ? 1 : 0;
+        records = (m_file == kTotalSales || m_file == kDepartments || m_file == kTenders) ? 1 : 0;
     m_config.setRecords(m_file, records);
-    for (const SizeCombo& combo : m_combos) {
-        const int index = combo.box->currentIndex();
-        if (index < 0 || index >= combo.values.size())
-            continue;
-        if (combo.field == SizingField::SignOnTimes) {
-            m_config.setSizing(m_file, combo.field, index > 8 ? index - 8 : index);
-            m_config.setFileFlag(m_file, 6, index > 8);
-            continue;
-        }
-        m_config.setSizing(m_file, combo.field, combo.values[index]);
-    }
-    for (const auto& [box, bit] : m_flagBoxes)
-        m_config.setFileFlag(m_file, bit, box->isChecked());
-    if (m_storeManagement)
+    for (const SizeCombo& c : m_combos)
+        FileConfigChoices::store(m_config, m_file, c.choice, c.box->currentIndex());
+    for (const FlagBox& f : m_flagBoxes)
+        FileConfigChoices::storeFlag(m_config, f.choice, f.box->isChecked());
+    if (isTotalsFile(m_file))
+        storeTableTotals();
+    if (m_file == kPlu) {
+        // A binary journal keeps the scan codes of PLUs that get codes.
+        const int codeSize = int(m_config.sizing(kPlu, SizingField::CodeSize));
+        if (codeSize != 0 && codeSize != m_pluCodeSizeAtOpen && m_config.fileFlag(kJournal, kBinaryBit))
+            m_config.setFileFlag(kJournal, kJournalScanBit, true);
         m_config.setFileFlag(kPlu, kStoreManagementBit, m_storeManagement->isChecked());
-    if (m_file == kClerks && m_config.countryId() == ApplicationConfig::CountryBelgium)
-        m_config.setFileFlag(kClerks, 5, true);
+    }
+    if (m_file == kClerks) {
+        m_config.setSizing(kClerks, SizingField::PaymentRates, 0);
+        if (m_config.countryId() == ApplicationConfig::CountryBelgium)
+            m_config.setFileFlag(kClerks, 5, true);
+    }
     if (m_file == 37 || m_file == 39 || m_file == 41)
         m_config.setSizing(m_file, SizingField::Reserved, 0);
     if (ApplicationConfig::hasReportLayout(m_file)) {
@@ -370,6 +437,10 @@ void TFileConfig_90::keyPressEvent(QKeyEvent* event)
         B_cancel_53Click();
         return;
     }
+    if (event->key() == Qt::Key_F1 && m_options.help) {
+        m_options.help(helpTopic(m_file));
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 
@@ -383,4 +454,10 @@ bool TFileConfig_90::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TFileConfig_90::done(int result)
+{
+    WindowPlacement::store(this, kWindowIdBase + m_file);
+    QDialog::done(result);
 }

@@ -1,5 +1,6 @@
 #include "extras/ui/TDefaultLoadDialog.h"
 #include "extras/ui/TVCCDialogForm.h"
+#include "extras/ui/TVCCOpenWriteDialog.h"
 
 #include "extras/VCCHandler.h"
 #include "shell/TillwiseLoadSetting.h"
@@ -86,4 +87,30 @@ TEST(TDefaultLoadDialog, TickingNeedsAnExistingFileAndOkStoresThePreferences)
     const TillwiseLoadSetting reread = TillwiseLoadSetting::read();
     EXPECT_EQ(reread.defaultApplication, home.file("SHOP.vcc"));
     EXPECT_TRUE(reread.defaultLoading);
+}
+
+TEST(TVCCOpenWriteDialog, EachButtonGivesItsChoice)
+{
+    using Choice = RegisterLoadTarget::OverwriteChoice;
+    const QPair<const char*, Choice> cases[] = {
+        {"B_overwrite_1578", Choice::Overwrite}, {"B_update_1579", Choice::Update}, {"B_cancel_53", Choice::Cancel}};
+    for (const auto& [button, choice] : cases) {
+        SCOPED_TRACE(button);
+        QString title;
+        QString first;
+        QString second;
+        const char* name = button;
+        QTimer::singleShot(0, [&, name] {
+            auto* dialog = qobject_cast<TVCCOpenWriteDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle();
+            first = dialog->findChild<QLabel*>("L_first")->text();
+            second = dialog->findChild<QLabel*>("L_second")->text();
+            QTest::mouseClick(dialog->findChild<QPushButton*>(name), Qt::LeftButton);
+        });
+        EXPECT_EQ(TVCCOpenWriteDialog::chooser(nullptr)(), choice);
+        EXPECT_EQ(title, QStringLiteral("Overwrite Configuration"));
+        EXPECT_EQ(first, QStringLiteral("The Config which will overwrite use Store Management."));
+        EXPECT_EQ(second, QStringLiteral("Do you want overwrite or update?"));
+    }
 }

@@ -252,6 +252,7 @@ TEST(TFileConfig_90, ClerkSignOnTimesAboveEightUseTheFlagAndBelgiumForcesBitFive
     for (const Case& c : {Case{10, 2, true}, Case{8, 8, false}, Case{0, 0, false}}) {
         SCOPED_TRACE(c.index);
         config.setFileFlag(6, 5, false);
+        config.setSizing(6, SizingField::PaymentRates, 3);
         TFileConfig_90 dialog(config, 6);
         auto* times = dialog.findChild<QComboBox*>("CB_signon");
         ASSERT_NE(times, nullptr);
@@ -260,6 +261,7 @@ TEST(TFileConfig_90, ClerkSignOnTimesAboveEightUseTheFlagAndBelgiumForcesBitFive
         EXPECT_EQ(config.sizing(6, SizingField::SignOnTimes), c.stored);
         EXPECT_EQ(config.fileFlag(6, 6), c.bit6);
         EXPECT_TRUE(config.fileFlag(6, 5));
+        EXPECT_EQ(config.sizing(6, SizingField::PaymentRates), 0);
         TFileConfig_90 reopened(config, 6);
         EXPECT_EQ(reopened.findChild<QComboBox*>("CB_signon")->currentIndex(), c.index);
     }

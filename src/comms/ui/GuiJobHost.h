@@ -1,0 +1,27 @@
+#pragma once
+
+#include "comms/JobHost.h"
+
+#include <functional>
+
+class QWidget;
+class TCommsForm;
+
+/// The desktop program's job host: runs the job's work on a worker thread and shows the
+/// progress window modally until the work has ended, then closes it. Abort sets the job's
+/// error to 3 when none is set. The worker's messages go through `Prompter::current()`,
+/// which must then be safe to call from another thread (`GuiThreadPrompter`).
+class GuiJobHost final : public JobHost {
+public:
+    explicit GuiJobHost(QWidget* parent = nullptr) : m_parent(parent) {}
+
+    void run(JobContext& context, const std::function<void()>& work) override;
+
+    /// Called with the progress window once it is built, before the work starts (tests
+    /// drive the window from here).
+    void setWindowObserver(std::function<void(TCommsForm&)> observer) { m_observer = std::move(observer); }
+
+private:
+    QWidget* m_parent = nullptr;
+    std::function<void(TCommsForm&)> m_observer;
+};

@@ -1,0 +1,384 @@
+#include "shell/ui/TransferCommands.h"
+
+#include "common/ProgramPaths.h"
+#include "common/Prompter.h"
+#include "comms/CRInformation.h"
+#include "comms/JobRunner.h"
+#include "comms/LinkConnection.h"
+#include "comms/ui/GuiJobHost.h"
+#include "comms/ui/IpConfiguration.h"
+#include "comms/ui/TMcNoForm.h"
+#include "extras/VCCHandler.h"
+#include "shell/AuditLog.h"
+#include "shell/CurrentApplication.h"
+#include "shell/MainCommands.h"
+#include "shell/SettingsRecord.h"
+#include "shell/ShellState.h"
+#include "shell/TillwiseLoadSetting.h"
+#include "shell/UiTextTable.h"
+#include "shell/ui/CrInfoPanel.h"
+#include "shell/ui/TMainForm_0.h"
+#include "store/ApplicationStore.h"
+#include "store/FileDirectoryHandler.h"
+#include "store/MemoryBackupFile.h"
+#include "store/MemoryMap.h"
+#include "store/UpdateFile.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QPointer>
+
+namespace {
+TransferCommands::MandatoryUpdateOffer g_updateOffer;
+
+struct Context;
+Context* g_context = nullptr;
+
+QString withoutAmpersand(int id) { return uiCaption(id); }
+
+struct Context {
+    TMainForm_0* window = nullptr;
+    ApplicationStore* store = nullptr;
+    TransferCommands::Services services;
+    /// One link for the program's life: a modem connection stays up between jobs.
+    LinkConnection connection;
+    CRInformation info;
+    int infoResult = 0;
+
+    ~Context()
+    {
+        if (g_context == this)
+            g_context = nullptr;
+    }
+
+    CrInfoPanel panel() const { return CrInfoPanel(window->crInfoPanel()); }
+
+    void hidePanel() { panel().hideInfo(); }
+
+    /// Runs one job under the progress window; 1 without error, 0 after one, 31 for a
+    /// register too old to report.
+    int runJob(JobKind kind, bool silent = false, const QString& path = QString(), int* keyboardKind = nullptr)
+    {
+        GuiJobHost host(window);
+        JobRunner runner(host, connection);
+        runner.setSilent(silent);
+        runner.setApplicationPath(path);
+        runner.setStoreManagementChanged(ShellState::instance().configurationResult);
+        info = CRInformation();
+        const int result = runner.runJob(kind, kind == JobKind::RegisterInfo ? &info : nullptr);
+        ShellState::instance().dialConnected = connection.modemConnected();
+        if (keyboardKind)
+            *keyboardKind = runner.receivedKeyboardKind();
+        window->update();
+        return result;
+    }
+
+    bool dialGate(bool prompt)
+    {
+        return TransferPreamble::dialGate(
+            prompt, window, [this] { runJob(JobKind::HangUp); }, services.askNumber);
+    }
+
+    bool showInfo(const CRInformation& read)
+    {
+        if (g_updateOffer && !g_updateOffer(read))
+            return false;
+        QAction* update = window->menuItem(QStringLiteral("UpdateCR_1618"));
+        const bool updaterPresent = QFileInfo::exists(ProgramPaths::file(QStringLiteral("fwload32")));
+        const bool offered = updaterPresent && read.updateAvailable && update &&
+                             update->text() != QLatin1String("Disable");
+        window->setMenuItemVisible(QStringLiteral("UpdateCR_1618"), offered);
+        panel().showInfo(read.firmwareVersion, read.serialNumber, true, offered);
+        window->layoutPanels();
+        return true;
+    }
+
+    void showTooOld()
+    {
+        const QString before = uiText(1476);
+        const QString firmware = before.isEmpty() ? QStringLiteral("before xx100820") : before + QStringLiteral(" xx100820");
+        const QString inactive = uiText(370);
+        panel().showInfo(firmware, inactive.isEmpty() ? QStringLiteral("not active") : inactive, false, false);
+        window->layoutPanels();
+    }
+
+    TransferPreamble preamble()
+    {
+        TransferPreamble::Steps steps;
+        steps.hidePanel = [this] { hidePanel(); };
+        steps.interfaceDialog = [this](bool changeMode) {
+            return services.interfaceDialog ? services.interfaceDialog(changeMode)
+                                            : TransferPreamble::interfaceDialog(changeMode, window);
+        };
+        steps.configureIp = [this](int mode) {
+            return services.configureIp ? services.configureIp(mode) : configureIp(mode, window);
+        };
+        steps.passwordCheck = [this](int mode) { return window->passwordCheck(mode); };
+        steps.registerChoice = [this](int commandId) { return TMcNoForm::run(commandId, window); };
+        steps.dialGate = [this](bool prompt) { return dialGate(prompt); };
+        steps.readInfo = [this] {
+            infoResult = runJob(JobKind::RegisterInfo, true);
+            return TransferPreamble::InfoRead{infoResult, &info};
+        };
+        steps.showInfo = [this](const CRInformation& read) { return showInfo(read); };
+        steps.showTooOld = [this] { showTooOld(); };
+        steps.informationBeforeTransfers = [] { return TillwiseLoadSetting::current().informationBeforeTransfers; };
+        return TransferPreamble(std::move(steps));
+    }
+
+    QString saveFile(const QString& title, const QString& proposed, const QString& filter)
+    {
+        if (services.saveFile)
+            return services.saveFile(title, proposed, filter);
+        return QFileDialog::getSaveFileName(window, title, proposed, filter);
+    }
+
+    QString openFile(const QString& title, const QString& filter)
+    {
+        if (services.openFile)
+            return services.openFile(title, filter);
+        return QFileDialog::getOpenFileName(window, title, QString(), filter);
+    }
+
+    void refresh()
+    {
+        ShellState::instance().containerName =
+            store->containerOpen() ? store->containers().containerPath() : QString();
+        Q_EMIT window->applicationChanged();
+        window->mainMenuRefresh();
+        window->update();
+    }
+};
+
+/// The filter of the backup file dialogs: text 740 "Varenta Backup File (*.vbu)".
+QString backupFilter()
+{
+    QString text = uiText(740);
+    if (text.isEmpty())
+        text = QStringLiteral("Varenta Backup File (*.vbu)");
+    return text + QStringLiteral(";;*.vbu");
+}
+
+void sendCommand(Context& c, int commandId, JobKind kind, bool changeMode = false)
+{
+    if (!c.preamble().run({commandId, changeMode, false, {}}))
+        return;
+    c.runJob(kind);
+}
+
+void sendChanges(Context& c, JobKind kind)
+{
+    if (!UpdateFile::readyToSend(CurrentApplication::path()))
+        return;
+    sendCommand(c, 20, kind, true);
+}
+
+void installProgram(Context& c)
+{
+    const ApplicationConfig& config = c.store->config();
+    if (CurrentApplication::isOpen() && config.configFlag(ApplicationConfig::VbcActivated) && config.dealerId() == 0) {
+        QString text = uiText(1643);
+        if (text.isEmpty())
+            text = uiText(867);
+        Prompter::current().message(withoutAmpersand(22), text, Prompter::Icon::Warning);
+        return;
+    }
+    const QString question = QStringLiteral("All report data will delete on the CR.") + QStringLiteral("\n\n") + uiText(218);
+    if (Prompter::current().show({withoutAmpersand(22), question, Prompter::Icon::Warning, Prompter::Buttons::OkCancel,
+                                  Prompter::Answer::Ok}) != Prompter::Answer::Ok)
+        return;
+    if (!c.preamble().run({22, false, false, {}}))
+        return;
+    c.runJob(JobKind::Install);
+    AuditLog::append(QStringLiteral("Install application!"));
+}
+
+/// Backup (kind 6) and restore (kind 7): the file is chosen and its header written or
+/// checked between the register choice and the dial gate; the application's records come
+/// back afterwards.
+void memoryJob(Context& c, JobKind kind)
+{
+    const bool backup = kind == JobKind::Backup;
+    const int commandId = backup ? 738 : 739;
+    QString path;
+    bool headerRead = false;
+    auto chooseFile = [&] {
+        if (backup) {
+            path = c.saveFile(withoutAmpersand(738), QString(), backupFilter());
+            if (path.isEmpty())
+                return false;
+            if (QFileInfo(path).suffix().isEmpty())
+                path += QStringLiteral(".vbu");
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                Prompter::current().fileError(uiCaption(201), path);
+                return false;
+            }
+            if (file.write(MemoryBackupFile::magic()) != MemoryBackupFile::magic().size()) {
+                Prompter::current().fileError(uiCaption(202), path);
+                return false;
+            }
+            return true;
+        }
+        path = c.openFile(withoutAmpersand(739), backupFilter());
+        if (path.isEmpty())
+            return false;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            Prompter::current().fileError(uiCaption(203), path);
+            return false;
+        }
+        if (file.read(MemoryBackupFile::magic().size()) != MemoryBackupFile::magic()) {
+            Prompter::current().fileError(uiCaption(742), path);
+            return false;
+        }
+        headerRead = true;
+        return true;
+    };
+
+    // The job reads the register's (or the backup's) records into memory; the open
+    // application gets its own back afterwards.
+    const ApplicationConfig config = c.store->config();
+    const QByteArray text = c.store->textRecord();
+    const bool ready = c.preamble().run({commandId, false, true, chooseFile});
+    const int result = ready ? c.runJob(kind, false, path) : 0;
+    c.store->config() = config;
+    c.store->textRecord() = text;
+    if (backup && result == 1)
+        AuditLog::append(QStringLiteral("Backup configuration file"));
+    if (!backup && headerRead)
+        AuditLog::append(QStringLiteral("Resore backup file"));
+    c.refresh();
+}
+
+void loadFromRegister(Context& c)
+{
+    c.hidePanel();
+    if (!c.store->containerOpen())
+        WorkingWanPort::giveBackTo(TillwiseLoadSetting::current());
+    const auto settings = c.services.interfaceDialog ? c.services.interfaceDialog(false)
+                                                     : TransferPreamble::interfaceDialog(false, c.window);
+    if (settings == TransferPreamble::InterfaceResult::Cancelled)
+        return;
+
+    // The checks run as if no application were open.
+    const QString previous = CurrentApplication::path();
+    CurrentApplication::clear();
+    const bool checked =
+        (settings != TransferPreamble::InterfaceResult::Skipped ||
+         (c.services.configureIp ? c.services.configureIp(1) : configureIp(1, c.window))) &&
+        TMcNoForm::run(TMcNoForm::LoadFromRegisterId, c.window) && c.window->passwordCheck(0);
+    if (!checked) {
+        CurrentApplication::setPath(previous);
+        return;
+    }
+    CurrentApplication::setPath(previous);
+
+    QString target = c.saveFile(withoutAmpersand(1520).isEmpty() ? QStringLiteral("Varenta Config Container")
+                                                                  : withoutAmpersand(1520),
+                                uiText(50), QStringLiteral("Varenta Config Container (*.vcc)"));
+    if (target.isEmpty())
+        return;
+    if (QFileInfo(target).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) != 0)
+        target = FileDirectoryHandler::withExtension(target, QStringLiteral(".vcc"));
+    target = QFileInfo(target).absoluteFilePath();
+
+    if (QFileInfo::exists(target)) {
+        if (!Prompter::current().askYesNo(uiCaption(205), uiText(204), Prompter::Answer::No))
+            return;
+        ApplicationStore::backupBeforeOverwrite(target);
+        c.window->setMenuItemEnabled(QStringLiteral("M_restoreBackup_1316"), true);
+    }
+    if (!c.dialGate(false))
+        return;
+
+    // The received application replaces the open one.
+    c.store->save(true);
+    c.store->closeContainer();
+    if (QFileInfo::exists(target)) {
+        QFile::remove(target);
+        QFile::remove(VCCHandler::lockPath(target));
+    }
+    VCCHandler& containers = c.store->containers();
+    if (!containers.create(target)) {
+        c.refresh();
+        return;
+    }
+    const QString vapPath = containers.workingApplicationPath();
+    CurrentApplication::setPath(vapPath);
+    for (const char* extension : {".V57", ".V57V2", ".V65", ".V66"})
+        QFile::remove(FileDirectoryHandler::withExtension(vapPath, QString::fromLatin1(extension)));
+
+    int keyboardKind = -1;
+    if (c.runJob(JobKind::Receive, false, vapPath, &keyboardKind) != 1) {
+        containers.discard();
+        CurrentApplication::clear();
+        c.refresh();
+        return;
+    }
+    ApplicationConfig& config = c.store->config();
+    if (keyboardKind >= 0)
+        config.setKeyboardType(keyboardKind);
+    if (config.countryId() != 0 || config.configFlag(ApplicationConfig::VbcActivated))
+        MemoryMap(config).recompute();
+    c.store->save(false);
+    QFile::remove(UpdateFile::pathFor(vapPath));
+    c.store->closeContainer();
+    c.store->load(target);
+    c.refresh();
+    if (TillwiseLoadSetting::current().informationBeforeTransfers)
+        c.preamble().refreshCrInfo(false);
+}
+}  // namespace
+
+void TransferCommands::setMandatoryUpdateOffer(MandatoryUpdateOffer offer) { g_updateOffer = std::move(offer); }
+
+bool TransferCommands::refreshCrInfo(bool askInterface)
+{
+    return g_context ? g_context->preamble().refreshCrInfo(askInterface) : false;
+}
+
+std::optional<CRInformation> TransferCommands::readInformation()
+{
+    if (!g_context)
+        return std::nullopt;
+    g_context->infoResult = 0;
+    if (!g_context->preamble().refreshCrInfo(true) || g_context->infoResult != 1)
+        return std::nullopt;
+    return g_context->info;
+}
+
+void TransferCommands::hidePanel()
+{
+    if (g_context)
+        g_context->hidePanel();
+}
+
+void TransferCommands::install(TMainForm_0& window, ApplicationStore& store, Services services)
+{
+    auto context = std::make_shared<Context>();
+    context->window = &window;
+    context->store = &store;
+    context->services = std::move(services);
+    g_context = context.get();
+
+    MainCommands& commands = MainCommands::instance();
+    commands.set(QStringLiteral("M_loadreg_6"), [context] { loadFromRegister(*context); }, &window);
+    commands.set(QStringLiteral("M_program_21"), [context] { sendCommand(*context, 21, JobKind::CompleteProgram); }, &window);
+    commands.set(QStringLiteral("M_OnlyFiles_1072"), [context] { sendCommand(*context, 21, JobKind::OnlyFiles); }, &window);
+    commands.set(QStringLiteral("M_changes_20"), [context] { sendChanges(*context, JobKind::AllChanges); }, &window);
+    commands.set(QStringLiteral("M_FileChanges_1071"), [context] { sendChanges(*context, JobKind::FileChanges); }, &window);
+    commands.set(QStringLiteral("M_install_22"), [context] { installProgram(*context); }, &window);
+    commands.set(QStringLiteral("M_timedate_45"), [context] { sendCommand(*context, 45, JobKind::TimeDate); }, &window);
+    commands.set(QStringLiteral("M_backup_738"), [context] { memoryJob(*context, JobKind::Backup); }, &window);
+    commands.set(QStringLiteral("M_restore_739"), [context] { memoryJob(*context, JobKind::Restore); }, &window);
+    commands.set(QStringLiteral("GetCRInfo_1464"), [context] { context->preamble().refreshCrInfo(true); }, &window);
+    commands.set(QStringLiteral("M_dial_576"), [context] {
+        if (context->dialGate(true))
+            context->runJob(JobKind::Dial);
+    }, &window);
+    commands.set(QStringLiteral("M_hangup_577"), [context] { context->runJob(JobKind::HangUp); }, &window);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "comms/JobKind.h"
+#include "shell/ui/TransferPreamble.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class ApplicationStore;
+class CRInformation;
+class TMainForm_0;
+
+/// Wires the main window's transfer commands into its command registry: Load from Reg,
+/// the Send to Reg items, Time Date, Backup, Restore, Get CR Info, Dial and Hangup. Each
+/// runs the transfer preamble and then the job under the progress window; Get CR Info
+/// and the automatic read fill the register-information panel.
+class TransferCommands final {
+public:
+    /// What the commands ask the user besides the message boxes; tests replace them.
+    struct Services {
+        /// (title, proposed name, filter) -> path to write, empty on Cancel.
+        std::function<QString(const QString& title, const QString& proposed, const QString& filter)> saveFile;
+        /// (title, filter) -> path of an existing file, empty on Cancel.
+        std::function<QString(const QString& title, const QString& filter)> openFile;
+        /// The interface settings dialog (default: `TransferPreamble::interfaceDialog`).
+        std::function<TransferPreamble::InterfaceResult(bool changeMode)> interfaceDialog;
+        /// The IP configuration step (default: `configureIp`).
+        std::function<bool(int mode)> configureIp;
+        /// The modem number entry of the dial gate (default: the entry dialog in dial mode).
+        TransferPreamble::AskNumber askNumber;
+    };
+
+    /// Offered after a valid register-information read when the register's firmware must
+    /// be replaced; returns false when the user declines the update. Unset: no offer.
+    using MandatoryUpdateOffer = std::function<bool(const CRInformation& info)>;
+    static void setMandatoryUpdateOffer(MandatoryUpdateOffer offer);
+
+    /// Registers the commands for `window`; `store` must outlive it.
+    static void install(TMainForm_0& window, ApplicationStore& store, Services services = {});
+
+    /// `refreshCrInfo` of the installed commands (false when none are installed).
+    static bool refreshCrInfo(bool askInterface);
+    /// A read with the interface dialog first, as "Get CR Info" does, for the "Update CR"
+    /// command: the register information when it is valid, nothing otherwise.
+    static std::optional<CRInformation> readInformation();
+    /// Hides the information panel (its contents are stale after a firmware update).
+    static void hidePanel();
+};

@@ -1,0 +1,75 @@
+#include "shell/ui/TransferPreamble.h"
+
+#include "comms/DialPrompt.h"
+#include "comms/ui/TComDialog.h"
+#include "shell/SettingsRecord.h"
+#include "shell/ShellState.h"
+#include "shell/UiTextTable.h"
+#include "shell/ui/TEntryForm.h"
+
+#include <QLineEdit>
+
+bool TransferPreamble::run(const Command& command) const
+{
+    if (!command.memoryJob)
+        m_steps.hidePanel();
+    const InterfaceResult settings = m_steps.interfaceDialog(command.changeMode);
+    if (settings == InterfaceResult::Cancelled)
+        return false;
+    if (settings == InterfaceResult::Skipped && command.memoryJob && !m_steps.configureIp(3))
+        return false;
+    if (m_steps.informationBeforeTransfers() && !refreshCrInfo(false))
+        return false;
+    if (!m_steps.registerChoice(command.commandId))
+        return false;
+    if (command.memoryJob && !m_steps.passwordCheck(0))
+        return false;
+    if (command.beforeDial && !command.beforeDial())
+        return false;
+    return m_steps.dialGate(false);
+}
+
+bool TransferPreamble::refreshCrInfo(bool askInterface) const
+{
+    if (askInterface) {
+        if (m_steps.interfaceDialog(false) == InterfaceResult::Cancelled || !m_steps.passwordCheck(0) ||
+            !m_steps.dialGate(false)) {
+            m_steps.hidePanel();
+            return false;
+        }
+    }
+    const InfoRead read = m_steps.readInfo();
+    if (read.result == 1 && read.info)
+        return m_steps.showInfo(*read.info);
+    if (read.result == 31) {
+        m_steps.showTooOld();
+        return true;
+    }
+    m_steps.hidePanel();
+    return false;
+}
+
+TransferPreamble::InterfaceResult TransferPreamble::interfaceDialog(bool changeMode, QWidget* parent)
+{
+    if (uiText(1407).isEmpty())
+        return InterfaceResult::Skipped;
+    return TComDialog::run(changeMode, true, parent) ? InterfaceResult::Confirmed : InterfaceResult::Cancelled;
+}
+
+bool TransferPreamble::dialGate(bool prompt, QWidget* parent, const std::function<void()>& hangUp,
+                                const AskNumber& askNumber)
+{
+    DialPrompt::Hooks hooks;
+    hooks.askNumber = askNumber ? askNumber : AskNumber([parent](const QString& caption, const QString& number) {
+        // Dial mode: the number is shown in clear and starts as the stored one.
+        TEntryForm form(caption, parent);
+        if (auto* edit = form.findChild<QLineEdit*>(QStringLiteral("E_entry"))) {
+            edit->setEchoMode(QLineEdit::Normal);
+            edit->setText(number);
+        }
+        return form.exec() == QDialog::Accepted ? std::optional<QString>(form.enteredText()) : std::nullopt;
+    });
+    hooks.hangUp = hangUp;
+    hooks.saveSettings = [] { return SettingsRecord::current().save(); };
+    return DialPrompt::run(prompt, SettingsRecord::current(), ShellState::instance().dialConnected, hooks);
+}

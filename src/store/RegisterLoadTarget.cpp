@@ -1,0 +1,68 @@
+#include "store/RegisterLoadTarget.h"
+
+#include "common/Prompter.h"
+#include "extras/VCCHandler.h"
+#include "shell/UiTextTable.h"
+#include "store/ApplicationStore.h"
+#include "store/FileDirectoryHandler.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+constexpr int kTextCreateError = 201;
+constexpr int kTextFileExists = 204;
+constexpr int kTextFileError = 205;
+
+bool isContainer(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+RegisterLoadTarget::Outcome RegisterLoadTarget::prepare(ApplicationStore& store, const QString& target,
+                                                        const OverwriteChooser& chooser)
+{
+    if (store.containerOpen() && !store.closeApplication())
+        return Outcome::Failed;
+    if (!QFileInfo::exists(target))
+        return Outcome::NewContainer;
+
+    VCCHandler& containers = store.containers();
+    if (isContainer(target)) {
+        if (containers.open(target)) {
+            if (containers.settings().storeManagement) {
+                if ((chooser ? chooser() : OverwriteChoice::Cancel) != OverwriteChoice::Cancel)
+                    return Outcome::KeptContainer;
+                store.discardContainer();
+                return Outcome::Cancelled;
+            }
+            // Opening was only to read its settings: the container stays as it was.
+            store.discardContainer();
+        } else if (containers.lockedRefused()) {
+            return Outcome::Cancelled;
+        }
+    }
+
+    if (!Prompter::current().askYesNo(uiCaption(kTextFileError), uiText(kTextFileExists), Prompter::Answer::No))
+        return Outcome::Cancelled;
+    if (!ApplicationStore::backupBeforeOverwrite(target)) {
+        const QString backup = isContainer(target) ? FileDirectoryHandler::withExtension(target, QStringLiteral(".backup"))
+                                                   : QFileInfo(target).absolutePath() + QStringLiteral("/~tmp");
+        Prompter::current().fileError(uiCaption(kTextCreateError), backup);
+        return Outcome::Failed;
+    }
+    QFile::remove(target);
+    QFile::remove(VCCHandler::lockPath(target));
+    return Outcome::NewContainer;
+}
+
+bool RegisterLoadTarget::keepStockCopy(const QString& vapPath)
+{
+    const QString plu = FileDirectoryHandler::withExtension(vapPath, QStringLiteral(".V04"));
+    const QString stock = FileDirectoryHandler::withExtension(vapPath, QStringLiteral(".VSM"));
+    if (QFileInfo::exists(stock) || !QFileInfo::exists(plu))
+        return true;
+    return FileDirectoryHandler::copyFile(plu, stock);
+}

@@ -1,0 +1,127 @@
+#include "common/ui/GuiThreadPrompter.h"
+#include "shell/CurrentApplication.h"
+#include "shell/MainCommands.h"
+#include "shell/PositionHandler.h"
+#include "shell/SettingsRecord.h"
+#include "shell/ShellState.h"
+#include "shell/TillwiseLoadSetting.h"
+#include "shell/UiTextTable.h"
+#include "shell/ui/TMainForm_0.h"
+#include "shell/ui/TransferCommands.h"
+#include "store/ApplicationStore.h"
+
+#include "ScriptedPrompter.h"
+#include "TestHome.h"
+
+#include "regsim/Simulator.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+using IR = TransferPreamble::InterfaceResult;
+
+// The main window with the transfer commands, talking to an in-process simulated
+// register over UDP on the loopback address (as a WAN target with its own port).
+class TransferCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ShellState::instance().reset();
+        CurrentApplication::clear();
+        UiTextTable::instance().resetToEnglish();
+        PositionHandler::instance().reset();
+        TillwiseLoadSetting::current() = TillwiseLoadSetting::defaults();
+        TillwiseLoadSetting::current().informationBeforeTransfers = false;
+
+        SimOptions options;
+        options.udp.append({QHostAddress(QStringLiteral("127.0.0.1")), 0, 1});
+        simulator = std::make_unique<Simulator>(options);
+        ASSERT_TRUE(simulator->start());
+
+        Prompter::install(&threadSafe);
+        window = std::make_unique<TMainForm_0>();
+        // No application is open: the memory jobs ask for a login number first.
+        window->setEntryDialog([](const QString&) { return std::optional<QString>(QStringLiteral("0")); });
+        // After the window: it loads the program's settings when it is built.
+        SettingsRecord settings;
+        settings.setFlag(SettingsRecord::Wan, true);
+        settings.setWanAddress({127, 0, 0, 1});
+        SettingsRecord::current() = settings;
+        WorkingWanPort::current() = {true, simulator->udpPort(0)};
+        TransferCommands::Services services;
+        services.interfaceDialog = [this](bool) {
+            interfaceShown = true;
+            return interfaceAnswer;
+        };
+        services.openFile = [this](const QString&, const QString&) { return chosenFile; };
+        services.saveFile = [this](const QString&, const QString&, const QString&) { return chosenFile; };
+        TransferCommands::install(*window, ApplicationStore::instance(), services);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        simulator->stop();
+        Prompter::install(&prompter);
+        SettingsRecord::current() = SettingsRecord();
+        WorkingWanPort::current() = {};
+        ShellState::instance().reset();
+    }
+
+    qint64 clockOffset()
+    {
+        return simulator->withRegister(1, [](SimRegister& r) { return r.state().clockOffset; });
+    }
+
+    TestHome home;
+    ScriptedPrompter prompter;
+    GuiThreadPrompter threadSafe{prompter};
+    std::unique_ptr<Simulator> simulator;
+    std::unique_ptr<TMainForm_0> window;
+    IR interfaceAnswer = IR::Confirmed;
+    bool interfaceShown = false;
+    QString chosenFile;
+};
+}  // namespace
+
+TEST_F(TransferCommandsTest, TimeAndDateSetsTheRegisterClock)
+{
+    simulator->withRegister(1, [](SimRegister& r) { r.state().clockOffset = 86400; });
+    ASSERT_TRUE(MainCommands::instance().run(QStringLiteral("M_timedate_45")));
+    EXPECT_TRUE(interfaceShown);
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Finished !!"));
+    EXPECT_LT(std::llabs(clockOffset()), 5);
+}
+
+TEST_F(TransferCommandsTest, ACancelledInterfaceDialogSendsNothing)
+{
+    simulator->withRegister(1, [](SimRegister& r) { r.state().clockOffset = 86400; });
+    interfaceAnswer = IR::Cancelled;
+    MainCommands::instance().run(QStringLiteral("M_timedate_45"));
+    EXPECT_TRUE(interfaceShown);
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    EXPECT_EQ(clockOffset(), 86400);
+}
+
+TEST_F(TransferCommandsTest, RestoreRefusesAFileWithoutTheBackupHeader)
+{
+    chosenFile = home.file(QStringLiteral("old.vbu"));
+    QFile file(chosenFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("VBU 1.01\0", 9) + QByteArray(5111, '\0'));
+    file.close();
+    MainCommands::instance().run(QStringLiteral("M_restore_739"));
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Invalid Backup File"));
+    EXPECT_EQ(prompter.lastText(), chosenFile);
+
+    // A backup file that cannot be created reports it before anything is sent.
+    prompter.clear();
+    chosenFile = home.file(QStringLiteral("missing/folder/new.vbu"));
+    MainCommands::instance().run(QStringLiteral("M_backup_738"));
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.lastCaption(), QStringLiteral("File Create Error"));
+}

@@ -1,0 +1,438 @@
+#include "store/ui/TFileConfig_90.h"
+
+#include "store/ApplicationConfig.h"
+
+#include "ScriptedPrompter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int kGroups = 2;
+constexpr int kDepartments = 3;
+constexpr int kPlu = 4;
+constexpr int kTax = 5;
+constexpr int kClerks = 6;
+constexpr int kTableTotals = 16;
+constexpr int kBalanceItems = 19;
+constexpr int kJournal = 21;
+constexpr int kKeyboardLevels = 23;
+constexpr int kInvoices = 32;
+constexpr int kInterruptBuffers = 33;
+constexpr int kExtraKeyboard = 35;
+constexpr int kFtp = 38;
+
+ApplicationConfig model(char family, char variant, int country = 0)
+{
+    ApplicationConfig config = ApplicationConfig::defaultRecord();
+    config.setModelCode(family, variant, family == 'A' ? 'P' : 'X');
+    config.setCountryId(country);
+    return config;
+}
+
+void enterRecords(QLineEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+bool shown(const QDialog& dialog, const QString& name)
+{
+    const auto* widget = dialog.findChild<QWidget*>(name);
+    return widget && !widget->isHidden();
+}
+
+// A click on the box's indicator, as a user ticks it.
+void clickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+
+QStringList itemTexts(const QComboBox* box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+}  // namespace
+
+TEST(TFileConfig_90, RecordLimitsPerFamilyAreAnsweredWithTheRangeAndTheNearerBound)
+{
+    ScriptedPrompter prompter;
+    struct Case {
+        const char* what;
+        char family;
+        char variant;
+        int country;
+        bool serviceMode;
+        int invoiceRecords;
+        int file;
+        const char* typed;
+        const char* shown;
+        int min;  // -1: no message
+        int max;
+    };
+    const Case cases[] = {
+        {"family 2 departments", '2', 'X', 0, false, 0, kDepartments, "150", "100", 1, 100},
+        {"family 2 departments in service mode", '2', 'X', 0, true, 0, kDepartments, "450", "450", -1, 0},
+        {"family 2 departments above 500", '2', 'X', 0, true, 0, kDepartments, "600", "500", 1, 500},
+        {"family 2 R keeps its departments limit", '2', 'R', 0, true, 0, kDepartments, "150", "100", 1, 100},
+        {"family 2 invoices without records", '2', 'X', 0, false, 0, kInvoices, "1", "0", 0, 0},
+        {"family 2 invoices with records", '2', 'X', 0, false, 5, kInvoices, "501", "500", 0, 500},
+        {"family 2 invoices in service mode", '2', 'X', 0, true, 0, kInvoices, "300", "300", -1, 0},
+        {"family 2 groups", '2', 'X', 0, false, 0, kGroups, "25", "20", 1, 20},
+        {"family 2 Norway groups", '2', 'X', 401, false, 0, kGroups, "20", "25", 25, 25},
+        {"family 1 Norway groups", '1', 'R', 401, false, 0, kGroups, "25", "20", 20, 20},
+        {"family A Norway groups", 'A', 'P', 401, false, 0, kGroups, "24", "25", 25, 255},
+        {"family 1 R table totals", '1', 'R', 0, false, 0, kTableTotals, "101", "100", 0, 100},
+        {"family 1 table totals", '1', 'X', 0, false, 0, kTableTotals, "5000", "5000", -1, 0},
+        {"family A PLU", 'A', 'P', 0, false, 0, kPlu, "55001", "55000", 0, 55000},
+        {"not a number", 'A', 'P', 0, false, 0, kTax, "x1", "0", 0, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.clear();
+        ApplicationConfig config = model(c.family, c.variant, c.country);
+        config.setRecords(kInvoices, c.invoiceRecords);
+        TFileConfig_90::Options options;
+        options.serviceMode = c.serviceMode;
+        TFileConfig_90 dialog(config, c.file, options);
+        dialog.show();
+        auto* records = dialog.findChild<QLineEdit*>("E_records");
+        enterRecords(records, QString::fromLatin1(c.typed));
+        EXPECT_EQ(records->text(), QString::fromLatin1(c.shown));
+        if (c.min < 0) {
+            EXPECT_TRUE(prompter.shown().isEmpty());
+        } else {
+            ASSERT_EQ(prompter.shown().size(), 1);
+            EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Entry Error"));
+            EXPECT_EQ(prompter.lastText(), QStringLiteral("Value must be in Range: %1 - %2").arg(c.min).arg(c.max));
+        }
+        dialog.B_ok_52Click();
+        EXPECT_EQ(config.records(c.file), QString::fromLatin1(c.shown).toInt());
+    }
+}
+
+TEST(TFileConfig_90, ControlsFollowTheFileAndTheModel)
+{
+    struct Case {
+        const char* what;
+        char family;
+        char variant;
+        int file;
+        QStringList shown;
+        QStringList absent;
+    };
+    const Case cases[] = {
+        {"family A departments", 'A', 'P', kDepartments, {"CB_kp_99", "CB_group2_390", "CB_action_391", "C_condi"}, {}},
+        {"family 2 departments", '2', 'X', kDepartments, {"CB_kp_99", "CB_group2_390"}, {"CB_action_391", "C_condi"}},
+        {"family 2 R departments", '2', 'R', kDepartments, {"C_condi"}, {"CB_action_391"}},
+        {"family 1 PLU", '1', 'X', kPlu, {"CB_code_92", "CB_invq_96", "CB_invm_98", "C_sm"},
+         {"CB_inva_97", "C_condi", "CB_limit_383"}},
+        {"family 1 R PLU", '1', 'R', kPlu, {"CB_inva_97", "C_condi"}, {"CB_limit_383"}},
+        {"family A PLU", 'A', 'P', kPlu, {"CB_inva_97", "C_condi", "CB_limit_383", "CB_dept2_392"}, {}},
+        {"family 1 clerks", '1', 'R', kClerks, {"CB_secret_156", "CB_firstlast_1147"},
+         {"CB_commission_155", "CB_signon_157", "CB_pricelevel_1012", "CB_signon", "CB_periods"}},
+        {"family A clerks", 'A', 'P', kClerks,
+         {"CB_commission_155", "CB_secret_156", "CB_signon_157", "CB_pricelevel_1012", "CB_firstlast_1147",
+          "CB_signon", "CB_periods"},
+         {}},
+        {"FTP with three taxes", 'A', 'P', kFtp,
+         {"CB_tax1_1198", "CB_tax3_1198", "CB_counter_1213", "CB_discount_1214", "CB_tender_1355"},
+         {"CB_tax4_1198", "G_report_70", "CB_caption"}},
+        {"balance items without PLU codes", 'A', 'P', kBalanceItems, {}, {"CB_scan_882", "CB_caption"}},
+        {"invoices", 'A', 'P', kInvoices, {"CB_date_410", "CB_time_411", "CB_clerk_412"}, {"CB_caption"}},
+        {"interrupt buffers", 'A', 'P', kInterruptBuffers, {"CB_lines_224", "CB_scan_882"}, {}},
+        {"levels extra keyboard", 'A', 'P', kExtraKeyboard, {"CB_large_753", "CB_caption"}, {}},
+        {"tax", 'A', 'P', kTax, {"CB_regular_356", "CB_irregular_362", "G_report_70"}, {}},
+        {"card table", 'A', 'P', 41, {"E_records"}, {"CB_caption", "G_report_70"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ApplicationConfig config = model(c.family, c.variant);
+        config.setRecords(kTax, 3);
+        config.setSizing(kPlu, SizingField::CodeSize, 0);
+        TFileConfig_90 dialog(config, c.file);
+        for (const QString& name : c.shown)
+            EXPECT_TRUE(shown(dialog, name)) << name.toStdString();
+        for (const QString& name : c.absent)
+            EXPECT_FALSE(shown(dialog, name)) << name.toStdString();
+    }
+}
+
+TEST(TFileConfig_90, SizeItemsPerFamily)
+{
+    struct Case {
+        const char* what;
+        ApplicationConfig config;
+        int file;
+        const char* combo;
+        QString first;
+        QString last;
+        int count;
+    };
+    ApplicationConfig twoWithRooms = model('2', 'X');
+    twoWithRooms.setOption(385);
+    ApplicationConfig twoRWithRooms = model('2', 'R');
+    twoRWithRooms.setOption(385);
+    ApplicationConfig twelveDigits = model('A', 'P');
+    twelveDigits.setGeneralFlag(ApplicationConfig::PricesOf12Digits, true);
+    const Case cases[] = {
+        {"text lines, family 1", model('1', 'X'), kTableTotals, "CB_lines_141", "0", "3", 4},
+        {"text lines, family 1 R", model('1', 'R'), kTableTotals, "CB_lines_141", "0", "1", 2},
+        {"text lines, family 2", model('2', 'X'), kTableTotals, "CB_lines_141", "0", "2", 3},
+        {"text lines, family 2 with option 385", twoWithRooms, kTableTotals, "CB_lines_141", "0", "6", 7},
+        {"text lines, family 2 R with option 385", twoRWithRooms, kTableTotals, "CB_lines_141", "0", "2", 3},
+        {"text lines, family A", model('A', 'P'), 18, "CB_lines_141", "0", "6", 7},
+        {"periods, family 2", model('2', 'X'), 17, "CB_periods_142", "0", "2", 3},
+        {"periods, family A", model('A', 'P'), kTableTotals, "CB_periods_142", "0", "4", 5},
+        {"table code digits", model('A', 'P'), kTableTotals, "CB_code_92", "0", "16", 9},
+        {"PLU levels, family 1", model('1', 'R'), kPlu, "CB_levels_94", "1", "4", 4},
+        {"PLU levels, family A", model('A', 'P'), kPlu, "CB_levels_94", "1", "20", 20},
+        {"PLU levels, 12-digit prices", twelveDigits, kPlu, "CB_levels_94", "1", "15", 15},
+        {"PLU price, 12-digit prices", twelveDigits, kPlu, "CB_price_93", "0", "5", 6},
+        {"report links, Sweden", model('A', 'P', 101), 14, "CB_links_143", "12", "38", 27},
+        {"report links, standard", model('A', 'P'), 14, "CB_links_143", "0", "38", 39},
+        {"condiments", model('A', 'P'), kDepartments, "C_condi", "0", "32", 5},
+        {"journal text size", model('A', 'P'), kJournal, "CB_textsize_140", "17", "48", 32},
+        {"journal format", model('A', 'P'), kJournal, "CB_format_348", "Text", "Binary", 2},
+        {"interrupt lines", model('A', 'P'), kInterruptBuffers, "CB_lines_224", "0", "500", 11},
+        {"sign-on times", model('A', 'P'), kClerks, "CB_signon", "0", "32", 17},
+        {"menu items", model('A', 'P'), 25, "CB_items_352", "0", "12", 13},
+        {"action steps", model('A', 'P'), 31, "CB_steps_352", "0", "10", 11},
+        {"endorsement text size", model('A', 'P'), 22, "CB_textsize_140", "0", "40", 41},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ApplicationConfig config = c.config;
+        TFileConfig_90 dialog(config, c.file);
+        const auto* box = dialog.findChild<QComboBox*>(c.combo);
+        ASSERT_NE(box, nullptr);
+        const QStringList texts = itemTexts(box);
+        EXPECT_EQ(texts.size(), c.count);
+        EXPECT_EQ(texts.value(0), c.first);
+        EXPECT_EQ(texts.value(texts.size() - 1), c.last);
+    }
+}
+
+TEST(TFileConfig_90, ChoicesStoreTheirValuesAndShowThemAgain)
+{
+    struct Case {
+        const char* what;
+        int file;
+        const char* combo;
+        int index;
+        int storedFile;
+        SizingField field;
+        int stored;
+    };
+    const Case cases[] = {
+        {"department condiments 16", kDepartments, "C_condi", 2, kDepartments, SizingField::CondimentSize, 2},
+        {"PLU code 6 digits", kPlu, "CB_code_92", 3, kPlu, SizingField::CodeSize, 3},
+        {"PLU levels start at 1", kPlu, "CB_levels_94", 0, kPlu, SizingField::PriceLevels, 1},
+        {"interrupt lines 150", kInterruptBuffers, "CB_lines_224", 3, kInterruptBuffers, SizingField::Lines, 150},
+        {"journal text size 20", kJournal, "CB_textsize_140", 3, kJournal, SizingField::LineSize, 20},
+        {"report links", 14, "CB_links_143", 7, 14, SizingField::ReportLinks, 7},
+        {"table amount 8 digits", kTableTotals, "CB_amount_80", 4, kTableTotals, SizingField::AmountSize, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ApplicationConfig config = model('A', 'P');
+        {
+            TFileConfig_90 dialog(config, c.file);
+            dialog.findChild<QComboBox*>(c.combo)->setCurrentIndex(c.index);
+            dialog.B_ok_52Click();
+        }
+        EXPECT_EQ(config.sizing(c.storedFile, c.field), c.stored);
+        TFileConfig_90 reopened(config, c.file);
+        EXPECT_EQ(reopened.findChild<QComboBox*>(c.combo)->currentIndex(), c.index);
+    }
+}
+
+TEST(TFileConfig_90, FreeAssignmentOfNumbersReplacesTheOtherTableOptions)
+{
+    ApplicationConfig config = model('A', 'P');
+    config.setSizing(kTableTotals, SizingField::CodeSize, 0);
+    config.setSizing(kTableTotals, SizingField::Periods, 3);
+    config.setSizing(kTableTotals, SizingField::TextLines, 2);
+    config.setFileFlags(kTableTotals, 0b1110'0101);  // limit, tax itemizers, discount, time, time link
+    {
+        TFileConfig_90 dialog(config, kTableTotals);
+        auto* free = dialog.findChild<QCheckBox*>("CB_free_225");
+        EXPECT_TRUE(free->isHidden());
+        EXPECT_TRUE(dialog.findChild<QCheckBox*>("CB_items_408")->isChecked());
+        dialog.findChild<QComboBox*>("CB_code_92")->setCurrentIndex(2);
+        EXPECT_FALSE(free->isHidden());
+        free->setChecked(true);
+        for (const char* name : {"CB_lines_141", "CB_textsize_140", "CB_limit_353", "CB_time_411"})
+            EXPECT_TRUE(dialog.findChild<QWidget*>(name)->isHidden()) << name;
+        EXPECT_FALSE(dialog.findChild<QWidget*>("CB_periods_142")->isHidden());
+        dialog.B_ok_52Click();
+    }
+    EXPECT_EQ(config.fileFlags(kTableTotals), 1 << 3);
+    EXPECT_EQ(config.sizing(kTableTotals, SizingField::CodeSize), 2);
+    EXPECT_EQ(config.sizing(kTableTotals, SizingField::TextLines), 0);
+    EXPECT_EQ(config.sizing(kTableTotals, SizingField::Periods), 1);
+
+    // Without free numbers: "Time Link" only with "Store Time", individual items inverted.
+    config.setFileFlags(kTableTotals, 0b1100'0000);
+    {
+        TFileConfig_90 dialog(config, kTableTotals);
+        dialog.findChild<QCheckBox*>("CB_free_225")->setChecked(false);
+        auto* time = dialog.findChild<QCheckBox*>("CB_time_411");
+        auto* link = dialog.findChild<QCheckBox*>("CB_timelink_1080");
+        EXPECT_TRUE(link->isEnabled());
+        time->setChecked(false);
+        EXPECT_FALSE(link->isEnabled());
+        EXPECT_TRUE(link->isChecked());
+        dialog.findChild<QCheckBox*>("CB_items_408")->setChecked(false);
+        dialog.B_ok_52Click();
+    }
+    EXPECT_EQ(config.fileFlags(kTableTotals), 1 << 1);
+}
+
+TEST(TFileConfig_90, JournalFormatAndPluCodes)
+{
+    ApplicationConfig config = model('A', 'P');
+    config.setSizing(kPlu, SizingField::CodeSize, 0);
+    config.setFileFlags(kJournal, 0);
+    {
+        TFileConfig_90 dialog(config, kJournal);
+        auto* format = dialog.findChild<QComboBox*>("CB_format_348");
+        EXPECT_FALSE(dialog.findChild<QWidget*>("CB_textsize_140")->isHidden());
+        format->setCurrentIndex(1);
+        EXPECT_TRUE(dialog.findChild<QWidget*>("CB_textsize_140")->isHidden());
+        EXPECT_TRUE(dialog.findChild<QWidget*>("CB_scan_882")->isHidden());  // no PLU codes
+        dialog.B_ok_52Click();
+    }
+    EXPECT_EQ(config.fileFlags(kJournal), 1);
+
+    // Giving PLUs a code makes a binary journal keep their scan codes.
+    {
+        TFileConfig_90 dialog(config, kPlu);
+        dialog.findChild<QComboBox*>("CB_code_92")->setCurrentIndex(4);
+        dialog.B_ok_52Click();
+    }
+    EXPECT_EQ(config.fileFlags(kJournal), 0b11);
+    TFileConfig_90 dialog(config, kJournal);
+    EXPECT_FALSE(dialog.findChild<QWidget*>("CB_scan_882")->isHidden());
+    EXPECT_TRUE(dialog.findChild<QCheckBox*>("CB_scan_882")->isChecked());
+
+    // A text journal is left alone.
+    ApplicationConfig text = model('A', 'P');
+    text.setSizing(kPlu, SizingField::CodeSize, 0);
+    text.setFileFlags(kJournal, 0);
+    TFileConfig_90 plu(text, kPlu);
+    plu.findChild<QComboBox*>("CB_code_92")->setCurrentIndex(4);
+    plu.B_ok_52Click();
+    EXPECT_EQ(text.fileFlags(kJournal), 0);
+}
+
+TEST(TFileConfig_90, BothKeyboardLevelFilesEditTheLargeKeyboardFlag)
+{
+    ApplicationConfig config = model('A', 'P');
+    config.setFileFlags(kKeyboardLevels, 0);
+    {
+        TFileConfig_90 dialog(config, kExtraKeyboard);
+        dialog.findChild<QCheckBox*>("CB_large_753")->setChecked(true);
+        dialog.B_ok_52Click();
+    }
+    EXPECT_TRUE(config.fileFlag(kKeyboardLevels, 0));
+    TFileConfig_90 levels(config, kKeyboardLevels);
+    EXPECT_TRUE(levels.findChild<QCheckBox*>("CB_large_753")->isChecked());
+}
+
+TEST(TFileConfig_90, CountryAndVbcLockTheirReportBoxes)
+{
+    struct Case {
+        const char* what;
+        int country;
+        bool vbc;
+        int file;
+        int tab;
+        const char* box;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"standard country", 0, false, kDepartments, 0, "C_qty1", true},
+        {"Norway, standard period 1", 401, false, kDepartments, 0, "C_qty1", false},
+        {"Norway, standard period 2", 401, false, kDepartments, 0, "C_qty2", true},
+        {"Norway, clerk period 1", 401, false, kDepartments, 1, "C_qty1", true},
+        {"Belgium, clerk period 1", 301, false, kDepartments, 1, "C_qty1", false},
+        {"Norway, file without preset", 401, false, 26, 0, "C_qty1", true},
+        {"VBC, clerk period 3", 0, true, kDepartments, 1, "C_amt3", false},
+        {"VBC, departments time zone", 0, true, kDepartments, 3, "C_amt1", true},
+        {"VBC, groups time zone", 0, true, kGroups, 3, "C_amt1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ApplicationConfig config = model('A', 'P', c.country);
+        config.setConfigFlag(ApplicationConfig::VbcActivated, c.vbc);
+        TFileConfig_90 dialog(config, c.file);
+        dialog.findChild<QTabBar*>("RepPointer")->setCurrentIndex(c.tab);
+        EXPECT_EQ(dialog.findChild<QCheckBox*>(c.box)->isEnabled(), c.enabled);
+    }
+}
+
+TEST(TFileConfig_90, StoreManagementLocksTheStockSizesAndCancelForgetsIt)
+{
+    ScriptedPrompter prompter;
+    ApplicationConfig config = model('A', 'P');
+    config.setSizing(kPlu, SizingField::CostPriceSize, 3);
+    config.setSizing(kPlu, SizingField::InventoryQuantitySize, 2);
+    config.setFileFlag(kPlu, 10, false);
+    ReportLayout layout = config.reportLayout(kPlu);
+    layout.setSelection(0, ReportLayout::Standard, ReportLayout::Amount | ReportLayout::Cost);
+    layout.setSelection(1, ReportLayout::Standard, ReportLayout::Amount);
+    config.setReportLayout(kPlu, layout);
+    const ApplicationConfig before = config;
+    int topic = 0;
+    TFileConfig_90::Options options;
+    options.help = [&topic](int t) { topic = t; };
+
+    {
+        TFileConfig_90 dialog(config, kPlu, options);
+        dialog.show();
+        auto* sm = dialog.findChild<QCheckBox*>("C_sm");
+        clickBox(sm);
+        ASSERT_TRUE(sm->isChecked());
+        auto* cost = dialog.findChild<QComboBox*>("CB_cost_95");
+        EXPECT_EQ(cost->currentIndex(), 0);
+        EXPECT_FALSE(cost->isEnabled());
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>("C_cost1")->isChecked());
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>("C_cost1")->isEnabled());
+        EXPECT_TRUE(dialog.findChild<QCheckBox*>("C_qty2")->isChecked());
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>("C_amt2")->isChecked());
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>("C_amt2")->isEnabled());
+        EXPECT_TRUE(dialog.storeManagementToggled());
+        QTest::mouseClick(dialog.findChild<QPushButton*>("B_help_54"), Qt::LeftButton);
+        EXPECT_EQ(topic, 413000);
+        prompter.script({Prompter::Answer::Yes});
+        QTest::mouseClick(dialog.findChild<QPushButton*>("B_cancel_53"), Qt::LeftButton);
+        EXPECT_FALSE(dialog.storeManagementToggled());
+    }
+    EXPECT_EQ(config, before);
+
+    {
+        TFileConfig_90 dialog(config, kPlu);
+        dialog.show();
+        auto* sm = dialog.findChild<QCheckBox*>("C_sm");
+        clickBox(sm);
+        clickBox(sm);  // unticked: the sizes come back
+        EXPECT_EQ(dialog.findChild<QComboBox*>("CB_cost_95")->currentIndex(), 3);
+        EXPECT_TRUE(dialog.findChild<QComboBox*>("CB_cost_95")->isEnabled());
+        clickBox(sm);
+        dialog.B_ok_52Click();
+        EXPECT_TRUE(dialog.storeManagementToggled());
+    }
+    EXPECT_TRUE(config.fileFlag(kPlu, 10));
+    EXPECT_EQ(config.sizing(kPlu, SizingField::CostPriceSize), 0);
+    EXPECT_EQ(config.sizing(kPlu, SizingField::InventoryQuantitySize), 0);
+    EXPECT_EQ(config.reportLayout(kPlu).selection(0, ReportLayout::Standard), ReportLayout::Amount);
+    EXPECT_EQ(config.reportLayout(kPlu).selection(1, ReportLayout::Standard), ReportLayout::Quantity);
+}
