@@ -475,6 +475,7 @@ TEST(JobEngine, KindsWithoutContentAskWhatTheirWorkNeeds)
         SCOPED_TRACE(int(c.kind));
         JobFixture f;
         f.startUdp();
+        ApplicationStore::setCurrentPath(f.home.file(QStringLiteral("SHOP.VAP")));  // PLUs received land here
         EXPECT_EQ(f.run(c.kind), 1);
         QList<QByteArray> requests;
         for (const QByteArray& r : f.requestsTo(f.udpTarget(), 3))
