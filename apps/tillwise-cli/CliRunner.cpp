@@ -1,5 +1,6 @@
 #include "CliRunner.h"
 
+#include "CliLinkOptions.h"
 #include "CommandRegistry.h"
 
 QString CliRunner::usage()
@@ -8,8 +9,13 @@ QString CliRunner::usage()
                                   "       tillwise-cli --help\n\nCommands:\n");
     for (const auto& command : CommandRegistry::instance().all()) {
         const QString call = command->name() + QLatin1Char(' ') + command->arguments();
-        text += QStringLiteral("  %1  %2\n").arg(call.leftJustified(28), command->summary());
+        // Long calls get their summary on the next line.
+        if (call.size() <= 28)
+            text += QStringLiteral("  %1  %2\n").arg(call.leftJustified(28), command->summary());
+        else
+            text += QStringLiteral("  %1\n  %2  %3\n").arg(call, QString(28, QLatin1Char(' ')), command->summary());
     }
+    text += QStringLiteral("\n") + CliLinkOptions::help();
     return text;
 }
 

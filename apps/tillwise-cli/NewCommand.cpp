@@ -1,8 +1,14 @@
 #include "NewCommand.h"
 
+#include "CliLinkOptions.h"
 #include "CommandRegistry.h"
 
+#include "common/ProgramPaths.h"
+#include "shell/SettingsRecord.h"
+#include "shell/TillwiseLoadSetting.h"
+
 #include "extras/VCCHandler.h"
+#include "keyboard/KeyboardTypes.h"
 #include "shell/UiTextTable.h"
 #include "store/ApplicationStore.h"
 #include "store/FileDirectoryHandler.h"
@@ -25,37 +31,52 @@ const std::map<QString, int> kModels = {{QStringLiteral("tarn900"), 0},
 int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const QString usage = QStringLiteral("Usage: tillwise-cli new ") + this->arguments() + QLatin1Char('\n');
+    QStringList rest = arguments;
+    auto link = CliLinkOptions::take(rest);
+    if (!link) {
+        err << link.error().text << QLatin1Char('\n') << usage;
+        return 2;
+    }
     QString target;
     int model = -1;
     int country = -1;
+    int keyboard = -1;
     QList<std::pair<int, int>> records;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
+    for (int i = 0; i < rest.size(); ++i) {
+        const QString& argument = rest[i];
+        const bool hasValue = i + 1 < rest.size();
         if (argument == QLatin1String("--model") && hasValue) {
-            const auto it = kModels.find(arguments[++i].toLower());
+            const auto it = kModels.find(rest[++i].toLower());
             if (it == kModels.end()) {
-                err << QStringLiteral("Unknown model: ") << arguments[i] << QLatin1Char('\n') << usage;
+                err << QStringLiteral("Unknown model: ") << rest[i] << QLatin1Char('\n') << usage;
                 return 2;
             }
             model = it->second;
         } else if (argument == QLatin1String("--country") && hasValue) {
             bool ok = false;
-            const int id = arguments[++i].toInt(&ok);
+            const int id = rest[++i].toInt(&ok);
             country = ok ? ModelChoice::countryIndexOfId(id) : -1;
             if (country < 0) {
-                err << QStringLiteral("Unknown country: ") << arguments[i]
+                err << QStringLiteral("Unknown country: ") << rest[i]
                     << QStringLiteral(" (0, 101, 200, 301, 401 or 500)\n");
                 return 2;
             }
+        } else if (argument == QLatin1String("--keyboard") && hasValue) {
+            bool ok = false;
+            keyboard = rest[++i].toInt(&ok);
+            if (!ok || keyboard < 0 || keyboard >= KeyboardTypes::TypeCount) {
+                err << QStringLiteral("Unknown keyboard type: ") << rest[i]
+                    << QStringLiteral(" (0 to %1)\n").arg(KeyboardTypes::TypeCount - 1);
+                return 2;
+            }
         } else if (argument == QLatin1String("--records") && hasValue) {
-            const QStringList parts = arguments[++i].split(QLatin1Char('='));
+            const QStringList parts = rest[++i].split(QLatin1Char('='));
             bool okFile = false;
             bool okCount = false;
             const int file = parts.value(0).toInt(&okFile);
             const int count = parts.value(1).toInt(&okCount);
             if (parts.size() != 2 || !okFile || !okCount || file < 1 || file > ApplicationConfig::FileCount) {
-                err << QStringLiteral("Bad --records value: ") << arguments[i] << QStringLiteral(" (FILE=COUNT)\n");
+                err << QStringLiteral("Bad --records value: ") << rest[i] << QStringLiteral(" (FILE=COUNT)\n");
                 return 2;
             }
             records.append({file, count});
@@ -84,6 +105,8 @@ int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
         ModelChoice::applyModel(config, model);
     if (country >= 0)
         ModelChoice::applyCountry(config, country);
+    if (keyboard >= 0)
+        config.setKeyboardType(keyboard);
     for (const auto& [file, count] : records) {
         const auto [min, max] = ModelChoice::recordRange(config, file);
         if (count < min || count > max) {
@@ -94,6 +117,20 @@ int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
         config.setRecords(file, count);
     }
     MemoryMap(config).recompute();
+    // The new application's connection settings: the program's, with the link options over them.
+    SettingsRecord& settings = SettingsRecord::current();
+    if (QFileInfo::exists(ProgramPaths::withExtension(QStringLiteral(".SET"))))
+        settings.load(QString());
+    else
+        settings.setDefaults();
+    ComPortTable ports;
+    link->applyTo(settings, WorkingWanPort::current(), ports);
+    if (const auto address = link->lanAddress()) {
+        // The register's own address travels in the configuration; loading takes the LAN
+        // base address from there.
+        config.setBytes(ApplicationConfig::NetworkAddressesOffset,
+                        QByteArray(reinterpret_cast<const char*>(address->data()), 4));
+    }
     const bool created = store.createApplication(FileDirectoryHandler::withExtension(target, QStringLiteral(".VAP")));
     const bool closed = store.closeApplication();
     if (!created || !closed || !QFileInfo::exists(target)) {

@@ -2,6 +2,7 @@
 
 #include "files/FileCatalogue.h"
 #include "files/RecordEncoding.h"
+#include "shell/LanguageFiles.h"
 #include "store/ApplicationConfig.h"
 
 namespace {
@@ -45,6 +46,7 @@ RecordContext RecordContext::fromConfigBytes(const QByteArray& c)
     RecordContext ctx;
     ctx.family = c.size() > 1 ? c[1] : 'A';
     ctx.variant = c.size() > 2 ? c[2] : 'P';
+    ctx.languageModeOne = LanguageFiles::languageMode() == 1;
     for (const Sizing& s : kSizing) {
         ctx.records[s.file] = readWidth(c, s.recordsOffset, s.recordsWidth);
         if (s.captionOffset >= 0)

@@ -23,7 +23,7 @@ struct RecordContext {
 
     char family = 'A';        ///< first ModelCode byte: '1', '2' or 'A'
     char variant = 'P';       ///< second ModelCode byte ('R' = "R" variant)
-    bool languageModeOne = false;
+    bool languageModeOne = false;         ///< the loaded language's mode (text 46) is 1
     std::array<qint64, 64> records{};     ///< record count per file number
     std::array<int, 64> captionSize{};    ///< caption size per file number
 
@@ -70,7 +70,7 @@ struct RecordContext {
     static constexpr int ConfigSize = 5111;
 
     /// Reads the counts and sizes from a configuration record (5111 bytes; a shorter record
-    /// reads as zeros where it ends).
+    /// reads as zeros where it ends), with the language mode of the loaded language.
     static RecordContext fromConfigBytes(const QByteArray& config);
     /// The same from the configuration of an application.
     static RecordContext fromConfig(const ApplicationConfig& config);

@@ -84,6 +84,8 @@ TEST(StoreCli, NewRefusesBadArguments)
     const Case cases[] = {
         {{home.file("A.vcc"), "--model", "abacus"}, 2, "Unknown model: abacus"},
         {{home.file("A.vcc"), "--country", "7"}, 2, "Unknown country: 7"},
+        {{home.file("A.vcc"), "--keyboard", "23"}, 2, "Unknown keyboard type: 23"},
+        {{home.file("A.vcc"), "--lan", "127.0.0"}, 2, "--lan 127.0.0"},
         {{home.file("A.vcc"), "--records", "3"}, 2, "Bad --records value: 3"},
         {{home.file("A.vcc"), "--records", "99=1"}, 2, "Bad --records value: 99=1"},
         {{home.file("A.vcc"), "--records", "3=0"}, 1, "Value must be in Range: 1 - "},

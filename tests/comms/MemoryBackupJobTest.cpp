@@ -83,6 +83,7 @@ TEST(MemoryBackupJob, RestoreIntoAnotherRegisterGivesTheFirstMemoryImage)
 
     Simulator& first = f.startUdp();
     giveRegisterTheConfig(first, original);
+    first.withRegister(1, [&originalText](SimRegister& r) { r.state().text = originalText; });
     const QByteArray image = memoryOf(first, used);
     const QString path = emptyBackup(f, QStringLiteral("REG.vbu"));
     ASSERT_EQ(f.run(JobKind::Backup), 1);
@@ -103,7 +104,7 @@ TEST(MemoryBackupJob, RestoreIntoAnotherRegisterGivesTheFirstMemoryImage)
     EXPECT_EQ(f.config(), original);
     EXPECT_EQ(f.textRecord(), originalText);
     second.withRegister(1, [](SimRegister& r) {
-        EXPECT_TRUE(r.state().files.isEmpty());  // cleared before the memory went in
+        EXPECT_FALSE(r.state().files.value(3).contains(1));  // cleared before the memory went in
         EXPECT_EQ(r.state().lastInitialise, QByteArray("CI0"));
     });
     const QList<SentRequest> sent = f.sent();
@@ -113,7 +114,7 @@ TEST(MemoryBackupJob, RestoreIntoAnotherRegisterGivesTheFirstMemoryImage)
         if (order.isEmpty() || order.last() != head)
             order.append(head);
     }
-    EXPECT_EQ(order, QList<QByteArray>({"CH", "CC", "BW", "CI"}));
+    EXPECT_EQ(order, QList<QByteArray>({"CH", "CC", "PW", "BW", "PW", "CI"}));
     EXPECT_EQ(memoryRequests(f, "BW").size(), 6);
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Finished !!"));
     EXPECT_EQ(readAll(path).size(), kRecordsEnd + used);

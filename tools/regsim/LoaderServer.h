@@ -2,22 +2,15 @@
 
 #include "FaultPlan.h"
 #include "LoaderDevice.h"
+#include "SimEndpoints.h"
 #include "SimOptions.h"
 
 #include "common/Result.h"
 
 #include <QString>
 
-#include <chrono>
-#include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
-#include <vector>
-
-#include <netinet/in.h>
-
-class PtyPort;
 
 /// Serves a simulated loader (with its modules) on UDP listeners and a pseudo-terminal,
 /// on a thread of its own, with the fault plan of the register mode.
@@ -42,27 +35,13 @@ public:
     }
 
 private:
-    using Clock = std::chrono::steady_clock;
-    struct Output {
-        int listener = -1;  ///< -1: the pseudo-terminal
-        sockaddr_in to {};
-        QByteArray bytes;
-    };
+    using Clock = SimEndpoints::Clock;
 
-    void serve();
     void dispatch(int listener, const sockaddr_in* from, const QByteArray& request, Clock::time_point now);
-    void send(const Output& output);
-    void closeAll();
 
     SimOptions m_options;
     std::unique_ptr<LoaderDevice> m_device;
     FaultPlan m_faults;
-    std::vector<int> m_sockets;
-    std::vector<quint16> m_ports;
-    std::unique_ptr<PtyPort> m_pty;
-    std::multimap<Clock::time_point, Output> m_pending;
+    SimEndpoints m_endpoints;
     std::mutex m_mutex;
-    std::thread m_thread;
-    int m_wake[2] = {-1, -1};
-    bool m_running = false;
 };

@@ -106,6 +106,15 @@ void SimOptions::declare(QCommandLineParser& parser)
                                                         "error CODE (0x80..0xFF), e.g. PW:0x84. Repeatable."),
          QStringLiteral("REQ:CODE")},
         {QStringLiteral("seed"), QStringLiteral("Seed of the fault rates (default 1)."), QStringLiteral("N")},
+        {QStringLiteral("memory-seed"), QStringLiteral("Fill the memory image of a register that starts without saved "
+                                                       "state with pseudo-random bytes from seed N instead of the "
+                                                       "address pattern."),
+         QStringLiteral("N")},
+        {QStringLiteral("request-log"), QStringLiteral("On SIGTERM or SIGINT write every request each register "
+                                                       "answered into FILE, one line per request: the register "
+                                                       "number, a blank and the request with bytes outside "
+                                                       "printable ASCII as \\xHH."),
+         QStringLiteral("FILE")},
     });
 }
 
@@ -149,6 +158,7 @@ Result<SimOptions> SimOptions::read(const QCommandLineParser& parser)
     if (!options.pty && options.udp.isEmpty())
         return Error{QStringLiteral("give --udp ADDR:PORT or --pty (or both)")};
     options.stateDir = parser.value(QStringLiteral("state"));
+    options.requestLog = parser.value(QStringLiteral("request-log"));
 
     int highest = 1;
     for (const UdpEndpoint& endpoint : std::as_const(options.udp))
@@ -180,14 +190,17 @@ Result<SimOptions> SimOptions::read(const QCommandLineParser& parser)
     auto delayMs = readInt(parser, QStringLiteral("delay-ms"), 0, 600000);
     auto seed = readInt(parser, QStringLiteral("seed"), 0, 0x7FFFFFFF);
     auto pluCapacity = readInt(parser, QStringLiteral("plu-capacity"), 0, 65535);
-    for (const auto* number :
-         {&memory, &keyboard, &dropEvery, &corruptEvery, &nak, &synMs, &synCount, &delayMs, &seed, &pluCapacity}) {
+    auto memorySeed = readInt(parser, QStringLiteral("memory-seed"), 0, 0x7FFFFFFF);
+    for (const auto* number : {&memory, &keyboard, &dropEvery, &corruptEvery, &nak, &synMs, &synCount, &delayMs, &seed,
+                               &pluCapacity, &memorySeed}) {
         if (!number->ok())
             return number->error();
     }
     options.memory = *memory;
     options.keyboardKind = *keyboard;
     options.pluCapacity = *pluCapacity;
+    if (*memorySeed)
+        options.memorySeed = quint32(**memorySeed);
 
     auto dropRequests = readRate(parser, QStringLiteral("drop"));
     auto dropReplies = readRate(parser, QStringLiteral("drop-replies"));

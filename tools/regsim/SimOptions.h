@@ -37,6 +37,11 @@ struct SimOptions {
     std::optional<int> keyboardKind;
     std::optional<QByteArray> password;
     std::optional<int> pluCapacity;
+    /// Fills a fresh register's memory image with pseudo-random bytes from this seed
+    /// instead of the address pattern.
+    std::optional<quint32> memorySeed;
+    /// Writes every request each register answered into this file when the program stops.
+    QString requestLog;
     FaultSettings faults;
 
     static void declare(QCommandLineParser& parser);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SimEndpoints.h"
 #include "SimOptions.h"
 #include "SimRegister.h"
 
@@ -9,15 +10,8 @@
 #include <QList>
 #include <QString>
 
-#include <chrono>
-#include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
-
-#include <netinet/in.h>
-
-class PtyPort;
 
 /// A simulated register (or several on one line) answering the register link on UDP
 /// listeners and a pseudo-terminal, on a thread of its own.
@@ -60,34 +54,12 @@ public:
     static QString registerFolder(const QString& stateDir, int number);
 
 private:
-    using Clock = std::chrono::steady_clock;
-    struct Listener {
-        int fd = -1;
-        int registerNumber = 1;
-        quint16 port = 0;
-    };
-    struct Output {
-        int listener = -1;  ///< -1: the pseudo-terminal
-        sockaddr_in to{};
-        QByteArray bytes;
-    };
+    using Clock = SimEndpoints::Clock;
 
-    void serve();
-    void readDatagrams(int listener, Clock::time_point now);
-    void readLine(Clock::time_point now);
     void dispatch(int listener, const sockaddr_in* from, const QByteArray& raw, Clock::time_point now);
-    void schedule(Clock::time_point due, Output output);
-    void flushDue(Clock::time_point now);
-    void send(const Output& output);
-    void closeAll();
 
     SimOptions m_options;
     std::vector<std::unique_ptr<SimRegister>> m_registers;
-    std::vector<Listener> m_listeners;
-    std::unique_ptr<PtyPort> m_pty;
-    std::multimap<Clock::time_point, Output> m_pending;
+    SimEndpoints m_endpoints;
     std::mutex m_mutex;
-    std::thread m_thread;
-    int m_wake[2] = {-1, -1};
-    bool m_running = false;
 };

@@ -6,10 +6,46 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
 
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+
+namespace {
+
+// One request as a line of text: printable ASCII as it is, other bytes as \xHH.
+QByteArray printable(const QByteArray& request)
+{
+    QByteArray line;
+    for (const char c : request) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\')
+            line += c;
+        else
+            line += "\\x" + QByteArray::number(byte, 16).rightJustified(2, '0').toUpper();
+    }
+    return line;
+}
+
+// Writes the requests every register answered, in order, register by register.
+bool writeRequestLog(Simulator& simulator, const SimOptions& options)
+{
+    QFile file(options.requestLog);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    for (int number = 1; number <= options.registers; ++number) {
+        const QList<QByteArray> requests =
+            simulator.withRegister(number, [](SimRegister& simRegister) { return simRegister.requests(); });
+        for (const QByteArray& request : requests)
+            file.write(QByteArray::number(number) + ' ' + printable(request) + '\n');
+    }
+    return file.flush();
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -42,9 +78,30 @@ int main(int argc, char** argv)
         return 2;
     }
     Simulator simulator(*options);
+    // Registers that bring saved state keep their memory; the others may get a seeded fill.
+    QList<int> fresh;
+    for (int number = 1; number <= options->registers; ++number) {
+        const QString saved = QDir(Simulator::registerFolder(options->stateDir, number)).filePath(QStringLiteral("state.ini"));
+        if (options->stateDir.isEmpty() || !QFile::exists(saved))
+            fresh.append(number);
+    }
     if (Status started = simulator.start(); !started) {
         std::fprintf(stderr, "regsim: %s\n", qPrintable(started.error().text));
         return 1;
+    }
+    if (!options->requestLog.isEmpty()) {
+        for (int number = 1; number <= options->registers; ++number)
+            simulator.withRegister(number, [](SimRegister& simRegister) { simRegister.setRecording(true); });
+    }
+    if (options->memorySeed) {
+        for (const int number : std::as_const(fresh)) {
+            simulator.withRegister(number, [&](SimRegister& simRegister) {
+                RegisterState& state = simRegister.state();
+                QRandomGenerator random(*options->memorySeed + quint32(number));
+                for (char& byte : state.memory)
+                    byte = char(random.bounded(256));
+            });
+        }
     }
     if (options->pty)
         std::printf("pty: %s\n", qPrintable(simulator.ptyPath()));
@@ -56,6 +113,8 @@ int main(int argc, char** argv)
     int received = 0;
     sigwait(&stopSignals, &received);
     simulator.stop();
+    if (!options->requestLog.isEmpty() && !writeRequestLog(simulator, *options))
+        std::fprintf(stderr, "regsim: cannot write %s\n", qPrintable(options->requestLog));
     if (!options->stateDir.isEmpty()) {
         if (Status saved = simulator.saveState(); !saved) {
             std::fprintf(stderr, "regsim: %s\n", qPrintable(saved.error().text));

@@ -18,10 +18,11 @@ void warn(const QString& text)
 
 } // namespace
 
-OctetFieldRules::OctetFieldRules(AddressFields* group, Kind kind) : QObject(group), m_group(group), m_kind(kind)
+OctetFieldRules::OctetFieldRules(AddressFields* group, Kind kind) : QObject(group), m_kind(kind)
 {
     for (int i = 0; i < 4; ++i) {
-        QLineEdit* f = field(i);
+        QLineEdit* f = group->field(i);
+        m_fields[std::size_t(i)] = f;
         f->installEventFilter(this);
         // textEdited: only what the user types, never the program filling a field.
         connect(f, &QLineEdit::textEdited, this, [this, i](const QString& text) { edited(i, text); });
@@ -30,7 +31,15 @@ OctetFieldRules::OctetFieldRules(AddressFields* group, Kind kind) : QObject(grou
 
 QLineEdit* OctetFieldRules::field(int index) const
 {
-    return m_group->field(index);
+    return m_fields[std::size_t(index)];
+}
+
+void OctetFieldRules::detach()
+{
+    for (QLineEdit* f : m_fields) {
+        f->removeEventFilter(this);
+        disconnect(f, nullptr, this, nullptr);
+    }
 }
 
 int OctetFieldRules::indexOf(QObject* watched) const
@@ -46,8 +55,9 @@ bool OctetFieldRules::correctZeroFirst()
 {
     if (m_kind != Kind::Host || field(0)->text() != QLatin1String("0"))
         return false;
-    warn(IpAddressRules::notValid(QStringLiteral("0"), IpAddressRules::HighestHostOctet));
+    // The field is corrected before the message shows: the box takes the focus away.
     field(0)->setText(QStringLiteral("1"));
+    warn(IpAddressRules::notValid(QStringLiteral("0"), IpAddressRules::HighestHostOctet));
     return true;
 }
 
@@ -64,12 +74,17 @@ bool OctetFieldRules::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn:
         Q_EMIT entered();
         break;
-    case QEvent::FocusOut:
+    case QEvent::FocusOut: {
+        // Another window (a message box) taking the focus is not leaving the field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            break;
         if (index == 0 && correctZeroFirst()) {
             QLineEdit* first = field(0);
             QTimer::singleShot(0, first, [first] { first->setFocus(Qt::OtherFocusReason); });
         }
         break;
+    }
     default: break;
     }
     return false;
@@ -125,13 +140,14 @@ void OctetFieldRules::full(int index)
     const bool hostFirst = m_kind == Kind::Host && index == 0;
     const int highest = hostFirst ? IpAddressRules::HighestHostOctet : 255;
 
+    // Each field is corrected before its message shows (the box takes the focus away).
     if (hostFirst && value == IpAddressRules::LoopbackOctet) {
-        warn(IpAddressRules::loopback());
         f->setText(QStringLiteral("1"));
+        warn(IpAddressRules::loopback());
     } else if (value > highest) {
-        warn(IpAddressRules::notValid(text, highest));
         f->setText(QString::number(highest));
         f->setCursorPosition(0);
+        warn(IpAddressRules::notValid(text, highest));
     } else if (index < 3) {
         moveTo(index + 1, false);
     }

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <array>
+
 class AddressFields;
 class QLineEdit;
 
@@ -21,6 +23,9 @@ public:
     /// Replaces a "0" in the first field of a host group by "1" after the warning; true
     /// when it did.
     bool correctZeroFirst();
+    /// Stops watching the fields; the window calls it before its fields are destroyed
+    /// (a field losing the focus while it dies must not be checked).
+    void detach();
 
 Q_SIGNALS:
     /// The focus came into one of the fields.
@@ -39,7 +44,7 @@ private:
     /// Focus on from a field (".", Right): a first host field holding "0" is corrected instead.
     void forward(int index);
 
-    AddressFields* m_group;
+    std::array<QLineEdit*, 4> m_fields{};
     Kind m_kind;
     /// The edit in progress came from Delete or from Backspace on a single character.
     bool m_deleting = false;

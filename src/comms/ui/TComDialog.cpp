@@ -3,10 +3,12 @@
 #include "comms/ui/AddressFields.h"
 #include "comms/ui/ComPortBox.h"
 #include "comms/ui/NumberField.h"
+#include "comms/ui/SerialFields.h"
 #include "shell/CurrentApplication.h"
 #include "shell/SettingsRecord.h"
 #include "shell/TillwiseLoadSetting.h"
 #include "shell/UiTextTable.h"
+#include "shell/ui/DialogButtons.h"
 #include "shell/ui/WindowPlacement.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
@@ -15,7 +17,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -87,16 +88,12 @@ void TComDialog::build()
     auto* serialGrid = new QGridLayout(serialBox);
     m_comLabel = new QLabel(serialBox);
     m_comLabel->setObjectName(QStringLiteral("L_comport_25"));
-    m_comPort = new ComPortBox(m_context.ports, serialBox);
-    m_comPort->setObjectName(QStringLiteral("CB_comport"));
+    m_serialFields = std::make_unique<SerialFields>(m_context.ports, QStringLiteral("CHB_autoscan_1441"), serialBox);
+    m_comPort = m_serialFields->comPort();
     m_baudLabel = new QLabel(serialBox);
     m_baudLabel->setObjectName(QStringLiteral("L_baudrate_26"));
-    m_baud = new QComboBox(serialBox);
-    m_baud->setObjectName(QStringLiteral("CB_baudrate"));
-    for (const char* rate : {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"})
-        m_baud->addItem(QString::fromLatin1(rate));
-    m_autoScan = new QCheckBox(serialBox);
-    m_autoScan->setObjectName(QStringLiteral("CHB_autoscan_1441"));
+    m_baud = m_serialFields->baud();
+    m_autoScan = m_serialFields->autoScan();
     serialGrid->addWidget(m_comLabel, 0, 0);
     serialGrid->addWidget(m_comPort, 0, 1);
     serialGrid->addWidget(m_autoScan, 0, 2);
@@ -168,29 +165,14 @@ void TComDialog::build()
     m_crInfo->setObjectName(QStringLiteral("CHB_crinfo_1537"));
     root->addWidget(m_crInfo);
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(uiText(52), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("B_ok_52"));
-    ok->setDefault(true);
-    auto* cancel = buttons->addButton(uiText(53), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("B_cancel_53"));
-    auto* help = buttons->addButton(uiText(54), QDialogButtonBox::HelpRole);
-    help->setObjectName(QStringLiteral("B_help_54"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &TComDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TComDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {
+    root->addLayout(DialogButtons::okCancelHelp(this, 54, [this] {
         if (m_context.help)
             m_context.help();
-    });
-    root->addWidget(buttons);
+    }));
 
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{m_serial, m_network, m_lan, m_wan, m_wanStatic,
                                                                      m_wanDns, m_ownPort})
         connect(b, &QAbstractButton::toggled, this, [this] { updateEnabling(); });
-    connect(m_autoScan, &QCheckBox::toggled, this, [this](bool on) {
-        const std::uint16_t selected = m_comPort->selectedPort();
-        m_comPort->fill(on, selected == 0xFFFF ? 0 : selected);
-    });
 }
 
 void TComDialog::applyTexts()
@@ -226,13 +208,7 @@ void TComDialog::load()
     ((flags & SettingsRecord::WanByHostName) ? m_wanDns : m_wanStatic)->setChecked(true);
     ((flags & SettingsRecord::SeveralRegisters) ? m_severalRegisters : m_direct)->setChecked(true);
 
-    const int baud = s.baudIndex() > 7 ? 3 : s.baudIndex();
-    m_baud->setCurrentIndex(baud);
-    const int com = s.comPortIndex() > 254 ? 0 : s.comPortIndex();
-    m_autoScan->blockSignals(true);
-    m_autoScan->setChecked(m_context.load->automaticScan);
-    m_autoScan->blockSignals(false);
-    m_comPort->fill(m_context.load->automaticScan, com);
+    m_serialFields->load(s, m_context.load->automaticScan);
 
     if (m_context.application) {
         m_ipBase->setAddress(AddressFields::fromIpv4(m_context.application->networkAddress(0)));

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class AddressFields;
 class ComPortBox;
@@ -15,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class SerialFields;
 class SettingsRecord;
 class ApplicationConfig;
 struct TillwiseLoadSetting;
@@ -73,6 +75,7 @@ private:
     QGroupBox* m_registerBox = nullptr;
     QRadioButton* m_direct = nullptr;
     QRadioButton* m_severalRegisters = nullptr;
+    std::unique_ptr<SerialFields> m_serialFields;
     QLabel* m_comLabel = nullptr;
     ComPortBox* m_comPort = nullptr;
     QLabel* m_baudLabel = nullptr;

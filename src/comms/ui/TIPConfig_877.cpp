@@ -88,7 +88,11 @@ TIPConfig_877::TIPConfig_877(int mode, Context& context, QWidget* parent)
     WindowPlacement::restore(this, WindowId, QSize(275, 210));
 }
 
-TIPConfig_877::~TIPConfig_877() = default;
+TIPConfig_877::~TIPConfig_877()
+{
+    for (OctetFieldRules* rules : findChildren<OctetFieldRules*>())
+        rules->detach();
+}
 
 void TIPConfig_877::build()
 {

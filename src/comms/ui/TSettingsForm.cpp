@@ -1,15 +1,16 @@
 #include "comms/ui/TSettingsForm.h"
 
 #include "comms/ui/ComPortBox.h"
+#include "comms/ui/SerialFields.h"
 #include "shell/SettingsRecord.h"
 #include "shell/TillwiseLoadSetting.h"
 #include "shell/UiTextTable.h"
+#include "shell/ui/DialogButtons.h"
 #include "shell/ui/WindowPlacement.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -63,14 +64,11 @@ void TSettingsForm::build()
     auto* linkGrid = new QGridLayout(linkBox);
     m_com = new QRadioButton(QStringLiteral("&COM"), linkBox);
     m_com->setObjectName(QStringLiteral("RB_com"));
-    m_comPort = new ComPortBox(m_context.ports, linkBox);
-    m_comPort->setObjectName(QStringLiteral("CB_comport"));
-    m_baud = new QComboBox(linkBox);
-    m_baud->setObjectName(QStringLiteral("CB_baudrate"));
-    for (const char* rate : {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"})
-        m_baud->addItem(QString::fromLatin1(rate));
-    m_autoScan = new QCheckBox(QStringLiteral("automatic Scan"), linkBox);
-    m_autoScan->setObjectName(QStringLiteral("CHB_autoscan"));
+    m_serialFields = std::make_unique<SerialFields>(m_context.ports, QStringLiteral("CHB_autoscan"), linkBox);
+    m_comPort = m_serialFields->comPort();
+    m_baud = m_serialFields->baud();
+    m_autoScan = m_serialFields->autoScan();
+    m_autoScan->setText(QStringLiteral("automatic Scan"));
     m_lan = new QRadioButton(QStringLiteral("&LAN ") + uiText(876), linkBox);
     m_lan->setObjectName(QStringLiteral("RB_lan_876"));
     m_wan = new QRadioButton(QStringLiteral("&WAN ") + uiText(876), linkBox);
@@ -138,28 +136,13 @@ void TSettingsForm::build()
     for (QCheckBox* box : {m_clock, m_dialPrompting, m_inventory, m_thaiFont})
         root->addWidget(box);
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(uiText(52), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("B_ok_52"));
-    ok->setDefault(true);
-    auto* cancel = buttons->addButton(uiText(53), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("B_cancel_53"));
-    auto* help = buttons->addButton(uiText(54), QDialogButtonBox::HelpRole);
-    help->setObjectName(QStringLiteral("B_help_54"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &TSettingsForm::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TSettingsForm::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {
+    root->addLayout(DialogButtons::okCancelHelp(this, 54, [this] {
         if (m_context.help)
             m_context.help();
-    });
-    root->addWidget(buttons);
+    }));
 
     for (QRadioButton* b : {m_com, m_lan, m_wan})
         connect(b, &QRadioButton::toggled, this, [this] { updateEnabling(); });
-    connect(m_autoScan, &QCheckBox::toggled, this, [this](bool on) {
-        const std::uint16_t selected = m_comPort->selectedPort();
-        m_comPort->fill(on, selected == 0xFFFF ? 0 : selected);
-    });
 }
 
 void TSettingsForm::load()
@@ -172,11 +155,7 @@ void TSettingsForm::load()
         m_wan->setChecked(true);
     else
         m_com->setChecked(true);
-    m_baud->setCurrentIndex(s.baudIndex() > 7 ? 3 : s.baudIndex());
-    m_autoScan->blockSignals(true);
-    m_autoScan->setChecked(m_context.load->automaticScan);
-    m_autoScan->blockSignals(false);
-    m_comPort->fill(m_context.load->automaticScan, s.comPortIndex() > 254 ? 0 : s.comPortIndex());
+    m_serialFields->load(s, m_context.load->automaticScan);
     ((flags & SettingsRecord::SeveralRegisters) ? m_several : m_direct)->setChecked(true);
     const int format = s.reportFormat();
     (format == 1 ? m_formatBinary : format == 2 ? m_formatBoth : m_formatText)->setChecked(true);

@@ -5,12 +5,14 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class ComPortBox;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
+class SerialFields;
 class SettingsRecord;
 struct TillwiseLoadSetting;
 
@@ -45,6 +47,7 @@ private:
     void accept() override;
 
     Context m_context;
+    std::unique_ptr<SerialFields> m_serialFields;
     QRadioButton* m_com = nullptr;
     QRadioButton* m_lan = nullptr;
     QRadioButton* m_wan = nullptr;

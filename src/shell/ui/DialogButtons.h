@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QDialog;
 class QHBoxLayout;
 
@@ -7,4 +9,7 @@ class QHBoxLayout;
 /// rejects, `B_help_54` is left to the dialog.
 namespace DialogButtons {
 QHBoxLayout* okCancelHelp(QDialog* dialog);
+/// The same row with Help captioned by text `helpTextId` and calling `help` (when set),
+/// and OK as the default button.
+QHBoxLayout* okCancelHelp(QDialog* dialog, int helpTextId, std::function<void()> help);
 }

@@ -407,3 +407,40 @@ TEST_F(TIPConfigTest, ProgramRecordsMode3CopiesTheRegisterAddressAndSavesTheSett
     ASSERT_TRUE(saved.load(QString()));
     EXPECT_EQ(saved.ipBase(), (Octets{10, 7, 7, 7}));
 }
+
+namespace {
+
+// A prompter whose box takes the focus from the field, as a real message box does.
+class FocusTakingPrompter final : public Prompter {
+public:
+    FocusTakingPrompter() { Prompter::install(this); }
+    ~FocusTakingPrompter() override { Prompter::install(nullptr); }
+    Answer show(const Request& request) override
+    {
+        texts.append(request.text);
+        if (QWidget* focused = QApplication::focusWidget()) {
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(focused, &out);
+        }
+        return request.defaultAnswer;
+    }
+    QStringList texts;
+};
+
+} // namespace
+
+TEST_F(TIPConfigTest, AMessageBoxTakingTheFocusGivesOneMessage)
+{
+    FocusTakingPrompter prompter;
+    for (const char* keys : {"0.", "127"}) {
+        SCOPED_TRACE(keys);
+        prompter.texts.clear();
+        auto ctx = context();
+        TIPConfig_877 dialog(0, ctx);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        typeInto(dialog, QStringLiteral("E_ip1"), keys);
+        EXPECT_EQ(prompter.texts.size(), 1);
+        EXPECT_EQ(child(dialog, QStringLiteral("E_ip1"))->text(), QStringLiteral("1"));
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "common/ComPortTable.h"
+#include "common/Result.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class SettingsRecord;
+struct WorkingWanPort;
+
+/// The link and answer options shared by the transfer commands: where the register is
+/// (LAN address, WAN host, serial device), the baud rate, which register or registers are
+/// addressed, and how questions are answered. The options are taken out of the argument
+/// list; what remains belongs to the command.
+class CliLinkOptions final {
+public:
+    enum class Answer { Default, Yes, No };
+
+    /// Reads the options it knows from `arguments` and removes them; a bad value is an
+    /// error naming the option.
+    static Result<CliLinkOptions> take(QStringList& arguments);
+    /// The help lines of the options.
+    static QString help();
+
+    /// True when any option chose the link (LAN, WAN or serial).
+    bool choosesLink() const { return m_link != Link::Unchanged; }
+    Answer answer() const { return m_answer; }
+    /// The registers of --registers, ascending; empty without it.
+    const QList<int>& registers() const { return m_registers; }
+    /// The register address of --lan, when given.
+    std::optional<std::array<std::uint8_t, 4>> lanAddress() const
+    {
+        return m_link == Link::Lan ? std::optional(m_address) : std::nullopt;
+    }
+
+    /// Writes the chosen values over the connection settings, the working WAN port and
+    /// the serial device table; values no option names stay as they are.
+    void applyTo(SettingsRecord& settings, WorkingWanPort& wanPort, ComPortTable& ports) const;
+
+private:
+    enum class Link { Unchanged, Lan, Wan, WanByName, Serial };
+
+    Link m_link = Link::Unchanged;
+    std::array<std::uint8_t, 4> m_address{};
+    QByteArray m_hostName;
+    std::optional<int> m_port;
+    QString m_device;
+    std::optional<int> m_baudIndex;
+    std::optional<int> m_register;
+    QList<int> m_registers;
+    Answer m_answer = Answer::Default;
+};

@@ -1,0 +1,35 @@
+#include "CliPrompter.h"
+
+#include <cstdio>
+
+Prompter::Answer CliPrompter::show(const Request& request)
+{
+    std::lock_guard lock(m_mutex);
+    const bool question = request.buttons == Buttons::YesNo || request.buttons == Buttons::YesNoCancel;
+    Answer answer = request.defaultAnswer;
+    if (question && m_answer != CliLinkOptions::Answer::Default)
+        answer = m_answer == CliLinkOptions::Answer::Yes ? Answer::Yes : Answer::No;
+    QString line = request.caption.isEmpty() ? request.text : request.caption + QStringLiteral(": ") + request.text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (question) {
+        static const char* const names[] = {"OK", "Cancel", "Yes", "No"};
+        line += QStringLiteral(" -> ") + QLatin1String(names[int(answer)]);
+    } else {
+        m_lastMessage = request.text;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(line));
+    std::fflush(stderr);
+    return answer;
+}
+
+QString CliPrompter::lastMessage() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lastMessage;
+}
+
+void CliPrompter::clear()
+{
+    std::lock_guard lock(m_mutex);
+    m_lastMessage.clear();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "CliCommand.h"
+
+#include "comms/JobKind.h"
+
+#include <vector>
+
+class CRInformation;
+class CliLinkOptions;
+class CliPrompter;
+class StderrProgress;
+
+/// The commands that run a transfer job against a register: receive, install, send,
+/// changes, file-changes, only-files, clock, backup, restore and info. Each opens what
+/// its job works on (an application, a new application, a backup file), sets the link
+/// from the options, runs the job with its progress on stderr and prints one result line
+/// per register; the exit status is 0 when the job ended without error.
+class TransferCommand final : public CliCommand {
+public:
+    /// What the command's FILE argument is.
+    enum class Subject {
+        Application,          ///< an existing .vcc or .VAP, sent to the register
+        NewApplication,       ///< a new container (or .VAP set) the register's application goes into
+        BackupFile,           ///< a .vbu memory backup, written or read
+        OptionalApplication,  ///< no argument; --app FILE supplies the dealer log-in
+    };
+    struct Entry {
+        const char* name;
+        JobKind kind;
+        Subject subject;
+        const char* arguments;
+        const char* summary;
+    };
+
+    explicit TransferCommand(const Entry& entry) : m_entry(entry) {}
+    /// Every transfer command.
+    static const std::vector<Entry>& table();
+
+    QString name() const override { return QString::fromLatin1(m_entry.name); }
+    QString arguments() const override;
+    QString summary() const override { return QString::fromLatin1(m_entry.summary); }
+    int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
+
+    /// The result line of each register: the ticked registers when several are addressed
+    /// (those the job finished, the one it ended on, those it never reached), else the one
+    /// register.
+    static QStringList resultLines(const QList<int>& ticked, int singleRegister, const QList<int>& reached, bool ok,
+                                   const QString& message);
+
+private:
+    int openSubject(const QString& file, bool overwrite, QTextStream& err);
+    int finishSubject(bool ok, QTextStream& err);
+    static void printInformation(const CRInformation& info, QTextStream& out);
+
+    Entry m_entry;
+    QString m_file;
+    bool m_containerTarget = false;
+    bool m_createdFile = false;
+    bool m_applicationOpen = false;
+};

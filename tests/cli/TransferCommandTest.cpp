@@ -1,0 +1,120 @@
+#include "CommandRegistry.h"
+#include "CompareCommand.h"
+
+#include "extras/VCCHandler.h"
+#include "shell/SettingsRecord.h"
+#include "store/ApplicationConfig.h"
+#include "store/HeaderFile.h"
+
+#include "TestHome.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+CliRun run(const QStringList& arguments)
+{
+    CliRun result;
+    QTextStream out(&result.out);
+    QTextStream err(&result.err);
+    auto command = CommandRegistry::instance().create(arguments.first());
+    if (!command)
+        return result;
+    result.status = command->run(arguments.mid(1), out, err);
+    out.flush();
+    err.flush();
+    return result;
+}
+
+QString newContainer(const TestHome& home, const QString& name, const QStringList& extra = {})
+{
+    const QString path = home.file(name);
+    const CliRun created = run(QStringList{"new", path, "--model", "korva"} + extra);
+    EXPECT_EQ(created.status, 0) << qPrintable(created.err);
+    return path;
+}
+
+TEST(TransferCommands, CommandLinesRefusedBeforeAnyLinkIsOpened)
+{
+    TestHome home;
+    const QString app = newContainer(home, "A.vcc");
+    QFile notBackup(home.file("X.vbu"));
+    ASSERT_TRUE(notBackup.open(QIODevice::WriteOnly));
+    notBackup.write("not a backup");
+    notBackup.close();
+    struct Case {
+        QStringList arguments;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"send"}, 2, "Usage: tillwise-cli send"},
+        {{"send", app, app}, 2, "Unexpected argument"},
+        {{"receive", home.file("B.vcc"), "--registers", "1,2"}, 2, "--registers is for"},
+        {{"install", app, "--baud", "300"}, 2, "--baud 300"},
+        {{"info", "--app"}, 2, "Unexpected argument: --app"},
+        {{"send", home.file("notes.txt")}, 2, "Not an application"},
+        {{"receive", app}, 1, "File Exists Overwrite?"},
+        {{"backup", app}, 1, "File Exists Overwrite?"},
+        {{"restore", home.file("X.vbu")}, 1, "Invalid Backup File"},
+        {{"restore", home.file("none.vbu")}, 1, "File Read Error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.arguments.join(' ')));
+        const CliRun result = run(c.arguments);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_TRUE(result.err.contains(QLatin1String(c.message))) << qPrintable(result.err);
+    }
+    // The refused receive left the existing container alone.
+    EXPECT_TRUE(VCCHandler::inspect(app).ok());
+}
+
+TEST(TransferCommands, CompareTellsEqualApplicationsFromDifferentOnes)
+{
+    TestHome home;
+    const QString a = newContainer(home, "A.vcc");
+    const QString b = newContainer(home, "B.vcc");
+    const QString c = newContainer(home, "C.vcc", {"--records", "4=50"});
+
+    const CliRun same = run({"compare", a, b});
+    EXPECT_EQ(same.status, 0);
+    EXPECT_TRUE(same.out.startsWith("equal:")) << qPrintable(same.out);
+
+    const CliRun different = run({"compare", a, c});
+    EXPECT_EQ(different.status, 1);
+    EXPECT_TRUE(different.out.contains(".VAP: differs at byte")) << qPrintable(different.out);
+
+    const CliRun missing = run({"compare", a, home.file("none.vcc")});
+    EXPECT_EQ(missing.status, 2);
+}
+
+TEST(TransferCommands, NewTakesTheKeyboardAndTheLinkIntoTheContainer)
+{
+    TestHome home;
+    const QString path = newContainer(home, "LINKED.vcc", {"--keyboard", "3", "--lan", "127.0.0.9", "--register", "2"});
+    const auto vap = VCCHandler::readApplicationEntry(path, ".VAP");
+    ASSERT_TRUE(vap.ok());
+    const auto config = ApplicationConfig::fromBytes(vap->mid(HeaderFile::MagicSize, ApplicationConfig::Size));
+    ASSERT_TRUE(config.ok());
+    EXPECT_EQ(config->keyboardType(), 3);
+    // Loading takes the LAN address from the configuration's register address.
+    EXPECT_EQ(vap->mid(HeaderFile::MagicSize + ApplicationConfig::NetworkAddressesOffset, 4), QByteArray("\x7f\0\0\x09", 4));
+
+    const auto vst = VCCHandler::readApplicationEntry(path, ".VST");
+    ASSERT_TRUE(vst.ok());
+    const SettingsRecord settings = SettingsRecord::fromBytes(vst->mid(SettingsRecord::FileHeader.size()));
+    EXPECT_TRUE(settings.hasFlag(SettingsRecord::Lan));
+    EXPECT_TRUE(settings.hasFlag(SettingsRecord::SeveralRegisters));
+    EXPECT_EQ(settings.ipBase(), (std::array<std::uint8_t, 4>{127, 0, 0, 9}));
+    EXPECT_EQ(settings.registerNumber(), 2);
+}
+
+}  // namespace

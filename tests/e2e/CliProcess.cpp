@@ -1,0 +1,56 @@
+#include "CliProcess.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <csignal>
+
+QString CliProcess::program()
+{
+    const QString binDir = qEnvironmentVariable("TILLWISE_BIN_DIR");
+    const QString base = binDir.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/..") : binDir;
+    return QDir(base).filePath(QStringLiteral("apps/tillwise-cli"));
+}
+
+CliProcess::Run CliProcess::run(const QStringList& arguments, const QString& home, int timeoutMs)
+{
+    return runInterrupted(arguments, home, QString(), timeoutMs);
+}
+
+CliProcess::Run CliProcess::runInterrupted(const QStringList& arguments, const QString& home, const QString& trigger,
+                                           int timeoutMs)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TILLWISE_HOME"), home);
+    process.setProcessEnvironment(environment);
+    process.start(program(), arguments);
+    Run run;
+    if (!process.waitForStarted(10000))
+        return run;
+    QByteArray err;
+    if (!trigger.isEmpty()) {
+        QElapsedTimer timer;
+        timer.start();
+        while (process.state() == QProcess::Running && timer.elapsed() < timeoutMs) {
+            process.waitForReadyRead(100);
+            err += process.readAllStandardError();
+            if (QString::fromLocal8Bit(err).contains(trigger)) {
+                ::kill(pid_t(process.processId()), SIGINT);
+                break;
+            }
+        }
+    }
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(3000);
+    } else if (process.exitStatus() == QProcess::NormalExit) {
+        run.status = process.exitCode();
+    }
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(err + process.readAllStandardError());
+    return run;
+}

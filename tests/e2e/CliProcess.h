@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/// Runs the tillwise-cli program of this build to its end, with TILLWISE_HOME pointing at
+/// the given program folder, and keeps what it printed.
+class CliProcess final {
+public:
+    struct Run {
+        int status = -1;  ///< exit status; -1 when it did not start or end in time
+        QString out;
+        QString err;
+    };
+
+    static QString program();
+    static Run run(const QStringList& arguments, const QString& home, int timeoutMs = 120000);
+    /// The same, sending SIGINT (Ctrl-C) once stderr shows `trigger`.
+    static Run runInterrupted(const QStringList& arguments, const QString& home, const QString& trigger,
+                              int timeoutMs = 120000);
+};
