@@ -121,3 +121,14 @@ int JobRunner::runJob(JobKind kind, CRInformation* infoTarget)
         keepPluIndex(path, true);
     return 1;
 }
+
+int JobRunner::receivedKeyboardType(int keyboardKind, char modelFamily, int currentType)
+{
+    if (modelFamily != '2')
+        return currentType;
+    if (keyboardKind == 17)
+        return 17;
+    if (keyboardKind == 5)
+        return 11;
+    return currentType;
+}

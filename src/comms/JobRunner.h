@@ -46,6 +46,10 @@ public:
     /// Kind 0: the keyboard kind the register reported, -1 when none (for the caller that
     /// sets the received application's keyboard type).
     int receivedKeyboardKind() const { return m_receivedKeyboardKind; }
+    /// The keyboard type a received application takes from the keyboard kind its register
+    /// reported: on family-2 models kind 17 gives type 17 and kind 5 gives type 11; else
+    /// `currentType` stays.
+    static int receivedKeyboardType(int keyboardKind, char modelFamily, int currentType);
 
 private:
     JobHost& m_host;

@@ -3,6 +3,7 @@
 #include "JobFixture.h"
 #include "TransferRig.h"
 
+#include "comms/JobRunner.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 
@@ -40,4 +41,18 @@ TEST(RunJobTransfer, InstalledApplicationLoadsBackEqual)
     EXPECT_EQ(received.keys(), sent.keys());
     for (auto it = sent.cbegin(); it != sent.cend(); ++it)
         EXPECT_TRUE(received.value(it.key()) == it.value()) << it.key().toStdString();
+}
+
+TEST(JobRunner, ReceivedApplicationTakesItsKeyboardTypeFromTheRegisterOnFamilyTwo)
+{
+    struct Case {
+        int kind;
+        char family;
+        int expected;
+    };
+    const Case cases[] = {
+        {17, '2', 17}, {5, '2', 11}, {-1, '2', 4}, {10, '2', 4}, {17, 'A', 4}, {5, '1', 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JobRunner::receivedKeyboardType(c.kind, c.family, 4), c.expected) << c.kind << ' ' << c.family;
 }

@@ -320,8 +320,7 @@ void loadFromRegister(Context& c)
         return;
     }
     ApplicationConfig& config = c.store->config();
-    if (keyboardKind >= 0)
-        config.setKeyboardType(keyboardKind);
+    config.setKeyboardType(JobRunner::receivedKeyboardType(keyboardKind, config.modelFamily(), config.keyboardType()));
     if (config.countryId() != 0 || config.configFlag(ApplicationConfig::VbcActivated))
         MemoryMap(config).recompute();
     c.store->save(false);
