@@ -9,6 +9,7 @@
 #include "comms/ui/IpConfiguration.h"
 #include "comms/ui/TMcNoForm.h"
 #include "extras/VCCHandler.h"
+#include "extras/ui/TVCCOpenWriteDialog.h"
 #include "shell/AuditLog.h"
 #include "shell/CurrentApplication.h"
 #include "shell/MainCommands.h"
@@ -22,6 +23,7 @@
 #include "store/FileDirectoryHandler.h"
 #include "store/MemoryBackupFile.h"
 #include "store/MemoryMap.h"
+#include "store/RegisterLoadTarget.h"
 #include "store/UpdateFile.h"
 
 #include <QAction>
@@ -286,27 +288,28 @@ void loadFromRegister(Context& c)
         target = FileDirectoryHandler::withExtension(target, QStringLiteral(".vcc"));
     target = QFileInfo(target).absoluteFilePath();
 
-    if (QFileInfo::exists(target)) {
-        if (!Prompter::current().askYesNo(uiCaption(205), uiText(204), Prompter::Answer::No))
-            return;
-        ApplicationStore::backupBeforeOverwrite(target);
-        c.window->setMenuItemEnabled(QStringLiteral("M_restoreBackup_1316"), true);
-    }
     if (!c.dialGate(false))
         return;
 
-    // The received application replaces the open one.
+    // The received application replaces the open one. An existing target is replaced after
+    // a backup, or, when it uses store management and the user says so, kept: it then
+    // receives the register's data in place.
     c.store->save(true);
     c.store->closeContainer();
-    if (QFileInfo::exists(target)) {
-        QFile::remove(target);
-        QFile::remove(VCCHandler::lockPath(target));
-    }
-    VCCHandler& containers = c.store->containers();
-    if (!containers.create(target)) {
+    const bool existed = QFileInfo::exists(target);
+    const auto outcome = RegisterLoadTarget::prepare(*c.store, target, TVCCOpenWriteDialog::chooser(c.window));
+    if (outcome == RegisterLoadTarget::Outcome::Cancelled || outcome == RegisterLoadTarget::Outcome::Failed) {
         c.refresh();
         return;
     }
+    if (existed && outcome == RegisterLoadTarget::Outcome::NewContainer)
+        c.window->setMenuItemEnabled(QStringLiteral("M_restoreBackup_1316"), true);
+    VCCHandler& containers = c.store->containers();
+    if (outcome == RegisterLoadTarget::Outcome::NewContainer && !containers.create(target)) {
+        c.refresh();
+        return;
+    }
+    const bool kept = outcome == RegisterLoadTarget::Outcome::KeptContainer;
     const QString vapPath = containers.workingApplicationPath();
     CurrentApplication::setPath(vapPath);
     for (const char* extension : {".V57", ".V57V2", ".V65", ".V66"})
@@ -324,6 +327,8 @@ void loadFromRegister(Context& c)
     if (config.countryId() != 0 || config.configFlag(ApplicationConfig::VbcActivated))
         MemoryMap(config).recompute();
     c.store->save(false);
+    if (kept)
+        RegisterLoadTarget::keepStockCopy(vapPath);
     QFile::remove(UpdateFile::pathFor(vapPath));
     c.store->closeContainer();
     c.store->load(target);

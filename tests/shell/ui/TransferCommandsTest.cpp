@@ -11,11 +11,13 @@
 #include "store/ApplicationStore.h"
 
 #include "ScriptedPrompter.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include "regsim/Simulator.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -124,4 +126,44 @@ TEST_F(TransferCommandsTest, RestoreRefusesAFileWithoutTheBackupHeader)
     MainCommands::instance().run(QStringLiteral("M_backup_738"));
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_EQ(prompter.lastCaption(), QStringLiteral("File Create Error"));
+}
+
+TEST_F(TransferCommandsTest, LoadFromRegisterReceivesTheInstalledApplicationIntoANewContainer)
+{
+    const auto finished = [this] {
+        for (const Prompter::Request& r : prompter.shown())
+            if (r.text == QStringLiteral("Finished !!"))
+                return true;
+        return false;
+    };
+    ApplicationStore& store = ApplicationStore::instance();
+    store.loadTemplate();
+    ASSERT_TRUE(store.createApplication(home.file(QStringLiteral("SHOP.VAP"))));
+    store.config().setParameter(54, 7);  // marks that tell the sent records from new ones
+    store.textRecord().replace(0, 4, "SHOP");
+    ASSERT_TRUE(MainCommands::instance().run(QStringLiteral("M_install_22")));
+    ASSERT_TRUE(finished());
+    const ApplicationConfig sent = store.config();
+    const QByteArray sentText = store.textRecord();
+
+    prompter.clear();
+    chosenFile = home.file(QStringLiteral("BACK.vcc"));
+    ASSERT_TRUE(MainCommands::instance().run(QStringLiteral("M_loadreg_6")));
+    ASSERT_TRUE(finished());
+    EXPECT_TRUE(QFileInfo::exists(chosenFile));
+    EXPECT_TRUE(store.containerOpen());
+    EXPECT_TRUE(store.config() == sent);
+    EXPECT_EQ(store.config().parameter(54), 7);
+    EXPECT_EQ(store.textRecord(), sentText);
+    ASSERT_TRUE(store.closeApplication());
+
+    // An existing container answered No to "File Exists Overwrite?" stays as it was.
+    const QByteArray before = readAll(chosenFile);
+    prompter.clear();
+    prompter.script({Prompter::Answer::No});
+    MainCommands::instance().run(QStringLiteral("M_loadreg_6"));
+    ASSERT_FALSE(prompter.shown().isEmpty());
+    EXPECT_EQ(prompter.shown().first().text, uiText(204));
+    EXPECT_FALSE(finished());
+    EXPECT_EQ(readAll(chosenFile), before);
 }
