@@ -107,6 +107,13 @@ QByteArray RegisterFileTransfer::readPlace(QFile& file, const Place& place)
     return bytes.size() == place.pcSize ? bytes : QByteArray();
 }
 
+void RegisterFileTransfer::showFileItem(int type, int count)
+{
+    const auto first = place(type, type == ExtraKeyboardType ? 2 : 1, m_context);
+    const int blocks = first ? BlockTransfer::blockCount(first->wireSize) : 1;
+    m_job.showItem(64, displayName(type), type == EndorsementType ? qint64(count) * blocks : count);
+}
+
 bool RegisterFileTransfer::sendFile(int type)
 {
     QFile file(RegisterFile::pathFor(m_job.applicationPath(), type));
@@ -114,9 +121,7 @@ bool RegisterFileTransfer::sendFile(int type)
         return true;  // an application may lack optional files
     const int count = wireRecordCount(type, m_context);
     const int registerFile = FileCatalogue::registerFile(type);
-    const auto first = place(type, type == ExtraKeyboardType ? 2 : 1, m_context);
-    const int blocks = first ? BlockTransfer::blockCount(first->wireSize) : 1;
-    m_job.showItem(64, displayName(type), type == EndorsementType ? qint64(count) * blocks : count);
+    showFileItem(type, count);
     for (int i = 1; i <= count && !m_job.failed(); ++i) {
         const Place p = *place(type, i, m_context);
         const QByteArray record = readPlace(file, p);
@@ -138,9 +143,7 @@ bool RegisterFileTransfer::receiveFile(int type)
     }
     const int count = wireRecordCount(type, m_context);
     const int registerFile = FileCatalogue::registerFile(type);
-    const auto first = place(type, type == ExtraKeyboardType ? 2 : 1, m_context);
-    const int blocks = first ? BlockTransfer::blockCount(first->wireSize) : 1;
-    m_job.showItem(64, displayName(type), type == EndorsementType ? qint64(count) * blocks : count);
+    showFileItem(type, count);
     for (int i = 1; i <= count && !m_job.failed(); ++i) {
         const Place p = *place(type, i, m_context);
         const QByteArray wire = BlockTransfer::read(m_job, registerFile, i, p.wireSize);

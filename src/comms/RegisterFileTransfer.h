@@ -58,6 +58,9 @@ public:
 private:
     bool sendFile(int type);
     bool receiveFile(int type);
+    /// The progress lines of one file: its name and record count (endorsement messages
+    /// count their blocks).
+    void showFileItem(int type, int count);
     QByteArray readPlace(QFile& file, const Place& place);
 
     JobContext& m_job;
