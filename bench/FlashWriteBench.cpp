@@ -5,7 +5,7 @@
 #include "ProgramImage.h"
 #include "regsim/LoaderDevice.h"
 
-#include "common/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QCoreApplication>
 #include <QFile>

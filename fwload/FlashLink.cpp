@@ -2,7 +2,7 @@
 
 #include "FlashProgress.h"
 
-#include "common/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QElapsedTimer>
 

@@ -4,7 +4,7 @@
 #include "FlashLink.h"
 #include "FlashProgress.h"
 
-#include "common/Prompter.h"
+#include "base/Prompter.h"
 
 namespace {
 constexpr int Ack = FlashLink::StatusAck;

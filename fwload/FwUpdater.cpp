@@ -10,7 +10,7 @@
 #include "ProgramImage.h"
 
 #include "common/ComPortTable.h"
-#include "common/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QDateTime>
 #include <QFile>

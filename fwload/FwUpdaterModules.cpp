@@ -7,7 +7,7 @@
 #include "ModelList.h"
 #include "ProgramImage.h"
 
-#include "common/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

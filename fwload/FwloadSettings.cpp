@@ -1,6 +1,6 @@
 #include "FwloadSettings.h"
 
-#include "common/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Prompter.h"
+#include "base/Prompter.h"
 
 class QObject;
 

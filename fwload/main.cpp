@@ -5,8 +5,8 @@
 #include "ui/MessageBoxPrompter.h"
 #include "ui/TMainForm.h"
 
-#include "common/ProgramPaths.h"
-#include "common/Prompter.h"
+#include "base/ProgramPaths.h"
+#include "base/Prompter.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 #include "CliLinkOptions.h"
 
 #include "comms/LinkSettings.h"
-#include "shell/SettingsRecord.h"
-#include "shell/TillwiseLoadSetting.h"
+#include "base/SettingsRecord.h"
+#include "base/ProgramPreferences.h"
 
 #include <QHostAddress>
 

@@ -2,7 +2,7 @@
 
 #include "CliLinkOptions.h"
 
-#include "common/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QStringList>
 

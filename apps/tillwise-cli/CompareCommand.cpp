@@ -2,11 +2,11 @@
 
 #include "CommandRegistry.h"
 
-#include "extras/VCCHandler.h"
+#include "store/ContainerArchive.h"
 #include "files/FileCatalogue.h"
 #include "files/RecordContext.h"
 #include "store/HeaderFile.h"
-#include "store/FileDirectoryHandler.h"
+#include "store/FileOperations.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,7 +48,7 @@ Result<QMap<QString, QByteArray>> CompareCommand::transferredFiles(const QString
     QMap<QString, QByteArray> files;
     const bool container = QFileInfo(path).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) == 0;
     if (container) {
-        const Status readable = VCCHandler::inspect(path);
+        const Status readable = ContainerArchive::inspect(path);
         if (!readable.ok())
             return Error{readable.error().text};
     } else if (!QFileInfo(path).isFile()) {
@@ -57,12 +57,12 @@ Result<QMap<QString, QByteArray>> CompareCommand::transferredFiles(const QString
     for (const QString& extension : comparedExtensions()) {
         if (container) {
             // Entries a container lacks are simply absent.
-            const auto entry = VCCHandler::readApplicationEntry(path, extension);
+            const auto entry = ContainerArchive::readApplicationEntry(path, extension);
             if (entry.ok())
                 files.insert(extension, *entry);
             continue;
         }
-        QFile file(FileDirectoryHandler::withExtension(path, extension));
+        QFile file(FileOperations::withExtension(path, extension));
         if (file.open(QIODevice::ReadOnly))
             files.insert(extension, file.readAll());
     }

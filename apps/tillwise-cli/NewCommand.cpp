@@ -3,16 +3,16 @@
 #include "CliLinkOptions.h"
 #include "CommandRegistry.h"
 
-#include "common/ProgramPaths.h"
-#include "shell/SettingsRecord.h"
-#include "shell/TillwiseLoadSetting.h"
+#include "base/ProgramPaths.h"
+#include "base/SettingsRecord.h"
+#include "base/ProgramPreferences.h"
 
-#include "extras/VCCHandler.h"
+#include "store/ContainerArchive.h"
 #include "keyboard/KeyboardTypes.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 #include "store/ApplicationStore.h"
-#include "store/FileDirectoryHandler.h"
-#include "store/MemoryMap.h"
+#include "store/FileOperations.h"
+#include "store/ConfigurationCalculator.h"
 #include "store/ModelChoice.h"
 
 #include <QFileInfo>
@@ -116,7 +116,7 @@ int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
         }
         config.setRecords(file, count);
     }
-    MemoryMap(config).recompute();
+    ConfigurationCalculator(config).recompute();
     // The new application's connection settings: the program's, with the link options over them.
     SettingsRecord& settings = SettingsRecord::current();
     if (QFileInfo::exists(ProgramPaths::withExtension(QStringLiteral(".SET"))))
@@ -131,7 +131,7 @@ int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
         config.setBytes(ApplicationConfig::NetworkAddressesOffset,
                         QByteArray(reinterpret_cast<const char*>(address->data()), 4));
     }
-    const bool created = store.createApplication(FileDirectoryHandler::withExtension(target, QStringLiteral(".VAP")));
+    const bool created = store.createApplication(FileOperations::withExtension(target, QStringLiteral(".VAP")));
     const bool closed = store.closeApplication();
     if (!created || !closed || !QFileInfo::exists(target)) {
         err << QStringLiteral("Container could not be created: ") << store.containers().status() << QLatin1Char('\n');

@@ -2,7 +2,7 @@
 
 #include "CommandRegistry.h"
 
-#include "extras/VCCHandler.h"
+#include "store/ContainerArchive.h"
 #include "store/ApplicationStore.h"
 #include "store/RomImage.h"
 
@@ -22,9 +22,9 @@ int RomCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
     const QString target = QFileInfo(arguments[1]).absoluteFilePath();
     ApplicationStore store;
     QString vapPath = source;
-    VCCHandler container;
+    ContainerArchive container;
     if (QFileInfo(source).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) == 0) {
-        const Status readable = VCCHandler::inspect(source);
+        const Status readable = ContainerArchive::inspect(source);
         if (!readable.ok()) {
             err << readable.error().text << QLatin1Char('\n');
             return 1;

@@ -2,10 +2,10 @@
 
 #include "CommandRegistry.h"
 
-#include "shell/UiTextTable.h"
-#include "extras/VCCHandler.h"
+#include "base/UiTextTable.h"
+#include "store/ContainerArchive.h"
 #include "store/HeaderFile.h"
-#include "store/MemoryMap.h"
+#include "store/ConfigurationCalculator.h"
 
 namespace {
 CommandRegistration<ShowCommand> registration;
@@ -26,7 +26,7 @@ Result<ApplicationConfig> ShowCommand::readHeaderFile(const QString& path)
     const Error failure{captionOr(203, "File Read Error") + QStringLiteral(": ") + path, 203};
     if (path.endsWith(QStringLiteral(".vcc"), Qt::CaseInsensitive)) {
         // A container is read in place: no working folder, no lock.
-        const auto entry = VCCHandler::readApplicationEntry(path, QStringLiteral(".VAP"));
+        const auto entry = ContainerArchive::readApplicationEntry(path, QStringLiteral(".VAP"));
         if (!entry.ok())
             return Error{entry.error().text, 203};
         if (!entry->startsWith(HeaderFile::applicationMagic()) ||
@@ -46,7 +46,7 @@ Result<ApplicationConfig> ShowCommand::readHeaderFile(const QString& path)
 QString ShowCommand::table(const ApplicationConfig& config)
 {
     ApplicationConfig copy = config;
-    MemoryMap map(copy);
+    ConfigurationCalculator map(copy);
     map.recompute();
 
     QString text = captionOr(64, "File Type").leftJustified(kNameWidth)
@@ -54,7 +54,7 @@ QString ShowCommand::table(const ApplicationConfig& config)
                    + captionOr(66, "Record Size").rightJustified(kNumberWidth)
                    + captionOr(67, "Memory Required").rightJustified(kMemoryWidth) + QLatin1Char('\n');
     for (const ConfigTableRow& row : map.shownRows()) {
-        text += MemoryMap::fileName(row.file).leftJustified(kNameWidth)
+        text += ConfigurationCalculator::fileName(row.file).leftJustified(kNameWidth)
                 + QString::number(row.records).rightJustified(kNumberWidth)
                 + QString::number(row.recordSize).rightJustified(kNumberWidth)
                 + QString::number(row.memory).rightJustified(kMemoryWidth) + QLatin1Char('\n');

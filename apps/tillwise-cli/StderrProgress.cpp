@@ -1,6 +1,6 @@
 #include "StderrProgress.h"
 
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 StderrProgress::StderrProgress(JobKind kind, std::FILE* out, int intervalMs)
     : m_out(out), m_interval(intervalMs)

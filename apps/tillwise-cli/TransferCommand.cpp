@@ -6,22 +6,22 @@
 #include "CommandRegistry.h"
 #include "StderrProgress.h"
 
-#include "common/ProgramPaths.h"
-#include "comms/CRInformation.h"
+#include "base/ProgramPaths.h"
+#include "comms/RegisterInformation.h"
 #include "comms/FirmwareUpdateRules.h"
 #include "comms/JobRunner.h"
 #include "comms/LinkConnection.h"
 #include "comms/ThreadJobHost.h"
-#include "extras/VCCHandler.h"
-#include "shell/CurrentApplication.h"
-#include "shell/SettingsRecord.h"
-#include "shell/TillwiseLoadSetting.h"
-#include "shell/UiTextTable.h"
+#include "store/ContainerArchive.h"
+#include "base/CurrentApplication.h"
+#include "base/SettingsRecord.h"
+#include "base/ProgramPreferences.h"
+#include "base/UiTextTable.h"
 #include "store/ApplicationFileSet.h"
 #include "store/ApplicationStore.h"
-#include "store/FileDirectoryHandler.h"
+#include "store/FileOperations.h"
 #include "store/MemoryBackupFile.h"
-#include "store/MemoryMap.h"
+#include "store/ConfigurationCalculator.h"
 #include "store/UpdateFile.h"
 
 #include <QFile>
@@ -156,7 +156,7 @@ int TransferCommand::openSubject(const QString& file, bool overwrite, QTextStrea
             m_file += QStringLiteral(".vcc");
         const bool exists = m_containerTarget
                                 ? QFileInfo::exists(m_file)
-                                : !FileDirectoryHandler::filesOfSet(m_file).isEmpty() || QFileInfo::exists(m_file);
+                                : !FileOperations::filesOfSet(m_file).isEmpty() || QFileInfo::exists(m_file);
         if (exists) {
             if (!overwrite) {
                 err << textOr(204, "File Exists Overwrite?") << QLatin1Char(' ') << m_file
@@ -171,9 +171,9 @@ int TransferCommand::openSubject(const QString& file, bool overwrite, QTextStrea
             }
             if (m_containerTarget) {
                 QFile::remove(m_file);
-                QFile::remove(VCCHandler::lockPath(m_file));
+                QFile::remove(ContainerArchive::lockPath(m_file));
             } else {
-                ApplicationFileSet::deleteSet(FileDirectoryHandler::basePath(m_file));
+                ApplicationFileSet::deleteSet(FileOperations::basePath(m_file));
             }
         }
         store.loadTemplate();
@@ -244,15 +244,15 @@ int TransferCommand::finishSubject(bool ok, QTextStream& err)
             if (m_containerTarget)
                 store.discardContainer();
             else
-                ApplicationFileSet::deleteSet(FileDirectoryHandler::basePath(vapPath));
+                ApplicationFileSet::deleteSet(FileOperations::basePath(vapPath));
             CurrentApplication::clear();
             return 0;
         }
         ApplicationConfig& config = store.config();
         if (config.countryId() != 0 || config.configFlag(ApplicationConfig::VbcActivated))
-            MemoryMap(config).recompute();
+            ConfigurationCalculator(config).recompute();
         const bool saved = store.save(false);
-        QFile::remove(FileDirectoryHandler::withExtension(vapPath, QStringLiteral(".VUP")));
+        QFile::remove(FileOperations::withExtension(vapPath, QStringLiteral(".VUP")));
         const bool closed = m_containerTarget ? store.closeContainer() : true;
         CurrentApplication::clear();
         if (!saved || !closed) {
@@ -269,7 +269,7 @@ int TransferCommand::finishSubject(bool ok, QTextStream& err)
     return 0;
 }
 
-void TransferCommand::printInformation(const CRInformation& info, QTextStream& out)
+void TransferCommand::printInformation(const RegisterInformation& info, QTextStream& out)
 {
     out << QStringLiteral("Firmware version: ") << info.firmwareVersion << QLatin1Char('\n');
     out << QStringLiteral("Serial number: ") << info.serialNumber << QLatin1Char('\n');
@@ -337,7 +337,7 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
     JobRunner runner(host, connection);
     if (m_entry.subject == Subject::BackupFile)
         runner.setApplicationPath(m_file);
-    CRInformation info;
+    RegisterInformation info;
     int result = 0;
     {
         AbortOnSignal abortOnSignal([&host] { host.abort(); });

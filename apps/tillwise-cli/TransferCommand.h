@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class CRInformation;
+class RegisterInformation;
 class CliLinkOptions;
 class CliPrompter;
 class StderrProgress;
@@ -51,7 +51,7 @@ public:
 private:
     int openSubject(const QString& file, bool overwrite, QTextStream& err);
     int finishSubject(bool ok, QTextStream& err);
-    static void printInformation(const CRInformation& info, QTextStream& out);
+    static void printInformation(const RegisterInformation& info, QTextStream& out);
 
     Entry m_entry;
     QString m_file;

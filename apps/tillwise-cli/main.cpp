@@ -1,7 +1,7 @@
 // The headless front end: runs one command of the command table and exits with its status.
 #include "CliRunner.h"
 
-#include "common/Prompter.h"
+#include "base/Prompter.h"
 #include "shell/CoreSetup.h"
 
 #include <QCoreApplication>

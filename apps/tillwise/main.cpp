@@ -1,16 +1,16 @@
 // The programming utility: creates the main window, wires the commands of the modules
 // into it, runs its start-up steps and the event loop.
-#include "common/ui/GuiThreadPrompter.h"
-#include "common/ui/MessageBoxPrompter.h"
-#include "comms/ui/CommsCommands.h"
-#include "comms/ui/IpCommands.h"
-#include "extras/ui/UpdateCommands.h"
-#include "options/ui/OptionsCommands.h"
+#include "base/ui/GuiThreadPrompter.h"
+#include "base/ui/MessageBoxPrompter.h"
+#include "shell/ui/CommsCommands.h"
+#include "shell/ui/IpCommands.h"
+#include "shell/ui/UpdateCommands.h"
+#include "shell/ui/OptionsCommands.h"
 #include "shell/CoreSetup.h"
-#include "shell/ui/TMainForm_0.h"
+#include "shell/ui/MainWindow.h"
 #include "shell/ui/TransferCommands.h"
 #include "store/ApplicationStore.h"
-#include "store/ui/StoreCommands.h"
+#include "shell/ui/StoreCommands.h"
 
 #include <QApplication>
 
@@ -26,7 +26,7 @@ int main(int argc, char** argv)
 
     int result = 1;
     {
-        TMainForm_0 window;
+        MainWindow window;
         StoreCommands::install(window, ApplicationStore::instance());
         CommsCommands::install(&window);
         IpCommands::install(&window);

@@ -6,7 +6,7 @@
 #include "TIPConfig_877.h"
 
 #include "common/ComPortTable.h"
-#include "common/ProgramPaths.h"
+#include "base/ProgramPaths.h"
 
 #include <QApplication>
 #include <QCheckBox>

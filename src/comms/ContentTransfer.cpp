@@ -8,7 +8,7 @@
 #include "comms/RegisterFileTransfer.h"
 #include "comms/ReportDefinitions.h"
 #include "comms/UpdateFileTransfer.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 #include "store/ApplicationConfig.h"
 
 namespace {

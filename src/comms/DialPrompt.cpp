@@ -1,8 +1,8 @@
 #include "comms/DialPrompt.h"
 
-#include "common/Prompter.h"
-#include "shell/SettingsRecord.h"
-#include "shell/UiTextTable.h"
+#include "base/Prompter.h"
+#include "base/SettingsRecord.h"
+#include "base/UiTextTable.h"
 
 bool DialPrompt::run(bool menuCommand, SettingsRecord& settings, bool modemConnected, const Hooks& hooks)
 {

@@ -1,6 +1,6 @@
 #include "comms/FirmwareUpdateRules.h"
 
-#include "common/ProgramPaths.h"
+#include "base/ProgramPaths.h"
 
 #include <QDate>
 #include <QDir>

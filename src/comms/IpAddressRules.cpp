@@ -1,6 +1,6 @@
 #include "comms/IpAddressRules.h"
 
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "comms/LinkConnection.h"
 #include "comms/RegisterLink.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 JobContext::JobContext(JobKind kind, LinkConnection& connection, ApplicationConfig& config, QByteArray& textRecord,
                        QString applicationPath)

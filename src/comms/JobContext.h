@@ -11,7 +11,7 @@
 #include <mutex>
 
 class ApplicationConfig;
-class CRInformation;
+class RegisterInformation;
 class LinkConnection;
 class RegisterLink;
 
@@ -75,7 +75,7 @@ public:
     /// The configuration dialog changed the store management settings since the last install.
     bool storeManagementChanged = false;
     /// Kind 17: the register information to fill.
-    CRInformation* info = nullptr;
+    RegisterInformation* info = nullptr;
     /// Kind 0: the keyboard kind the register reported ("C" "V"), -1 when not asked.
     int receivedKeyboardKind = -1;
     /// Backup jobs keep keys in ".vb0"/".vb1" beside the backup file.

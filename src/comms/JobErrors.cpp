@@ -1,7 +1,7 @@
 #include "comms/JobErrors.h"
 
-#include "common/Prompter.h"
-#include "shell/UiTextTable.h"
+#include "base/Prompter.h"
+#include "base/UiTextTable.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "comms/JobKind.h"
 
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 namespace JobKinds {
 

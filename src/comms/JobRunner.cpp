@@ -5,8 +5,8 @@
 #include "comms/JobHost.h"
 #include "comms/LinkConnection.h"
 #include "comms/TransferJob.h"
-#include "shell/SettingsRecord.h"
-#include "shell/TillwiseLoadSetting.h"
+#include "base/SettingsRecord.h"
+#include "base/ProgramPreferences.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 #include "store/UpdateFile.h"
@@ -56,7 +56,7 @@ void JobRunner::setPluIndexKeeper(PluIndexKeeper keeper)
     g_pluIndexKeeper = std::move(keeper);
 }
 
-int JobRunner::runJob(JobKind kind, CRInformation* infoTarget)
+int JobRunner::runJob(JobKind kind, RegisterInformation* infoTarget)
 {
     ApplicationStore& store = ApplicationStore::instance();
     SettingsRecord& settings = SettingsRecord::current();

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class CRInformation;
+class RegisterInformation;
 class JobHost;
 class LinkConnection;
 
@@ -30,7 +30,7 @@ public:
 
     /// 1 after a job without error, 0 after an error (or when the link did not open), 31
     /// for a register information request the register's firmware is too old for.
-    int runJob(JobKind kind, CRInformation* infoTarget = nullptr);
+    int runJob(JobKind kind, RegisterInformation* infoTarget = nullptr);
 
     /// `lastError` when the link could not be opened (its message was shown then).
     static constexpr int LinkNotOpened = -1;

@@ -8,7 +8,7 @@
 #include "keyboard/KeyboardLevels.h"
 #include "keyboard/KeyboardTypes.h"
 #include "keyboard/RegisterKeyRecord.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 #include "store/ApplicationConfig.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "comms/LinkConnection.h"
 
-#include "common/Prompter.h"
-#include "shell/UiTextTable.h"
+#include "base/Prompter.h"
+#include "base/UiTextTable.h"
 
 LinkConnection::LinkConnection(ComPortTable ports) : m_ports(std::move(ports)), m_resolver(NetworkTarget::systemResolver()) {}
 

@@ -1,8 +1,8 @@
 #include "comms/LinkSettings.h"
 
 #include "comms/ProtocolVariant.h"
-#include "shell/SettingsRecord.h"
-#include "shell/TillwiseLoadSetting.h"
+#include "base/SettingsRecord.h"
+#include "base/ProgramPreferences.h"
 
 LinkSettings LinkSettings::fromRecord(const SettingsRecord& record, const WorkingWanPort& wanPort)
 {

@@ -3,9 +3,9 @@
 #include "comms/BlockTransfer.h"
 #include "comms/JobContext.h"
 #include "comms/LinkSettings.h"
-#include "options/GraphicHandler.h"
+#include "options/PictureOperations.h"
 #include "options/LogoKinds.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 #include "store/ApplicationConfig.h"
 
 #include <QFile>
@@ -94,7 +94,7 @@ void LogoTransfer::transfer(Kind kind)
             bytes.append(part);
         }
         if (!m_job.failed())
-            GraphicHandler::writeBitmap(unpack(bytes, size, logo.screen), path);
+            PictureOperations::writeBitmap(unpack(bytes, size, logo.screen), path);
     }
     // A logo the register does not take must not end the job; an Abort does.
     if (m_job.error() != LinkError::UserBreak)

@@ -5,7 +5,7 @@
 #include "comms/JobContext.h"
 #include "comms/JobErrors.h"
 #include "comms/RegisterSteps.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 #include "store/ApplicationConfig.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "comms/NetworkTarget.h"
 
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 #include <QHostInfo>
 

@@ -1,6 +1,6 @@
 #include "comms/ProtocolVariant.h"
 
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 namespace {
 const QString Marker = QStringLiteral("$COV");

@@ -6,7 +6,7 @@
 #include "files/FileCatalogue.h"
 #include "files/RegisterByteOrder.h"
 #include "files/RegisterFile.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 #include "store/ApplicationConfig.h"
 
 namespace {

@@ -52,12 +52,12 @@ bool RegisterInformationJob::passesJobGate(const QString& identity)
     return month > 8 || (month == 8 && day >= 20);
 }
 
-int RegisterInformationJob::run(JobContext& job, CRInformation& info)
+int RegisterInformationJob::run(JobContext& job, RegisterInformation& info)
 {
     return run(job, info, {});
 }
 
-int RegisterInformationJob::run(JobContext& job, CRInformation& info, const CRInformation::UpdateListing& updateListing)
+int RegisterInformationJob::run(JobContext& job, RegisterInformation& info, const RegisterInformation::UpdateListing& updateListing)
 {
     const QString identity = askIdentity(job);
     if (identity.isEmpty()) {

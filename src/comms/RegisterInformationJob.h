@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comms/CRInformation.h"
+#include "comms/RegisterInformation.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,9 +16,9 @@ public:
 
     /// 31 when the register's firmware is too old to report; otherwise 1, with any error
     /// left in the job's error word.
-    static int run(JobContext& job, CRInformation& info);
+    static int run(JobContext& job, RegisterInformation& info);
     /// The same with the Update folder listing given (tests fix its order).
-    static int run(JobContext& job, CRInformation& info, const CRInformation::UpdateListing& updateListing);
+    static int run(JobContext& job, RegisterInformation& info, const RegisterInformation::UpdateListing& updateListing);
 
     /// The identity text of a "C" "H" reply: bytes 48..511 up to the first NUL.
     static QString identityText(const QByteArray& reply);

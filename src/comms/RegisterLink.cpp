@@ -2,9 +2,9 @@
 
 #include "common/FrameEncoder.h"
 #include "common/LinkBytes.h"
-#include "common/Prompter.h"
+#include "base/Prompter.h"
 #include "comms/LinkSettings.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 #include <QElapsedTimer>
 

@@ -1,7 +1,7 @@
 #include "comms/ReportDefinitions.h"
 
 #include "comms/JobContext.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 namespace ReportDefinitions {
 

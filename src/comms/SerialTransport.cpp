@@ -1,6 +1,6 @@
 #include "comms/SerialTransport.h"
 
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 #include <QElapsedTimer>
 #include <QFile>

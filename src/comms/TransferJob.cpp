@@ -1,8 +1,8 @@
 #include "comms/TransferJob.h"
 
-#include "common/Prompter.h"
+#include "base/Prompter.h"
 #include "comms/ApplicationCheck.h"
-#include "comms/CRInformation.h"
+#include "comms/RegisterInformation.h"
 #include "comms/ContentTransfer.h"
 #include "comms/IdentityCheck.h"
 #include "comms/JobContext.h"
@@ -11,7 +11,7 @@
 #include "comms/MemoryBackupJob.h"
 #include "comms/RegisterInformationJob.h"
 #include "comms/RegisterSteps.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 #include "store/ApplicationConfig.h"
 
 #include <algorithm>
@@ -164,7 +164,7 @@ void TransferJob::workOnRegister()
             modem->hangUpModem();
         break;
     case JobKind::RegisterInfo: {
-        CRInformation scratch;
+        RegisterInformation scratch;
         if (RegisterInformationJob::run(m_job, m_job.info ? *m_job.info : scratch) == JobErrors::InformationRejected)
             m_job.fail(JobErrors::InformationRejected);
         break;

@@ -1,13 +1,13 @@
 #include "comms/UpdateFileTransfer.h"
 
-#include "common/Prompter.h"
+#include "base/Prompter.h"
 #include "comms/ContentTransfer.h"
 #include "comms/JobContext.h"
 #include "comms/PluTransfer.h"
 #include "comms/RegisterFileTransfer.h"
 #include "files/FileCatalogue.h"
 #include "files/RegisterNumbering.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 #include "store/UpdateFile.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "extras/UpdateLauncher.h"
 
-#include "common/ProgramPaths.h"
-#include "shell/SettingsRecord.h"
+#include "base/ProgramPaths.h"
+#include "base/SettingsRecord.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "files/FileCatalogue.h"
 #include "files/RecordEncoding.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "files/FileCatalogue.h"
 
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "files/FlagCaptions.h"
 
 #include "files/FieldCodes.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 namespace {
 struct OptionNames {

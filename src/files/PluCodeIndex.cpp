@@ -1,7 +1,7 @@
 #include "files/PluCodeIndex.h"
 
 #include "files/RecordEncoding.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 #include <QFile>
 #include <QFileInfo>

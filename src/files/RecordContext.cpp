@@ -2,7 +2,7 @@
 
 #include "files/FileCatalogue.h"
 #include "files/RecordEncoding.h"
-#include "shell/LanguageFiles.h"
+#include "base/LanguageFiles.h"
 #include "store/ApplicationConfig.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "files/RegisterFile.h"
 
-#include "common/Prompter.h"
+#include "base/Prompter.h"
 #include "files/DefaultRecords.h"
 #include "files/FileCatalogue.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "keyboard/KeyCodes.h"
 
 #include "common/AnsiText.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 
 #include "keyboard/KeyCodes.h"
 #include "keyboard/KeyboardTypes.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 #include <QFile>
 #include <QFileInfo>

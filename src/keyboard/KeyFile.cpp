@@ -1,7 +1,7 @@
 #include "keyboard/KeyFile.h"
 
 #include "keyboard/KeyboardTypes.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 namespace {
 const QByteArray kMagic("VKBF1.00", 9);

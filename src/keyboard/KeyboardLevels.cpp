@@ -1,7 +1,7 @@
 #include "keyboard/KeyboardLevels.h"
 
 #include "common/AnsiText.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 #include "store/ApplicationConfig.h"
 
 #include <QFile>

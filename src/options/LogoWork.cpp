@@ -1,17 +1,17 @@
 #include "options/LogoWork.h"
 
-#include "options/GraphicHandler.h"
+#include "options/PictureOperations.h"
 
 namespace {
 
 QImage blackAndWhite(const QImage& picture)
 {
-    return GraphicHandler::toMono(picture).convertToFormat(QImage::Format_RGB32);
+    return PictureOperations::toMono(picture).convertToFormat(QImage::Format_RGB32);
 }
 
 QImage fitted(QImage picture, QSize size)
 {
-    GraphicHandler::fitPicture(picture, size, Qt::white);
+    PictureOperations::fitPicture(picture, size, Qt::white);
     return picture;
 }
 
@@ -44,17 +44,17 @@ void LogoWork::refitGrey()
 void LogoWork::loadPicture(const QImage& picture)
 {
     m_sourceGrey = picture.convertToFormat(QImage::Format_RGB32);
-    GraphicHandler::toGrey(m_sourceGrey);
+    PictureOperations::toGrey(m_sourceGrey);
     m_thresholdPicture = m_sourceGrey;
-    GraphicHandler::applyThreshold(m_thresholdPicture, m_threshold);
+    PictureOperations::applyThreshold(m_thresholdPicture, m_threshold);
     m_ditheredPicture = m_sourceGrey;
-    GraphicHandler::ditherPicture(m_ditheredPicture);
+    PictureOperations::ditherPicture(m_ditheredPicture);
     refitGrey();
     QImage shown = m_fittedGrey;
     if (m_conversion == Conversion::Dithering)
-        GraphicHandler::ditherPicture(shown);
+        PictureOperations::ditherPicture(shown);
     else
-        GraphicHandler::applyThreshold(shown, m_threshold);
+        PictureOperations::applyThreshold(shown, m_threshold);
     m_shown = blackAndWhite(shown);
     m_recalcEnabled = false;
     m_changed = true;
@@ -65,7 +65,7 @@ void LogoWork::applyThreshold()
     if (m_fittedStale)
         refitGrey();
     QImage shown = m_fittedGrey.isNull() ? m_shown : m_fittedGrey;
-    GraphicHandler::applyThreshold(shown, m_threshold);
+    PictureOperations::applyThreshold(shown, m_threshold);
     m_shown = blackAndWhite(shown);
     m_thresholdStale = true;
     m_changed = true;
@@ -83,7 +83,7 @@ void LogoWork::chooseDithering()
     if (m_fittedStale)
         refitGrey();
     QImage shown = m_fittedGrey;
-    GraphicHandler::ditherPicture(shown);
+    PictureOperations::ditherPicture(shown);
     m_shown = blackAndWhite(shown);
     m_reDitherWanted = true;
     m_changed = true;
@@ -113,14 +113,14 @@ void LogoWork::resizeShown(bool force)
     if (m_conversion == Conversion::Monochrome) {
         if (m_thresholdStale) {
             m_thresholdPicture = m_sourceGrey;
-            GraphicHandler::applyThreshold(m_thresholdPicture, m_threshold);
+            PictureOperations::applyThreshold(m_thresholdPicture, m_threshold);
             m_thresholdStale = false;
         }
         m_shown = fitted(m_thresholdPicture, m_working);
     } else if (m_reDitherWanted) {
         refitGrey();
         m_shown = m_fittedGrey;
-        GraphicHandler::ditherPicture(m_shown);
+        PictureOperations::ditherPicture(m_shown);
         m_reDitherWanted = false;
     } else {
         m_shown = fitted(m_ditheredPicture, m_working);
@@ -130,4 +130,4 @@ void LogoWork::resizeShown(bool force)
     m_recalcEnabled = m_conversion == Conversion::Dithering;
 }
 
-QImage LogoWork::shownMono() const { return GraphicHandler::toMono(m_shown); }
+QImage LogoWork::shownMono() const { return PictureOperations::toMono(m_shown); }

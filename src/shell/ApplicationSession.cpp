@@ -1,9 +1,9 @@
 #include "shell/ApplicationSession.h"
 
-#include "shell/CurrentApplication.h"
-#include "shell/SettingsRecord.h"
+#include "base/CurrentApplication.h"
+#include "base/SettingsRecord.h"
 #include "shell/ShellState.h"
-#include "shell/TillwiseLoadSetting.h"
+#include "base/ProgramPreferences.h"
 
 ApplicationSession::Hooks& ApplicationSession::hooks()
 {
@@ -19,7 +19,7 @@ void ApplicationSession::close()
     CurrentApplication::clear();
     // Without a container the working WAN port goes back into the preferences.
     if (wasOpen && !(hooks().containerOpen && hooks().containerOpen()))
-        WorkingWanPort::giveBackTo(TillwiseLoadSetting::current());
+        WorkingWanPort::giveBackTo(ProgramPreferences::current());
 }
 
 bool ApplicationSession::open(const QString& path, const PasswordCheck::Ask& ask)

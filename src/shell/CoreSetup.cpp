@@ -3,8 +3,8 @@
 #include "files/DefaultRecords.h"
 #include "files/RegisterFileChecker.h"
 #include "keyboard/KeyboardLevels.h"
-#include "shell/CurrentApplication.h"
-#include "shell/SettingsRecord.h"
+#include "base/CurrentApplication.h"
+#include "base/SettingsRecord.h"
 #include "store/ApplicationStore.h"
 
 void CoreSetup::install()

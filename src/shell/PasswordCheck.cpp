@@ -1,9 +1,9 @@
 #include "shell/PasswordCheck.h"
 
-#include "common/Prompter.h"
-#include "shell/CurrentApplication.h"
+#include "base/Prompter.h"
+#include "base/CurrentApplication.h"
 #include "shell/ShellState.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 namespace {
 // The typed text as a decimal number; 0 when it is not one.

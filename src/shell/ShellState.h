@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/CurrentApplication.h"
+#include "base/CurrentApplication.h"
 #include "store/ApplicationConfig.h"
 
 #include <QByteArray>

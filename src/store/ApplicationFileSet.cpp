@@ -1,8 +1,8 @@
 #include "store/ApplicationFileSet.h"
 
-#include "common/Prompter.h"
-#include "shell/UiTextTable.h"
-#include "store/FileDirectoryHandler.h"
+#include "base/Prompter.h"
+#include "base/UiTextTable.h"
+#include "store/FileOperations.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +47,7 @@ bool ApplicationFileSet::copySet(const QString& targetBase, const QString& sourc
         const QString source = sourceBase + extension;
         const QString target = targetBase + extension;
         if (!(clearPlu && extension == plu) && QFileInfo::exists(source)) {
-            if (!FileDirectoryHandler::copyFile(source, target)) {
+            if (!FileOperations::copyFile(source, target)) {
                 Prompter::current().fileError(uiCaption(kTextCreateError), target);
                 deleteSet(targetBase);
                 return false;
@@ -57,11 +57,11 @@ bool ApplicationFileSet::copySet(const QString& targetBase, const QString& sourc
             progress(step);
     }
     if (QFileInfo::exists(sourceBase + QStringLiteral(".V57V2")))
-        FileDirectoryHandler::copyFile(sourceBase + QStringLiteral(".V57V2"), targetBase + QStringLiteral(".V57V2"));
+        FileOperations::copyFile(sourceBase + QStringLiteral(".V57V2"), targetBase + QStringLiteral(".V57V2"));
     const QString sourceSet = QFileInfo(sourceBase).absolutePath() + QStringLiteral("/default.set");
     const QString targetSet = QFileInfo(targetBase).absolutePath() + QStringLiteral("/default.set");
     if (QFileInfo::exists(sourceSet) && QFileInfo(sourceSet).absoluteFilePath() != QFileInfo(targetSet).absoluteFilePath())
-        FileDirectoryHandler::copyFile(sourceSet, targetSet);
+        FileOperations::copyFile(sourceSet, targetSet);
     return true;
 }
 
@@ -80,7 +80,7 @@ QString ApplicationFileSet::twinPath(const QString& registerFilePath)
 
 bool ApplicationFileSet::makeTwin(const QString& registerFilePath)
 {
-    return FileDirectoryHandler::copyFile(registerFilePath, twinPath(registerFilePath));
+    return FileOperations::copyFile(registerFilePath, twinPath(registerFilePath));
 }
 
 bool ApplicationFileSet::restoreTwin(const QString& registerFilePath)

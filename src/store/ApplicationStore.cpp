@@ -1,16 +1,16 @@
 #include "store/ApplicationStore.h"
 
-#include "common/ProgramPaths.h"
-#include "common/Prompter.h"
-#include "extras/VCCHandler.h"
-#include "shell/CurrentApplication.h"
-#include "shell/SettingsRecord.h"
-#include "shell/UiTextTable.h"
+#include "base/ProgramPaths.h"
+#include "base/Prompter.h"
+#include "store/ContainerArchive.h"
+#include "base/CurrentApplication.h"
+#include "base/SettingsRecord.h"
+#include "base/UiTextTable.h"
 #include "store/ApplicationFileSet.h"
-#include "store/FileDirectoryHandler.h"
+#include "store/FileOperations.h"
 #include "store/HeaderFile.h"
 #include "store/LogoFiles.h"
-#include "store/MemoryMap.h"
+#include "store/ConfigurationCalculator.h"
 #include "store/UpdateFile.h"
 
 #include <QDir>
@@ -59,10 +59,10 @@ ApplicationStore& ApplicationStore::instance()
     return store;
 }
 
-VCCHandler& ApplicationStore::containers()
+ContainerArchive& ApplicationStore::containers()
 {
     if (!m_vcc)
-        m_vcc = std::make_unique<VCCHandler>();
+        m_vcc = std::make_unique<ContainerArchive>();
     return *m_vcc;
 }
 
@@ -82,7 +82,7 @@ bool ApplicationStore::readHeaders(const QString& vapPath, ApplicationConfig* co
         Prompter::current().fileError(uiCaption(kTextReadError), head.error().text);
         return false;
     }
-    const QString textPath = FileDirectoryHandler::withExtension(vapPath, QStringLiteral(".V00"));
+    const QString textPath = FileOperations::withExtension(vapPath, QStringLiteral(".V00"));
     const Result<QByteArray> body = HeaderFile::read(textPath, HeaderFile::textMagic(), HeaderFile::TextSize);
     if (!body.ok()) {
         Prompter::current().fileError(uiCaption(kTextReadError), body.error().text);
@@ -106,7 +106,7 @@ bool ApplicationStore::loadHeaders(const QString& vapPath)
 
 bool ApplicationStore::resolveContainer(const QString& path, QString* vapPath)
 {
-    VCCHandler& vcc = containers();
+    ContainerArchive& vcc = containers();
     const QString absolute = samePath(path);
     if (vcc.isOpen() && samePath(vcc.workingApplicationPath()) == absolute) {
         *vapPath = absolute;
@@ -115,7 +115,7 @@ bool ApplicationStore::resolveContainer(const QString& path, QString* vapPath)
     QString container = absolute;
     if (hasExtension(absolute, "vcc")) {
         // A container that cannot be read is refused before the open one is touched.
-        const Status readable = VCCHandler::inspect(absolute);
+        const Status readable = ContainerArchive::inspect(absolute);
         if (!readable.ok()) {
             Prompter::current().message(captionOr(kTextVccError, "VCC Error"), readable.error().text,
                                         Prompter::Icon::Error);
@@ -127,8 +127,8 @@ bool ApplicationStore::resolveContainer(const QString& path, QString* vapPath)
         QByteArray text;
         if (!readHeaders(absolute, &config, &text))
             return false;
-        FileDirectoryHandler::removeWorkingFolders(QFileInfo(absolute).absolutePath());
-        container = FileDirectoryHandler::withExtension(absolute, QStringLiteral(".vcc"));
+        FileOperations::removeWorkingFolders(QFileInfo(absolute).absolutePath());
+        container = FileOperations::withExtension(absolute, QStringLiteral(".vcc"));
     }
     if (vcc.isOpen() && !closeContainer())
         return false;
@@ -168,10 +168,10 @@ bool ApplicationStore::load(const QString& path)
     m_config = config;
     m_text = text;
     if (m_config.sizing(kActionTablesFile, SizingField::DataSize) == 0)
-        FileDirectoryHandler::createEmptyFile(ApplicationFileSet::registerFile(FileDirectoryHandler::basePath(vapPath),
+        FileOperations::createEmptyFile(ApplicationFileSet::registerFile(FileOperations::basePath(vapPath),
                                                                                kActionTablesFile));
     if (m_config.countryId() != 0 || m_config.configFlag(ApplicationConfig::VbcActivated))
-        MemoryMap(m_config).recompute();
+        ConfigurationCalculator(m_config).recompute();
     CurrentApplication::setPath(vapPath);
     if (m_hooks.afterLoad)
         m_hooks.afterLoad(vapPath);
@@ -190,7 +190,7 @@ bool ApplicationStore::writeHeaders(const QString& vapPath, bool withSettings)
         m_hooks.afterHeaderSaved(vapPath);
     if (withSettings)
         SettingsRecord::current().save(vapPath);
-    const QString textPath = FileDirectoryHandler::withExtension(vapPath, QStringLiteral(".V00"));
+    const QString textPath = FileOperations::withExtension(vapPath, QStringLiteral(".V00"));
     const Status body = HeaderFile::write(textPath, HeaderFile::textMagic(), m_text);
     if (!body.ok()) {
         Prompter::current().fileError(uiCaption(body.error().code), body.error().text);
@@ -214,7 +214,7 @@ bool ApplicationStore::closeContainer()
 {
     if (!containerOpen())
         return true;
-    VCCHandler& vcc = containers();
+    ContainerArchive& vcc = containers();
     const QString working = vcc.workingApplicationPath();
     if (!vcc.close()) {
         showContainerError();
@@ -266,7 +266,7 @@ void ApplicationStore::deleteApplication(const QString& path)
     }
     if (!currentPath().isEmpty() && QString::compare(samePath(currentPath()), absolute, Qt::CaseInsensitive) == 0)
         CurrentApplication::clear();
-    ApplicationFileSet::deleteSet(FileDirectoryHandler::basePath(absolute));
+    ApplicationFileSet::deleteSet(FileOperations::basePath(absolute));
 }
 
 bool ApplicationStore::checkFileSet(CheckMode mode)
@@ -282,7 +282,7 @@ bool ApplicationStore::checkFileSet(CheckMode mode)
                 return false;
         }
     }
-    const QString base = FileDirectoryHandler::basePath(currentPath());
+    const QString base = FileOperations::basePath(currentPath());
     struct Logo {
         int kind;
         int file;
@@ -308,7 +308,7 @@ bool ApplicationStore::createApplication(const QString& vapPath)
 {
     CurrentApplication::setPath(samePath(vapPath));
     if (!save(false) || !checkFileSet(CheckMode::Create)) {
-        ApplicationFileSet::deleteSet(FileDirectoryHandler::basePath(currentPath()));
+        ApplicationFileSet::deleteSet(FileOperations::basePath(currentPath()));
         CurrentApplication::clear();
         return false;
     }
@@ -325,17 +325,17 @@ bool ApplicationStore::copyApplication(const QString& sourcePath, const QString&
     if (!closeApplication())
         return false;
     const QString target = samePath(targetContainer);
-    VCCHandler source;
+    ContainerArchive source;
     QString sourceVap = samePath(sourcePath);
     if (hasExtension(sourcePath, "vcc")) {
-        const Status readable = VCCHandler::inspect(sourceVap);
+        const Status readable = ContainerArchive::inspect(sourceVap);
         if (!readable.ok()) {
             Prompter::current().message(captionOr(kTextVccError, "VCC Error"), readable.error().text,
                                         Prompter::Icon::Error);
             return false;
         }
         source.setLockedChooser([this](const QString& text) {
-            return containers().lockedChooser() ? containers().lockedChooser()(text) : VCCHandler::LockedChoice::Cancel;
+            return containers().lockedChooser() ? containers().lockedChooser()(text) : ContainerArchive::LockedChoice::Cancel;
         });
         if (!source.open(sourceVap)) {
             if (!source.lockedRefused())
@@ -347,9 +347,9 @@ bool ApplicationStore::copyApplication(const QString& sourcePath, const QString&
     }
     if (QFileInfo::exists(target))
         QFile::remove(target);
-    const QString targetBase = FileDirectoryHandler::basePath(target);
-    const bool copied = ApplicationFileSet::copySet(targetBase, FileDirectoryHandler::basePath(sourceVap), clearPlu);
-    const VCCHandler::Settings settings = source.settings();
+    const QString targetBase = FileOperations::basePath(target);
+    const bool copied = ApplicationFileSet::copySet(targetBase, FileOperations::basePath(sourceVap), clearPlu);
+    const ContainerArchive::Settings settings = source.settings();
     const bool fromContainer = source.isOpen();
     source.discard();
     if (!copied)
@@ -368,7 +368,7 @@ bool ApplicationStore::copyApplication(const QString& sourcePath, const QString&
 
 bool ApplicationStore::restoreContainerBackup(const QString& containerPath)
 {
-    const QString backup = FileDirectoryHandler::withExtension(containerPath, QStringLiteral(".backup"));
+    const QString backup = FileOperations::withExtension(containerPath, QStringLiteral(".backup"));
     const QString stamp = containers().readTimeStamp(backup);
     QString question = uiText(1317);
     if (stamp != QLatin1String("no timestamp"))
@@ -380,11 +380,11 @@ bool ApplicationStore::restoreContainerBackup(const QString& containerPath)
         if (!closeContainer())
             return false;
     }
-    if (!FileDirectoryHandler::copyFile(backup, containerPath)) {
+    if (!FileOperations::copyFile(backup, containerPath)) {
         Prompter::current().fileError(uiCaption(kTextCreateError), containerPath);
         return false;
     }
-    QFile::remove(VCCHandler::lockPath(containerPath));
+    QFile::remove(ContainerArchive::lockPath(containerPath));
     return load(containerPath);
 }
 
@@ -394,11 +394,11 @@ bool ApplicationStore::restoreLooseBackup(const QString& vapPath)
         return false;
     const QFileInfo info(vapPath);
     const QString folder = info.absolutePath();
-    const QString base = QFileInfo(FileDirectoryHandler::basePath(vapPath)).fileName();
+    const QString base = QFileInfo(FileOperations::basePath(vapPath)).fileName();
     const QFileInfoList copies = QDir(folder + QStringLiteral("/~tmp")).entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo& copy : copies) {
         if (copy.fileName().startsWith(base, Qt::CaseInsensitive))
-            FileDirectoryHandler::copyFile(copy.absoluteFilePath(), folder + QLatin1Char('/') + copy.fileName());
+            FileOperations::copyFile(copy.absoluteFilePath(), folder + QLatin1Char('/') + copy.fileName());
     }
     Prompter::current().message(uiCaption(1316), uiText(1318));
     return true;
@@ -407,12 +407,12 @@ bool ApplicationStore::restoreLooseBackup(const QString& vapPath)
 bool ApplicationStore::backupBeforeOverwrite(const QString& target)
 {
     if (hasExtension(target, "vcc"))
-        return FileDirectoryHandler::backupFile(target);
+        return FileOperations::backupFile(target);
     const QString folder = QFileInfo(target).absolutePath() + QStringLiteral("/~tmp");
     if (!QDir().mkpath(folder))
         return false;
     bool all = true;
-    for (const QString& file : FileDirectoryHandler::filesOfSet(target))
-        all = FileDirectoryHandler::copyFile(file, folder + QLatin1Char('/') + QFileInfo(file).fileName()) && all;
+    for (const QString& file : FileOperations::filesOfSet(target))
+        all = FileOperations::copyFile(file, folder + QLatin1Char('/') + QFileInfo(file).fileName()) && all;
     return all;
 }

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-class VCCHandler;
+class ContainerArchive;
 
 /// The open application of the program: its configuration record and text record in
 /// memory, its file set on disk (normally inside an open configuration container), and
@@ -43,7 +43,7 @@ public:
     static bool isOpen() { return !currentPath().isEmpty(); }
 
     /// The container handler, created on first use.
-    VCCHandler& containers();
+    ContainerArchive& containers();
     bool hasContainerHandler() const { return m_vcc != nullptr; }
     /// True when a container is open.
     bool containerOpen() const;
@@ -110,5 +110,5 @@ private:
     ApplicationConfig m_config;
     QByteArray m_text;
     Hooks m_hooks;
-    std::unique_ptr<VCCHandler> m_vcc;
+    std::unique_ptr<ContainerArchive> m_vcc;
 };

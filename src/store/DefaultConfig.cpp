@@ -1,7 +1,7 @@
 #include "store/DefaultConfig.h"
 
 #include "store/ApplicationConfig.h"
-#include "store/MemoryMap.h"
+#include "store/ConfigurationCalculator.h"
 
 namespace {
 struct DefaultFile {
@@ -63,6 +63,6 @@ ApplicationConfig DefaultConfig::build()
     // Clerks: secret code.
     config.setFileFlag(6, 1, true);
 
-    MemoryMap(config).recompute();
+    ConfigurationCalculator(config).recompute();
     return config;
 }

@@ -1,6 +1,6 @@
 #include "store/FileConfigChoices.h"
 
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 #include "store/ApplicationConfig.h"
 #include "store/ModelLimits.h"
 

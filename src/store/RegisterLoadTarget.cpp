@@ -1,10 +1,10 @@
 #include "store/RegisterLoadTarget.h"
 
-#include "common/Prompter.h"
-#include "extras/VCCHandler.h"
-#include "shell/UiTextTable.h"
+#include "base/Prompter.h"
+#include "store/ContainerArchive.h"
+#include "base/UiTextTable.h"
 #include "store/ApplicationStore.h"
-#include "store/FileDirectoryHandler.h"
+#include "store/FileOperations.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,7 +29,7 @@ RegisterLoadTarget::Outcome RegisterLoadTarget::prepare(ApplicationStore& store,
     if (!QFileInfo::exists(target))
         return Outcome::NewContainer;
 
-    VCCHandler& containers = store.containers();
+    ContainerArchive& containers = store.containers();
     if (isContainer(target)) {
         if (containers.open(target)) {
             if (containers.settings().storeManagement) {
@@ -48,21 +48,21 @@ RegisterLoadTarget::Outcome RegisterLoadTarget::prepare(ApplicationStore& store,
     if (!Prompter::current().askYesNo(uiCaption(kTextFileError), uiText(kTextFileExists), Prompter::Answer::No))
         return Outcome::Cancelled;
     if (!ApplicationStore::backupBeforeOverwrite(target)) {
-        const QString backup = isContainer(target) ? FileDirectoryHandler::withExtension(target, QStringLiteral(".backup"))
+        const QString backup = isContainer(target) ? FileOperations::withExtension(target, QStringLiteral(".backup"))
                                                    : QFileInfo(target).absolutePath() + QStringLiteral("/~tmp");
         Prompter::current().fileError(uiCaption(kTextCreateError), backup);
         return Outcome::Failed;
     }
     QFile::remove(target);
-    QFile::remove(VCCHandler::lockPath(target));
+    QFile::remove(ContainerArchive::lockPath(target));
     return Outcome::NewContainer;
 }
 
 bool RegisterLoadTarget::keepStockCopy(const QString& vapPath)
 {
-    const QString plu = FileDirectoryHandler::withExtension(vapPath, QStringLiteral(".V04"));
-    const QString stock = FileDirectoryHandler::withExtension(vapPath, QStringLiteral(".VSM"));
+    const QString plu = FileOperations::withExtension(vapPath, QStringLiteral(".V04"));
+    const QString stock = FileOperations::withExtension(vapPath, QStringLiteral(".VSM"));
     if (QFileInfo::exists(stock) || !QFileInfo::exists(plu))
         return true;
-    return FileDirectoryHandler::copyFile(plu, stock);
+    return FileOperations::copyFile(plu, stock);
 }

@@ -1,10 +1,10 @@
 #include "store/RomImage.h"
 
 #include "common/AnsiText.h"
-#include "common/Prompter.h"
-#include "shell/UiTextTable.h"
+#include "base/Prompter.h"
+#include "base/UiTextTable.h"
 #include "store/ApplicationFileSet.h"
-#include "store/FileDirectoryHandler.h"
+#include "store/FileOperations.h"
 #include "store/FileSizingLayout.h"
 
 #include <QFile>
@@ -146,7 +146,7 @@ QByteArray RomImage::fileBytes(const QByteArray& image, bool familyOne)
 RomImage::Sources RomImage::applicationSources(const QString& vapPath, const ApplicationConfig& config)
 {
     Sources sources;
-    const QString base = FileDirectoryHandler::basePath(vapPath);
+    const QString base = FileOperations::basePath(vapPath);
     sources.readRecord = [base](int file, int index) -> std::optional<QByteArray> {
         const int size = pcRecordSize(file);
         QFile in(ApplicationFileSet::registerFile(base, file));

@@ -1,8 +1,8 @@
 #include "store/StoreAnalysis.h"
 
-#include "common/Prompter.h"
-#include "shell/UiTextTable.h"
-#include "store/FileDirectoryHandler.h"
+#include "base/Prompter.h"
+#include "base/UiTextTable.h"
+#include "store/FileOperations.h"
 #include "store/MemoryBackupFile.h"
 
 #include <QSaveFile>
@@ -126,7 +126,7 @@ QByteArray StoreAnalysis::pluList(const MemoryBackupFile& backup)
 
 bool StoreAnalysis::analyzeProgram(const ApplicationConfig& config, const QString& vapPath)
 {
-    const QString target = FileDirectoryHandler::withExtension(vapPath, QStringLiteral(".TXT"));
+    const QString target = FileOperations::withExtension(vapPath, QStringLiteral(".TXT"));
     return writeFile(target, mapText(config, vapPath, false));
 }
 
@@ -140,9 +140,9 @@ bool StoreAnalysis::analyzeBackup(const QString& vbuPath)
             Prompter::current().fileError(uiCaption(203), vbuPath);
         return false;
     }
-    const QString csv = FileDirectoryHandler::withExtension(vbuPath, QStringLiteral(".CSV"));
+    const QString csv = FileOperations::withExtension(vbuPath, QStringLiteral(".CSV"));
     if (!writeFile(csv, pluList(*backup)))
         return false;
-    const QString text = FileDirectoryHandler::withExtension(vbuPath, QStringLiteral(".TXT"));
+    const QString text = FileOperations::withExtension(vbuPath, QStringLiteral(".TXT"));
     return writeFile(text, mapText(backupConfig(*backup), vbuPath, true));
 }

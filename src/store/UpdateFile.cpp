@@ -1,7 +1,7 @@
 #include "store/UpdateFile.h"
 
-#include "common/Prompter.h"
-#include "shell/UiTextTable.h"
+#include "base/Prompter.h"
+#include "base/UiTextTable.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 #include "StderrProgress.h"
 #include "TransferCommand.h"
 
-#include "shell/SettingsRecord.h"
-#include "shell/TillwiseLoadSetting.h"
+#include "base/SettingsRecord.h"
+#include "base/ProgramPreferences.h"
 
 #include <QTemporaryFile>
 

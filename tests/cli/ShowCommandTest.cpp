@@ -4,7 +4,7 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "store/ApplicationConfig.h"
-#include "store/MemoryMap.h"
+#include "store/ConfigurationCalculator.h"
 
 #include <QFile>
 #include <QProcess>
@@ -58,7 +58,7 @@ TEST(ShowCommand, PrintsTheShownFilesAndTheStatusLine)
     EXPECT_EQ(lines[40].simplified().toStdString(), "Card Table 0 12 0");
 
     ApplicationConfig recomputed = config;
-    MemoryMap map(recomputed);
+    ConfigurationCalculator map(recomputed);
     map.recompute();
     EXPECT_EQ(lines.last(), QStringLiteral("Memory Required: %1 (%2K)")
                                 .arg(131072 + recomputed.memoryUsed())

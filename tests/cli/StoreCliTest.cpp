@@ -2,7 +2,7 @@
 #include "RomCommand.h"
 #include "ShowCommand.h"
 
-#include "extras/VCCHandler.h"
+#include "store/ContainerArchive.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 #include "store/HeaderFile.h"
@@ -37,7 +37,7 @@ CliRun run(const QStringList& arguments)
 
 ApplicationConfig containerConfig(const QString& path)
 {
-    const Result<QByteArray> vap = VCCHandler::readApplicationEntry(path, QStringLiteral(".VAP"));
+    const Result<QByteArray> vap = ContainerArchive::readApplicationEntry(path, QStringLiteral(".VAP"));
     EXPECT_TRUE(vap.ok());
     if (!vap.ok())
         return {};
@@ -59,7 +59,7 @@ TEST(StoreCli, NewCreatesAClosedContainerWithTheChosenSettings)
     EXPECT_EQ(config.countryId(), 101);
     EXPECT_EQ(config.records(3), 5);
     EXPECT_EQ(config.records(6), 2);
-    EXPECT_TRUE(VCCHandler::inspect(path).ok());
+    EXPECT_TRUE(ContainerArchive::inspect(path).ok());
     EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"SHOP.vcc"}));
     EXPECT_FALSE(ApplicationStore::isOpen());
@@ -113,7 +113,7 @@ TEST(StoreCli, RomAndShowReadContainersAndLooseSets)
     const QByteArray bytes = image.readAll();
     ASSERT_EQ(bytes.size(), 32768);
     EXPECT_EQ(bytes.left(5), QByteArray("SHOP\0", 5));
-    EXPECT_FALSE(QFile::exists(VCCHandler::lockPath(path)));
+    EXPECT_FALSE(QFile::exists(ContainerArchive::lockPath(path)));
 
     const CliRun shown = run<ShowCommand>({path});
     EXPECT_EQ(shown.status, 0) << shown.err.toStdString();

@@ -1,8 +1,8 @@
 #include "CommandRegistry.h"
 #include "CompareCommand.h"
 
-#include "extras/VCCHandler.h"
-#include "shell/SettingsRecord.h"
+#include "store/ContainerArchive.h"
+#include "base/SettingsRecord.h"
 #include "store/ApplicationConfig.h"
 #include "store/HeaderFile.h"
 
@@ -74,7 +74,7 @@ TEST(TransferCommands, CommandLinesRefusedBeforeAnyLinkIsOpened)
         EXPECT_TRUE(result.err.contains(QLatin1String(c.message))) << qPrintable(result.err);
     }
     // The refused receive left the existing container alone.
-    EXPECT_TRUE(VCCHandler::inspect(app).ok());
+    EXPECT_TRUE(ContainerArchive::inspect(app).ok());
 }
 
 TEST(TransferCommands, CompareTellsEqualApplicationsFromDifferentOnes)
@@ -100,7 +100,7 @@ TEST(TransferCommands, NewTakesTheKeyboardAndTheLinkIntoTheContainer)
 {
     TestHome home;
     const QString path = newContainer(home, "LINKED.vcc", {"--keyboard", "3", "--lan", "127.0.0.9", "--register", "2"});
-    const auto vap = VCCHandler::readApplicationEntry(path, ".VAP");
+    const auto vap = ContainerArchive::readApplicationEntry(path, ".VAP");
     ASSERT_TRUE(vap.ok());
     const auto config = ApplicationConfig::fromBytes(vap->mid(HeaderFile::MagicSize, ApplicationConfig::Size));
     ASSERT_TRUE(config.ok());
@@ -108,7 +108,7 @@ TEST(TransferCommands, NewTakesTheKeyboardAndTheLinkIntoTheContainer)
     // Loading takes the LAN address from the configuration's register address.
     EXPECT_EQ(vap->mid(HeaderFile::MagicSize + ApplicationConfig::NetworkAddressesOffset, 4), QByteArray("\x7f\0\0\x09", 4));
 
-    const auto vst = VCCHandler::readApplicationEntry(path, ".VST");
+    const auto vst = ContainerArchive::readApplicationEntry(path, ".VST");
     ASSERT_TRUE(vst.ok());
     const SettingsRecord settings = SettingsRecord::fromBytes(vst->mid(SettingsRecord::FileHeader.size()));
     EXPECT_TRUE(settings.hasFlag(SettingsRecord::Lan));

@@ -1,5 +1,5 @@
 #include "comms/DialPrompt.h"
-#include "shell/SettingsRecord.h"
+#include "base/SettingsRecord.h"
 
 #include "ScriptedPrompter.h"
 

@@ -6,7 +6,7 @@
 #include "comms/JobContext.h"
 #include "comms/JobErrors.h"
 #include "comms/TransferJob.h"
-#include "shell/SettingsRecord.h"
+#include "base/SettingsRecord.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 #include "store/UpdateFile.h"

@@ -1,8 +1,8 @@
 #include "JobFixture.h"
 
 #include "comms/JobRunner.h"
-#include "shell/SettingsRecord.h"
-#include "shell/TillwiseLoadSetting.h"
+#include "base/SettingsRecord.h"
+#include "base/ProgramPreferences.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 
@@ -122,7 +122,7 @@ void JobFixture::tick(std::initializer_list<int> registers)
         settings().setRegisterSelected(n, true);
 }
 
-int JobFixture::run(JobKind kind, CRInformation* info)
+int JobFixture::run(JobKind kind, RegisterInformation* info)
 {
     QFile::remove(m_log);
     registerLines.clear();

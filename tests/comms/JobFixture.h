@@ -18,7 +18,7 @@
 #include <memory>
 
 class ApplicationConfig;
-class CRInformation;
+class RegisterInformation;
 class SettingsRecord;
 
 /// A request the job sent, with the address it went to ("127.0.0.1:40000"; "serial" on a
@@ -55,7 +55,7 @@ public:
     LinkConnection* connection() { return m_connection.get(); }
 
     /// Runs a job of `kind` and returns what `runJob` returned.
-    int run(JobKind kind, CRInformation* info = nullptr);
+    int run(JobKind kind, RegisterInformation* info = nullptr);
     /// Ticks the registers for a job to several registers (the others are not ticked).
     void tick(std::initializer_list<int> registers);
 

@@ -9,7 +9,7 @@
 #include "comms/ContentTransfer.h"
 #include "comms/LinkSettings.h"
 #include "comms/LogoTransfer.h"
-#include "options/GraphicHandler.h"
+#include "options/PictureOperations.h"
 #include "options/LogoWork.h"
 
 #include <QImage>
@@ -82,7 +82,7 @@ TEST(LogoTransfer, LogoEditorPictureTravelsToTheRegisterAndBack)
         work.windowShown();
         work.loadPicture(gradient(size));
         work.chooseDithering();
-        ASSERT_TRUE(GraphicHandler::writeBitmap(work.shownMono(), home.file(QStringLiteral("A") + c.extension)));
+        ASSERT_TRUE(PictureOperations::writeBitmap(work.shownMono(), home.file(QStringLiteral("A") + c.extension)));
 
         auto send = app.job(JobKind::CompleteProgram, rig);
         ContentTransfer(*send).transferLogo(c.logo);

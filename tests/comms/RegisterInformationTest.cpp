@@ -2,12 +2,12 @@
 
 #include "regsim/Simulator.h"
 
-#include "comms/CRInformation.h"
+#include "comms/RegisterInformation.h"
 #include "comms/FirmwareUpdateRules.h"
 #include "comms/JobContext.h"
 #include "comms/LinkConnection.h"
 #include "comms/RegisterInformationJob.h"
-#include "common/ProgramPaths.h"
+#include "base/ProgramPaths.h"
 #include "store/ApplicationConfig.h"
 
 #include "TestHome.h"
@@ -57,7 +57,7 @@ protected:
     ApplicationConfig m_config;
     QByteArray m_text;
     std::unique_ptr<JobContext> m_job;
-    CRInformation m_info;
+    RegisterInformation m_info;
 };
 
 } // namespace
@@ -158,7 +158,7 @@ TEST(RegisterInformationGate, IdentityTextIsTheReplyFromByte48UpToItsFirstNul)
 TEST(CRInformationParts, RecordKindsAndTheirFallbacks)
 {
     const QStringList noFiles;
-    CRInformation info;
+    RegisterInformation info;
     info.readPart("15;1;\"G3;151202\";  SN 1\r", [&] { return noFiles; });
     EXPECT_EQ(info.firmwareVersion, QStringLiteral("G3;151202"));
     EXPECT_EQ(info.serialNumber, QStringLiteral("SN 1"));
@@ -177,7 +177,7 @@ TEST(CRInformationParts, RecordKindsAndTheirFallbacks)
     EXPECT_EQ(info.details[25], 260);
 
     // 27 fields is not a figures record; other record kinds are ignored.
-    CRInformation untouched;
+    RegisterInformation untouched;
     untouched.readPart(figures.left(figures.lastIndexOf(';')));
     untouched.readPart("16;1;G3151202;SN");
     EXPECT_EQ(untouched.details[0], 0);
@@ -276,7 +276,7 @@ TEST(RegisterInformationThroughRunJob, ResultsAndMessages)
         options.identity = QByteArray(c.identity);
         options.faults.refuseOn = c.refused;
         fixture.startUdp(options);
-        CRInformation info;
+        RegisterInformation info;
         EXPECT_EQ(fixture.run(JobKind::RegisterInfo, &info), c.result);
         EXPECT_EQ(info.firmwareVersion, QString::fromLatin1(c.version));
         QStringList messages;

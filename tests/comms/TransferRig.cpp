@@ -85,7 +85,7 @@ Request parse(const QByteArray& request)
 #include "files/RegisterFile.h"
 #include "keyboard/KeyDataFile.h"
 #include "keyboard/KeyboardTypes.h"
-#include "options/GraphicHandler.h"
+#include "options/PictureOperations.h"
 
 #include <QImage>
 
@@ -174,9 +174,9 @@ TestApplication fullApplication(const QString& vapPath, char family)
     writeFile(sibling(vapPath, QStringLiteral(".V57V2")), keys);
     writeFile(sibling(vapPath, QStringLiteral(".V65")), pattern(2 * 56 * 4823, 65));
 
-    GraphicHandler::writeBitmap(logoPicture({120, 90}, 1), sibling(vapPath, QStringLiteral(".V61")));
-    GraphicHandler::writeBitmap(logoPicture({240, 90}, 2), sibling(vapPath, QStringLiteral(".V60")));
-    GraphicHandler::writeBitmap(logoPicture({128, 64}, 3), sibling(vapPath, QStringLiteral(".V59")));
+    PictureOperations::writeBitmap(logoPicture({120, 90}, 1), sibling(vapPath, QStringLiteral(".V61")));
+    PictureOperations::writeBitmap(logoPicture({240, 90}, 2), sibling(vapPath, QStringLiteral(".V60")));
+    PictureOperations::writeBitmap(logoPicture({128, 64}, 3), sibling(vapPath, QStringLiteral(".V59")));
     return app;
 }
 

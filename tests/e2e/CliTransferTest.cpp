@@ -6,7 +6,7 @@
 #include "RegsimProcess.h"
 
 #include "ShowCommand.h"
-#include "extras/VCCHandler.h"
+#include "store/ContainerArchive.h"
 #include "regsim/RegisterState.h"
 #include "regsim/Simulator.h"
 #include "store/ApplicationConfig.h"
@@ -38,7 +38,7 @@ QString extension(int type) { return QStringLiteral(".V%1").arg(type, 2, 10, QLa
 QMap<QString, QByteArray> transferredFiles(const QString& container)
 {
     QMap<QString, QByteArray> files;
-    VCCHandler vcc;
+    ContainerArchive vcc;
     if (!vcc.open(container)) {
         ADD_FAILURE() << "cannot open " << qPrintable(container) << ": " << qPrintable(vcc.status());
         return files;
@@ -86,7 +86,7 @@ void expectSameApplication(const QString& sent, const QString& received)
 void editContainer(const QString& container, const std::function<void(const QString&, QByteArray&)>& edit,
                    const QStringList& extensions)
 {
-    VCCHandler vcc;
+    ContainerArchive vcc;
     ASSERT_TRUE(vcc.open(container)) << qPrintable(vcc.status());
     const QString base = vcc.workingApplicationPath().chopped(4);
     for (const QString& ext : extensions) {
@@ -500,10 +500,10 @@ TEST_F(CliTransfer, ChangesGoThroughTheUpdateFileAndTheOtherSendingCommandsFinis
     const QString received = file(QStringLiteral("CHANGEBACK.vcc"));
     expectFinished(cli(QStringList{"receive", received} + link));
     expectSameApplication(sent, received);
-    EXPECT_TRUE(VCCHandler::readApplicationEntry(sent, QStringLiteral(".VUP")).ok());
+    EXPECT_TRUE(ContainerArchive::readApplicationEntry(sent, QStringLiteral(".VUP")).ok());
     // The default answer deletes it.
     expectFinished(cli(QStringList{"file-changes", sent} + link));
-    EXPECT_FALSE(VCCHandler::readApplicationEntry(sent, QStringLiteral(".VUP")).ok());
+    EXPECT_FALSE(ContainerArchive::readApplicationEntry(sent, QStringLiteral(".VUP")).ok());
 
     expectFinished(cli(QStringList{"only-files", sent} + link));
     expectFinished(cli(QStringList{"clock"} + link));

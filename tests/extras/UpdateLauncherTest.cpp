@@ -1,6 +1,6 @@
 #include "extras/UpdateLauncher.h"
 
-#include "shell/SettingsRecord.h"
+#include "base/SettingsRecord.h"
 
 #include "TestHome.h"
 

@@ -2,8 +2,8 @@
 
 #include "TestHome.h"
 #include "files/FileColumns.h"
-#include "shell/LanguageFiles.h"
-#include "shell/UiTextTable.h"
+#include "base/LanguageFiles.h"
+#include "base/UiTextTable.h"
 
 #include <gtest/gtest.h>
 

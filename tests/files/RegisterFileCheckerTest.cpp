@@ -1,7 +1,7 @@
 #include "files/FileCatalogue.h"
 #include "files/RegisterFileChecker.h"
-#include "files/ReportFileList.h"
-#include "options/TextRecord.h"
+#include "reports/ReportFileList.h"
+#include "store/TextRecord.h"
 
 #include "SampleContext.h"
 #include "ScriptedPrompter.h"

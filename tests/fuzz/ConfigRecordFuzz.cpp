@@ -2,7 +2,7 @@
 // recomputes it on every model family, with and without service mode; the register byte
 // order must convert it back and forth unchanged.
 #include "store/ApplicationConfig.h"
-#include "store/MemoryMap.h"
+#include "store/ConfigurationCalculator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const bool service : {false, true}) {
             ApplicationConfig config = ApplicationConfig::fromBytes(bytes).value();
             config.setModelFamily(family);
-            MemoryMap map(config, MemoryMap::Options{service});
+            ConfigurationCalculator map(config, ConfigurationCalculator::Options{service});
             map.recompute();
             (void)map.statusText();
             (void)map.shownRows();

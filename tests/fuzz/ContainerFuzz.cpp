@@ -1,6 +1,6 @@
 // Opens arbitrary bytes as a configuration container inside a scratch folder: opening may
 // fail, but nothing may be written outside the working folder and no crash may happen.
-#include "extras/VCCHandler.h"
+#include "store/ContainerArchive.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
         file.write(reinterpret_cast<const char*>(data), qint64(size));
     }
-    (void)VCCHandler::inspect(container);
-    (void)VCCHandler::readApplicationEntry(container, QStringLiteral(".V00"));
-    VCCHandler vcc;
+    (void)ContainerArchive::inspect(container);
+    (void)ContainerArchive::readApplicationEntry(container, QStringLiteral(".V00"));
+    ContainerArchive vcc;
     if (vcc.open(container)) {
         const QString working = vcc.workingFolder();
         if (!working.startsWith(scratch.filePath(QStringLiteral("inner/.tmp"))))

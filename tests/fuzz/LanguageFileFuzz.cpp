@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the language file reader; whatever it accepts must encode back
 // to a file that reads to the same table.
-#include "shell/LanguageFiles.h"
-#include "shell/UiTextTable.h"
+#include "base/LanguageFiles.h"
+#include "base/UiTextTable.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #include "keyboard/KeyCodes.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 #include <gtest/gtest.h>
 

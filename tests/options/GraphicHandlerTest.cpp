@@ -1,12 +1,12 @@
 #include "TestHome.h"
-#include "options/GraphicHandler.h"
+#include "options/PictureOperations.h"
 
 #include <QFile>
 #include <QImageReader>
 
 #include <gtest/gtest.h>
 
-using namespace GraphicHandler;
+using namespace PictureOperations;
 
 namespace {
 
@@ -19,7 +19,7 @@ QImage filled(int w, int h, QRgb colour)
 
 }  // namespace
 
-TEST(GraphicHandler, GreyUsesTheTruncatedExtendedPrecisionFormula)
+TEST(PictureOperations, GreyUsesTheTruncatedExtendedPrecisionFormula)
 {
     const std::pair<QRgb, int> cases[] = {
         {qRgb(255, 255, 255), 254}, {qRgb(128, 128, 128), 127}, {qRgb(100, 50, 200), 79},
@@ -32,7 +32,7 @@ TEST(GraphicHandler, GreyUsesTheTruncatedExtendedPrecisionFormula)
     EXPECT_EQ(image.pixel(1, 0), qRgb(79, 79, 79));
 }
 
-TEST(GraphicHandler, ThresholdSplitsAtTheGivenRedValue)
+TEST(PictureOperations, ThresholdSplitsAtTheGivenRedValue)
 {
     QImage image(3, 1, QImage::Format_RGB32);
     image.setPixel(0, 0, qRgb(124, 0, 0));
@@ -51,7 +51,7 @@ TEST(GraphicHandler, ThresholdSplitsAtTheGivenRedValue)
     EXPECT_EQ(white.pixel(0, 0), qRgb(255, 255, 255));
 }
 
-TEST(GraphicHandler, DitheringDiffusesTheErrorFloydSteinberg)
+TEST(PictureOperations, DitheringDiffusesTheErrorFloydSteinberg)
 {
     // A 4 x 4 grey ramp 8, 24, ..., 248 row by row; '#' black, '.' white.
     QImage ramp(4, 4, QImage::Format_RGB32);
@@ -68,7 +68,7 @@ TEST(GraphicHandler, DitheringDiffusesTheErrorFloydSteinberg)
                 << x << "," << y;
 }
 
-TEST(GraphicHandler, FittingRectangles)
+TEST(PictureOperations, FittingRectangles)
 {
     struct Case {
         QSize picture;
@@ -98,7 +98,7 @@ TEST(GraphicHandler, FittingRectangles)
     EXPECT_EQ(picture.pixel(85, 69), qRgb(255, 255, 255));
 }
 
-TEST(GraphicHandler, ReplaceColorTouchesOnlyExactMatches)
+TEST(PictureOperations, ReplaceColorTouchesOnlyExactMatches)
 {
     QImage image(2, 1, QImage::Format_RGB32);
     image.setPixel(0, 0, qRgb(0, 0, 0));
@@ -108,7 +108,7 @@ TEST(GraphicHandler, ReplaceColorTouchesOnlyExactMatches)
     EXPECT_EQ(image.pixel(1, 0), qRgb(0, 0, 1));
 }
 
-TEST(GraphicHandler, OpensByExtensionAndRefusesBadFiles)
+TEST(PictureOperations, OpensByExtensionAndRefusesBadFiles)
 {
     TestHome home;
     const QImage source = filled(8, 4, qRgb(10, 200, 30));
@@ -136,7 +136,7 @@ TEST(GraphicHandler, OpensByExtensionAndRefusesBadFiles)
     }
 }
 
-TEST(GraphicHandler, HugePicturesAreRefusedWithAReason)
+TEST(PictureOperations, HugePicturesAreRefusedWithAReason)
 {
     TestHome home;
     // A valid bitmap header claiming 10000 x 10000 pixels at one bit each.
@@ -150,7 +150,7 @@ TEST(GraphicHandler, HugePicturesAreRefusedWithAReason)
     EXPECT_TRUE(picture.isNull());
 }
 
-TEST(GraphicHandler, MonoBitmapsRoundTripBitForBit)
+TEST(PictureOperations, MonoBitmapsRoundTripBitForBit)
 {
     TestHome home;
     QImage picture(13, 3, QImage::Format_RGB32);

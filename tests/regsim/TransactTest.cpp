@@ -8,7 +8,7 @@
 #include "comms/RegisterLink.h"
 #include "comms/SerialTransport.h"
 #include "comms/UdpTransport.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>

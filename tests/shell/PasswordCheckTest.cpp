@@ -1,8 +1,8 @@
 #include "shell/ApplicationSession.h"
-#include "shell/CurrentApplication.h"
+#include "base/CurrentApplication.h"
 #include "shell/PasswordCheck.h"
 #include "shell/ShellState.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 #include "ScriptedPrompter.h"
 

@@ -1,6 +1,6 @@
-#include "shell/AuditLog.h"
+#include "base/AuditLog.h"
 #include "shell/TitleText.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 #include "TestHome.h"
 

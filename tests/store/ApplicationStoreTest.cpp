@@ -1,6 +1,6 @@
 #include "store/ApplicationStore.h"
 
-#include "extras/VCCHandler.h"
+#include "store/ContainerArchive.h"
 #include "store/HeaderFile.h"
 
 #include "ScriptedPrompter.h"
@@ -151,7 +151,7 @@ TEST(ApplicationStore, LockedContainerCancelKeepsEverything)
     StoreFixture f;
     writeLooseSet(home.file("SHOP"), 11);
     {
-        VCCHandler other;
+        ContainerArchive other;
         ASSERT_TRUE(other.convert(home.file("SHOP.vcc"), home.file("SHOP.VAP"), true));
         ASSERT_TRUE(other.open(home.file("SHOP.vcc")));
     }
@@ -159,7 +159,7 @@ TEST(ApplicationStore, LockedContainerCancelKeepsEverything)
     int asked = 0;
     f.store.containers().setLockedChooser([&](const QString&) {
         ++asked;
-        return VCCHandler::LockedChoice::Cancel;
+        return ContainerArchive::LockedChoice::Cancel;
     });
     EXPECT_FALSE(f.store.load(home.file("SHOP.vcc")));
     EXPECT_EQ(asked, 1);

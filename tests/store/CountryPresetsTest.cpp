@@ -1,7 +1,7 @@
 #include "store/CountryPresets.h"
 
 #include "store/ApplicationConfig.h"
-#include "store/MemoryMap.h"
+#include "store/ConfigurationCalculator.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +40,9 @@ TEST(CountryPresets, ForcedOnEveryRecompute)
         c.setSizing(14, F::ReportLinks, 3);
         ApplicationConfig plain = c;
         plain.setCountryId(0);
-        MemoryMap(plain).recompute();
+        ConfigurationCalculator(plain).recompute();
 
-        MemoryMap(c).recompute();
+        ConfigurationCalculator(c).recompute();
         EXPECT_EQ(c.countryId(), k.normalised);
         EXPECT_TRUE(c.generalFlag(ApplicationConfig::NonResettableGrandTotal));
         EXPECT_TRUE(c.generalFlag(ApplicationConfig::DailyReceiptTotals));
@@ -75,7 +75,7 @@ TEST(CountryPresets, BelgiumForcesTaxesAndClerksAndLeavingKeepsThem)
     c.setCountryId(ApplicationConfig::CountryBelgium);
     c.setRecords(5, 8);
     c.setRecords(6, 1);
-    MemoryMap(c).recompute();
+    ConfigurationCalculator(c).recompute();
     EXPECT_EQ(c.records(5), 4);
     EXPECT_EQ(c.records(6), 2);
     EXPECT_EQ(c.sizing(6, F::CaptionSize), 25);
@@ -94,14 +94,14 @@ TEST(CountryPresets, BelgiumForcesTaxesAndClerksAndLeavingKeepsThem)
     c.setRecords(5, 6);
     c.setSizing(6, F::CaptionSize, 10);
     c.setOption(417);
-    MemoryMap(c).recompute();
+    ConfigurationCalculator(c).recompute();
     EXPECT_EQ(c.records(5), 4);
     EXPECT_EQ(c.sizing(6, F::CaptionSize), 25);
     EXPECT_FALSE(c.option(417));
 
     // Leaving Belgium keeps what it forced; the locks go.
     c.setCountryId(ApplicationConfig::CountryStandard);
-    MemoryMap(c).recompute();
+    ConfigurationCalculator(c).recompute();
     EXPECT_EQ(c.records(5), 4);
     EXPECT_EQ(c.sizing(6, F::CaptionSize), 25);
     EXPECT_FALSE(CountryPresets::optionLocked(c, 417));
@@ -127,7 +127,7 @@ TEST(CountryPresets, AlbaniaKeepsNineTaxesGermanyGetsItsArea)
         c.setModelFamily(k.family);
         c.setCountryId(k.country);
         c.setRecords(5, 12);
-        MemoryMap(c).recompute();
+        ConfigurationCalculator(c).recompute();
         EXPECT_EQ(c.records(5), k.taxes);
         EXPECT_EQ(c.countryId(), k.country);
         if (k.germanAreaBytes)

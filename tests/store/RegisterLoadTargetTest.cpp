@@ -1,6 +1,6 @@
 #include "store/RegisterLoadTarget.h"
 
-#include "extras/VCCHandler.h"
+#include "store/ContainerArchive.h"
 #include "store/ApplicationStore.h"
 #include "store/HeaderFile.h"
 
@@ -36,10 +36,10 @@ void writeContainer(const QString& base, bool storeManagement)
     writeAll(base + ".VAP", HeaderFile::applicationMagic() + ApplicationConfig::defaultRecord().toBytes());
     writeAll(base + ".V00", HeaderFile::textMagic() + QByteArray(HeaderFile::TextSize, 't'));
     writeAll(base + ".V04", "plu records");
-    VCCHandler vcc;
+    ContainerArchive vcc;
     ASSERT_TRUE(vcc.convert(base + ".vcc", base + ".VAP", true));
     ASSERT_TRUE(vcc.open(base + ".vcc"));
-    VCCHandler::Settings settings = vcc.settings();
+    ContainerArchive::Settings settings = vcc.settings();
     settings.storeManagement = storeManagement;
     vcc.setSettings(settings);
     ASSERT_TRUE(vcc.close());
@@ -144,7 +144,7 @@ TEST(RegisterLoadTarget, NewTargetsAndLockedOnes)
     writeContainer(f.home.file("SHOP"), true);
     writeAll(f.home.file("SHOP.vcc.lock"), "20260101120000\r\n");
     const QByteArray before = readAll(f.home.file("SHOP.vcc"));
-    f.store.containers().setLockedChooser([](const QString&) { return VCCHandler::LockedChoice::Cancel; });
+    f.store.containers().setLockedChooser([](const QString&) { return ContainerArchive::LockedChoice::Cancel; });
     EXPECT_EQ(RegisterLoadTarget::prepare(f.store, f.home.file("SHOP.vcc"), [] { return Choice::Overwrite; }),
               Outcome::Cancelled);
     EXPECT_EQ(readAll(f.home.file("SHOP.vcc.lock")), QByteArray("20260101120000\r\n"));

@@ -1,19 +1,19 @@
 // Opens windows of the programming utility with sample data and saves a picture of each,
 // so that a person can look at them without a register or a display:
 //   tillwise-gallery OUTPUT_FOLDER
-#include "common/Prompter.h"
-#include "comms/ui/TCommsForm.h"
-#include "comms/ui/TMcNoForm.h"
-#include "extras/ui/TFlashDialog.h"
+#include "base/Prompter.h"
+#include "comms/ui/TransferProgressDialog.h"
+#include "comms/ui/RegisterChoiceDialog.h"
+#include "extras/ui/FirmwareUpdateDialog.h"
 #include "options/ui/LogoEditorPanel.h"
 #include "options/ui/PictureFileDialogs.h"
-#include "options/ui/TGeneral_364.h"
-#include "options/ui/TPictureLoadPreview.h"
-#include "options/ui/TZoneForm.h"
-#include "shell/CurrentApplication.h"
-#include "shell/SettingsRecord.h"
+#include "options/ui/GeneralOptionsDialog.h"
+#include "options/ui/PicturePreviewDialog.h"
+#include "options/ui/TableEditorDialog.h"
+#include "base/CurrentApplication.h"
+#include "base/SettingsRecord.h"
 #include "shell/ui/CrInfoPanel.h"
-#include "shell/ui/TMainForm_0.h"
+#include "shell/ui/MainWindow.h"
 #include "store/ApplicationStore.h"
 
 #include <QApplication>
@@ -83,31 +83,31 @@ int main(int argc, char** argv)
     samplePicture().save(photo, "JPEG");
     PictureFileDialogs::current().open = [&](QWidget*, const QString&) { return photo; };
 
-    TZoneForm mono(0);
+    TableEditorDialog mono(0);
     mono.show();
     mono.findChild<QPushButton*>(QStringLiteral("B_logo_372"))->click();
     save(mono, folder, QStringLiteral("logo-monochrome"));
 
-    TZoneForm dithered(0);
+    TableEditorDialog dithered(0);
     dithered.show();
     dithered.findChild<QPushButton*>(QStringLiteral("B_logo_372"))->click();
     dithered.findChild<QRadioButton*>(QStringLiteral("RadioButtonDithering"))->click();
     save(dithered, folder, QStringLiteral("logo-dithering"));
 
-    TZoneForm zones(1);
+    TableEditorDialog zones(1);
     save(zones, folder, QStringLiteral("time-zones"));
 
-    TGeneral_364 general(store.config());
+    GeneralOptionsDialog general(store.config());
     save(general, folder, QStringLiteral("general-options"));
 
-    TPictureLoadPreview preview;
+    PicturePreviewDialog preview;
     preview.setTargetSize({91, 53});
     preview.setLoadedPicture(samplePicture());
     save(preview, folder, QStringLiteral("picture-preview"));
 
     // Transfers: the progress window in the middle of a send to a register network, the
     // register choice in both forms, and the main window with the register information.
-    TCommsForm progress(JobKind::CompleteProgram);
+    TransferProgressDialog progress(JobKind::CompleteProgram);
     JobProgressLines lines;
     lines.registerNumber = 2;
     lines.heading = QStringLiteral("File Type :");
@@ -124,15 +124,15 @@ int main(int argc, char** argv)
     SettingsRecord registers;
     for (int n : {2, 5, 7})
         registers.setRegisterSelected(n, true);
-    TMcNoForm ticks(21, registers, nullptr);
+    RegisterChoiceDialog ticks(21, registers, nullptr);
     save(ticks, folder, QStringLiteral("register-choice-list"));
     ApplicationConfig network = store.config();
     network.setParameter(55, 6);
     network.setParameter(53, 3);
-    TMcNoForm radio(738, registers, &network);
+    RegisterChoiceDialog radio(738, registers, &network);
     save(radio, folder, QStringLiteral("register-choice-radio"));
 
-    TMainForm_0 window;
+    MainWindow window;
     window.resize(760, 520);
     window.show();
     CrInfoPanel(window.crInfoPanel()).showInfo(QStringLiteral("G4151202"), QStringLiteral("00012345"), true, true);
@@ -143,10 +143,10 @@ int main(int argc, char** argv)
     window.layoutPanels();
     save(window, folder, QStringLiteral("main-window-register-too-old"));
 
-    TFlashDialog flash;
+    FirmwareUpdateDialog flash;
     flash.setFirmwareVersion(QStringLiteral("G1151201"));
     save(flash, folder, QStringLiteral("firmware-update"));
-    flash.applyLanguage(TFlashDialog::Deutsch);
+    flash.applyLanguage(FirmwareUpdateDialog::Deutsch);
     save(flash, folder, QStringLiteral("firmware-update-deutsch"));
     return 0;
 }

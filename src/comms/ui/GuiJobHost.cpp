@@ -3,14 +3,14 @@
 #include "comms/JobContext.h"
 #include "comms/LinkConnection.h"
 #include "comms/LinkSettings.h"
-#include "comms/ui/TCommsForm.h"
+#include "comms/ui/TransferProgressDialog.h"
 
 #include <QPointer>
 #include <QThread>
 
 void GuiJobHost::run(JobContext& context, const std::function<void()>& work)
 {
-    TCommsForm form(context.kind(), m_parent);
+    TransferProgressDialog form(context.kind(), m_parent);
     form.setAbortHandler([&context] {
         if (context.connection().link())
             context.fail(LinkError::UserBreak);
@@ -20,7 +20,7 @@ void GuiJobHost::run(JobContext& context, const std::function<void()>& work)
     if (m_observer)
         m_observer(form);
 
-    QPointer<TCommsForm> window(&form);
+    QPointer<TransferProgressDialog> window(&form);
     QThread* worker = QThread::create([&work] { work(); });
     worker->setObjectName(QStringLiteral("comms"));
     // The worker's end closes the window on the GUI thread, even when the work ended

@@ -5,7 +5,7 @@
 #include <functional>
 
 class QWidget;
-class TCommsForm;
+class TransferProgressDialog;
 
 /// The desktop program's job host: runs the job's work on a worker thread and shows the
 /// progress window modally until the work has ended, then closes it. Abort sets the job's
@@ -19,9 +19,9 @@ public:
 
     /// Called with the progress window once it is built, before the work starts (tests
     /// drive the window from here).
-    void setWindowObserver(std::function<void(TCommsForm&)> observer) { m_observer = std::move(observer); }
+    void setWindowObserver(std::function<void(TransferProgressDialog&)> observer) { m_observer = std::move(observer); }
 
 private:
     QWidget* m_parent = nullptr;
-    std::function<void(TCommsForm&)> m_observer;
+    std::function<void(TransferProgressDialog&)> m_observer;
 };

@@ -1,8 +1,8 @@
 #include "comms/ui/IpConfiguration.h"
 
-#include "comms/ui/TIPConfig_877.h"
+#include "comms/ui/IpConfigDialog.h"
 
 bool configureIp(int mode, QWidget* parent)
 {
-    return TIPConfig_877::configure(mode, TIPConfig_877::Context::program(), parent);
+    return IpConfigDialog::configure(mode, IpConfigDialog::Context::program(), parent);
 }

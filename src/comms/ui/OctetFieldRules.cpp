@@ -1,6 +1,6 @@
 #include "comms/ui/OctetFieldRules.h"
 
-#include "common/Prompter.h"
+#include "base/Prompter.h"
 #include "comms/IpAddressRules.h"
 #include "comms/ui/AddressFields.h"
 #include "comms/ui/NumberField.h"

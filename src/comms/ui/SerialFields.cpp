@@ -1,7 +1,7 @@
 #include "comms/ui/SerialFields.h"
 
 #include "comms/ui/ComPortBox.h"
-#include "shell/SettingsRecord.h"
+#include "base/SettingsRecord.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "options/ui/LogoEditorPanel.h"
 
-#include "common/Prompter.h"
-#include "options/GraphicHandler.h"
+#include "base/Prompter.h"
+#include "options/PictureOperations.h"
 #include "options/ui/PictureFileDialogs.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -281,7 +281,7 @@ bool LogoEditorPanel::writeLogo()
     if (!m_work->changed())
         return true;
     QFile::remove(m_logoPath);
-    if (!GraphicHandler::writeBitmap(m_work->shownMono(), m_logoPath)) {
+    if (!PictureOperations::writeBitmap(m_work->shownMono(), m_logoPath)) {
         Prompter::current().fileError(uiCaption(202), m_logoPath);
         return false;
     }

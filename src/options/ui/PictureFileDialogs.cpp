@@ -1,8 +1,8 @@
 #include "options/ui/PictureFileDialogs.h"
 
-#include "common/Prompter.h"
-#include "options/GraphicHandler.h"
-#include "shell/UiTextTable.h"
+#include "base/Prompter.h"
+#include "options/PictureOperations.h"
+#include "base/UiTextTable.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -35,7 +35,7 @@ bool openPicture(QWidget* parent, QImage& picture)
     const QString path = PictureFileDialogs::current().open(parent, kOpenFilter);
     if (path.isEmpty())
         return false;
-    const Status status = GraphicHandler::openPictureFile(path, picture);
+    const Status status = PictureOperations::openPictureFile(path, picture);
     if (!status && !status.error().text.isEmpty())
         Prompter::current().message(uiCaption(203), status.error().text, Prompter::Icon::Error);
     return status.ok();
@@ -46,11 +46,11 @@ bool savePicture(QWidget* parent, const QImage& picture, const QString& defaultN
     const QString chosen = PictureFileDialogs::current().save(parent, defaultName, folder, kSaveFilter);
     if (chosen.isEmpty())
         return false;
-    const QString path = GraphicHandler::bitmapFileName(chosen);
+    const QString path = PictureOperations::bitmapFileName(chosen);
     if (QFileInfo::exists(path)
         && !Prompter::current().askYesNo(uiCaption(205), uiText(204), Prompter::Answer::No))
         return false;
-    if (!GraphicHandler::writeBitmap(picture, path)) {
+    if (!PictureOperations::writeBitmap(picture, path)) {
         Prompter::current().fileError(uiCaption(202), path);
         return false;
     }

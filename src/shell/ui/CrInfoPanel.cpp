@@ -1,7 +1,7 @@
 #include "shell/ui/CrInfoPanel.h"
 
 #include "shell/CrInfoLayout.h"
-#include "shell/UiTextTable.h"
+#include "base/UiTextTable.h"
 
 #include <QFrame>
 #include <QLabel>

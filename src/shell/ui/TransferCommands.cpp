@@ -1,28 +1,28 @@
 #include "shell/ui/TransferCommands.h"
 
-#include "common/ProgramPaths.h"
-#include "common/Prompter.h"
-#include "comms/CRInformation.h"
+#include "base/ProgramPaths.h"
+#include "base/Prompter.h"
+#include "comms/RegisterInformation.h"
 #include "comms/JobRunner.h"
 #include "comms/LinkConnection.h"
 #include "comms/ui/GuiJobHost.h"
 #include "comms/ui/IpConfiguration.h"
-#include "comms/ui/TMcNoForm.h"
-#include "extras/VCCHandler.h"
-#include "extras/ui/TVCCOpenWriteDialog.h"
-#include "shell/AuditLog.h"
-#include "shell/CurrentApplication.h"
+#include "comms/ui/RegisterChoiceDialog.h"
+#include "store/ContainerArchive.h"
+#include "store/ui/ContainerOverwriteDialog.h"
+#include "base/AuditLog.h"
+#include "base/CurrentApplication.h"
 #include "shell/MainCommands.h"
-#include "shell/SettingsRecord.h"
+#include "base/SettingsRecord.h"
 #include "shell/ShellState.h"
-#include "shell/TillwiseLoadSetting.h"
-#include "shell/UiTextTable.h"
+#include "base/ProgramPreferences.h"
+#include "base/UiTextTable.h"
 #include "shell/ui/CrInfoPanel.h"
-#include "shell/ui/TMainForm_0.h"
+#include "shell/ui/MainWindow.h"
 #include "store/ApplicationStore.h"
-#include "store/FileDirectoryHandler.h"
+#include "store/FileOperations.h"
 #include "store/MemoryBackupFile.h"
-#include "store/MemoryMap.h"
+#include "store/ConfigurationCalculator.h"
 #include "store/RegisterLoadTarget.h"
 #include "store/UpdateFile.h"
 
@@ -41,13 +41,19 @@ Context* g_context = nullptr;
 
 QString withoutAmpersand(int id) { return uiCaption(id); }
 
+/// The open application's configuration for the register choice; none when no application is open.
+const ApplicationConfig* openConfiguration()
+{
+    return CurrentApplication::isOpen() ? &ShellState::instance().configuration() : nullptr;
+}
+
 struct Context {
-    TMainForm_0* window = nullptr;
+    MainWindow* window = nullptr;
     ApplicationStore* store = nullptr;
     TransferCommands::Services services;
     /// One link for the program's life: a modem connection stays up between jobs.
     LinkConnection connection;
-    CRInformation info;
+    RegisterInformation info;
     int infoResult = 0;
 
     ~Context()
@@ -69,7 +75,7 @@ struct Context {
         runner.setSilent(silent);
         runner.setApplicationPath(path);
         runner.setStoreManagementChanged(ShellState::instance().configurationResult);
-        info = CRInformation();
+        info = RegisterInformation();
         const int result = runner.runJob(kind, kind == JobKind::RegisterInfo ? &info : nullptr);
         ShellState::instance().dialConnected = connection.modemConnected();
         if (keyboardKind)
@@ -84,7 +90,7 @@ struct Context {
             prompt, window, [this] { runJob(JobKind::HangUp); }, services.askNumber);
     }
 
-    bool showInfo(const CRInformation& read)
+    bool showInfo(const RegisterInformation& read)
     {
         if (g_updateOffer && !g_updateOffer(read))
             return false;
@@ -119,15 +125,15 @@ struct Context {
             return services.configureIp ? services.configureIp(mode) : configureIp(mode, window);
         };
         steps.passwordCheck = [this](int mode) { return window->passwordCheck(mode); };
-        steps.registerChoice = [this](int commandId) { return TMcNoForm::run(commandId, window); };
+        steps.registerChoice = [this](int commandId) { return RegisterChoiceDialog::run(commandId, openConfiguration(), window); };
         steps.dialGate = [this](bool prompt) { return dialGate(prompt); };
         steps.readInfo = [this] {
             infoResult = runJob(JobKind::RegisterInfo, true);
             return TransferPreamble::InfoRead{infoResult, &info};
         };
-        steps.showInfo = [this](const CRInformation& read) { return showInfo(read); };
+        steps.showInfo = [this](const RegisterInformation& read) { return showInfo(read); };
         steps.showTooOld = [this] { showTooOld(); };
-        steps.informationBeforeTransfers = [] { return TillwiseLoadSetting::current().informationBeforeTransfers; };
+        steps.informationBeforeTransfers = [] { return ProgramPreferences::current().informationBeforeTransfers; };
         return TransferPreamble(std::move(steps));
     }
 
@@ -260,7 +266,7 @@ void loadFromRegister(Context& c)
 {
     c.hidePanel();
     if (!c.store->containerOpen())
-        WorkingWanPort::giveBackTo(TillwiseLoadSetting::current());
+        WorkingWanPort::giveBackTo(ProgramPreferences::current());
     const auto settings = c.services.interfaceDialog ? c.services.interfaceDialog(false)
                                                      : TransferPreamble::interfaceDialog(false, c.window);
     if (settings == TransferPreamble::InterfaceResult::Cancelled)
@@ -272,7 +278,7 @@ void loadFromRegister(Context& c)
     const bool checked =
         (settings != TransferPreamble::InterfaceResult::Skipped ||
          (c.services.configureIp ? c.services.configureIp(1) : configureIp(1, c.window))) &&
-        TMcNoForm::run(TMcNoForm::LoadFromRegisterId, c.window) && c.window->passwordCheck(0);
+        RegisterChoiceDialog::run(RegisterChoiceDialog::LoadFromRegisterId, openConfiguration(), c.window) && c.window->passwordCheck(0);
     if (!checked) {
         CurrentApplication::setPath(previous);
         return;
@@ -285,7 +291,7 @@ void loadFromRegister(Context& c)
     if (target.isEmpty())
         return;
     if (QFileInfo(target).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) != 0)
-        target = FileDirectoryHandler::withExtension(target, QStringLiteral(".vcc"));
+        target = FileOperations::withExtension(target, QStringLiteral(".vcc"));
     target = QFileInfo(target).absoluteFilePath();
 
     if (!c.dialGate(false))
@@ -297,14 +303,14 @@ void loadFromRegister(Context& c)
     c.store->save(true);
     c.store->closeContainer();
     const bool existed = QFileInfo::exists(target);
-    const auto outcome = RegisterLoadTarget::prepare(*c.store, target, TVCCOpenWriteDialog::chooser(c.window));
+    const auto outcome = RegisterLoadTarget::prepare(*c.store, target, ContainerOverwriteDialog::chooser(c.window));
     if (outcome == RegisterLoadTarget::Outcome::Cancelled || outcome == RegisterLoadTarget::Outcome::Failed) {
         c.refresh();
         return;
     }
     if (existed && outcome == RegisterLoadTarget::Outcome::NewContainer)
         c.window->setMenuItemEnabled(QStringLiteral("M_restoreBackup_1316"), true);
-    VCCHandler& containers = c.store->containers();
+    ContainerArchive& containers = c.store->containers();
     if (outcome == RegisterLoadTarget::Outcome::NewContainer && !containers.create(target)) {
         c.refresh();
         return;
@@ -313,7 +319,7 @@ void loadFromRegister(Context& c)
     const QString vapPath = containers.workingApplicationPath();
     CurrentApplication::setPath(vapPath);
     for (const char* extension : {".V57", ".V57V2", ".V65", ".V66"})
-        QFile::remove(FileDirectoryHandler::withExtension(vapPath, QString::fromLatin1(extension)));
+        QFile::remove(FileOperations::withExtension(vapPath, QString::fromLatin1(extension)));
 
     int keyboardKind = -1;
     if (c.runJob(JobKind::Receive, false, vapPath, &keyboardKind) != 1) {
@@ -325,7 +331,7 @@ void loadFromRegister(Context& c)
     ApplicationConfig& config = c.store->config();
     config.setKeyboardType(JobRunner::receivedKeyboardType(keyboardKind, config.modelFamily(), config.keyboardType()));
     if (config.countryId() != 0 || config.configFlag(ApplicationConfig::VbcActivated))
-        MemoryMap(config).recompute();
+        ConfigurationCalculator(config).recompute();
     c.store->save(false);
     if (kept)
         RegisterLoadTarget::keepStockCopy(vapPath);
@@ -333,7 +339,7 @@ void loadFromRegister(Context& c)
     c.store->closeContainer();
     c.store->load(target);
     c.refresh();
-    if (TillwiseLoadSetting::current().informationBeforeTransfers)
+    if (ProgramPreferences::current().informationBeforeTransfers)
         c.preamble().refreshCrInfo(false);
 }
 }  // namespace
@@ -345,7 +351,7 @@ bool TransferCommands::refreshCrInfo(bool askInterface)
     return g_context ? g_context->preamble().refreshCrInfo(askInterface) : false;
 }
 
-std::optional<CRInformation> TransferCommands::readInformation()
+std::optional<RegisterInformation> TransferCommands::readInformation()
 {
     if (!g_context)
         return std::nullopt;
@@ -361,7 +367,7 @@ void TransferCommands::hidePanel()
         g_context->hidePanel();
 }
 
-void TransferCommands::install(TMainForm_0& window, ApplicationStore& store, Services services)
+void TransferCommands::install(MainWindow& window, ApplicationStore& store, Services services)
 {
     auto context = std::make_shared<Context>();
     context->window = &window;

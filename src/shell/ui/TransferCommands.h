@@ -9,8 +9,8 @@
 #include <optional>
 
 class ApplicationStore;
-class CRInformation;
-class TMainForm_0;
+class RegisterInformation;
+class MainWindow;
 
 /// Wires the main window's transfer commands into its command registry: Load from Reg,
 /// the Send to Reg items, Time Date, Backup, Restore, Get CR Info, Dial and Hangup. Each
@@ -34,17 +34,17 @@ public:
 
     /// Offered after a valid register-information read when the register's firmware must
     /// be replaced; returns false when the user declines the update. Unset: no offer.
-    using MandatoryUpdateOffer = std::function<bool(const CRInformation& info)>;
+    using MandatoryUpdateOffer = std::function<bool(const RegisterInformation& info)>;
     static void setMandatoryUpdateOffer(MandatoryUpdateOffer offer);
 
     /// Registers the commands for `window`; `store` must outlive it.
-    static void install(TMainForm_0& window, ApplicationStore& store, Services services = {});
+    static void install(MainWindow& window, ApplicationStore& store, Services services = {});
 
     /// `refreshCrInfo` of the installed commands (false when none are installed).
     static bool refreshCrInfo(bool askInterface);
     /// A read with the interface dialog first, as "Get CR Info" does, for the "Update CR"
     /// command: the register information when it is valid, nothing otherwise.
-    static std::optional<CRInformation> readInformation();
+    static std::optional<RegisterInformation> readInformation();
     /// Hides the information panel (its contents are stale after a firmware update).
     static void hidePanel();
 };

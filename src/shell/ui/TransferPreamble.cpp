@@ -1,11 +1,11 @@
 #include "shell/ui/TransferPreamble.h"
 
 #include "comms/DialPrompt.h"
-#include "comms/ui/TComDialog.h"
-#include "shell/SettingsRecord.h"
+#include "comms/ui/InterfaceSettingsDialog.h"
+#include "base/SettingsRecord.h"
 #include "shell/ShellState.h"
-#include "shell/UiTextTable.h"
-#include "shell/ui/TEntryForm.h"
+#include "base/UiTextTable.h"
+#include "base/ui/PasswordDialog.h"
 
 #include <QLineEdit>
 
@@ -53,7 +53,7 @@ TransferPreamble::InterfaceResult TransferPreamble::interfaceDialog(bool changeM
 {
     if (uiText(1407).isEmpty())
         return InterfaceResult::Skipped;
-    return TComDialog::run(changeMode, true, parent) ? InterfaceResult::Confirmed : InterfaceResult::Cancelled;
+    return InterfaceSettingsDialog::run(changeMode, true, parent) ? InterfaceResult::Confirmed : InterfaceResult::Cancelled;
 }
 
 bool TransferPreamble::dialGate(bool prompt, QWidget* parent, const std::function<void()>& hangUp,
@@ -62,7 +62,7 @@ bool TransferPreamble::dialGate(bool prompt, QWidget* parent, const std::functio
     DialPrompt::Hooks hooks;
     hooks.askNumber = askNumber ? askNumber : AskNumber([parent](const QString& caption, const QString& number) {
         // Dial mode: the number is shown in clear and starts as the stored one.
-        TEntryForm form(caption, parent);
+        PasswordDialog form(caption, parent);
         if (auto* edit = form.findChild<QLineEdit*>(QStringLiteral("E_entry"))) {
             edit->setEchoMode(QLineEdit::Normal);
             edit->setText(number);

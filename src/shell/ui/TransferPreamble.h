@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-class CRInformation;
+class RegisterInformation;
 class QWidget;
 
 /// The steps the main window runs before a transfer job: the interface settings dialog
@@ -19,7 +19,7 @@ public:
     /// What the register-information job gave: 1 valid, 31 too old to report, else failed.
     struct InfoRead {
         int result = 0;
-        const CRInformation* info = nullptr;
+        const RegisterInformation* info = nullptr;
     };
 
     struct Steps {
@@ -35,7 +35,7 @@ public:
         std::function<InfoRead()> readInfo;
         /// Shows a valid read in the panel (true) after the update offer; false when the
         /// offered mandatory update was declined.
-        std::function<bool(const CRInformation& info)> showInfo;
+        std::function<bool(const RegisterInformation& info)> showInfo;
         /// Shows the fixed texts of a register too old to report.
         std::function<void()> showTooOld;
         /// Whether the register information is read before transfers.

@@ -1,9 +1,9 @@
 #include "comms/ui/ComPortBox.h"
 #include "comms/ui/NumberField.h"
-#include "comms/ui/TComDialog.h"
-#include "comms/ui/TSettingsForm.h"
-#include "shell/SettingsRecord.h"
-#include "shell/TillwiseLoadSetting.h"
+#include "comms/ui/InterfaceSettingsDialog.h"
+#include "comms/ui/ConnectionSettingsDialog.h"
+#include "base/SettingsRecord.h"
+#include "base/ProgramPreferences.h"
 #include "store/ApplicationConfig.h"
 
 #include <QApplication>
@@ -40,17 +40,17 @@ void enter(QWidget* field)
 // The records a dialog edits, with counters for what it saves.
 struct Records {
     SettingsRecord settings;
-    TillwiseLoadSetting load;
+    ProgramPreferences load;
     WorkingWanPort wanPort;
     ApplicationConfig application;
     int settingsSaves = 0;
     int applicationSaves = 0;
     int configEntries = 0;
 
-    TComDialog::Context comContext(bool withApplication, bool autoScan = false)
+    InterfaceSettingsDialog::Context comContext(bool withApplication, bool autoScan = false)
     {
         load.automaticScan = autoScan;
-        TComDialog::Context c;
+        InterfaceSettingsDialog::Context c;
         c.settings = &settings;
         c.load = &load;
         c.wanPort = &wanPort;
@@ -62,10 +62,10 @@ struct Records {
         return c;
     }
 
-    TSettingsForm::Context settingsContext()
+    ConnectionSettingsDialog::Context settingsContext()
     {
         load.automaticScan = false;
-        TSettingsForm::Context c;
+        ConnectionSettingsDialog::Context c;
         c.settings = &settings;
         c.load = &load;
         c.saveSettings = [this] { return ++settingsSaves > 0; };
@@ -88,13 +88,13 @@ void clickOk(QWidget& dialog)
 
 } // namespace
 
-TEST(TComDialog, OctetAbove255RevertsWhenLeft)
+TEST(InterfaceSettingsDialog, OctetAbove255RevertsWhenLeft)
 {
     Records r;
     r.settings.setIpBase({192, 168, 0, 10});
     r.settings.setLinkFlags(SettingsRecord::Lan);
     r.wanPort.individual = true;
-    TComDialog dialog(r.comContext(false));
+    InterfaceSettingsDialog dialog(r.comContext(false));
     NumberField* octet = child<NumberField>(dialog, "E_ip4");
     ASSERT_EQ(octet->text(), QStringLiteral("10"));
 
@@ -122,7 +122,7 @@ TEST(TComDialog, OctetAbove255RevertsWhenLeft)
     EXPECT_EQ(port->text(), QStringLiteral("2030"));
 }
 
-TEST(TComDialog, EnablingFollowsTheChoices)
+TEST(InterfaceSettingsDialog, EnablingFollowsTheChoices)
 {
     struct Case {
         const char* name;
@@ -139,7 +139,7 @@ TEST(TComDialog, EnablingFollowsTheChoices)
         SCOPED_TRACE(c.name);
         Records r;
         r.settings.setLinkFlags(c.flags);
-        TComDialog dialog(r.comContext(false));
+        InterfaceSettingsDialog dialog(r.comContext(false));
         EXPECT_EQ(child<QComboBox>(dialog, "CB_comport")->isEnabled(), c.com);
         EXPECT_EQ(child<QComboBox>(dialog, "CB_baudrate")->isEnabled(), c.com);
         EXPECT_EQ(child<QCheckBox>(dialog, "CHB_autoscan_1441")->isEnabled(), c.com);
@@ -155,7 +155,7 @@ TEST(TComDialog, EnablingFollowsTheChoices)
 
     // Switching to network at run time moves the enabling along.
     Records r;
-    TComDialog dialog(r.comContext(false));
+    InterfaceSettingsDialog dialog(r.comContext(false));
     child<QRadioButton>(dialog, "RB_network_1409")->setChecked(true);
     EXPECT_FALSE(child<QComboBox>(dialog, "CB_comport")->isEnabled());
     EXPECT_TRUE(child<QRadioButton>(dialog, "RB_wan_1459")->isEnabled());
@@ -164,13 +164,13 @@ TEST(TComDialog, EnablingFollowsTheChoices)
     EXPECT_TRUE(child<QLineEdit>(dialog, "E_wanport")->isEnabled());
 }
 
-TEST(TComDialog, ConfirmingRewritesOnlyTheConnectionBits)
+TEST(InterfaceSettingsDialog, ConfirmingRewritesOnlyTheConnectionBits)
 {
     Records r;
     r.settings.setLinkFlags(KeptBits | SettingsRecord::Wan | SettingsRecord::WanByHostName);
     r.settings.setBaudIndex(9); // out of range: shown as 9600
     r.settings.setComPortIndex(4);
-    TComDialog dialog(r.comContext(true));
+    InterfaceSettingsDialog dialog(r.comContext(true));
     EXPECT_EQ(child<QComboBox>(dialog, "CB_baudrate")->currentText(), QStringLiteral("9600"));
     EXPECT_EQ(child<QComboBox>(dialog, "CB_comport")->currentText(), QStringLiteral("COM5"));
 
@@ -200,7 +200,7 @@ TEST(TComDialog, ConfirmingRewritesOnlyTheConnectionBits)
     EXPECT_EQ(r.configEntries, 1);
 
     // Back to serial: LAN and WAN are cleared, the name choice stays as it was.
-    TComDialog again(r.comContext(true));
+    InterfaceSettingsDialog again(r.comContext(true));
     again.setKeepUpdateFile(true);
     child<QRadioButton>(again, "RB_serial_1408")->setChecked(true);
     clickOk(again);
@@ -208,11 +208,11 @@ TEST(TComDialog, ConfirmingRewritesOnlyTheConnectionBits)
     EXPECT_EQ(r.configEntries, 1);
 }
 
-TEST(TComDialog, WanFieldsAndPortAreTaken)
+TEST(InterfaceSettingsDialog, WanFieldsAndPortAreTaken)
 {
     Records r;
     r.settings.setLinkFlags(SettingsRecord::Wan);
-    TComDialog dialog(r.comContext(false));
+    InterfaceSettingsDialog dialog(r.comContext(false));
     child<QRadioButton>(dialog, "RB_dns_1460")->setChecked(true);
     child<QLineEdit>(dialog, "E_url")->setText(QString(45, QLatin1Char('h')));
     child<QCheckBox>(dialog, "CHB_wanport_1560")->setChecked(true);
@@ -226,16 +226,16 @@ TEST(TComDialog, WanFieldsAndPortAreTaken)
     EXPECT_EQ(r.configEntries, 0);
 }
 
-TEST(TComDialog, EmptyScannedPortListKeepsBaudAndPort)
+TEST(InterfaceSettingsDialog, EmptyScannedPortListKeepsBaudAndPort)
 {
     Records r;
     r.settings.setBaudIndex(5);
     r.settings.setComPortIndex(7);
-    TComDialog::Context context = r.comContext(false, true);
+    InterfaceSettingsDialog::Context context = r.comContext(false, true);
     context.ports = ComPortTable();
     for (int n = 1; n <= ComPortTable::MaxPort; ++n)
         context.ports.setMapping(n, QStringLiteral("/nonexistent/tty%1").arg(n));
-    TComDialog dialog(std::move(context));
+    InterfaceSettingsDialog dialog(std::move(context));
     EXPECT_EQ(child<QComboBox>(dialog, "CB_comport")->count(), 0);
     child<QComboBox>(dialog, "CB_baudrate")->setCurrentIndex(0);
     clickOk(dialog);
@@ -244,11 +244,11 @@ TEST(TComDialog, EmptyScannedPortListKeepsBaudAndPort)
     EXPECT_TRUE(r.load.automaticScan);
 }
 
-TEST(TComDialog, CrInfoChoice)
+TEST(InterfaceSettingsDialog, CrInfoChoice)
 {
     Records r;
     r.load.informationBeforeTransfers = false;
-    TComDialog dialog(r.comContext(false));
+    InterfaceSettingsDialog dialog(r.comContext(false));
     dialog.setCrInfoChoice(false);
     QCheckBox* box = child<QCheckBox>(dialog, "CHB_crinfo_1537");
     EXPECT_FALSE(box->isEnabled());
@@ -256,7 +256,7 @@ TEST(TComDialog, CrInfoChoice)
     clickOk(dialog);
     EXPECT_FALSE(r.load.informationBeforeTransfers); // not taken while disabled
 
-    TComDialog chosen(r.comContext(false));
+    InterfaceSettingsDialog chosen(r.comContext(false));
     chosen.setCrInfoChoice(true);
     box = child<QCheckBox>(chosen, "CHB_crinfo_1537");
     EXPECT_TRUE(box->isEnabled());
@@ -266,11 +266,11 @@ TEST(TComDialog, CrInfoChoice)
     EXPECT_TRUE(r.load.informationBeforeTransfers);
 }
 
-TEST(TSettingsForm, ComControlsOnlyWithCom)
+TEST(ConnectionSettingsDialog, ComControlsOnlyWithCom)
 {
     Records r;
     r.settings.setLinkFlags(SettingsRecord::Lan);
-    TSettingsForm form(r.settingsContext());
+    ConnectionSettingsDialog form(r.settingsContext());
     for (const char* name : {"CB_comport", "CB_baudrate", "CHB_dial_734", "E_modem", "CHB_autoscan"})
         EXPECT_FALSE(child<QWidget>(form, name)->isEnabled()) << name;
     child<QRadioButton>(form, "RB_com")->setChecked(true);
@@ -278,12 +278,12 @@ TEST(TSettingsForm, ComControlsOnlyWithCom)
         EXPECT_TRUE(child<QWidget>(form, name)->isEnabled()) << name;
 }
 
-TEST(TSettingsForm, ConfirmingRewritesItsBitsAndKeepsTheOthers)
+TEST(ConnectionSettingsDialog, ConfirmingRewritesItsBitsAndKeepsTheOthers)
 {
     Records r;
     r.settings.setLinkFlags(SettingsRecord::CloseOpenTransaction | SettingsRecord::WanByHostName
                             | SettingsRecord::DialPrompting | SettingsRecord::Lan);
-    TSettingsForm form(r.settingsContext());
+    ConnectionSettingsDialog form(r.settingsContext());
     EXPECT_TRUE(child<QCheckBox>(form, "CHB_dial_734")->isChecked());
     child<QRadioButton>(form, "RB_com")->setChecked(true);
     child<QCheckBox>(form, "CHB_time_45")->setChecked(true);

@@ -5,7 +5,7 @@
 #include "ui/DialogFileChooser.h"
 #include "ui/TMainForm.h"
 
-#include "common/ProgramPaths.h"
+#include "base/ProgramPaths.h"
 
 #include "ScriptedPrompter.h"
 #include "TestHome.h"

@@ -2,11 +2,11 @@
 #include "TestHome.h"
 #include "options/ui/LogoEditorPanel.h"
 #include "options/ui/PictureFileDialogs.h"
-#include "options/ui/TGeneral_364.h"
-#include "options/ui/TPictureLoadPreview.h"
-#include "options/ui/TZoneForm.h"
-#include "shell/CurrentApplication.h"
-#include "shell/UiTextTable.h"
+#include "options/ui/GeneralOptionsDialog.h"
+#include "options/ui/PicturePreviewDialog.h"
+#include "options/ui/TableEditorDialog.h"
+#include "base/CurrentApplication.h"
+#include "base/UiTextTable.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 #include "store/UpdateFile.h"
@@ -65,7 +65,7 @@ TEST(GeneralOptions, VbcSwitchesAndWhatOkWrites)
     config.setGeneralFlag(ApplicationConfig::Period3And4ForBackup, true);
     config.setGraphicLogo(9);  // stored above the list: shown as the last entry
     config.setCountryId(301);
-    TGeneral_364 dialog(config);
+    GeneralOptionsDialog dialog(config);
     EXPECT_EQ(child<QComboBox>(&dialog, "CB_logo1")->currentIndex(), 7);
     EXPECT_FALSE(child<QCheckBox>(&dialog, "CBox_NRGT_555")->isEnabled());
     EXPECT_FALSE(child<QCheckBox>(&dialog, "CBox_Receipt_1210")->isEnabled());
@@ -103,7 +103,7 @@ TEST(GeneralOptions, HiddenSettingsStayAndCancelAsks)
     config.setDateToDateZoneCount(5);
     config.setModelCode('1', 'X', 'X');
     {
-        TGeneral_364 dialog(config);
+        GeneralOptionsDialog dialog(config);
         EXPECT_TRUE(child<QComboBox>(&dialog, "CB_date_369")->isHidden());
         EXPECT_TRUE(child<QComboBox>(&dialog, "CB_dow_367")->isHidden());  // family 1 without R
         child<QComboBox>(&dialog, "CB_date_369")->setCurrentIndex(0);
@@ -111,7 +111,7 @@ TEST(GeneralOptions, HiddenSettingsStayAndCancelAsks)
     }
     EXPECT_EQ(config.dateToDateZoneCount(), 5);
 
-    TGeneral_364 dialog(config);
+    GeneralOptionsDialog dialog(config);
     prompter.script({Prompter::Answer::No});
     dialog.reject();
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Discard Changes Are you sure ?"));
@@ -124,7 +124,7 @@ TEST(ZoneEditor, EditedZonesAreStoredSavedAndRecorded)
     OpenApplication app;
     app.config().setDateToDateZoneCount(2);
     app.config().setRecords(26, 3);
-    TZoneForm form(4);
+    TableEditorDialog form(4);
     QTableWidget* grid = form.grid();
     ASSERT_EQ(grid->columnCount(), 3);
     ASSERT_EQ(grid->rowCount(), 2);
@@ -146,14 +146,14 @@ TEST(ZoneEditor, TareHasTwoColumnsAndCancelAsksOnlyAfterAChange)
 {
     OpenApplication app;
     app.config().setU16(4326, 1500);
-    TZoneForm form(5);
+    TableEditorDialog form(5);
     EXPECT_EQ(form.grid()->columnCount(), 2);
     EXPECT_EQ(form.grid()->item(0, 1)->text(), QStringLiteral("1.500"));
     form.show();
     form.reject();
     EXPECT_TRUE(app.prompter.shown().isEmpty());
 
-    TZoneForm edited(5);
+    TableEditorDialog edited(5);
     edited.show();
     edited.grid()->item(0, 1)->setText(QStringLiteral("2.250"));
     app.prompter.script({Prompter::Answer::No});
@@ -177,7 +177,7 @@ TEST(LogoEditor, SavedLogoIsAOneBitBitmapOfTheWorkingSize)
     dialogs.open = [&](QWidget*, const QString&) { return source; };
 
     {
-        TZoneForm form(0);
+        TableEditorDialog form(0);
         form.show();
         QTest::mouseClick(child<QPushButton>(&form, "B_logo_372"), Qt::LeftButton);
         EXPECT_TRUE(child<QWidget>(&form, "GroupBoxConvert")->isEnabled());
@@ -204,7 +204,7 @@ TEST(LogoEditor, SavedLogoIsAOneBitBitmapOfTheWorkingSize)
 
     // Opening again shows the stored logo; OK without a change writes nothing.
     QFile::remove(UpdateFile::pathFor(app.vap));
-    TZoneForm again(0);
+    TableEditorDialog again(0);
     again.show();
     EXPECT_FALSE(again.logoPanel()->changed());
     EXPECT_EQ(again.logoPanel()->work().shown().size(), QSize(120, 90));
@@ -217,7 +217,7 @@ TEST(LogoEditor, PrinterWidthIsLimitedByTheMaximum)
 {
     OpenApplication app;
     app.config().setGraphicLogo(7);  // 384 x 90
-    TZoneForm form(0);
+    TableEditorDialog form(0);
     form.show();
     child<QRadioButton>(&form, "RadioButtonPrinter")->setChecked(true);
     auto* printers = child<QComboBox>(&form, "ComboBoxPrinterType");
@@ -238,7 +238,7 @@ TEST(LogoEditor, PrinterWidthIsLimitedByTheMaximum)
 TEST(PicturePreview, ChangeColourAndFitting)
 {
     TestHome home;
-    TPictureLoadPreview preview;
+    PicturePreviewDialog preview;
     preview.setTargetSize({40, 20});
     preview.setChangeColour(Qt::red);
     preview.setChangeColourOn(true);
@@ -254,10 +254,10 @@ TEST(PicturePreview, ChangeColourAndFitting)
     EXPECT_EQ(preview.result().pixel(15, 10), QColor(Qt::blue).rgb());
     EXPECT_EQ(preview.result().pixel(10, 0), qRgb(0, 255, 0));
 
-    preview.startPick(TPictureLoadPreview::PickMode::Background);
+    preview.startPick(PicturePreviewDialog::PickMode::Background);
     EXPECT_FALSE(child<QPushButton>(&preview, "Button_LoadImage")->isEnabled());
     preview.pickAt({10, 0}, true);
     EXPECT_EQ(preview.backgroundColour(), QColor(0, 255, 0));
-    EXPECT_EQ(preview.pickMode(), TPictureLoadPreview::PickMode::None);
+    EXPECT_EQ(preview.pickMode(), PicturePreviewDialog::PickMode::None);
     EXPECT_TRUE(child<QPushButton>(&preview, "Button_LoadImage")->isEnabled());
 }

@@ -1,7 +1,7 @@
-#include "shell/PositionHandler.h"
-#include "shell/UiTextTable.h"
+#include "base/WindowPositions.h"
+#include "base/UiTextTable.h"
 #include "shell/ui/CrInfoPanel.h"
-#include "shell/ui/TMainForm_0.h"
+#include "shell/ui/MainWindow.h"
 
 #include "TestHome.h"
 
@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QLabel* label(const TMainForm_0& window, const char* name)
+QLabel* label(const MainWindow& window, const char* name)
 {
     return window.crInfoPanel()->findChild<QLabel*>(QString::fromLatin1(name));
 }
@@ -20,9 +20,9 @@ QLabel* label(const TMainForm_0& window, const char* name)
 TEST(CrInfoPanelTest, TheMainWindowsPanelWithAndWithoutTheUpdateLine)
 {
     TestHome home;
-    PositionHandler::instance().reset();
+    WindowPositions::instance().reset();
     UiTextTable::instance().resetToEnglish();
-    TMainForm_0 window;
+    MainWindow window;
     window.resize(800, 600);
     window.show();
     CrInfoPanel panel(window.crInfoPanel());

@@ -1,12 +1,12 @@
-#include "common/ui/GuiThreadPrompter.h"
-#include "shell/CurrentApplication.h"
+#include "base/ui/GuiThreadPrompter.h"
+#include "base/CurrentApplication.h"
 #include "shell/MainCommands.h"
-#include "shell/PositionHandler.h"
-#include "shell/SettingsRecord.h"
+#include "base/WindowPositions.h"
+#include "base/SettingsRecord.h"
 #include "shell/ShellState.h"
-#include "shell/TillwiseLoadSetting.h"
-#include "shell/UiTextTable.h"
-#include "shell/ui/TMainForm_0.h"
+#include "base/ProgramPreferences.h"
+#include "base/UiTextTable.h"
+#include "shell/ui/MainWindow.h"
 #include "shell/ui/TransferCommands.h"
 #include "store/ApplicationStore.h"
 
@@ -35,9 +35,9 @@ protected:
         ShellState::instance().reset();
         CurrentApplication::clear();
         UiTextTable::instance().resetToEnglish();
-        PositionHandler::instance().reset();
-        TillwiseLoadSetting::current() = TillwiseLoadSetting::defaults();
-        TillwiseLoadSetting::current().informationBeforeTransfers = false;
+        WindowPositions::instance().reset();
+        ProgramPreferences::current() = ProgramPreferences::defaults();
+        ProgramPreferences::current().informationBeforeTransfers = false;
 
         SimOptions options;
         options.udp.append({QHostAddress(QStringLiteral("127.0.0.1")), 0, 1});
@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(simulator->start());
 
         Prompter::install(&threadSafe);
-        window = std::make_unique<TMainForm_0>();
+        window = std::make_unique<MainWindow>();
         // No application is open: the memory jobs ask for a login number first.
         window->setEntryDialog([](const QString&) { return std::optional<QString>(QStringLiteral("0")); });
         // After the window: it loads the program's settings when it is built.
@@ -82,7 +82,7 @@ protected:
     ScriptedPrompter prompter;
     GuiThreadPrompter threadSafe{prompter};
     std::unique_ptr<Simulator> simulator;
-    std::unique_ptr<TMainForm_0> window;
+    std::unique_ptr<MainWindow> window;
     IR interfaceAnswer = IR::Confirmed;
     bool interfaceShown = false;
     QString chosenFile;

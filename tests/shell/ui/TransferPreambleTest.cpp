@@ -1,7 +1,7 @@
-#include "comms/CRInformation.h"
-#include "shell/SettingsRecord.h"
+#include "comms/RegisterInformation.h"
+#include "base/SettingsRecord.h"
 #include "shell/ShellState.h"
-#include "shell/ui/TEntryForm.h"
+#include "base/ui/PasswordDialog.h"
 #include "shell/ui/TransferPreamble.h"
 
 #include "ScriptedPrompter.h"
@@ -25,7 +25,7 @@ struct Recorder {
     bool ip = true, password = true, choice = true, dial = true, beforeDial = true, infoFirst = true;
     bool showAccepts = true;
     int infoResult = 1;
-    CRInformation info;
+    RegisterInformation info;
 
     TransferPreamble preamble()
     {
@@ -55,7 +55,7 @@ struct Recorder {
             log << QStringLiteral("info");
             return TransferPreamble::InfoRead{infoResult, &info};
         };
-        s.showInfo = [this](const CRInformation&) {
+        s.showInfo = [this](const RegisterInformation&) {
             log << QStringLiteral("show");
             return showAccepts;
         };
@@ -210,7 +210,7 @@ TEST_F(DialGateTest, TheEntryDialogShowsTheStoredNumberInClear)
     QLineEdit::EchoMode mode = QLineEdit::Password;
     QString shown;
     QTimer::singleShot(0, [&] {
-        auto* form = qobject_cast<TEntryForm*>(QApplication::activeModalWidget());
+        auto* form = qobject_cast<PasswordDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(form);
         auto* edit = form->findChild<QLineEdit*>(QStringLiteral("E_entry"));
         mode = edit->echoMode();

@@ -1,6 +1,6 @@
-#include "store/ui/TConfigForm_63.h"
-#include "store/ui/TFileConfig_90.h"
-#include "store/ui/TReportSizes_68.h"
+#include "store/ui/ApplicationConfigDialog.h"
+#include "store/ui/FileConfigDialog.h"
+#include "store/ui/TotalizerSizesDialog.h"
 
 #include "store/ApplicationStore.h"
 #include "store/HeaderFile.h"
@@ -29,7 +29,7 @@ void enterRecords(QLineEdit* edit, const QString& text)
 }
 }  // namespace
 
-TEST(TFileConfig_90, RecordsOutsideTheRangeAreSetToTheNearerBound)
+TEST(FileConfigDialog, RecordsOutsideTheRangeAreSetToTheNearerBound)
 {
     ScriptedPrompter prompter;
     ApplicationConfig config = ApplicationConfig::defaultRecord();
@@ -51,14 +51,14 @@ TEST(TFileConfig_90, RecordsOutsideTheRangeAreSetToTheNearerBound)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         prompter.clear();
-        TFileConfig_90 dialog(config, c.file);
+        FileConfigDialog dialog(config, c.file);
         dialog.show();
         auto* records = dialog.findChild<QLineEdit*>("E_records");
         ASSERT_NE(records, nullptr);
         enterRecords(records, c.typed);
         EXPECT_EQ(records->text(), c.shown);
         if (c.message) {
-            const auto [min, max] = TFileConfig_90::recordRange(config, c.file);
+            const auto [min, max] = FileConfigDialog::recordRange(config, c.file);
             ASSERT_EQ(prompter.shown().size(), 1);
             EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Entry Error"));
             EXPECT_EQ(prompter.lastText(), QStringLiteral("Value must be in Range: %1 - %2").arg(min).arg(max));
@@ -68,26 +68,26 @@ TEST(TFileConfig_90, RecordsOutsideTheRangeAreSetToTheNearerBound)
     }
 }
 
-TEST(TFileConfig_90, RangesFollowCountryAndBackupPeriods)
+TEST(FileConfigDialog, RangesFollowCountryAndBackupPeriods)
 {
     ApplicationConfig config = ApplicationConfig::defaultRecord();
-    EXPECT_EQ(TFileConfig_90::recordRange(config, 2).first, 1);
-    EXPECT_EQ(TFileConfig_90::recordRange(config, 6).first, 0);
+    EXPECT_EQ(FileConfigDialog::recordRange(config, 2).first, 1);
+    EXPECT_EQ(FileConfigDialog::recordRange(config, 6).first, 0);
     config.setCountryId(ApplicationConfig::CountryNorway);
-    EXPECT_EQ(TFileConfig_90::recordRange(config, 2).first, 25);
+    EXPECT_EQ(FileConfigDialog::recordRange(config, 2).first, 25);
     config.setCountryId(ApplicationConfig::CountryAlbania);
-    EXPECT_EQ(TFileConfig_90::recordRange(config, 5).second, 9);
+    EXPECT_EQ(FileConfigDialog::recordRange(config, 5).second, 9);
     config.setGeneralFlag(ApplicationConfig::Period3And4ForBackup, true);
-    EXPECT_EQ(TFileConfig_90::recordRange(config, 14).second, 20);
+    EXPECT_EQ(FileConfigDialog::recordRange(config, 14).second, 20);
 }
 
-TEST(TFileConfig_90, OkWritesRecordsAndReportSelectionCancelAsksFirst)
+TEST(FileConfigDialog, OkWritesRecordsAndReportSelectionCancelAsksFirst)
 {
     ScriptedPrompter prompter;
     ApplicationConfig config = ApplicationConfig::defaultRecord();
     const ApplicationConfig before = config;
     {
-        TFileConfig_90 dialog(config, 3);
+        FileConfigDialog dialog(config, 3);
         dialog.show();
         enterRecords(dialog.findChild<QLineEdit*>("E_records"), "2");
         dialog.findChild<QTabBar*>("RepPointer")->setCurrentIndex(1);
@@ -103,32 +103,32 @@ TEST(TFileConfig_90, OkWritesRecordsAndReportSelectionCancelAsksFirst)
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
     EXPECT_EQ(config.records(3), 2);
-    const int clerkPointer = TFileConfig_90::tabPointers(config)[1];
+    const int clerkPointer = FileConfigDialog::tabPointers(config)[1];
     EXPECT_NE(config.reportLayout(3).selection(1, clerkPointer) & ReportLayout::Amount,
               before.reportLayout(3).selection(1, clerkPointer) & ReportLayout::Amount);
 }
 
-TEST(TFileConfig_90, TabsPerFamily)
+TEST(FileConfigDialog, TabsPerFamily)
 {
     ApplicationConfig config = ApplicationConfig::defaultRecord();
     config.setModelCode('A', 'P', 'P');
-    EXPECT_EQ(TFileConfig_90::tabPointers(config), QList<int>({0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(FileConfigDialog::tabPointers(config), QList<int>({0, 1, 2, 3, 4, 5, 6}));
     config.setModelCode('2', 'X', 'X');
-    EXPECT_EQ(TFileConfig_90::tabPointers(config), QList<int>({0, 1, 2, 3, 4, 6}));
+    EXPECT_EQ(FileConfigDialog::tabPointers(config), QList<int>({0, 1, 2, 3, 4, 6}));
     config.setModelCode('1', 'R', 'X');
-    const QList<int> family1 = TFileConfig_90::tabPointers(config);
+    const QList<int> family1 = FileConfigDialog::tabPointers(config);
     EXPECT_EQ(family1.first(), 0);
     EXPECT_EQ(family1.last(), 6);
     EXPECT_TRUE(family1.contains(4));
 }
 
-TEST(TReportSizes_68, FamilyOneCopiesPeriodTwoAndFiscalCountriesFixPeriodOne)
+TEST(TotalizerSizesDialog, FamilyOneCopiesPeriodTwoAndFiscalCountriesFixPeriodOne)
 {
     ApplicationConfig config = ApplicationConfig::defaultRecord();
     config.setModelCode('1', 'R', 'X');
     config.setCountryId(ApplicationConfig::CountrySweden);
     {
-        TReportSizes_68 dialog(config);
+        TotalizerSizesDialog dialog(config);
         dialog.show();
         EXPECT_FALSE(dialog.combo(0, 2)->isVisible());
         EXPECT_FALSE(dialog.combo(3, 0)->isVisible());
@@ -146,7 +146,7 @@ TEST(TReportSizes_68, FamilyOneCopiesPeriodTwoAndFiscalCountriesFixPeriodOne)
 
     ApplicationConfig familyA = ApplicationConfig::defaultRecord();
     familyA.setModelCode('A', 'P', 'P');
-    TReportSizes_68 dialog(familyA);
+    TotalizerSizesDialog dialog(familyA);
     dialog.show();
     EXPECT_TRUE(dialog.combo(2, 3)->isVisible());
     EXPECT_TRUE(dialog.combo(0, 0)->isEnabled());
@@ -179,7 +179,7 @@ protected:
 
 TEST_F(ConfigFormTest, ModelChangeAnsweredNoKeepsTheModel)
 {
-    TConfigForm_63 form(store, {});
+    ApplicationConfigDialog form(store, {});
     form.show();
     auto* model = form.findChild<QComboBox*>("CB_model");
     ASSERT_EQ(model->currentIndex(), 1);
@@ -201,7 +201,7 @@ TEST_F(ConfigFormTest, ModelChangeAnsweredNoKeepsTheModel)
 TEST_F(ConfigFormTest, CancelWithYesDropsEveryEdit)
 {
     {
-        TConfigForm_63 form(store, {});
+        ApplicationConfigDialog form(store, {});
         form.show();
         auto* country = form.findChild<QComboBox*>("CB_country");
         prompter.script({Prompter::Answer::Yes});
@@ -227,7 +227,7 @@ TEST_F(ConfigFormTest, CancelWithYesDropsEveryEdit)
 
 TEST_F(ConfigFormTest, OkStoresTheLoginNumberAndRowsAboveTheFilesAreNotImplemented)
 {
-    TConfigForm_63 form(store, {});
+    ApplicationConfigDialog form(store, {});
     form.show();
     form.openFile(41);
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Not Implemented Yet !!"));
@@ -239,7 +239,7 @@ TEST_F(ConfigFormTest, OkStoresTheLoginNumberAndRowsAboveTheFilesAreNotImplement
     EXPECT_EQ(store.config().dealerId(), 123456789u);
 }
 
-TEST(TFileConfig_90, ClerkSignOnTimesAboveEightUseTheFlagAndBelgiumForcesBitFive)
+TEST(FileConfigDialog, ClerkSignOnTimesAboveEightUseTheFlagAndBelgiumForcesBitFive)
 {
     ApplicationConfig config = ApplicationConfig::defaultRecord();
     config.setModelCode('A', 'P', 'P');
@@ -253,7 +253,7 @@ TEST(TFileConfig_90, ClerkSignOnTimesAboveEightUseTheFlagAndBelgiumForcesBitFive
         SCOPED_TRACE(c.index);
         config.setFileFlag(6, 5, false);
         config.setSizing(6, SizingField::PaymentRates, 3);
-        TFileConfig_90 dialog(config, 6);
+        FileConfigDialog dialog(config, 6);
         auto* times = dialog.findChild<QComboBox*>("CB_signon");
         ASSERT_NE(times, nullptr);
         times->setCurrentIndex(c.index);
@@ -262,7 +262,7 @@ TEST(TFileConfig_90, ClerkSignOnTimesAboveEightUseTheFlagAndBelgiumForcesBitFive
         EXPECT_EQ(config.fileFlag(6, 6), c.bit6);
         EXPECT_TRUE(config.fileFlag(6, 5));
         EXPECT_EQ(config.sizing(6, SizingField::PaymentRates), 0);
-        TFileConfig_90 reopened(config, 6);
+        FileConfigDialog reopened(config, 6);
         EXPECT_EQ(reopened.findChild<QComboBox*>("CB_signon")->currentIndex(), c.index);
     }
 }

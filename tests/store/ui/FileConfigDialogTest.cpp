@@ -1,4 +1,4 @@
-#include "store/ui/TFileConfig_90.h"
+#include "store/ui/FileConfigDialog.h"
 
 #include "store/ApplicationConfig.h"
 
@@ -61,7 +61,7 @@ QStringList itemTexts(const QComboBox* box)
 }
 }  // namespace
 
-TEST(TFileConfig_90, RecordLimitsPerFamilyAreAnsweredWithTheRangeAndTheNearerBound)
+TEST(FileConfigDialog, RecordLimitsPerFamilyAreAnsweredWithTheRangeAndTheNearerBound)
 {
     ScriptedPrompter prompter;
     struct Case {
@@ -99,9 +99,9 @@ TEST(TFileConfig_90, RecordLimitsPerFamilyAreAnsweredWithTheRangeAndTheNearerBou
         prompter.clear();
         ApplicationConfig config = model(c.family, c.variant, c.country);
         config.setRecords(kInvoices, c.invoiceRecords);
-        TFileConfig_90::Options options;
+        FileConfigDialog::Options options;
         options.serviceMode = c.serviceMode;
-        TFileConfig_90 dialog(config, c.file, options);
+        FileConfigDialog dialog(config, c.file, options);
         dialog.show();
         auto* records = dialog.findChild<QLineEdit*>("E_records");
         enterRecords(records, QString::fromLatin1(c.typed));
@@ -118,7 +118,7 @@ TEST(TFileConfig_90, RecordLimitsPerFamilyAreAnsweredWithTheRangeAndTheNearerBou
     }
 }
 
-TEST(TFileConfig_90, ControlsFollowTheFileAndTheModel)
+TEST(FileConfigDialog, ControlsFollowTheFileAndTheModel)
 {
     struct Case {
         const char* what;
@@ -157,7 +157,7 @@ TEST(TFileConfig_90, ControlsFollowTheFileAndTheModel)
         ApplicationConfig config = model(c.family, c.variant);
         config.setRecords(kTax, 3);
         config.setSizing(kPlu, SizingField::CodeSize, 0);
-        TFileConfig_90 dialog(config, c.file);
+        FileConfigDialog dialog(config, c.file);
         for (const QString& name : c.shown)
             EXPECT_TRUE(shown(dialog, name)) << name.toStdString();
         for (const QString& name : c.absent)
@@ -165,7 +165,7 @@ TEST(TFileConfig_90, ControlsFollowTheFileAndTheModel)
     }
 }
 
-TEST(TFileConfig_90, SizeItemsPerFamily)
+TEST(FileConfigDialog, SizeItemsPerFamily)
 {
     struct Case {
         const char* what;
@@ -210,7 +210,7 @@ TEST(TFileConfig_90, SizeItemsPerFamily)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ApplicationConfig config = c.config;
-        TFileConfig_90 dialog(config, c.file);
+        FileConfigDialog dialog(config, c.file);
         const auto* box = dialog.findChild<QComboBox*>(c.combo);
         ASSERT_NE(box, nullptr);
         const QStringList texts = itemTexts(box);
@@ -220,7 +220,7 @@ TEST(TFileConfig_90, SizeItemsPerFamily)
     }
 }
 
-TEST(TFileConfig_90, ChoicesStoreTheirValuesAndShowThemAgain)
+TEST(FileConfigDialog, ChoicesStoreTheirValuesAndShowThemAgain)
 {
     struct Case {
         const char* what;
@@ -244,17 +244,17 @@ TEST(TFileConfig_90, ChoicesStoreTheirValuesAndShowThemAgain)
         SCOPED_TRACE(c.what);
         ApplicationConfig config = model('A', 'P');
         {
-            TFileConfig_90 dialog(config, c.file);
+            FileConfigDialog dialog(config, c.file);
             dialog.findChild<QComboBox*>(c.combo)->setCurrentIndex(c.index);
             dialog.B_ok_52Click();
         }
         EXPECT_EQ(config.sizing(c.storedFile, c.field), c.stored);
-        TFileConfig_90 reopened(config, c.file);
+        FileConfigDialog reopened(config, c.file);
         EXPECT_EQ(reopened.findChild<QComboBox*>(c.combo)->currentIndex(), c.index);
     }
 }
 
-TEST(TFileConfig_90, FreeAssignmentOfNumbersReplacesTheOtherTableOptions)
+TEST(FileConfigDialog, FreeAssignmentOfNumbersReplacesTheOtherTableOptions)
 {
     ApplicationConfig config = model('A', 'P');
     config.setSizing(kTableTotals, SizingField::CodeSize, 0);
@@ -262,7 +262,7 @@ TEST(TFileConfig_90, FreeAssignmentOfNumbersReplacesTheOtherTableOptions)
     config.setSizing(kTableTotals, SizingField::TextLines, 2);
     config.setFileFlags(kTableTotals, 0b1110'0101);  // limit, tax itemizers, discount, time, time link
     {
-        TFileConfig_90 dialog(config, kTableTotals);
+        FileConfigDialog dialog(config, kTableTotals);
         auto* free = dialog.findChild<QCheckBox*>("CB_free_225");
         EXPECT_TRUE(free->isHidden());
         EXPECT_TRUE(dialog.findChild<QCheckBox*>("CB_items_408")->isChecked());
@@ -282,7 +282,7 @@ TEST(TFileConfig_90, FreeAssignmentOfNumbersReplacesTheOtherTableOptions)
     // Without free numbers: "Time Link" only with "Store Time", individual items inverted.
     config.setFileFlags(kTableTotals, 0b1100'0000);
     {
-        TFileConfig_90 dialog(config, kTableTotals);
+        FileConfigDialog dialog(config, kTableTotals);
         dialog.findChild<QCheckBox*>("CB_free_225")->setChecked(false);
         auto* time = dialog.findChild<QCheckBox*>("CB_time_411");
         auto* link = dialog.findChild<QCheckBox*>("CB_timelink_1080");
@@ -296,13 +296,13 @@ TEST(TFileConfig_90, FreeAssignmentOfNumbersReplacesTheOtherTableOptions)
     EXPECT_EQ(config.fileFlags(kTableTotals), 1 << 1);
 }
 
-TEST(TFileConfig_90, JournalFormatAndPluCodes)
+TEST(FileConfigDialog, JournalFormatAndPluCodes)
 {
     ApplicationConfig config = model('A', 'P');
     config.setSizing(kPlu, SizingField::CodeSize, 0);
     config.setFileFlags(kJournal, 0);
     {
-        TFileConfig_90 dialog(config, kJournal);
+        FileConfigDialog dialog(config, kJournal);
         auto* format = dialog.findChild<QComboBox*>("CB_format_348");
         EXPECT_FALSE(dialog.findChild<QWidget*>("CB_textsize_140")->isHidden());
         format->setCurrentIndex(1);
@@ -314,12 +314,12 @@ TEST(TFileConfig_90, JournalFormatAndPluCodes)
 
     // Giving PLUs a code makes a binary journal keep their scan codes.
     {
-        TFileConfig_90 dialog(config, kPlu);
+        FileConfigDialog dialog(config, kPlu);
         dialog.findChild<QComboBox*>("CB_code_92")->setCurrentIndex(4);
         dialog.B_ok_52Click();
     }
     EXPECT_EQ(config.fileFlags(kJournal), 0b11);
-    TFileConfig_90 dialog(config, kJournal);
+    FileConfigDialog dialog(config, kJournal);
     EXPECT_FALSE(dialog.findChild<QWidget*>("CB_scan_882")->isHidden());
     EXPECT_TRUE(dialog.findChild<QCheckBox*>("CB_scan_882")->isChecked());
 
@@ -327,27 +327,27 @@ TEST(TFileConfig_90, JournalFormatAndPluCodes)
     ApplicationConfig text = model('A', 'P');
     text.setSizing(kPlu, SizingField::CodeSize, 0);
     text.setFileFlags(kJournal, 0);
-    TFileConfig_90 plu(text, kPlu);
+    FileConfigDialog plu(text, kPlu);
     plu.findChild<QComboBox*>("CB_code_92")->setCurrentIndex(4);
     plu.B_ok_52Click();
     EXPECT_EQ(text.fileFlags(kJournal), 0);
 }
 
-TEST(TFileConfig_90, BothKeyboardLevelFilesEditTheLargeKeyboardFlag)
+TEST(FileConfigDialog, BothKeyboardLevelFilesEditTheLargeKeyboardFlag)
 {
     ApplicationConfig config = model('A', 'P');
     config.setFileFlags(kKeyboardLevels, 0);
     {
-        TFileConfig_90 dialog(config, kExtraKeyboard);
+        FileConfigDialog dialog(config, kExtraKeyboard);
         dialog.findChild<QCheckBox*>("CB_large_753")->setChecked(true);
         dialog.B_ok_52Click();
     }
     EXPECT_TRUE(config.fileFlag(kKeyboardLevels, 0));
-    TFileConfig_90 levels(config, kKeyboardLevels);
+    FileConfigDialog levels(config, kKeyboardLevels);
     EXPECT_TRUE(levels.findChild<QCheckBox*>("CB_large_753")->isChecked());
 }
 
-TEST(TFileConfig_90, CountryAndVbcLockTheirReportBoxes)
+TEST(FileConfigDialog, CountryAndVbcLockTheirReportBoxes)
 {
     struct Case {
         const char* what;
@@ -373,13 +373,13 @@ TEST(TFileConfig_90, CountryAndVbcLockTheirReportBoxes)
         SCOPED_TRACE(c.what);
         ApplicationConfig config = model('A', 'P', c.country);
         config.setConfigFlag(ApplicationConfig::VbcActivated, c.vbc);
-        TFileConfig_90 dialog(config, c.file);
+        FileConfigDialog dialog(config, c.file);
         dialog.findChild<QTabBar*>("RepPointer")->setCurrentIndex(c.tab);
         EXPECT_EQ(dialog.findChild<QCheckBox*>(c.box)->isEnabled(), c.enabled);
     }
 }
 
-TEST(TFileConfig_90, StoreManagementLocksTheStockSizesAndCancelForgetsIt)
+TEST(FileConfigDialog, StoreManagementLocksTheStockSizesAndCancelForgetsIt)
 {
     ScriptedPrompter prompter;
     ApplicationConfig config = model('A', 'P');
@@ -392,11 +392,11 @@ TEST(TFileConfig_90, StoreManagementLocksTheStockSizesAndCancelForgetsIt)
     config.setReportLayout(kPlu, layout);
     const ApplicationConfig before = config;
     int topic = 0;
-    TFileConfig_90::Options options;
+    FileConfigDialog::Options options;
     options.help = [&topic](int t) { topic = t; };
 
     {
-        TFileConfig_90 dialog(config, kPlu, options);
+        FileConfigDialog dialog(config, kPlu, options);
         dialog.show();
         auto* sm = dialog.findChild<QCheckBox*>("C_sm");
         clickBox(sm);
@@ -419,7 +419,7 @@ TEST(TFileConfig_90, StoreManagementLocksTheStockSizesAndCancelForgetsIt)
     EXPECT_EQ(config, before);
 
     {
-        TFileConfig_90 dialog(config, kPlu);
+        FileConfigDialog dialog(config, kPlu);
         dialog.show();
         auto* sm = dialog.findChild<QCheckBox*>("C_sm");
         clickBox(sm);

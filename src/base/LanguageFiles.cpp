@@ -1,0 +1,217 @@
+#include "base/LanguageFiles.h"
+
+#include "common/AnsiText.h"
+#include "base/ProgramPaths.h"
+#include "base/Prompter.h"
+#include "base/ProgramPreferences.h"
+#include "base/UiTextTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <optional>
+
+const QByteArray LanguageFiles::Header200("WVP 2.00\0", 9);
+const QByteArray LanguageFiles::Header100("WVP 1.00\0", 9);
+
+namespace {
+
+std::optional<std::uint32_t> g_key;
+int g_languageMode = 0;
+constexpr int kLanguageNumberText = 46;
+constexpr int kOldTableSize = 1000 * UiTextTable::EntrySize;
+
+/// XORs every little-endian 32-bit word with the key; the same call scrambles and
+/// descrambles.
+QByteArray scramble(QByteArray data, std::uint32_t key)
+{
+    char* bytes = data.data();
+    for (qsizetype offset = 0; offset + 4 <= data.size(); offset += 4)
+        qToLittleEndian(qFromLittleEndian<std::uint32_t>(bytes + offset) ^ key, bytes + offset);
+    return data;
+}
+
+}  // namespace
+
+LanguageFiles& LanguageFiles::instance()
+{
+    static LanguageFiles files;
+    return files;
+}
+
+std::uint32_t LanguageFiles::scrambleKey()
+{
+    if (g_key)
+        return *g_key;
+    bool ok = false;
+    const std::uint32_t fromEnvironment = qgetenv("TILLWISE_WVP_KEY").trimmed().toUInt(&ok, 0);
+    return ok ? fromEnvironment : DefaultScrambleKey;
+}
+
+void LanguageFiles::setScrambleKey(std::uint32_t key) { g_key = key; }
+void LanguageFiles::resetScrambleKey() { g_key.reset(); }
+
+QString LanguageFiles::ownLanguageFile() { return ProgramPaths::withExtension(QStringLiteral(".WVP")); }
+
+std::uint32_t LanguageFiles::checkValue(const QByteArray& data)
+{
+    std::uint32_t sum = 0;
+    for (qsizetype offset = 0; offset + 4 <= data.size(); offset += 4)
+        sum += qFromLittleEndian<std::uint32_t>(data.constData() + offset);
+    return sum;
+}
+
+QByteArray LanguageFiles::encode(const QByteArray& table, std::uint32_t key)
+{
+    QByteArray file = Header200;
+    char check[4];
+    qToLittleEndian(checkValue(table), check);
+    file.append(check, 4);
+    file.append(scramble(table, key));
+    return file;
+}
+
+Result<QByteArray> LanguageFiles::decode(const QByteArray& file, std::uint32_t key)
+{
+    const QByteArray header = AnsiText::untilNul(file.left(HeaderSize));
+    qsizetype tableSize = 0;
+    if (header == Header200.left(8))
+        tableSize = UiTextTable::TableSize;
+    else if (header == Header100.left(8))
+        tableSize = kOldTableSize;
+    else
+        return Error{QStringLiteral("not a language file")};
+    if (file.size() < HeaderSize + 4 + tableSize)
+        return Error{QStringLiteral("language file cut short")};
+    const std::uint32_t stored = qFromLittleEndian<std::uint32_t>(file.constData() + HeaderSize);
+    QByteArray table = scramble(file.mid(HeaderSize + 4, tableSize), key);
+    if (checkValue(table) != stored)
+        return Error{QStringLiteral("check value does not match")};
+    return table;
+}
+
+bool LanguageFiles::load(const QString& path)
+{
+    const QString fileName = path.isEmpty() ? ownLanguageFile() : path;
+    QFile file(fileName);
+    // Read no more than a whole table: a huge foreign file is refused just the same.
+    const Result<QByteArray> table =
+        file.open(QIODevice::ReadOnly) ? decode(file.read(FileSize200), scrambleKey()) : Error{};
+    if (!table) {
+        Prompter::current().fileError(uiCaption(203), fileName);
+        return false;
+    }
+    UiTextTable::instance().replaceEntries(*table);
+    updateLanguageMode();
+    return true;
+}
+
+bool LanguageFiles::save(const QString& path)
+{
+    const QString fileName = path.isEmpty() ? ownLanguageFile() : path;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Prompter::current().fileError(uiCaption(201), fileName);
+        return false;
+    }
+    const QByteArray image = encode(UiTextTable::instance().bytes(), scrambleKey());
+    if (file.write(image) != image.size() || !file.commit()) {
+        file.cancelWriting();
+        Prompter::current().fileError(uiCaption(202), fileName);
+        return false;
+    }
+    updateLanguageMode();
+    return true;
+}
+
+int LanguageFiles::languageMode() { return g_languageMode; }
+
+void LanguageFiles::updateLanguageMode()
+{
+    const QByteArray text = UiTextTable::instance().text(kLanguageNumberText);
+    bool plain = !text.isEmpty() && text.size() <= 9;
+    for (const char c : text)
+        plain = plain && c >= '0' && c <= '9';
+    g_languageMode = plain ? text.toInt() : 0;
+}
+
+void LanguageFiles::findLanguages()
+{
+    m_translationMode = false;
+    QString folder = ProgramPaths::file(QStringLiteral("lang"));
+    if (!QFileInfo(folder).isDir()) {
+        folder = ProgramPaths::file(QStringLiteral("mtrans"));
+        if (!QFileInfo(folder).isDir()) {
+            m_names.clear();
+            m_paths.clear();
+            Q_EMIT languagesFound();
+            return;
+        }
+        m_translationMode = true;
+    }
+    QStringList names;
+    QStringList paths;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& info : files) {
+        if (info.suffix().compare(QLatin1String("WVP"), Qt::CaseInsensitive) != 0)
+            continue;
+        names.append(info.completeBaseName());
+        paths.append(info.absoluteFilePath());
+    }
+    if (!names.isEmpty()) {
+        m_names = names;
+        m_paths = paths;
+    }
+    Q_EMIT languagesFound();
+}
+
+QStringList LanguageFiles::languageList() const
+{
+    QStringList list;
+    for (qsizetype i = 0; i < m_names.size(); ++i)
+        list.append(m_names.at(i) + QLatin1Char('=') + m_paths.at(i));
+    return list;
+}
+
+int LanguageFiles::selectedIndex() const
+{
+    return int(m_names.indexOf(ProgramPreferences::current().language));
+}
+
+bool LanguageFiles::selectLanguage(const QString& name)
+{
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < m_names.size() && index < 0; ++i) {
+        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            index = i;
+    }
+    if (index < 0)
+        return false;
+    const bool loaded = load(m_paths.at(index));
+    if (loaded) {
+        // The list's own spelling is stored, so that the selector finds it again.
+        ProgramPreferences::current().language = m_names.at(index);
+        Q_EMIT textsChanged();
+    }
+    Q_EMIT selectionChanged(selectedIndex());
+    return loaded;
+}
+
+bool LanguageFiles::loadStartupLanguage()
+{
+    if (!hasList())
+        return load();
+    QString name = ProgramPreferences::current().language;
+    if (name.isEmpty() || name == ProgramPreferences::NoEntry)
+        name = QStringLiteral("english");
+    if (!selectLanguage(name) && !selectLanguage(m_names.first()))
+        return load();
+    const int index = selectedIndex();
+    if (index < 0)
+        return load();
+    Q_EMIT selectionChanged(index);
+    return true;
+}

@@ -1,0 +1,53 @@
+#include "base/ProgramPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+QString g_baseName = QStringLiteral("tillwise");
+QString g_variable = QStringLiteral("TILLWISE_HOME");
+
+bool isWritableFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.isDir() && info.isWritable();
+}
+}  // namespace
+
+void ProgramPaths::setProgram(const QString& baseName, const QString& overrideVariable)
+{
+    g_baseName = baseName;
+    g_variable = overrideVariable;
+}
+
+QString ProgramPaths::baseName() { return g_baseName; }
+QString ProgramPaths::overrideVariable() { return g_variable; }
+
+QString ProgramPaths::folder()
+{
+    const QString fromEnvironment = qEnvironmentVariable(g_variable.toUtf8().constData());
+    if (!fromEnvironment.isEmpty()) {
+        QDir().mkpath(fromEnvironment);
+        return QDir::cleanPath(QDir(fromEnvironment).absolutePath());
+    }
+    if (QCoreApplication::instance()) {
+        const QString executableFolder = QCoreApplication::applicationDirPath();
+        if (isWritableFolder(executableFolder))
+            return executableFolder;
+    }
+    QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    const QString folder = data + QLatin1Char('/') + g_baseName;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString ProgramPaths::file(const QString& name) { return folder() + QLatin1Char('/') + name; }
+
+QString ProgramPaths::withExtension(const QString& extension)
+{
+    return file(g_baseName + extension);
+}

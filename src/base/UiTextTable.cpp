@@ -1,0 +1,48 @@
+#include "base/UiTextTable.h"
+
+#include "common/AnsiText.h"
+#include "base/EnglishTexts.h"
+
+UiTextTable& UiTextTable::instance()
+{
+    static UiTextTable table;
+    return table;
+}
+
+UiTextTable::UiTextTable() { resetToEnglish(); }
+
+void UiTextTable::resetToEnglish()
+{
+    m_table = QByteArray(TableSize, '\0');
+    for (const EnglishText& entry : englishTexts())
+        setText(entry.id, QByteArray(entry.text));
+}
+
+QByteArray UiTextTable::text(int id) const
+{
+    if (id < 0 || id >= Count)
+        return {};
+    return AnsiText::untilNul(m_table.mid(id * EntrySize, EntrySize));
+}
+
+QString UiTextTable::string(int id) const { return AnsiText::decode(text(id)); }
+
+QString UiTextTable::caption(int id) const { return string(id).remove(QLatin1Char('&')); }
+
+void UiTextTable::setText(int id, const QByteArray& text)
+{
+    if (id < 0 || id >= Count)
+        return;
+    QByteArray entry = text.left(EntrySize - 1);
+    entry.resize(EntrySize, '\0');
+    m_table.replace(id * EntrySize, EntrySize, entry);
+}
+
+void UiTextTable::replaceEntries(const QByteArray& data)
+{
+    const qsizetype whole = qMin<qsizetype>(data.size() / EntrySize, Count) * EntrySize;
+    m_table.replace(0, whole, data.left(whole));
+}
+
+QString uiText(int id) { return UiTextTable::instance().string(id); }
+QString uiCaption(int id) { return UiTextTable::instance().caption(id); }

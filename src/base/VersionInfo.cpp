@@ -1,0 +1,9 @@
+#include "base/VersionInfo.h"
+
+QString VersionInfo::fileVersion() { return QStringLiteral(TILLWISE_VERSION); }
+
+QString VersionInfo::productVersion() { return QStringLiteral(TILLWISE_VERSION); }
+
+QString VersionInfo::build() { return buildOf(fileVersion()); }
+
+QString VersionInfo::buildOf(const QString& version) { return version.section(QLatin1Char('.'), -1); }

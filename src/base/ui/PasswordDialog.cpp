@@ -1,0 +1,64 @@
+#include "base/ui/PasswordDialog.h"
+
+#include "base/UiTextTable.h"
+#include "base/ui/WindowPlacement.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QString orDefault(const QString& text, const char* fallback)
+{
+    return text.isEmpty() ? QString::fromLatin1(fallback) : text;
+}
+}  // namespace
+
+PasswordDialog::PasswordDialog(const QString& caption, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TEntryForm"));
+    setWindowTitle(caption);
+    m_label = new QLabel(orDefault(uiText(575), "Password:"), this);
+    m_label->setObjectName(QStringLiteral("L_password_575"));
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("E_entry"));
+    m_edit->setEchoMode(QLineEdit::Password);
+    m_label->setBuddy(m_edit);
+    m_ok = new QPushButton(orDefault(uiText(52), "OK"), this);
+    m_ok->setObjectName(QStringLiteral("B_ok_52"));
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton(orDefault(uiText(53), "Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("B_cancel_53"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_label);
+    layout->addWidget(m_edit);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    WindowPlacement::restore(this, WindowId, QSize(255, 165));
+}
+
+QString PasswordDialog::enteredText() const { return m_edit->text(); }
+
+void PasswordDialog::done(int result)
+{
+    WindowPlacement::store(this, WindowId);
+    QDialog::done(result);
+}
+
+std::optional<QString> PasswordDialog::ask(const QString& caption, QWidget* parent)
+{
+    PasswordDialog form(caption, parent);
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return form.enteredText();
+}

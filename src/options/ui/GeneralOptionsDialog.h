@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+#include <QMap>
+
+class ApplicationConfig;
+class QCheckBox;
+class QComboBox;
+
+/// "General Options": the logo sizes, the number of zones of each kind, and the general
+/// and VBC switches of a configuration. OK writes them into the configuration it was
+/// given (the caller saves and recomputes); settings whose text is empty stay untouched.
+class GeneralOptionsDialog final : public QDialog {
+    Q_OBJECT
+public:
+    GeneralOptionsDialog(ApplicationConfig& config, QWidget* parent = nullptr);
+
+    void accept() override;
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QComboBox* addCombo(const char* name, int textId, const QStringList& items, int current, class QFormLayout* form);
+    QCheckBox* addFlag(const char* name, int textId, bool on, class QVBoxLayout* layout);
+    void vbcToggled();
+    void markChanged() { m_changed = true; }
+
+    ApplicationConfig& m_config;
+    QMap<int, QComboBox*> m_combos;    // by text id
+    QMap<int, QCheckBox*> m_flags;     // by text id
+    bool m_changed = false;
+    bool m_closing = false;
+};

@@ -1,0 +1,145 @@
+#include "options/ui/TableEditorDialog.h"
+
+#include "base/Prompter.h"
+#include "options/LogoKinds.h"
+#include "options/ui/LogoEditorPanel.h"
+#include "base/CurrentApplication.h"
+#include "base/UiTextTable.h"
+#include "base/ui/DialogButtons.h"
+#include "base/ui/WindowPlacement.h"
+#include "store/ApplicationStore.h"
+#include "store/UpdateFile.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int ConfigurationEntry = 254;
+}
+
+TableEditorDialog::TableEditorDialog(int mode, QWidget* parent) : QDialog(parent), m_mode(mode)
+{
+    auto* layout = new QVBoxLayout(this);
+    const LogoKinds::Kind* kind = LogoKinds::kindOfMode(mode);
+    if (kind) {
+        const ApplicationConfig& config = ApplicationStore::instance().config();
+        const QSize maximum = LogoKinds::maximumSize(*kind, config.u8(kind->sizeIndexOffset));
+        setWindowTitle(uiCaption(kind->captionTextId));
+        m_logo = new LogoEditorPanel(*kind, maximum, CurrentApplication::withExtension(QString::fromLatin1(kind->extension)), this);
+        layout->addWidget(m_logo);
+    } else {
+        m_table.emplace(ZoneTable::Mode(mode));
+        setWindowTitle(uiCaption(m_table->captionTextId()));
+        m_grid = new QTableWidget(this);
+        m_grid->setObjectName(QStringLiteral("ZoneGrid"));
+        m_grid->installEventFilter(this);
+        layout->addWidget(m_grid);
+        buildGrid();
+    }
+
+    QHBoxLayout* buttons = DialogButtons::okCancelHelp(this);
+    layout->addLayout(buttons);
+    WindowPlacement::restore(this, 300 + mode, kind ? QSize(805, 415) : QSize(320, 300));
+}
+
+TableEditorDialog::~TableEditorDialog() = default;
+
+void TableEditorDialog::buildGrid()
+{
+    const ApplicationConfig& config = ApplicationStore::instance().config();
+    const bool levels = m_table->showsLevels(config);
+    const auto rows = m_table->rows(config);
+    m_grid->setColumnCount(levels ? 3 : 2);
+    m_grid->setRowCount(int(rows.size()));
+    QStringList titles = {QStringLiteral("#"), m_mode == ZoneTable::Tare ? QString() : uiText(371)};
+    if (levels)
+        titles << uiText(357);
+    m_grid->setHorizontalHeaderLabels(titles);
+    m_grid->verticalHeader()->hide();
+    for (int row = 0; row < rows.size(); ++row) {
+        auto* number = new QTableWidgetItem(QString::number(row + 1));
+        number->setFlags(Qt::ItemIsEnabled);
+        m_grid->setItem(row, 0, number);
+        m_grid->setItem(row, 1, new QTableWidgetItem(rows.at(row).value));
+        if (levels)
+            m_grid->setItem(row, 2, new QTableWidgetItem(rows.at(row).level));
+    }
+    connect(m_grid, &QTableWidget::itemChanged, this, [this] { m_gridChanged = true; });
+}
+
+bool TableEditorDialog::changed() const { return m_logo ? m_logo->changed() : m_gridChanged; }
+
+bool TableEditorDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter moves to the next column, from the last column to column 1 of the next row.
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            const int row = m_grid->currentRow();
+            const int column = m_grid->currentColumn();
+            if (column + 1 < m_grid->columnCount())
+                m_grid->setCurrentCell(row, column + 1);
+            else if (row + 1 < m_grid->rowCount())
+                m_grid->setCurrentCell(row + 1, 1);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TableEditorDialog::accept()
+{
+    const QString path = CurrentApplication::path();
+    if (m_logo) {
+        if (m_logo->changed()) {
+            if (!m_logo->writeLogo())
+                return;
+            UpdateFile::addEntry(path, LogoKinds::kindOfMode(m_mode)->updateEntry);
+        }
+    } else if (m_gridChanged) {
+        QList<ZoneTable::Row> rows;
+        for (int row = 0; row < m_grid->rowCount(); ++row) {
+            const auto text = [&](int column) {
+                const QTableWidgetItem* item = m_grid->item(row, column);
+                return item ? item->text() : QString();
+            };
+            rows.append({text(1), m_grid->columnCount() > 2 ? text(2) : QString()});
+        }
+        ApplicationStore& store = ApplicationStore::instance();
+        m_table->apply(store.config(), rows);
+        store.writeHeaders(path, false);
+        UpdateFile::addEntry(path, ConfigurationEntry);
+    }
+    m_closing = true;
+    WindowPlacement::store(this, 300 + m_mode);
+    QDialog::accept();
+}
+
+bool TableEditorDialog::confirmDiscard()
+{
+    return !changed() || Prompter::current().askYesNo(uiCaption(53), uiText(200), Prompter::Answer::No);
+}
+
+void TableEditorDialog::reject()
+{
+    if (!confirmDiscard())
+        return;
+    m_closing = true;
+    WindowPlacement::store(this, 300 + m_mode);
+    QDialog::reject();
+}
+
+void TableEditorDialog::closeEvent(QCloseEvent* event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    reject();
+}

@@ -1,0 +1,29 @@
+#include "reports/ReportFileList.h"
+
+#include "store/TextRecord.h"
+#include "base/UiTextTable.h"
+
+namespace ReportFileList {
+
+namespace {
+constexpr int kNumbers[] = {6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
+                            19, 20, 21, 22, 23, 24, 25, 42, 43, 44, 45, 95};
+constexpr int kEndOfList = 347;
+}  // namespace
+
+std::span<const int> reportNumbers() { return kNumbers; }
+
+int reportNumber(int entry)
+{
+    return entry >= 1 && entry <= int(std::size(kNumbers)) ? kNumbers[entry - 1] : 0;
+}
+
+QByteArray name(int entry, const TextRecord& texts)
+{
+    if (entry == 0)
+        return UiTextTable::instance().text(kEndOfList);
+    const int number = reportNumber(entry);
+    return number ? texts.reportName(number) : QByteArrayLiteral("unknown Report");
+}
+
+}  // namespace ReportFileList

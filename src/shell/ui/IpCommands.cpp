@@ -1,0 +1,17 @@
+#include "shell/ui/IpCommands.h"
+
+#include "comms/ui/IpConfiguration.h"
+#include "shell/MainCommands.h"
+
+#include <QPointer>
+#include <QWidget>
+
+void IpCommands::install(QWidget* window)
+{
+    QPointer<QWidget> parent(window);
+    MainCommands::instance().set(QStringLiteral("M_IPinfo_877"), [parent] {
+        configureIp(0, parent.data());
+        if (parent)
+            parent->update();
+    });
+}

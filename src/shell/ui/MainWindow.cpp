@@ -1,0 +1,581 @@
+#include "shell/ui/MainWindow.h"
+
+#include "base/ProgramPaths.h"
+#include "base/Prompter.h"
+#include "shell/ApplicationSession.h"
+#include "shell/CommandLine.h"
+#include "base/CurrentApplication.h"
+#include "shell/DialogFilter.h"
+#include "base/LanguageFiles.h"
+#include "shell/MainCommands.h"
+#include "base/SettingsRecord.h"
+#include "shell/ShellState.h"
+#include "base/ProgramPreferences.h"
+#include "shell/TitleText.h"
+#include "base/UiTextTable.h"
+#include "base/VersionInfo.h"
+#include "shell/ui/MainMenuActions.h"
+#include "shell/ui/AboutDialog.h"
+#include "base/ui/PasswordDialog.h"
+#include "base/ui/WindowPlacement.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QStyle>
+
+namespace {
+QString uiTextOf(int id) { return uiText(id); }
+
+QString histName(int index) { return QStringLiteral("hist%1").arg(index + 1, 2, 10, QLatin1Char('0')); }
+}  // namespace
+
+/// The client area of the main window: paints the background picture and refreshes
+/// the menus on every paint.
+class MainCanvas final : public QWidget {
+public:
+    explicit MainCanvas(MainWindow* form) : QWidget(form), m_form(form) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_form->canvasPainted(painter, rect());
+    }
+
+private:
+    MainWindow* m_form;
+};
+
+namespace {
+MainWindow* g_mainWindow = nullptr;
+}  // namespace
+
+MainWindow* MainWindow::mainWindow() { return g_mainWindow; }
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    g_mainWindow = this;
+    setObjectName(QStringLiteral("TMainForm_0"));
+    ProgramPreferences::current() = ProgramPreferences::read();
+    WorkingWanPort::takeFrom(ProgramPreferences::current());
+
+    m_canvas = new MainCanvas(this);
+    m_canvas->setObjectName(QStringLiteral("MainCanvas"));
+    setCentralWidget(m_canvas);
+    m_menuActions = std::make_unique<MainMenuActions>(menuBar(), this);
+    buildPanels();
+    buildStatusBar();
+    registerCommands();
+
+    WindowPlacement::restore(this, WindowId, QSize(MinimumWidth, MinimumHeight));
+    m_crPanel->hide();
+
+    // FormCreate
+    setAcceptDrops(true);
+    const QString icon = ProgramPaths::withExtension(QStringLiteral(".ICO"));
+    if (QFileInfo::exists(icon))
+        QApplication::setWindowIcon(QIcon(icon));
+    const QString picture = ProgramPaths::withExtension(QStringLiteral(".BMP"));
+    if (QFileInfo::exists(picture))
+        m_background.load(picture);
+    SettingsRecord::current().load(QString());
+    m_recent.load(ProgramPaths::withExtension(QStringLiteral(".HST")));
+    ShellState::instance().serviceMode = false;
+    ShellState::instance().configurationResult = false;
+}
+
+MainWindow::~MainWindow()
+{
+    // FormDestroy: the recent list is written anew.
+    m_recent.save(ProgramPaths::withExtension(QStringLiteral(".HST")));
+    // Commands that another module has replaced in the meantime stay registered.
+    MainCommands::instance().removeOwnedBy(this);
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
+}
+
+void MainWindow::buildPanels()
+{
+    m_crPanel = new QFrame(m_canvas);
+    m_crPanel->setObjectName(QStringLiteral("PanelCRInfo"));
+    m_crPanel->setFrameShape(QFrame::StyledPanel);
+    m_crPanel->resize(210, 64);
+    const std::pair<const char*, const char*> crLabels[] = {
+        {"Label_Firmware", "CR-Firmware-Version:"}, {"Label_FirmwareInfo", ""},
+        {"Label_Serial", "CR Serial Number:"},      {"Label_SerialInfo", ""},
+        {"Label_Update", "Update available"},
+    };
+    int y = 2;
+    for (int i = 0; i < 5; ++i) {
+        auto* label = new QLabel(QString::fromLatin1(crLabels[i].second), m_crPanel);
+        label->setObjectName(QString::fromLatin1(crLabels[i].first));
+        const bool info = i == 1 || i == 3;
+        label->setGeometry(info ? 120 : 4, y, info ? 86 : 116, 18);
+        if (i != 0 && i != 2)
+            y += 20;
+    }
+    // The update line: the warning picture, then the label (its left edge stays put).
+    auto* warning = new QLabel(m_crPanel);
+    warning->setObjectName(QStringLiteral("Image_UpdateWarning"));
+    warning->setGeometry(8, 6, 18, 18);
+    warning->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    if (QLabel* update = m_crPanel->findChild<QLabel*>(QStringLiteral("Label_Update")))
+        update->move(30, 8);
+
+    m_languagePanel = new QWidget(m_canvas);
+    m_languagePanel->setObjectName(QStringLiteral("PanelSelectLanguage"));
+    auto* layout = new QHBoxLayout(m_languagePanel);
+    layout->setContentsMargins(2, 2, 2, 2);
+    m_protocolLabel = new QLabel(QStringLiteral("Korva - Protocol"), m_languagePanel);
+    m_protocolLabel->setObjectName(QStringLiteral("LabelProtocol"));
+    m_languageCombo = new QComboBox(m_languagePanel);
+    m_languageCombo->setObjectName(QStringLiteral("ComboBox_selectLanguage"));
+    m_languageCombo->addItems({QStringLiteral("english"), QStringLiteral("deutsch"), QStringLiteral("espanol"),
+                               QStringLiteral("türkçe"), QStringLiteral("nederlands")});
+    m_translateButton = new QPushButton(QStringLiteral("Translate"), m_languagePanel);
+    m_translateButton->setObjectName(QStringLiteral("BitBtn_Translate"));
+    layout->addWidget(m_protocolLabel);
+    layout->addWidget(m_languageCombo);
+    layout->addWidget(m_translateButton);
+    m_languagePanel->adjustSize();
+    m_languagePanel->hide();
+    m_protocolLabel->hide();
+    m_translateButton->hide();
+    connect(m_languageCombo, &QComboBox::textActivated, this, &MainWindow::selectLanguage);
+    connect(m_translateButton, &QPushButton::clicked, this,
+            [] { MainCommands::instance().run(QStringLiteral("BitBtn_Translate")); });
+    m_languageCombo->installEventFilter(this);
+    LanguageFiles& languages = LanguageFiles::instance();
+    connect(&languages, &LanguageFiles::languagesFound, this, &MainWindow::languagesFound);
+    connect(&languages, &LanguageFiles::textsChanged, this, [this] {
+        applyMenuTexts();
+        mainMenuRefresh();
+    });
+    connect(&languages, &LanguageFiles::selectionChanged, this, [this](int index) {
+        const QSignalBlocker blocker(m_languageCombo);
+        m_languageCombo->setCurrentIndex(index);
+    });
+    m_translateButton->installEventFilter(this);
+}
+
+void MainWindow::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i] = new QLabel(bar);
+        m_panels[i]->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(i));
+        m_panels[i]->setFrameShape(QFrame::Panel);
+        m_panels[i]->setFrameShadow(QFrame::Sunken);
+    }
+    m_panels[0]->setFixedWidth(200);
+    m_panels[1]->setFixedWidth(300);
+    m_panels[2]->setFixedWidth(120);
+    m_panels[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_panels[2]->setLayoutDirection(Qt::RightToLeft);
+    m_panels[2]->setText(QStringLiteral("*Version*"));
+    bar->addWidget(m_panels[0]);
+    bar->addWidget(m_panels[1]);
+    bar->addPermanentWidget(m_panels[2]);
+}
+
+void MainWindow::registerCommands()
+{
+    MainCommands& commands = MainCommands::instance();
+    auto own = [&](const QString& name, MainCommands::Handler handler) {
+        if (commands.has(name))
+            return;  // a command wired by its own module wins
+        commands.set(name, std::move(handler), this);
+    };
+    own(QStringLiteral("M_loaddisk_5"), [this] { loadFromDisk(); });
+    own(QStringLiteral("M_close_18"), [this] { closeApplication(); });
+    own(QStringLiteral("M_exit_8"), [this] { close(); });
+    own(QStringLiteral("M_about_17"), [this] {
+        AboutDialog about(this);
+        about.exec();
+    });
+    own(QStringLiteral("M_LAN"), [this] { toggleLink(true); });
+    own(QStringLiteral("M_WAN"), [this] { toggleLink(false); });
+    for (int i = 0; i < RecentApplications::MenuItems; ++i)
+        own(histName(i), [this, i] { openRecent(i); });
+}
+
+std::optional<QString> MainWindow::askEntry(const QString& caption)
+{
+    if (m_ask)
+        return m_ask(caption);
+    return PasswordDialog::ask(caption, this);
+}
+
+bool MainWindow::passwordCheck(int mode)
+{
+    return PasswordCheck::run(mode == 1 ? PasswordCheck::Mode::AfterLoading : PasswordCheck::Mode::EnterNumber,
+                              [this](const QString& caption) { return askEntry(caption); });
+}
+
+bool MainWindow::startUp(const QStringList& parameters)
+{
+    ShellState& shell = ShellState::instance();
+    const CommandLine::Request request = CommandLine::parse(parameters);
+    if (request.kind == CommandLine::Kind::TranslationEditor)
+        MainCommands::instance().run(QStringLiteral("BitBtn_Translate"));
+
+    fillLanguages();
+    if (!startUpLanguage())
+        return false;
+
+    runCommandLine(parameters);
+
+    applyMenuTexts();
+    m_menu.applyServiceMode(shell.serviceMode);
+    shell.dialConnected = false;
+
+    loadDefaultApplication();
+    m_panels[2]->setText(uiText(57) + QLatin1Char(' ') + VersionInfo::fileVersion());
+    mainMenuRefresh();
+    m_canvas->update();
+    return true;
+}
+
+void MainWindow::runCommandLine(const QStringList& parameters)
+{
+    ShellState& shell = ShellState::instance();
+    const CommandLine::Request request = CommandLine::parse(parameters);
+    switch (request.kind) {
+    case CommandLine::Kind::None:
+    case CommandLine::Kind::TranslationEditor:
+        break;
+    case CommandLine::Kind::ServiceMode:
+        shell.serviceMode = true;
+        break;
+    case CommandLine::Kind::FiscalVersionService:
+        shell.serviceMode = true;
+        [[fallthrough]];
+    case CommandLine::Kind::FiscalVersion:
+        SettingsRecord::current().setFiscalModuleVersion(request.fiscalVersion);
+        SettingsRecord::current().save(QString());
+        Prompter::current().message(uiCaption(0), QStringLiteral("FM Version Changed to: ") + request.digits);
+        break;
+    case CommandLine::Kind::OpenFile:
+        if (QFileInfo(request.path).isFile())
+            ApplicationSession::load(request.path, [this](const QString& c) { return askEntry(c); });
+        Q_EMIT applicationChanged();
+        break;
+    }
+}
+
+void MainWindow::loadDefaultApplication()
+{
+    const ProgramPreferences& preferences = ProgramPreferences::current();
+    const bool containerOpen = ApplicationSession::hooks().containerOpen && ApplicationSession::hooks().containerOpen();
+    if (!preferences.defaultLoading || containerOpen || !QFileInfo(preferences.defaultApplication).isFile())
+        return;
+    ApplicationSession::load(preferences.defaultApplication, [this](const QString& c) { return askEntry(c); });
+    Q_EMIT applicationChanged();
+}
+
+void MainWindow::applyMenuTexts()
+{
+    ShellState& shell = ShellState::instance();
+    const TitleText title = TitleText::fromText(uiText(0));
+    shell.protocolVariant = title.protocolVariant;
+    m_protocolLabel->setText(title.protocolLabel);
+    setWindowTitle(title.title);
+    m_menu.applyTexts(uiTextOf);
+    m_menu.applyServiceMode(shell.serviceMode);
+    syncMenus();
+}
+
+void MainWindow::mainMenuRefresh()
+{
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    ShellState& shell = ShellState::instance();
+    MainMenuModel::RefreshInput input;
+    input.applicationOpen = shell.applicationOpen();
+    input.shownName = shell.shownName();
+    input.config = MenuConfigView(ShellState::instance().configuration());
+    input.lan = SettingsRecord::current().hasFlag(SettingsRecord::Lan);
+    input.wan = SettingsRecord::current().hasFlag(SettingsRecord::Wan);
+    input.defaultLoading = ProgramPreferences::current().defaultLoading;
+    const MainMenuModel::StatusTexts status = m_menu.refresh(input, uiTextOf, m_recent);
+    m_panels[0]->setText(status.programSize);
+    m_panels[1]->setText(status.application);
+    syncMenus();
+    m_refreshing = false;
+}
+
+void MainWindow::syncMenus() { m_menuActions->show(m_menu); }
+
+QAction* MainWindow::menuItem(const QString& name) const { return m_menuActions->action(name); }
+
+QMenu* MainWindow::subMenu(const QString& name) const { return m_menuActions->menu(name); }
+
+void MainWindow::setMenuItemVisible(const QString& name, bool visible)
+{
+    m_menu.state(name).visible = visible;
+    syncMenus();
+}
+
+void MainWindow::setMenuItemEnabled(const QString& name, bool enabled)
+{
+    m_menu.state(name).enabled = enabled;
+    syncMenus();
+}
+
+void MainWindow::openApplication(const QString& path)
+{
+    ApplicationSession::open(path, [this](const QString& c) { return askEntry(c); });
+    Q_EMIT applicationChanged();
+    mainMenuRefresh();
+    m_canvas->update();
+}
+
+void MainWindow::openRecent(int index)
+{
+    m_crPanel->hide();
+    if (index < 0 || index >= m_recent.size())
+        return;
+    const QString path = m_recent.entry(index);
+    ApplicationSession::close();
+    if (!ApplicationSession::loadFiles(path))
+        m_recent.remove(index);
+    else
+        ApplicationSession::postLoadChecks([this](const QString& c) { return askEntry(c); });
+    Q_EMIT applicationChanged();
+    mainMenuRefresh();
+    m_canvas->update();
+}
+
+QString MainWindow::saveDialog(const QString& title, const QString& filter, int filterIndex, bool programFolder)
+{
+    QString folder = ProgramPaths::folder();
+    if (!programFolder && !m_recent.isEmpty())
+        folder = QFileInfo(m_recent.entry(0)).absolutePath();
+    const QString caption = QString(title).remove(QLatin1Char('&'));
+    int index = filterIndex;
+    QString path;
+    if (m_chooseSaveFile) {
+        path = m_chooseSaveFile(caption, folder, filter, &index);
+    } else {
+        const QString qtFilter = DialogFilter::toQt(filter);
+        const QStringList entries = qtFilter.split(QStringLiteral(";;"));
+        QString selected = entries.value(filterIndex - 1);
+        path = QFileDialog::getSaveFileName(this, caption, folder, qtFilter, &selected,
+                                            QFileDialog::DontConfirmOverwrite);
+        index = int(entries.indexOf(selected)) + 1;
+    }
+    if (path.isEmpty())
+        return {};
+    path = DialogFilter::withExtension(path, DialogFilter::getExtention(filter, index));
+    if (QFileInfo::exists(path) && !Prompter::current().askYesNo(uiCaption(205), uiText(204), Prompter::Answer::No))
+        return {};
+    return path;
+}
+
+void MainWindow::loadFromDisk()
+{
+    m_crPanel->hide();
+    const QString initial = m_recent.isEmpty() ? QString() : QFileInfo(m_recent.entry(0)).absolutePath();
+    QString label = uiText(51).section(QLatin1Char('('), 0, 0).trimmed();
+    const QString filter = label + QStringLiteral(" (*.vap *.vcc *.VAP *.VCC)");
+    const QString title = uiCaption(158);
+    QString path;
+    if (m_chooseFile) {
+        path = m_chooseFile(title, initial, filter);
+    } else {
+        path = QFileDialog::getOpenFileName(this, title, initial, filter);
+    }
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    openApplication(path);
+}
+
+void MainWindow::closeApplication()
+{
+    m_crPanel->hide();
+    ApplicationSession::close();
+    ShellState::instance().containerName.clear();
+    m_menu.state(QStringLiteral("M_restoreBackup_1316")).enabled = false;
+    if (ApplicationSession::hooks().closeContainer)
+        ApplicationSession::hooks().closeContainer();
+    Q_EMIT applicationChanged();
+    mainMenuRefresh();
+    m_canvas->update();
+}
+
+void MainWindow::toggleLink(bool lan)
+{
+    SettingsRecord& settings = SettingsRecord::current();
+    if (lan) {
+        settings.setFlag(SettingsRecord::Wan, false);
+        settings.setFlag(SettingsRecord::Lan, !settings.hasFlag(SettingsRecord::Lan));
+    } else {
+        settings.setFlag(SettingsRecord::Lan, false);
+        settings.setFlag(SettingsRecord::Wan, !settings.hasFlag(SettingsRecord::Wan));
+    }
+    settings.save(CurrentApplication::path());
+    mainMenuRefresh();
+    m_canvas->update();
+}
+
+void MainWindow::dropFiles(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    const QString name = paths.first().left(260);
+    const QString extension = QFileInfo(name).suffix().toUpper();
+    if (extension == QLatin1String("VAP") || extension == QLatin1String("VCC"))
+        openApplication(name);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    event->acceptProposedAction();
+    dropFiles(paths);
+}
+
+void MainWindow::canvasPainted(QPainter& painter, const QRect& area)
+{
+    mainMenuRefresh();
+    if (!m_background.isNull()) {
+        painter.fillRect(area, palette().window());
+        const int x = (area.width() - m_background.width()) / 2;
+        const int y = (area.height() - m_background.height()) / 2 - 40;
+        painter.drawPixmap(x, y, m_background);
+    }
+    if (m_firstPaintPending) {
+        m_firstPaintPending = false;
+        if (!ProgramPreferences::current().whatsNewSuppressed && MainCommands::instance().has(QStringLiteral("Whatsnew1")))
+            QMetaObject::invokeMethod(
+                this, [] { MainCommands::instance().run(QStringLiteral("Whatsnew1")); }, Qt::QueuedConnection);
+    }
+}
+
+void MainWindow::layoutPanels()
+{
+    m_panels[1]->setFixedWidth(qMax(0, statusBar()->width() - m_panels[0]->width() - m_panels[2]->width()));
+    if (m_crPanel->isVisible())
+        m_crPanel->move(width() - m_crPanel->width() - 10, height() - m_crPanel->height() - 80);
+    if (m_languagePanel->isVisible())
+        m_languagePanel->move(3, height() - m_languagePanel->height() - 80);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    layoutPanels();
+    m_canvas->update();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        MainCommands::instance().run(QStringLiteral("M_contents_15"));
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        MainCommands::instance().run(QStringLiteral("M_contents_15"));
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_closed) {
+        m_closed = true;
+        WindowPlacement::store(this, WindowId);
+        ApplicationSession::close();
+        ShellState& shell = ShellState::instance();
+        if (shell.dialConnected)
+            MainCommands::instance().run(QStringLiteral("M_hangup_577"));
+        if (ApplicationSession::hooks().closeContainer)
+            ApplicationSession::hooks().closeContainer();
+        ProgramPreferences::current().write();
+        if (!m_supportAttachment.isEmpty())
+            QFile::remove(m_supportAttachment);
+    }
+    event->accept();
+}
+
+void MainWindow::fillLanguages()
+{
+    LanguageFiles& languages = LanguageFiles::instance();
+    languages.findLanguages();
+    languagesFound();
+}
+
+void MainWindow::languagesFound()
+{
+    const LanguageFiles& languages = LanguageFiles::instance();
+    m_languagePanel->hide();
+    m_translateButton->hide();
+    m_protocolLabel->hide();
+    if (!languages.hasList())
+        return;
+    {
+        const QSignalBlocker blocker(m_languageCombo);
+        m_languageCombo->clear();
+        m_languageCombo->addItems(languages.names());
+    }
+    m_translateButton->setVisible(languages.translateButtonVisible());
+    m_protocolLabel->setVisible(languages.translateButtonVisible());
+    m_languagePanel->adjustSize();
+    m_languagePanel->show();
+    layoutPanels();
+}
+
+bool MainWindow::startUpLanguage()
+{
+    LanguageFiles& languages = LanguageFiles::instance();
+    // A fresh program folder has no language file of its own yet: it gets the table in
+    // memory (the built-in one at start-up), as an installation would have put it there.
+    if (!QFileInfo::exists(LanguageFiles::ownLanguageFile()))
+        languages.save();
+    return languages.loadStartupLanguage();
+}
+
+void MainWindow::selectLanguage(const QString& name)
+{
+    LanguageFiles& languages = LanguageFiles::instance();
+    languages.selectLanguage(name);
+    const QSignalBlocker blocker(m_languageCombo);
+    m_languageCombo->setCurrentIndex(languages.selectedIndex());
+}

@@ -1,0 +1,267 @@
+#include "shell/ui/StoreCommands.h"
+
+#include "base/Prompter.h"
+#include "store/ContainerArchive.h"
+#include "store/ui/DefaultApplicationDialog.h"
+#include "store/ui/LockedContainerDialog.h"
+#include "files/RecordContext.h"
+#include "files/RegisterByteOrder.h"
+#include "files/RegisterFileChecker.h"
+#include "shell/ApplicationSession.h"
+#include "base/CurrentApplication.h"
+#include "options/ui/GeneralOptionsDialog.h"
+#include "shell/MainCommands.h"
+#include "shell/ShellState.h"
+#include "base/ProgramPreferences.h"
+#include "base/UiTextTable.h"
+#include "shell/ui/MainWindow.h"
+#include "store/ApplicationFileSet.h"
+#include "store/ApplicationStore.h"
+#include "store/RomImageVariants.h"
+#include "store/FileOperations.h"
+#include "store/RomImage.h"
+#include "store/StoreAnalysis.h"
+#include "store/UpdateFile.h"
+#include "store/ui/ApplicationConfigDialog.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+
+namespace {
+QString containerTitle()
+{
+    const QString title = uiCaption(1520);
+    return title.isEmpty() ? QStringLiteral("Varenta Config Container") : title;
+}
+
+QString applicationFilter()
+{
+    const QString label = uiText(51).section(QLatin1Char('('), 0, 0).trimmed();
+    return label + QStringLiteral(" (*.vap *.vcc *.VAP *.VCC)");
+}
+
+struct Context {
+    MainWindow* window;
+    ApplicationStore* store;
+    StoreCommands::Dialogs dialogs;
+    QString lastContainerFolder;
+
+    QString openFile(const QString& title, const QString& filter) const { return dialogs.openFile(title, filter); }
+
+    void refresh()
+    {
+        ShellState::instance().containerName =
+            store->containerOpen() ? store->containers().containerPath() : QString();
+        const bool backup = store->containerOpen() &&
+                            QFileInfo::exists(FileOperations::withExtension(store->containers().containerPath(),
+                                                                                  QStringLiteral(".backup")));
+        window->setMenuItemEnabled(QStringLiteral("M_restoreBackup_1316"), backup);
+        Q_EMIT window->applicationChanged();
+        window->mainMenuRefresh();
+        window->update();
+    }
+
+    void closeCurrent()
+    {
+        if (store->containerOpen()) {
+            store->save(true);
+            store->closeContainer();
+        } else {
+            store->save(true);
+        }
+    }
+
+    ApplicationConfigDialog::Services configServices()
+    {
+        ApplicationConfigDialog::Services services;
+        services.serviceMode = ShellState::instance().serviceMode;
+        services.generalOptions = [this] {
+            GeneralOptionsDialog dialog(store->config(), window);
+            dialog.exec();
+        };
+        services.chooseApplicationFile = [this] { return openFile(uiCaption(433), applicationFilter()); };
+        services.chooseRomFile = [this] {
+            QString path = dialogs.saveFile(uiCaption(136), QFileInfo(CurrentApplication::path()).completeBaseName(),
+                                            uiText(135) + QStringLiteral(";;*.vrc"));
+            if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+                path += QStringLiteral(".vrc");
+            return path;
+        };
+        return services;
+    }
+};
+
+void commandNew(Context& c)
+{
+    c.window->crInfoPanel()->hide();
+    c.closeCurrent();
+    c.refresh();
+    c.store->loadTemplate();
+    ApplicationStore::setCurrentPath({});
+    ApplicationConfigDialog form(*c.store, c.configServices(), c.window);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    const QString target = StoreCommands::chooseContainer(c.dialogs, uiText(50));
+    if (target.isEmpty())
+        return;
+    if (QFileInfo::exists(target)) {
+        if (!Prompter::current().askYesNo(uiCaption(205), uiText(204), Prompter::Answer::No))
+            return;
+        QFile::remove(target);
+        QFile::remove(ContainerArchive::lockPath(target));
+    }
+    c.store->createApplication(FileOperations::withExtension(target, QStringLiteral(".VAP")));
+    c.refresh();
+}
+
+void commandCopy(Context& c)
+{
+    c.window->crInfoPanel()->hide();
+    const QString source = c.openFile(uiCaption(158), applicationFilter());
+    if (source.isEmpty())
+        return;
+    const QString target = StoreCommands::chooseContainer(c.dialogs, uiText(50));
+    if (target.isEmpty())
+        return;
+    const bool clearPlu = Prompter::current().askYesNo(uiCaption(3), uiText(432), Prompter::Answer::No);
+    if (c.store->copyApplication(source, target, clearPlu) && !c.window->passwordCheck(1))
+        c.store->closeApplication();
+    c.refresh();
+}
+
+void commandDeleteApplication(Context& c)
+{
+    c.window->crInfoPanel()->hide();
+    const QString path = c.openFile(uiCaption(23), applicationFilter());
+    if (path.isEmpty())
+        return;
+    c.store->deleteApplication(path);
+    c.refresh();
+}
+
+void commandSaveAsVcc(Context& c)
+{
+    if (c.store->containerOpen() || !ApplicationStore::isOpen())
+        return;
+    const QString target = StoreCommands::chooseContainer(c.dialogs, QFileInfo(CurrentApplication::path()).completeBaseName());
+    if (target.isEmpty())
+        return;
+    c.store->save(false);
+    if (!c.store->containers().pack(target, CurrentApplication::path()))
+        Prompter::current().message(uiCaption(1510), uiText(1521), Prompter::Icon::Error);
+}
+
+void commandRestoreBackup(Context& c)
+{
+    if (c.store->hasContainerHandler() && c.store->containerOpen())
+        c.store->restoreContainerBackup(c.store->containers().containerPath());
+    else if (ApplicationStore::isOpen())
+        c.store->restoreLooseBackup(CurrentApplication::path());
+    c.refresh();
+}
+
+void commandConfig(Context& c)
+{
+    ApplicationConfigDialog form(*c.store, c.configServices(), c.window);
+    if (form.exec() == QDialog::Accepted && ApplicationStore::isOpen()) {
+        ShellState::instance().configurationResult = form.storeManagementToggled();
+        if (c.store->save(false))
+            c.store->checkFileSet(ApplicationStore::CheckMode::Check);
+    }
+    c.refresh();
+}
+
+void commandCreateFilez(Context& c)
+{
+    const QString path = c.openFile(uiCaption(158), applicationFilter());
+    if (path.isEmpty())
+        return;
+    c.window->openApplication(path);
+    if (!ApplicationStore::isOpen())
+        return;
+    const QString picked = c.store->containerOpen() ? c.store->containers().containerPath() : CurrentApplication::path();
+    const QString folder = c.store->containerOpen() ? QFileInfo(picked).absolutePath() : QFileInfo(path).absolutePath();
+    RomImageVariants::run(*c.store, QFileInfo(c.lastContainerFolder.isEmpty() ? folder : c.lastContainerFolder).absoluteFilePath());
+    c.refresh();
+}
+}  // namespace
+
+QString StoreCommands::chooseContainer(const Dialogs& dialogs, const QString& proposed)
+{
+    const QString title = containerTitle();
+    QString path = dialogs.saveFile(title, FileOperations::basePath(proposed), title + QStringLiteral(" (*.vcc)"));
+    if (path.isEmpty())
+        return {};
+    if (QFileInfo(path).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) != 0)
+        path = FileOperations::withExtension(path, QStringLiteral(".vcc"));
+    return QFileInfo(path).absoluteFilePath();
+}
+
+void StoreCommands::install(MainWindow& window, ApplicationStore& store, Dialogs dialogs)
+{
+    if (!dialogs.openFile) {
+        dialogs.openFile = [&window](const QString& title, const QString& filter) {
+            return QFileDialog::getOpenFileName(&window, title, QString(), filter);
+        };
+    }
+    if (!dialogs.saveFile) {
+        dialogs.saveFile = [&window](const QString& title, const QString& proposed, const QString& filter) {
+            return QFileDialog::getSaveFileName(&window, title, proposed, filter);
+        };
+    }
+    auto context = std::make_shared<Context>(Context{&window, &store, dialogs, {}});
+    RegisterFileChecker::install();
+    RomImage::setRecordConverter([](int file, const QByteArray& record, const ApplicationConfig& config) {
+        return RegisterByteOrder::toRegisterOrder(file, record, RecordContext::fromConfig(config));
+    });
+    store.containers().setLockedChooser(LockedContainerDialog::chooser(&window));
+    store.containers().setSaveAsChooser([context] { return chooseContainer(context->dialogs, QString()); });
+
+    ApplicationSession::Hooks& hooks = ApplicationSession::hooks();
+    hooks.load = [context](const QString& path) {
+        ApplicationStore& s = *context->store;
+        const bool loaded = s.load(path);
+        if (s.containerOpen())
+            context->lastContainerFolder = QFileInfo(s.containers().containerPath()).absolutePath();
+        ShellState::instance().containerName = s.containerOpen() ? s.containers().containerPath() : QString();
+        if (!loaded)
+            return s.containers().lockedRefused() ? ApplicationSession::LoadResult::Locked
+                                                  : ApplicationSession::LoadResult::Failed;
+        return ApplicationSession::LoadResult::Loaded;
+    };
+    hooks.saveAndClose = [context] { context->store->save(true); };
+    hooks.containerOpen = [context] { return context->store->containerOpen(); };
+    hooks.closeContainer = [context] {
+        context->store->closeContainer();
+        ShellState::instance().containerName.clear();
+    };
+    ShellState::instance().attachConfiguration(&store.config());
+
+    MainCommands& commands = MainCommands::instance();
+    commands.set(QStringLiteral("M_new_2"), [context] { commandNew(*context); });
+    commands.set(QStringLiteral("M_copy_3"), [context] { commandCopy(*context); });
+    commands.set(QStringLiteral("M_application_23"), [context] { commandDeleteApplication(*context); });
+    commands.set(QStringLiteral("M_updates_24"), [] { UpdateFile::deleteFromMenu(CurrentApplication::path()); });
+    commands.set(QStringLiteral("M_defaultloading"), [context] {
+        DefaultApplicationDialog dialog(
+            [context] { return chooseContainer(context->dialogs, ProgramPreferences::current().defaultApplication); },
+            context->window);
+        dialog.exec();
+        context->window->mainMenuRefresh();
+    });
+    commands.set(QStringLiteral("SaveasVCC"), [context] { commandSaveAsVcc(*context); });
+    commands.set(QStringLiteral("M_restoreBackup_1316"), [context] { commandRestoreBackup(*context); });
+    commands.set(QStringLiteral("M_config_9"), [context] { commandConfig(*context); });
+    commands.set(QStringLiteral("M_AnalyzeProgram"), [context] {
+        if (ApplicationStore::isOpen())
+            StoreAnalysis::analyzeProgram(context->store->config(), CurrentApplication::path());
+    });
+    commands.set(QStringLiteral("M_AnalyzeBackup"), [context] {
+        const QString path = context->openFile(uiCaption(741), uiText(740) + QStringLiteral(";;*.vbu"));
+        if (!path.isEmpty())
+            StoreAnalysis::analyzeBackup(path);
+    });
+    commands.set(QStringLiteral("M_CreateFilez"), [context] { commandCreateFilez(*context); });
+}

@@ -1,0 +1,608 @@
+#include "store/ContainerArchive.h"
+
+#include "base/Prompter.h"
+#include "base/UiTextTable.h"
+#include "store/FileOperations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <zip.h>
+
+#include <cctype>
+
+namespace {
+const QString kCreateStamp = QStringLiteral("createStamp");
+const QString kDefaultSet = QStringLiteral("default.set");
+constexpr int kTextLocked = 1511;
+constexpr int kTextLockedCaption = 1514;
+constexpr int kTextSaveOtherName = 1515;
+constexpr int kTextOverwrite = 1516;
+constexpr int kTextChangesLost = 1517;
+constexpr int kTextNotLocked = 1518;
+constexpr int kTextModified = 1519;
+
+QString text(int id, const char* english)
+{
+    const QString value = uiText(id);
+    return value.isEmpty() ? QString::fromLatin1(english) : value;
+}
+
+QString lockedText() { return text(kTextLocked, "Container is locked."); }
+
+QString firstLine(const QByteArray& data)
+{
+    const int end = data.indexOf('\n');
+    return QString::fromLatin1(end < 0 ? data : data.left(end)).trimmed();
+}
+
+QByteArray readFile(const QString& path, bool* ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    return *ok ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+}
+
+int zipErrorOf(zip_t* archive) { return zip_error_code_zip(zip_get_error(archive)); }
+
+QString folderWithSlash(const QString& path) { return QDir(path).absolutePath() + QLatin1Char('/'); }
+}  // namespace
+
+ContainerArchive::ContainerArchive() : m_status(QStringLiteral("No Error.")) {}
+
+QString ContainerArchive::containerFolder() const { return QFileInfo(m_containerPath).absolutePath(); }
+
+QString ContainerArchive::lockedDialogText()
+{
+    return lockedText() + QLatin1Char(' ') + uiText(1539) + QLatin1Char('\n') + QStringLiteral("- ") + uiText(1540) +
+           QLatin1Char('\n') + QStringLiteral("- ") + uiText(1541) + QLatin1Char('\n') + uiText(1542) +
+           QLatin1Char(' ') + text(kTextChangesLost, "Note: Your changes can be lost.") + QLatin1Char(' ') +
+           uiText(1543);
+}
+
+bool ContainerArchive::isSafeEntryName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20)
+            return false;
+    }
+    return true;
+}
+
+QString ContainerArchive::freeWorkingFolder(const QString& containerPath, const QDateTime& now, QString* stamp)
+{
+    const QString folder = folderWithSlash(QFileInfo(containerPath).absolutePath());
+    QDateTime moment = now;
+    for (;;) {
+        const QString candidate = moment.toString(QStringLiteral("yyyyMMddhhmmss"));
+        const QString path = folder + QStringLiteral(".tmp") + candidate + QLatin1Char('/');
+        if (!QFileInfo::exists(path)) {
+            *stamp = candidate;
+            return path;
+        }
+        moment = moment.addSecs(1);
+    }
+}
+
+QByteArray ContainerArchive::settingsText(const Settings& s, const QString& containerFolder)
+{
+    const QString folder = s.reportFolder.isEmpty() ? containerFolder : s.reportFolder;
+    const auto flag = [](bool value) { return QByteArray(value ? "1" : "0"); };
+    QByteArray out = "Version 1.4\r\n";
+    out += folder.toUtf8() + "\r\n";
+    out += flag(s.individualPort) + "\r\n";
+    out += QByteArray::number(s.port) + "\r\n";
+    out += flag(s.storeManagement) + "\r\n";
+    out += flag(s.keyboardOption) + "\r\n";
+    out += s.customColours.toUtf8() + "\r\n";
+    out += "0x" + QByteArray::number(s.colourValue, 16).toUpper().rightJustified(8, '0') + "\r\n";
+    out += flag(s.keyboardFlag) + "\r\n";
+    return out;
+}
+
+ContainerArchive::Settings ContainerArchive::parseSettings(const QByteArray& data, const QString& containerFolder)
+{
+    Settings s;
+    s.reportFolder = containerFolder;
+    QList<QByteArray> lines = data.split('\n');
+    for (QByteArray& line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    const auto line = [&lines](int n) { return n - 1 < lines.size() ? lines[n - 1] : QByteArray(); };
+    const auto digitAfter = [](const QByteArray& text, char mark) {
+        const int at = text.indexOf(mark);
+        if (at < 0 || at + 1 >= text.size() || !std::isdigit(static_cast<unsigned char>(text[at + 1])))
+            return -1;
+        return text[at + 1] - '0';
+    };
+    const QByteArray version = line(1);
+    const int major = digitAfter(version, ' ');
+    const int minor = digitAfter(version, '.');
+    if (major < 1 || minor < 0)
+        return s;
+    const QString folder = QString::fromUtf8(line(2));
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        s.reportFolder = folder;
+    if (minor > 0) {
+        s.individualPort = line(3) == "1";
+        bool ok = false;
+        const int port = line(4).trimmed().toInt(&ok);
+        if (ok)
+            s.port = port;
+    }
+    if (minor > 1)
+        s.storeManagement = line(5) == "1";
+    if (minor > 2)
+        s.keyboardOption = line(6) == "1";
+    if (minor > 3) {
+        s.customColours = QString::fromUtf8(line(7));
+        QByteArray colour = line(8).trimmed();
+        if (colour.startsWith("0x") || colour.startsWith("0X"))
+            colour = colour.mid(2);
+        bool ok = false;
+        const uint value = colour.toUInt(&ok, 16);
+        if (ok)
+            s.colourValue = value;
+        s.keyboardFlag = line(9) == "1";
+    }
+    return s;
+}
+
+bool ContainerArchive::packFiles(const QString& containerPath, const QString& applicationPath,
+                           const QString& defaultSetFolder)
+{
+    if (containerPath.isEmpty()) {
+        m_status = QStringLiteral("The Containername can not be NULL.");
+        return false;
+    }
+    if (applicationPath.isEmpty()) {
+        m_status = QStringLiteral("No files for insert in the container founde, no valid list.");
+        return false;
+    }
+    const QString target = QFileInfo(containerPath).absoluteFilePath();
+    QStringList files = FileOperations::filesOfSet(applicationPath);
+    files.removeAll(target);
+    if (files.isEmpty()) {
+        m_status = QStringLiteral("No files for insert in the container found, list is empty.");
+        return false;
+    }
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(target).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive) {
+        m_status = QStringLiteral("Something went wrong by creating the container file. Errorcode: %1").arg(error);
+        return false;
+    }
+    const auto addFile = [archive](const QString& path, const QString& name) {
+        zip_source_t* source = zip_source_file(archive, QFile::encodeName(path).constData(), 0, -1);
+        if (!source)
+            return false;
+        if (zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            return false;
+        }
+        return true;
+    };
+    for (const QString& file : files) {
+        if (!addFile(file, QFileInfo(file).fileName())) {
+            m_status = QStringLiteral("Something went wrong by add the files to the container. Errorcode: %1")
+                           .arg(zipErrorOf(archive));
+            zip_discard(archive);
+            return false;
+        }
+    }
+    const QByteArray stamp =
+        now().toString(QStringLiteral("yyyy-MM-dd hh:mm")).toLatin1() + " | yyyy-mm-dd hh:mm\r\n";
+    zip_source_t* stampSource = zip_source_buffer(archive, stamp.constData(), zip_uint64_t(stamp.size()), 0);
+    bool added = stampSource && zip_file_add(archive, "createStamp", stampSource, ZIP_FL_OVERWRITE) >= 0;
+    if (!added && stampSource)
+        zip_source_free(stampSource);
+    const QString defaultSet = defaultSetFolder.isEmpty() ? QString() : defaultSetFolder + kDefaultSet;
+    const bool withDefaultSet = added && !defaultSet.isEmpty() && QFileInfo::exists(defaultSet);
+    if (withDefaultSet)
+        added = addFile(defaultSet, kDefaultSet);
+    if (!added) {
+        m_status = QStringLiteral("Something went wrong by add the files to the container. Errorcode: %1")
+                       .arg(zipErrorOf(archive));
+        zip_discard(archive);
+        return false;
+    }
+    if (zip_close(archive) < 0) {
+        m_status = QStringLiteral("Something went wrong by add the files to the container. Errorcode: %1")
+                       .arg(zipErrorOf(archive));
+        zip_discard(archive);
+        return false;
+    }
+    if (withDefaultSet)
+        QFile::remove(defaultSet);
+    m_status = QStringLiteral("No Error");
+    m_containerPath = target;
+    return true;
+}
+
+bool ContainerArchive::pack(const QString& containerPath, const QString& applicationPath)
+{
+    const QString appFolder = folderWithSlash(QFileInfo(applicationPath).absolutePath());
+    const bool inWorkingFolder = !m_workingFolder.isEmpty() && appFolder == m_workingFolder;
+    return packFiles(containerPath, applicationPath, inWorkingFolder ? m_workingFolder : QString());
+}
+
+bool ContainerArchive::convert(const QString& containerPath, const QString& applicationPath, bool deleteFiles)
+{
+    QStringList files = FileOperations::filesOfSet(applicationPath);
+    if (!pack(containerPath, applicationPath))
+        return false;
+    if (!deleteFiles)
+        return true;
+    files.removeAll(QFileInfo(containerPath).absoluteFilePath());
+    for (const QString& file : files) {
+        if (QFileInfo::exists(file) && !QFile::remove(file)) {
+            m_status = QStringLiteral("File %1 couldn\u00b4t delete by archive converting").arg(file);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ContainerArchive::create(const QString& containerPath)
+{
+    const QString path = QFileInfo(containerPath).absoluteFilePath();
+    QString stamp;
+    const QString folder = freeWorkingFolder(path, now(), &stamp);
+    if (!QDir().mkpath(folder)) {
+        m_status = QStringLiteral("Working folder couldn\u00b4t create: %1").arg(folder);
+        return false;
+    }
+    m_containerPath = path;
+    m_workingFolder = folder;
+    m_timeStamp = stamp;
+    m_workingApplicationPath = folder + QFileInfo(path).completeBaseName() + QStringLiteral(".VAP");
+    if (!QFileInfo::exists(lockPath(path)))
+        writeFile(lockPath(path), stamp.toLatin1() + "\r\n");
+    m_settings = Settings{};
+    m_open = true;
+    m_status = QStringLiteral("No Error.");
+    return true;
+}
+
+bool ContainerArchive::restoreLocked(const QString& containerPath)
+{
+    bool ok = false;
+    const QByteArray lock = readFile(lockPath(containerPath), &ok);
+    const QString stamp = firstLine(lock);
+    if (!ok || stamp.isEmpty()) {
+        m_status = QStringLiteral("Lockfile couldn\u00b4t read.");
+        return false;
+    }
+    const QString folder =
+        folderWithSlash(QFileInfo(containerPath).absolutePath()) + QStringLiteral(".tmp") + stamp + QLatin1Char('/');
+    if (stamp.contains(QLatin1Char('/')) || stamp.contains(QLatin1String("..")) || !QFileInfo(folder).isDir()) {
+        m_status = QStringLiteral("No locked archiv found for restore.");
+        return false;
+    }
+    const QStringList applications =
+        QDir(folder).entryList({QStringLiteral("*.vap")}, QDir::Files | QDir::Hidden, QDir::Name);
+    if (applications.size() != 1) {
+        m_status = QStringLiteral("No application file found.");
+        return false;
+    }
+    if (!packFiles(containerPath, folder + applications.first(), folder))
+        return false;
+    QFile::remove(lockPath(containerPath));
+    FileOperations::removeFolder(folder);
+    return true;
+}
+
+bool ContainerArchive::extractInto(const QString& containerPath, const QString& folder, QString* applicationPath)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &error);
+    if (!archive) {
+        m_status = QStringLiteral("Something went wrong by opening the container file. Errorcode: %1").arg(error);
+        return false;
+    }
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count < 0) {
+        m_status = QStringLiteral("Inserted Item couldn\u00b4t analyzed correct. Errorcode: %1").arg(zipErrorOf(archive));
+        zip_discard(archive);
+        return false;
+    }
+    // Every name is checked before anything is written: an archive with one unsafe entry
+    // is refused as a whole.
+    QStringList names;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const QString name = raw ? QString::fromUtf8(raw) : QString();
+        if (!isSafeEntryName(name)) {
+            m_status = QStringLiteral("Container item has no plain file name and is refused: %1").arg(name);
+            zip_discard(archive);
+            return false;
+        }
+        names << name;
+    }
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_file_t* entry = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (!entry) {
+            m_status = QStringLiteral("Container item couldn\u00b4t extract successful. Errorcode: %1")
+                           .arg(zipErrorOf(archive));
+            zip_discard(archive);
+            return false;
+        }
+        QByteArray data;
+        char buffer[65536];
+        zip_int64_t n = 0;
+        while ((n = zip_fread(entry, buffer, sizeof buffer)) > 0)
+            data.append(buffer, qsizetype(n));
+        const int entryError = zip_error_code_zip(zip_file_get_error(entry));
+        zip_fclose(entry);
+        if (n < 0) {
+            m_status = QStringLiteral("Container item couldn\u00b4t extract successful. Errorcode: %1").arg(entryError);
+            zip_discard(archive);
+            return false;
+        }
+        const QString target = folder + names[int(i)];
+        if (!writeFile(target, data)) {
+            m_status = QStringLiteral("Container item couldn\u00b4t save in file successful. Errorcode: %1").arg(0);
+            zip_discard(archive);
+            return false;
+        }
+        if (QFileInfo(target).suffix().compare(QLatin1String("vap"), Qt::CaseInsensitive) == 0)
+            *applicationPath = target;
+    }
+    zip_discard(archive);
+    if (applicationPath->isEmpty()) {
+        m_status = QStringLiteral("No application file found.");
+        return false;
+    }
+    return true;
+}
+
+bool ContainerArchive::open(const QString& containerPath)
+{
+    m_lockedRefused = false;
+    if (containerPath.isEmpty()) {
+        m_status = QStringLiteral("The Containername can not be NULL.");
+        return false;
+    }
+    const QString path = QFileInfo(containerPath).absoluteFilePath();
+    if (!QFileInfo(path).isFile()) {
+        m_status = QStringLiteral("The container file don\u00b4t exist.");
+        return false;
+    }
+    if (QFileInfo::exists(lockPath(path))) {
+        const LockedChoice choice = m_chooseLocked ? m_chooseLocked(lockedDialogText()) : LockedChoice::Cancel;
+        if (choice == LockedChoice::Cancel) {
+            m_status = lockedText();
+            m_lockedRefused = true;
+            return false;
+        }
+        if (choice == LockedChoice::Open) {
+            QFile::remove(lockPath(path));
+        } else if (!restoreLocked(path)) {
+            return false;
+        }
+    }
+    QString stamp;
+    const QString folder = freeWorkingFolder(path, now(), &stamp);
+    if (!QDir().mkpath(folder)) {
+        m_status = QStringLiteral("Working folder couldn\u00b4t create: %1").arg(folder);
+        return false;
+    }
+    QString application;
+    if (!extractInto(path, folder, &application)) {
+        FileOperations::removeFolder(folder);
+        return false;
+    }
+    m_containerPath = path;
+    m_workingFolder = folder;
+    m_timeStamp = stamp;
+    m_workingApplicationPath = application;
+    m_open = true;
+    m_status = QStringLiteral("No Error.");
+    if (!QFileInfo::exists(lockPath(path)))
+        writeFile(lockPath(path), stamp.toLatin1() + "\r\n");
+    bool ok = false;
+    const QByteArray settings = readFile(folder + kDefaultSet, &ok);
+    m_settings = parseSettings(ok ? settings : QByteArray(), containerFolder());
+    if (!ok)
+        m_status = QStringLiteral("Default Settings couldn\u00b4t load successful.");
+    return true;
+}
+
+bool ContainerArchive::checkLockOnClose()
+{
+    Prompter& prompter = Prompter::current();
+    const QString caption = text(kTextLockedCaption, "VCC Locked Error");
+    const QString lock = lockPath(m_containerPath);
+    bool ok = false;
+    const QByteArray content = readFile(lock, &ok);
+    if (ok && firstLine(content).compare(m_timeStamp, Qt::CaseInsensitive) == 0) {
+        QFile::remove(lock);
+        return true;
+    }
+    const QString question =
+        ok ? lockedText() + QLatin1Char(' ') + text(kTextOverwrite, "Do you want overwrite it?") + QLatin1Char('\n') +
+                 text(kTextChangesLost, "Note: Your changes can be lost.")
+           : text(kTextNotLocked, "The Archiv is not locked!") + QLatin1Char(' ') +
+                 text(kTextModified, "Maybe it was modified.") + QLatin1Char('\n') +
+                 text(kTextOverwrite, "Do you want overwrite it?");
+    const Prompter::Answer answer =
+        prompter.show({caption, question, Prompter::Icon::Warning, Prompter::Buttons::YesNo, Prompter::Answer::No});
+    if (answer != Prompter::Answer::Yes)
+        return false;
+    QFile::remove(lock);
+    return true;
+}
+
+void ContainerArchive::clearPaths()
+{
+    m_containerPath.clear();
+    m_workingFolder.clear();
+    m_workingApplicationPath.clear();
+}
+
+bool ContainerArchive::close()
+{
+    if (!m_open) {
+        m_status = QStringLiteral("No Archiv open for closing!");
+        return false;
+    }
+    if (m_containerPath.isEmpty() || m_workingFolder.isEmpty() || m_workingApplicationPath.isEmpty()) {
+        clearPaths();
+        m_open = false;
+        m_status = QStringLiteral("No open VCC archiv found!");
+        return false;
+    }
+    writeFile(m_workingFolder + kDefaultSet, settingsText(m_settings, containerFolder()));
+    if (!checkLockOnClose()) {
+        const QString caption = text(kTextLockedCaption, "VCC Locked Error");
+        const bool other = Prompter::current().show({caption, text(kTextSaveOtherName, "Do you want save with a other name?"),
+                                                     Prompter::Icon::Warning, Prompter::Buttons::YesNo,
+                                                     Prompter::Answer::No}) == Prompter::Answer::Yes;
+        QString target = other && m_chooseSaveAs ? m_chooseSaveAs() : QString();
+        if (!target.isEmpty()) {
+            if (QFileInfo(target).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) != 0)
+                target += QStringLiteral(".vcc");
+            const bool packed = pack(target, m_workingApplicationPath);
+            QFile::remove(m_workingFolder + kDefaultSet);
+            return packed;
+        }
+        QFile::remove(m_workingFolder + kDefaultSet);
+        m_status = QStringLiteral("Archiv is modified by another session and can\u00b4t synchronise.");
+        return false;
+    }
+    if (!pack(m_containerPath, m_workingApplicationPath)) {
+        QFile::remove(m_workingFolder + kDefaultSet);
+        m_status = QStringLiteral("Don\u00b4t performed the update, because the archiv file couldn\u00b4t rewrite.");
+        return false;
+    }
+    m_folderKept = false;
+    if (!FileOperations::removeFolder(m_workingFolder)) {
+        m_status = QStringLiteral("Open Archiv couldn\u00b4t remove correctly!");
+        m_folderKept = true;
+        m_keptFolder = m_workingFolder;
+    }
+    m_open = false;
+    clearPaths();
+    return true;
+}
+
+void ContainerArchive::discard()
+{
+    if (!m_open)
+        return;
+    if (!m_containerPath.isEmpty()) {
+        bool ok = false;
+        const QByteArray lock = readFile(lockPath(m_containerPath), &ok);
+        if (ok && firstLine(lock).compare(m_timeStamp, Qt::CaseInsensitive) == 0)
+            QFile::remove(lockPath(m_containerPath));
+    }
+    if (!m_workingFolder.isEmpty())
+        FileOperations::removeFolder(m_workingFolder);
+    m_open = false;
+    clearPaths();
+}
+
+Status ContainerArchive::inspect(const QString& containerPath)
+{
+    if (!QFileInfo(containerPath).isFile())
+        return Error{QStringLiteral("The container file don\u00b4t exist.")};
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return Error{QStringLiteral("Something went wrong by opening the container file. Errorcode: %1").arg(error), error};
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    QStringList names;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const QString name = raw ? QString::fromUtf8(raw) : QString();
+        if (!isSafeEntryName(name)) {
+            zip_discard(archive);
+            return Error{QStringLiteral("Container item has no plain file name and is refused: %1").arg(name)};
+        }
+        names << name;
+    }
+    zip_discard(archive);
+    for (const QString& name : names) {
+        if (QFileInfo(name).suffix().compare(QLatin1String("vap"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString text = FileOperations::withExtension(name, QStringLiteral(".V00"));
+        if (!names.contains(text, Qt::CaseInsensitive))
+            return Error{QStringLiteral("Missing File: %1").arg(text)};
+        return Status::success();
+    }
+    return Error{QStringLiteral("No application file found.")};
+}
+
+Result<QByteArray> ContainerArchive::readApplicationEntry(const QString& containerPath, const QString& extension)
+{
+    const Status readable = inspect(containerPath);
+    if (!readable.ok())
+        return readable.error();
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return Error{QStringLiteral("Something went wrong by opening the container file. Errorcode: %1").arg(error), error};
+    QString application;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    QStringList names;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const QString name = QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
+        names << name;
+        if (application.isEmpty() && QFileInfo(name).suffix().compare(QLatin1String("vap"), Qt::CaseInsensitive) == 0)
+            application = name;
+    }
+    const QString wanted = FileOperations::withExtension(application, extension);
+    const int index = int(names.indexOf(QRegularExpression(QRegularExpression::escape(wanted),
+                                                           QRegularExpression::CaseInsensitiveOption)));
+    QByteArray data;
+    bool ok = false;
+    if (index >= 0) {
+        if (zip_file_t* entry = zip_fopen_index(archive, zip_uint64_t(index), 0)) {
+            char buffer[65536];
+            zip_int64_t n = 0;
+            while ((n = zip_fread(entry, buffer, sizeof buffer)) > 0)
+                data.append(buffer, qsizetype(n));
+            ok = n == 0;
+            zip_fclose(entry);
+        }
+    }
+    zip_discard(archive);
+    if (!ok)
+        return Error{QStringLiteral("Missing File: %1").arg(wanted)};
+    return data;
+}
+
+QString ContainerArchive::readTimeStamp(const QString& containerPath)
+{
+    const QString none = QStringLiteral("no timestamp");
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return none;
+    QString result = none;
+    if (zip_file_t* entry = zip_fopen(archive, "createStamp", 0)) {
+        QByteArray data;
+        char buffer[256];
+        zip_int64_t n = 0;
+        while ((n = zip_fread(entry, buffer, sizeof buffer)) > 0 && data.size() < 4096)
+            data.append(buffer, qsizetype(n));
+        zip_fclose(entry);
+        if (n >= 0 && !firstLine(data).isEmpty())
+            result = firstLine(data);
+    }
+    zip_discard(archive);
+    return result;
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "common/Result.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+/// The configuration container of the open application: a ZIP archive (.vcc) unpacked
+/// into a hidden working folder beside it while open, protected by a lock file, packed
+/// back on close.
+class ContainerArchive final {
+public:
+    /// The answer of the locked-container dialog.
+    enum class LockedChoice { Open, Restore, Cancel };
+
+    /// The container's own settings, kept in its "default.set".
+    struct Settings {
+        QString reportFolder;
+        bool individualPort = false;
+        int port = 2030;
+        bool storeManagement = false;
+        bool keyboardOption = false;
+        QString customColours;
+        quint32 colourValue = 0;
+        bool keyboardFlag = false;
+    };
+
+    ContainerArchive();
+
+    /// Result text of the last operation.
+    const QString& status() const { return m_status; }
+    bool isOpen() const { return m_open; }
+    const QString& workingApplicationPath() const { return m_workingApplicationPath; }
+    const QString& containerPath() const { return m_containerPath; }
+    const QString& workingFolder() const { return m_workingFolder; }
+    const QString& timeStamp() const { return m_timeStamp; }
+    bool folderKept() const { return m_folderKept; }
+    const QString& keptFolder() const { return m_keptFolder; }
+    const Settings& settings() const { return m_settings; }
+    void setSettings(const Settings& settings) { m_settings = settings; }
+
+    /// Packs every file named like the application (any extension) into a new archive.
+    bool pack(const QString& containerPath, const QString& applicationPath);
+    /// Pack, then (with `deleteFiles`) delete the packed loose files.
+    bool convert(const QString& containerPath, const QString& applicationPath, bool deleteFiles);
+    /// Starts a new, empty open container: working folder, working application path, lock.
+    bool create(const QString& containerPath);
+    /// Unpacks the container into a new working folder; false when it fails or the user
+    /// leaves a locked container alone (then `lockedRefused()` is true).
+    bool open(const QString& containerPath);
+    /// Writes "default.set", checks the lock, packs and removes the working folder.
+    bool close();
+    /// Closes without packing: the working folder and the lock file are deleted.
+    void discard();
+    /// Checks that a container can be opened: a readable ZIP whose entries are plain file
+    /// names, one of them an application (.VAP). Nothing is written.
+    static Status inspect(const QString& containerPath);
+    /// Reads the application's file with the given extension (".VAP", ".V00") straight
+    /// from a container, without unpacking or locking it.
+    static Result<QByteArray> readApplicationEntry(const QString& containerPath, const QString& extension);
+    /// The first line of the container's "createStamp", or "no timestamp".
+    QString readTimeStamp(const QString& containerPath);
+    /// True when the last open ended at the locked dialog's Cancel.
+    bool lockedRefused() const { return m_lockedRefused; }
+
+    /// Chooses between Open, Restore and Cancel for a locked container; the text is the
+    /// dialog's message. Without a chooser the answer is Cancel.
+    void setLockedChooser(std::function<LockedChoice(const QString& text)> chooser) { m_chooseLocked = std::move(chooser); }
+    const std::function<LockedChoice(const QString&)>& lockedChooser() const { return m_chooseLocked; }
+    /// Asks for a container to save to ("save with a other name"); empty for Cancel.
+    void setSaveAsChooser(std::function<QString()> chooser) { m_chooseSaveAs = std::move(chooser); }
+    /// The clock for stamps (tests fix it).
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    /// A working folder name (container folder + ".tmp" + stamp) that does not exist yet,
+    /// starting at `now` and moving on by one second while the name is taken.
+    static QString freeWorkingFolder(const QString& containerPath, const QDateTime& now, QString* stamp);
+    /// The lock file of a container (X.vcc -> X.vcc.lock).
+    static QString lockPath(const QString& containerPath) { return containerPath + QStringLiteral(".lock"); }
+    /// "default.set" as written for the given settings.
+    static QByteArray settingsText(const Settings& settings, const QString& containerFolder);
+    /// Reads "default.set" text with its version rules; unknown lines keep their defaults.
+    static Settings parseSettings(const QByteArray& text, const QString& containerFolder);
+    /// True for entry names that are plain file names (no folder, no "..", not absolute).
+    static bool isSafeEntryName(const QString& name);
+
+    /// The dialog text of the locked-container question.
+    static QString lockedDialogText();
+
+private:
+    bool packFiles(const QString& containerPath, const QString& applicationPath, const QString& defaultSetFolder);
+    bool extractInto(const QString& containerPath, const QString& folder, QString* applicationPath);
+    bool restoreLocked(const QString& containerPath);
+    bool checkLockOnClose();
+    QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
+    QString containerFolder() const;
+    void clearPaths();
+
+    QString m_status;
+    QString m_workingApplicationPath;
+    QString m_containerPath;
+    QString m_workingFolder;
+    QString m_timeStamp;
+    bool m_open = false;
+    bool m_folderKept = false;
+    QString m_keptFolder;
+    Settings m_settings;
+    bool m_lockedRefused = false;
+    std::function<LockedChoice(const QString&)> m_chooseLocked;
+    std::function<QString()> m_chooseSaveAs;
+    std::function<QDateTime()> m_clock;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class ApplicationStore;
+
+/// The service command "Create Filez": writes a ROM configuration image of the open
+/// application for every logo and text variant into a "config" folder.
+class RomImageVariants final {
+public:
+    /// Output file name for variant i, sub-variant j: the application's file name with
+    /// extension .vrc, its first "xx" replaced by the digits of i and j.
+    static QString imageName(const QString& vapPath, int variant, int subVariant);
+    /// Runs over the open application; the images go to `folder` + "/config/". The
+    /// application is loaded again at the end.
+    static bool run(ApplicationStore& store, const QString& folder);
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "store/RegisterLoadTarget.h"
+
+#include <QDialog>
+
+/// The question before an application is loaded from the register into an existing
+/// container that uses store management: overwrite it, update it, or leave it alone.
+class ContainerOverwriteDialog final : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int WindowId = 27;
+
+    explicit ContainerOverwriteDialog(QWidget* parent = nullptr);
+
+    RegisterLoadTarget::OverwriteChoice choice() const { return m_choice; }
+    /// A chooser for RegisterLoadTarget that shows this dialog modally.
+    static RegisterLoadTarget::OverwriteChooser chooser(QWidget* parent);
+
+protected:
+    void done(int result) override;
+
+private:
+    RegisterLoadTarget::OverwriteChoice m_choice = RegisterLoadTarget::OverwriteChoice::Cancel;
+};

@@ -1,0 +1,29 @@
+#include "base/UiTextTable.h"
+
+#include <gtest/gtest.h>
+
+TEST(UiTextTable, BuiltInEnglishTexts)
+{
+    UiTextTable& table = UiTextTable::instance();
+    table.resetToEnglish();
+    EXPECT_EQ(table.text(211), QByteArray("Finished !!"));
+    EXPECT_EQ(uiText(19), QStringLiteral("C&ommunication"));
+    EXPECT_EQ(uiCaption(19), QStringLiteral("Communication"));
+    // Texts are Windows-1252 bytes; the acute accent is one byte, shown decoded.
+    EXPECT_EQ(table.text(1572).at(11), '\xb4');
+    EXPECT_EQ(uiText(1572), QString::fromUtf8("Data couldn\u00b4t read from Cashregister"));
+    EXPECT_TRUE(table.text(1999).isEmpty());
+    EXPECT_TRUE(table.text(-1).isEmpty());
+    EXPECT_TRUE(table.text(2000).isEmpty());
+}
+
+TEST(UiTextTable, EntriesHoldFortyBytesAndAZeroedTail)
+{
+    UiTextTable& table = UiTextTable::instance();
+    table.setText(5, QByteArray(50, 'x'));
+    EXPECT_EQ(table.text(5), QByteArray(40, 'x'));
+    table.setText(5, "ab");
+    EXPECT_EQ(table.bytes().mid(5 * 41, 41), QByteArray("ab") + QByteArray(39, '\0'));
+    table.resetToEnglish();
+    EXPECT_EQ(table.bytes().size(), 82000);
+}

@@ -1,0 +1,110 @@
+#include "shell/ui/StoreCommands.h"
+
+#include "store/ContainerArchive.h"
+#include "shell/ApplicationSession.h"
+#include "base/CurrentApplication.h"
+#include "shell/MainCommands.h"
+#include "base/WindowPositions.h"
+#include "shell/ShellState.h"
+#include "base/ProgramPreferences.h"
+#include "shell/ui/MainWindow.h"
+#include "store/ApplicationStore.h"
+#include "store/HeaderFile.h"
+#include "store/ui/ApplicationConfigDialog.h"
+
+#include "ScriptedPrompter.h"
+#include "TestFiles.h"
+#include "TestHome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+class StoreCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ShellState::instance().reset();
+        CurrentApplication::clear();
+        ProgramPreferences::current() = ProgramPreferences::defaults();
+        WindowPositions::instance().reset();
+        ApplicationSession::hooks() = {};
+        StoreCommands::Dialogs dialogs;
+        dialogs.openFile = [this](const QString&, const QString&) { return openAnswer; };
+        dialogs.saveFile = [this](const QString&, const QString&, const QString&) { return saveAnswer; };
+        StoreCommands::install(window, store, dialogs);
+        ApplicationStore::setFileChecker([](const QString& vap, int file, ApplicationStore::CheckMode) {
+            if (file == 4) {
+                QFile plu(vap.left(vap.size() - 4) + ".V04");
+                plu.open(QIODevice::WriteOnly);
+                plu.write("default plu");
+            }
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        store.closeApplication();
+        ApplicationStore::setFileChecker({});
+        ApplicationSession::hooks() = {};
+        ShellState::instance().reset();
+        CurrentApplication::clear();
+    }
+
+    TestHome home;
+    ScriptedPrompter prompter;
+    ApplicationStore store;
+    MainWindow window;
+    QString openAnswer;
+    QString saveAnswer;
+};
+}  // namespace
+
+TEST_F(StoreCommandsTest, NewWithOkBuildsAContainerAndCopyClearsThePlu)
+{
+    saveAnswer = home.file("NEW");
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<ApplicationConfigDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        QTest::mouseClick(form->findChild<QPushButton*>("B_ok_52"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(MainCommands::instance().run("M_new_2"));
+    ASSERT_TRUE(CurrentApplication::isOpen());
+    EXPECT_TRUE(QFile::exists(home.file("NEW.vcc")));
+    EXPECT_EQ(ShellState::instance().containerName, home.file("NEW.vcc"));
+    EXPECT_EQ(readAll(store.containers().workingFolder() + "NEW.V04"), QByteArray("default plu"));
+    QFile plu(store.containers().workingFolder() + "NEW.V04");
+    ASSERT_TRUE(plu.open(QIODevice::WriteOnly));
+    plu.write("edited plu");
+    plu.close();
+    QFile vup(store.containers().workingFolder() + "NEW.VUP");
+    ASSERT_TRUE(vup.open(QIODevice::WriteOnly));
+    vup.write("254\r\n");
+    vup.close();
+
+    openAnswer = home.file("NEW.vcc");
+    saveAnswer = home.file("COPY.vcc");
+    prompter.script({Prompter::Answer::Yes});
+    ASSERT_TRUE(MainCommands::instance().run("M_copy_3"));
+    EXPECT_EQ(prompter.shown().first().text, QStringLiteral("Clear PLU File ?"));
+    EXPECT_EQ(prompter.shown().first().caption, QStringLiteral("Copy"));
+    ASSERT_TRUE(CurrentApplication::isOpen());
+    EXPECT_EQ(ShellState::instance().containerName, home.file("COPY.vcc"));
+    EXPECT_EQ(readAll(store.containers().workingFolder() + "COPY.V04"), QByteArray("default plu"));
+    EXPECT_FALSE(QFile::exists(store.containers().workingFolder() + "COPY.VUP"));
+
+    ASSERT_TRUE(MainCommands::instance().run("M_updates_24"));
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Update File is Empty !"));
+
+    openAnswer = home.file("COPY.vcc");
+    ASSERT_TRUE(MainCommands::instance().run("M_application_23"));
+    EXPECT_FALSE(CurrentApplication::isOpen());
+    EXPECT_FALSE(QFile::exists(home.file("COPY.vcc")));
+    EXPECT_TRUE(QFile::exists(home.file("NEW.vcc")));
+}

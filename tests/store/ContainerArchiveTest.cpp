@@ -1,0 +1,383 @@
+#include "store/ContainerArchive.h"
+
+#include "ScriptedPrompter.h"
+#include "TestFiles.h"
+#include "TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+namespace {
+QStringList entryNames(const QString& container)
+{
+    QStringList names;
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(container).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i)
+        names << QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0));
+    zip_discard(archive);
+    names.sort();
+    return names;
+}
+
+// Writes a ZIP with the given entries (name -> content) through libzip.
+void writeZip(const QString& path, const QList<QPair<QByteArray, QByteArray>>& entries)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const auto& [name, data] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
+        ASSERT_GE(zip_file_add(archive, name.constData(), source, 0), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+QStringList workingFolders(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".tmp*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A loose application set SHOP.* in the test folder.
+struct LooseSet {
+    explicit LooseSet(const TestHome& home) : vap(home.file("SHOP.VAP"))
+    {
+        writeAll(home.file("SHOP.VAP"), QByteArray("VAPP1.00\0", 9) + QByteArray(5111, 'c'));
+        writeAll(home.file("SHOP.V00"), QByteArray("VTXT1.00\0", 9) + QByteArray(10388, 't'));
+        writeAll(home.file("SHOP.V05"), QByteArray(300, '\x05'));
+        writeAll(home.file("OTHER.V05"), "not mine");
+    }
+    QString vap;
+};
+}  // namespace
+
+TEST(ContainerArchive, ConvertOpenEditCloseRoundTrip)
+{
+    TestHome home;
+    ScriptedPrompter prompter;
+    const LooseSet set(home);
+    const QString container = home.file("SHOP.vcc");
+
+    ContainerArchive vcc;
+    ASSERT_TRUE(vcc.convert(container, set.vap, true)) << vcc.status().toStdString();
+    EXPECT_EQ(vcc.status(), QStringLiteral("No Error"));
+    EXPECT_FALSE(QFile::exists(home.file("SHOP.VAP")));
+    EXPECT_FALSE(QFile::exists(home.file("SHOP.V05")));
+    EXPECT_TRUE(QFile::exists(home.file("OTHER.V05")));
+    EXPECT_EQ(entryNames(container), QStringList({"SHOP.V00", "SHOP.V05", "SHOP.VAP", "createStamp"}));
+
+    // Any ZIP tool sees plain entry names.
+    if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) {
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-l"), container});
+        ASSERT_TRUE(unzip.waitForFinished());
+        const QString listing = QString::fromLocal8Bit(unzip.readAllStandardOutput());
+        EXPECT_TRUE(listing.contains(QStringLiteral(" SHOP.VAP\n"))) << listing.toStdString();
+        QStringList names;
+        for (const QString& line : listing.split(QLatin1Char('\n'))) {
+            const QStringList columns = line.simplified().split(QLatin1Char(' '));
+            bool isNumber = false;
+            columns.value(0).toLongLong(&isNumber);
+            if (columns.size() == 4 && isNumber)
+                names << columns[3];
+        }
+        names.sort();
+        EXPECT_EQ(names, QStringList({"SHOP.V00", "SHOP.V05", "SHOP.VAP", "createStamp"})) << listing.toStdString();
+    }
+
+    ASSERT_TRUE(vcc.open(container)) << vcc.status().toStdString();
+    const QString folder = vcc.workingFolder();
+    EXPECT_TRUE(QFileInfo(folder).fileName().isEmpty());
+    EXPECT_TRUE(QDir(folder).dirName().startsWith(QStringLiteral(".tmp")));
+    EXPECT_EQ(QDir(folder).dirName(), QStringLiteral(".tmp") + vcc.timeStamp());
+    EXPECT_EQ(vcc.workingApplicationPath(), folder + QStringLiteral("SHOP.VAP"));
+    EXPECT_EQ(readAll(ContainerArchive::lockPath(container)).trimmed(), vcc.timeStamp().toLatin1());
+    EXPECT_EQ(readAll(folder + "SHOP.V05"), QByteArray(300, '\x05'));
+
+    writeAll(folder + "SHOP.V05", "changed");
+    writeAll(folder + "SHOP.VUP", "10005\r\n");
+    ContainerArchive::Settings settings = vcc.settings();
+    settings.port = 4711;
+    settings.storeManagement = true;
+    vcc.setSettings(settings);
+    ASSERT_TRUE(vcc.close()) << vcc.status().toStdString();
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    EXPECT_FALSE(vcc.isOpen());
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_FALSE(QFile::exists(ContainerArchive::lockPath(container)));
+    EXPECT_EQ(entryNames(container),
+              QStringList({"SHOP.V00", "SHOP.V05", "SHOP.VAP", "SHOP.VUP", "createStamp", "default.set"}));
+
+    ContainerArchive again;
+    ASSERT_TRUE(again.open(container));
+    EXPECT_EQ(readAll(again.workingFolder() + "SHOP.V05"), QByteArray("changed"));
+    EXPECT_EQ(again.settings().port, 4711);
+    EXPECT_TRUE(again.settings().storeManagement);
+    EXPECT_TRUE(again.close());
+}
+
+TEST(ContainerArchive, LockedContainerCancelLeavesTheLockAlone)
+{
+    TestHome home;
+    ScriptedPrompter prompter;
+    const LooseSet set(home);
+    const QString container = home.file("SHOP.vcc");
+    ContainerArchive first;
+    ASSERT_TRUE(first.convert(container, set.vap, true));
+    ASSERT_TRUE(first.open(container));
+    const QByteArray lock = readAll(ContainerArchive::lockPath(container));
+
+    ContainerArchive second;
+    QString shownText;
+    second.setLockedChooser([&](const QString& text) {
+        shownText = text;
+        return ContainerArchive::LockedChoice::Cancel;
+    });
+    EXPECT_FALSE(second.open(container));
+    EXPECT_TRUE(second.lockedRefused());
+    EXPECT_EQ(second.status(), QStringLiteral("Container is locked."));
+    EXPECT_TRUE(shownText.startsWith(QStringLiteral("Container is locked. Reason can be:")));
+    EXPECT_EQ(readAll(ContainerArchive::lockPath(container)), lock);
+    EXPECT_EQ(workingFolders(home.path()).size(), 1);
+    EXPECT_TRUE(first.close());
+}
+
+TEST(ContainerArchive, RestorePacksTheCrashedWorkingCopyBack)
+{
+    TestHome home;
+    ScriptedPrompter prompter;
+    const LooseSet set(home);
+    const QString container = home.file("SHOP.vcc");
+    {
+        ContainerArchive crashed;
+        ASSERT_TRUE(crashed.convert(container, set.vap, true));
+        ASSERT_TRUE(crashed.open(container));
+        writeAll(crashed.workingFolder() + "SHOP.V05", "edited before the crash");
+        // the program ends without closing: lock file and working folder stay
+    }
+    ASSERT_EQ(workingFolders(home.path()).size(), 1);
+
+    ContainerArchive next;
+    next.setClock([] { return QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5)); });
+    next.setLockedChooser([](const QString&) { return ContainerArchive::LockedChoice::Restore; });
+    ASSERT_TRUE(next.open(container)) << next.status().toStdString();
+    EXPECT_EQ(readAll(next.workingFolder() + "SHOP.V05"), QByteArray("edited before the crash"));
+    EXPECT_EQ(workingFolders(home.path()), QStringList({".tmp20300102030405"}));
+    EXPECT_EQ(readAll(ContainerArchive::lockPath(container)), QByteArray("20300102030405\r\n"));
+    EXPECT_TRUE(next.close());
+
+    // "Open" discards the crashed copy instead.
+    {
+        ContainerArchive crashed;
+        ASSERT_TRUE(crashed.open(container));
+        writeAll(crashed.workingFolder() + "SHOP.V05", "lost");
+    }
+    ContainerArchive discard;
+    discard.setLockedChooser([](const QString&) { return ContainerArchive::LockedChoice::Open; });
+    ASSERT_TRUE(discard.open(container));
+    EXPECT_EQ(readAll(discard.workingFolder() + "SHOP.V05"), QByteArray("edited before the crash"));
+}
+
+TEST(ContainerArchive, CloseChecksTheLockAndOffersAnotherName)
+{
+    TestHome home;
+    ScriptedPrompter prompter;
+    const LooseSet set(home);
+    const QString container = home.file("SHOP.vcc");
+    ContainerArchive vcc;
+    ASSERT_TRUE(vcc.convert(container, set.vap, true));
+    const QByteArray packed = readAll(container);
+
+    // Lock removed by another run; No and No again: container unchanged and still open.
+    ASSERT_TRUE(vcc.open(container));
+    QFile::remove(ContainerArchive::lockPath(container));
+    writeAll(vcc.workingFolder() + "SHOP.V05", "mine");
+    prompter.script({Prompter::Answer::No, Prompter::Answer::No});
+    EXPECT_FALSE(vcc.close());
+    ASSERT_EQ(prompter.shown().size(), 2);
+    EXPECT_EQ(prompter.shown()[0].text,
+              QStringLiteral("The Archiv is not locked! Maybe it was modified.\nDo you want overwrite it?"));
+    EXPECT_EQ(prompter.shown()[0].caption, QStringLiteral("VCC Locked Error"));
+    EXPECT_EQ(prompter.shown()[1].text, QStringLiteral("Do you want save with a other name?"));
+    EXPECT_EQ(vcc.status(), QString::fromUtf8("Archiv is modified by another session and can\u00b4t synchronise."));
+    EXPECT_TRUE(vcc.isOpen());
+    EXPECT_EQ(readAll(container), packed);
+
+    // Another run's stamp; No, then Yes with another name: packed there, still open.
+    writeAll(ContainerArchive::lockPath(container), "19990101000000\r\n");
+    prompter.clear();
+    prompter.script({Prompter::Answer::No, Prompter::Answer::Yes});
+    vcc.setSaveAsChooser([&] { return home.file("COPY"); });
+    EXPECT_TRUE(vcc.close());
+    EXPECT_TRUE(prompter.shown()[0].text.startsWith(QStringLiteral("Container is locked. Do you want overwrite it?")));
+    EXPECT_TRUE(vcc.isOpen());
+    EXPECT_EQ(readAll(container), packed);
+    EXPECT_TRUE(entryNames(home.file("COPY.vcc")).contains(QStringLiteral("SHOP.V05")));
+
+    // Yes to overwrite: packed into the container and closed.
+    writeAll(ContainerArchive::lockPath(home.file("COPY.vcc")), "19990101000000\r\n");
+    prompter.clear();
+    prompter.script({Prompter::Answer::Yes});
+    EXPECT_TRUE(vcc.close());
+    EXPECT_FALSE(vcc.isOpen());
+    EXPECT_FALSE(QFile::exists(ContainerArchive::lockPath(home.file("COPY.vcc"))));
+    EXPECT_EQ(vcc.close(), false);
+    EXPECT_EQ(vcc.status(), QStringLiteral("No Archiv open for closing!"));
+}
+
+TEST(ContainerArchive, DefaultSetFollowsItsVersion)
+{
+    TestHome home;
+    const QString folder = home.path();
+    const QByteArray full = "Version 1.4\r\n" + folder.toUtf8() + "\r\n1\r\n4711\r\n1\r\n1\r\nred,blue\r\n0x00FF00AA\r\n1\r\n";
+    struct Case {
+        QByteArray version;
+        bool port;
+        bool store;
+        bool keyboard;
+        bool colours;
+    };
+    const Case cases[] = {
+        {"Version 1.0", false, false, false, false}, {"Version 1.1", true, false, false, false},
+        {"Version 1.2", true, true, false, false},   {"Version 1.3", true, true, true, false},
+        {"Version 1.4", true, true, true, true},     {"Version 0.9", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        QByteArray data = full;
+        data.replace("Version 1.4", c.version);
+        const ContainerArchive::Settings s = ContainerArchive::parseSettings(data, QStringLiteral("/elsewhere"));
+        SCOPED_TRACE(c.version.toStdString());
+        EXPECT_EQ(s.reportFolder, c.version == "Version 0.9" ? QStringLiteral("/elsewhere") : folder);
+        EXPECT_EQ(s.port, c.port ? 4711 : 2030);
+        EXPECT_EQ(s.individualPort, c.port);
+        EXPECT_EQ(s.storeManagement, c.store);
+        EXPECT_EQ(s.keyboardOption, c.keyboard);
+        EXPECT_EQ(s.customColours, c.colours ? QStringLiteral("red,blue") : QString());
+        EXPECT_EQ(s.colourValue, c.colours ? 0x00FF00AAu : 0u);
+        EXPECT_EQ(s.keyboardFlag, c.colours);
+    }
+    // A missing report folder falls back to the container's folder; "1" only is true.
+    const ContainerArchive::Settings s =
+        ContainerArchive::parseSettings("Version 1.2\r\n/no/such/folder\r\nyes\r\n12\r\n1\r\n", QStringLiteral("/c"));
+    EXPECT_EQ(s.reportFolder, QStringLiteral("/c"));
+    EXPECT_FALSE(s.individualPort);
+    EXPECT_TRUE(s.storeManagement);
+
+    ContainerArchive::Settings written;
+    written.port = 4711;
+    written.individualPort = true;
+    written.colourValue = 0xAB;
+    const QByteArray text = ContainerArchive::settingsText(written, folder);
+    EXPECT_EQ(text, "Version 1.4\r\n" + folder.toUtf8() + "\r\n1\r\n4711\r\n0\r\n0\r\n\r\n0x000000AB\r\n0\r\n");
+    const ContainerArchive::Settings back = ContainerArchive::parseSettings(text, QStringLiteral("/c"));
+    EXPECT_EQ(back.port, 4711);
+    EXPECT_EQ(back.colourValue, 0xABu);
+}
+
+TEST(ContainerArchive, WorkingFoldersOfOneSecondGetDifferentNames)
+{
+    TestHome home;
+    const QDateTime moment(QDate(2026, 5, 6), QTime(7, 8, 9));
+    QString stamp1;
+    const QString first = ContainerArchive::freeWorkingFolder(home.file("A.vcc"), moment, &stamp1);
+    EXPECT_EQ(stamp1, QStringLiteral("20260506070809"));
+    ASSERT_TRUE(QDir().mkpath(first));
+    QString stamp2;
+    const QString second = ContainerArchive::freeWorkingFolder(home.file("A.vcc"), moment, &stamp2);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(stamp2, QStringLiteral("20260506070810"));
+}
+
+TEST(ContainerArchive, CreateStampAndTimeStampReading)
+{
+    TestHome home;
+    const LooseSet set(home);
+    ContainerArchive vcc;
+    vcc.setClock([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
+    ASSERT_TRUE(vcc.convert(home.file("SHOP.vcc"), set.vap, true));
+    EXPECT_EQ(vcc.readTimeStamp(home.file("SHOP.vcc")), QStringLiteral("2026-03-04 05:06 | yyyy-mm-dd hh:mm"));
+    writeAll(home.file("plain.vcc"), "not a zip");
+    EXPECT_EQ(vcc.readTimeStamp(home.file("plain.vcc")), QStringLiteral("no timestamp"));
+
+    ASSERT_TRUE(vcc.create(home.file("NEW.vcc")));
+    EXPECT_EQ(vcc.workingApplicationPath(), vcc.workingFolder() + QStringLiteral("NEW.VAP"));
+    EXPECT_EQ(readAll(ContainerArchive::lockPath(home.file("NEW.vcc"))), QByteArray("20260304050607\r\n"));
+}
+
+TEST(ContainerArchive, BadContainersAreRefusedWithoutWritingOutside)
+{
+    TestHome home;
+    ScriptedPrompter prompter;
+    const QString inner = home.file("inner");
+    ASSERT_TRUE(QDir().mkpath(inner));
+    const QByteArray vap = QByteArray("VAPP1.00\0", 9) + QByteArray(5111, 'c');
+
+    ContainerArchive good;
+    const LooseSet set(home);
+    ASSERT_TRUE(good.convert(home.file("SHOP.vcc"), set.vap, true));
+    const QByteArray valid = readAll(home.file("SHOP.vcc"));
+
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"traversal", [&](const QString& p) { writeZip(p, {{"X.VAP", vap}, {"../evil.txt", "boom"}}); },
+         "Container item has no plain file name and is refused: ../evil.txt"},
+        {"folder part", [&](const QString& p) { writeZip(p, {{"X.VAP", vap}, {"sub/evil.txt", "boom"}}); },
+         "Container item has no plain file name and is refused: sub/evil.txt"},
+        {"absolute", [&](const QString& p) { writeZip(p, {{"X.VAP", vap}, {"/tmp/evil.txt", "boom"}}); },
+         "Container item has no plain file name and is refused: /tmp/evil.txt"},
+        {"backslash", [&](const QString& p) { writeZip(p, {{"..\\evil.txt", "boom"}, {"X.VAP", vap}}); },
+         "Container item has no plain file name and is refused: ..\\evil.txt"},
+        {"truncated", [&](const QString& p) { writeAll(p, valid.left(valid.size() / 2)); },
+         "Something went wrong by opening the container file. Errorcode: 19"},
+        {"not a zip", [&](const QString& p) { writeAll(p, QByteArray(5000, 'x')); },
+         "Something went wrong by opening the container file. Errorcode: 19"},
+        {"empty file", [&](const QString& p) { writeAll(p, QByteArray()); },
+         "Something went wrong by opening the container file. Errorcode: 19"},
+        {"no application", [&](const QString& p) { writeZip(p, {{"readme.txt", "x"}}); }, "No application file found."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = inner + QStringLiteral("/BAD.vcc");
+        c.make(path);
+        ContainerArchive vcc;
+        EXPECT_FALSE(vcc.open(path));
+        EXPECT_EQ(vcc.status(), QString::fromLatin1(c.status));
+        EXPECT_FALSE(vcc.isOpen());
+        EXPECT_FALSE(QFile::exists(home.file("evil.txt")));
+        EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/evil.txt")));
+        EXPECT_TRUE(workingFolders(inner).isEmpty());
+        EXPECT_FALSE(QFile::exists(ContainerArchive::lockPath(path)));
+        QFile::remove(path);
+    }
+    ContainerArchive vcc;
+    EXPECT_FALSE(vcc.open(home.file("missing.vcc")));
+    EXPECT_EQ(vcc.status(), QString::fromUtf8("The container file don\u00b4t exist."));
+}
+
+TEST(ContainerArchive, ReadsAnEntryWithoutUnpackingOrLocking)
+{
+    TestHome home;
+    const LooseSet set(home);
+    ContainerArchive vcc;
+    ASSERT_TRUE(vcc.convert(home.file("SHOP.vcc"), set.vap, true));
+    const Result<QByteArray> vap = ContainerArchive::readApplicationEntry(home.file("SHOP.vcc"), QStringLiteral(".VAP"));
+    ASSERT_TRUE(vap.ok());
+    EXPECT_EQ(vap->size(), 5120);
+    EXPECT_TRUE(vap->startsWith("VAPP1.00"));
+    EXPECT_EQ(ContainerArchive::readApplicationEntry(home.file("SHOP.vcc"), QStringLiteral(".V99")).error().text,
+              QStringLiteral("Missing File: SHOP.V99"));
+    EXPECT_FALSE(QFile::exists(ContainerArchive::lockPath(home.file("SHOP.vcc"))));
+    EXPECT_TRUE(workingFolders(home.path()).isEmpty());
+}
