@@ -1,8 +1,15 @@
 #include "TransferRig.h"
 
 #include "comms/LinkSettings.h"
+#include "comms/RegisterFileTransfer.h"
+#include "files/FileCatalogue.h"
+#include "files/RegisterFile.h"
+#include "keyboard/KeyDataFile.h"
+#include "keyboard/KeyboardTypes.h"
+#include "options/PictureOperations.h"
 
 #include <QFile>
+#include <QImage>
 
 TransferRig::TransferRig(const QString& address)
 {
@@ -79,15 +86,6 @@ Request parse(const QByteArray& request)
 }
 
 }  // namespace TransferFixtures
-
-#include "comms/RegisterFileTransfer.h"
-#include "files/FileCatalogue.h"
-#include "files/RegisterFile.h"
-#include "keyboard/KeyDataFile.h"
-#include "keyboard/KeyboardTypes.h"
-#include "options/PictureOperations.h"
-
-#include <QImage>
 
 namespace TransferFixtures {
 
