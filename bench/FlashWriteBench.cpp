@@ -20,6 +20,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace tillwise::base;
+
 namespace {
 constexpr int LoaderType = 44;  // a loader with a 2 MB program area
 constexpr qsizetype ImageSize = 0x200000;

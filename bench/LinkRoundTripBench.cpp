@@ -30,6 +30,9 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace tillwise::files;
+using namespace tillwise::comms;
+
 namespace {
 
 // A UDP socket bound to a free port on 127.0.0.1; `address` receives where it is bound.

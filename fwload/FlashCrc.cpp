@@ -2,6 +2,8 @@
 
 #include "common/Crc16.h"
 
+using namespace tillwise;
+
 uint16_t FlashCrc::crc16(const char* data, qsizetype length)
 {
     return Crc16::of(reinterpret_cast<const std::uint8_t*>(data), std::size_t(length));

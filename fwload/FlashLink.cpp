@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 
+using namespace tillwise::base;
+
 FlashProgress& FlashProgress::none()
 {
     static FlashProgress silent;

@@ -6,6 +6,8 @@
 
 #include "base/Prompter.h"
 
+using namespace tillwise::base;
+
 namespace {
 constexpr int Ack = FlashLink::StatusAck;
 constexpr int Eot = FlashLink::StatusEot;

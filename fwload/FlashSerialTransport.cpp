@@ -7,6 +7,8 @@
 #include <QSerialPort>
 #include <QThread>
 
+using namespace tillwise;
+
 namespace {
 constexpr int PollMs = 2;
 }

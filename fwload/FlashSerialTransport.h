@@ -33,6 +33,6 @@ private:
     QString m_path;
     int m_baudIndex = 6;
     std::unique_ptr<QSerialPort> m_port;
-    FrameDecoder m_decoder;
+    tillwise::FrameDecoder m_decoder;
     QByteArray m_pending;
 };

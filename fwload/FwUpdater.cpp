@@ -18,6 +18,9 @@
 #include <QHostAddress>
 #include <QThread>
 
+using namespace tillwise;
+using namespace tillwise::base;
+
 namespace {
 constexpr int Ack = FlashLink::StatusAck;
 constexpr int IdentityTimeoutMs = 100;

@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace tillwise;
+using namespace tillwise::base;
+
 namespace {
 constexpr int Ack = FlashLink::StatusAck;
 constexpr int MainArea = 17;

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+using namespace tillwise::base;
+
 namespace {
 struct Rule {
     int offset;

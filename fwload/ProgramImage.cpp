@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace tillwise;
+
 namespace {
 constexpr qsizetype PaddedSize = ProgramImage::BufferSize + ProgramImage::BlockSize;
 constexpr uint16_t SkipBlock16 = 0xFFFF;

@@ -39,7 +39,7 @@ public:
 
     ProgramImage();
     /// Fails for a file larger than BufferSize.
-    static Result<ProgramImage> fromFile(const QByteArray& file);
+    static tillwise::Result<ProgramImage> fromFile(const QByteArray& file);
 
     qsizetype fileSize() const { return m_fileSize; }
     /// The image: the file followed by 0xFF up to BufferSize.

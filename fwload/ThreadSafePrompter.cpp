@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QThread>
 
+using namespace tillwise::base;
+
 ThreadSafePrompter::ThreadSafePrompter(Prompter& inner, QObject* home) : m_inner(inner), m_home(home) {}
 
 Prompter::Answer ThreadSafePrompter::show(const Request& request)

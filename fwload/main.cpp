@@ -12,6 +12,8 @@
 
 #include <cstdio>
 
+using namespace tillwise::base;
+
 int main(int argc, char** argv)
 {
     ProgramPaths::setProgram(QStringLiteral("fwload32"), QStringLiteral("FWLOAD_HOME"));

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+using namespace tillwise;
+using namespace tillwise::base;
+using namespace tillwise::comms;
+
 namespace {
 
 constexpr int kLanPort = 2030;

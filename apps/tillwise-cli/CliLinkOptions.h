@@ -12,8 +12,7 @@
 #include <cstdint>
 #include <optional>
 
-class SettingsRecord;
-struct WorkingWanPort;
+namespace tillwise::base { class SettingsRecord; struct WorkingWanPort; }
 
 /// The link and answer options shared by the transfer commands: where the register is
 /// (LAN address, WAN host, serial device), the baud rate, which register or registers are
@@ -25,7 +24,7 @@ public:
 
     /// Reads the options it knows from `arguments` and removes them; a bad value is an
     /// error naming the option.
-    static Result<CliLinkOptions> take(QStringList& arguments);
+    static tillwise::Result<CliLinkOptions> take(QStringList& arguments);
     /// The help lines of the options.
     static QString help();
 
@@ -42,7 +41,7 @@ public:
 
     /// Writes the chosen values over the connection settings, the working WAN port and
     /// the serial device table; values no option names stay as they are.
-    void applyTo(SettingsRecord& settings, WorkingWanPort& wanPort, ComPortTable& ports) const;
+    void applyTo(tillwise::base::SettingsRecord& settings, tillwise::base::WorkingWanPort& wanPort, tillwise::ComPortTable& ports) const;
 
 private:
     enum class Link { Unchanged, Lan, Wan, WanByName, Serial };

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+using namespace tillwise::base;
+
 Prompter::Answer CliPrompter::show(const Request& request)
 {
     std::lock_guard lock(m_mutex);

@@ -12,7 +12,7 @@
 /// answers questions with their default answer or with the one --yes / --no forces, and
 /// remembers the last message so that the command can report how the job ended. Jobs
 /// show their messages from the worker thread, so it is safe to call from any thread.
-class CliPrompter final : public Prompter {
+class CliPrompter final : public tillwise::base::Prompter {
 public:
     explicit CliPrompter(CliLinkOptions::Answer answer) : m_answer(answer) {}
 

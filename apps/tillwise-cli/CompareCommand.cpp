@@ -11,6 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace tillwise;
+using namespace tillwise::store;
+using namespace tillwise::files;
+
 namespace {
 CommandRegistration<CompareCommand> registration;
 

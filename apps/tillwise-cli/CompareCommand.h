@@ -20,5 +20,5 @@ public:
 
     /// The compared files of an application by extension (".VAP", ".V00", ".V01"...),
     /// read in place from a container; an error names the application.
-    static Result<QMap<QString, QByteArray>> transferredFiles(const QString& path);
+    static tillwise::Result<QMap<QString, QByteArray>> transferredFiles(const QString& path);
 };

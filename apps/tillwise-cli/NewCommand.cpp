@@ -19,6 +19,11 @@
 
 #include <map>
 
+using namespace tillwise;
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::keyboard;
+
 namespace {
 CommandRegistration<NewCommand> registration;
 

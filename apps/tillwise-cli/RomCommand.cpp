@@ -8,6 +8,9 @@
 
 #include <QFileInfo>
 
+using namespace tillwise;
+using namespace tillwise::store;
+
 namespace {
 CommandRegistration<RomCommand> registration;
 }  // namespace

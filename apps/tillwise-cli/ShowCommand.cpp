@@ -7,6 +7,10 @@
 #include "store/HeaderFile.h"
 #include "store/ConfigurationCalculator.h"
 
+using namespace tillwise;
+using namespace tillwise::base;
+using namespace tillwise::store;
+
 namespace {
 CommandRegistration<ShowCommand> registration;
 

@@ -15,7 +15,7 @@ public:
     int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
 
     /// Reads "VAPP1.00" + NUL and the configuration record.
-    static Result<ApplicationConfig> readHeaderFile(const QString& path);
+    static tillwise::Result<tillwise::store::ApplicationConfig> readHeaderFile(const QString& path);
     /// The table and the total line for a configuration (recomputed on a copy).
-    static QString table(const ApplicationConfig& config);
+    static QString table(const tillwise::store::ApplicationConfig& config);
 };

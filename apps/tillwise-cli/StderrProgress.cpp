@@ -2,6 +2,9 @@
 
 #include "base/UiTextTable.h"
 
+using namespace tillwise::base;
+using namespace tillwise::comms;
+
 StderrProgress::StderrProgress(JobKind kind, std::FILE* out, int intervalMs)
     : m_out(out), m_interval(intervalMs)
 {

@@ -13,18 +13,18 @@
 /// Shows a running job's progress lines on stderr: one line when the register, the item
 /// or the retry state changes, and otherwise at most a few lines a second. Also notes
 /// the registers the job reached, in order, for the result lines at the end.
-class StderrProgress final : public JobProgress {
+class StderrProgress final : public tillwise::comms::JobProgress {
 public:
-    explicit StderrProgress(JobKind kind, std::FILE* out = stderr, int intervalMs = 500);
+    explicit StderrProgress(tillwise::comms::JobKind kind, std::FILE* out = stderr, int intervalMs = 500);
 
-    void linesChanged(const JobProgressLines& lines) override;
+    void linesChanged(const tillwise::comms::JobProgressLines& lines) override;
     /// Prints the last state once more when it was held back by the rate limit.
     void flush();
 
     /// The register numbers the job showed, in order of first appearance.
     QList<int> registersReached() const;
     /// The text of one progress line.
-    QString format(const JobProgressLines& lines) const;
+    QString format(const tillwise::comms::JobProgressLines& lines) const;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -34,8 +34,8 @@ private:
     QString m_countLabel;
     std::chrono::milliseconds m_interval;
     Clock::time_point m_lastPrint{};
-    JobProgressLines m_printed;
-    JobProgressLines m_latest;
+    tillwise::comms::JobProgressLines m_printed;
+    tillwise::comms::JobProgressLines m_latest;
     bool m_pending = false;
     QList<int> m_registers;
 };

@@ -27,6 +27,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace tillwise;
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::comms;
+
 namespace {
 
 using Subject = TransferCommand::Subject;

@@ -6,7 +6,8 @@
 
 #include <vector>
 
-class RegisterInformation;
+namespace tillwise::comms { class RegisterInformation; }
+
 class CliLinkOptions;
 class CliPrompter;
 class StderrProgress;
@@ -27,7 +28,7 @@ public:
     };
     struct Entry {
         const char* name;
-        JobKind kind;
+        tillwise::comms::JobKind kind;
         Subject subject;
         const char* arguments;
         const char* summary;
@@ -51,7 +52,7 @@ public:
 private:
     int openSubject(const QString& file, bool overwrite, QTextStream& err);
     int finishSubject(bool ok, QTextStream& err);
-    static void printInformation(const RegisterInformation& info, QTextStream& out);
+    static void printInformation(const tillwise::comms::RegisterInformation& info, QTextStream& out);
 
     Entry m_entry;
     QString m_file;

@@ -9,6 +9,9 @@
 
 #include <cstdio>
 
+using namespace tillwise::base;
+using namespace tillwise::shell;
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

@@ -14,6 +14,10 @@
 
 #include <QApplication>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::shell;
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);

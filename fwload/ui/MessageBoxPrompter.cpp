@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+using namespace tillwise::base;
+
 Prompter::Answer MessageBoxPrompter::show(const Request& request)
 {
     QMessageBox box(m_parent);

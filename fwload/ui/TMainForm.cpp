@@ -25,6 +25,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace tillwise;
+using namespace tillwise::base;
+
 namespace {
 const QStringList BaudRates = {QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"),
                                QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400"),

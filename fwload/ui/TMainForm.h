@@ -11,8 +11,6 @@
 #include <functional>
 #include <memory>
 
-class DialogFileChooser;
-class QueuedProgress;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -20,6 +18,9 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QThread;
+
+class DialogFileChooser;
+class QueuedProgress;
 class TIPConfig_877;
 
 /// fwload32's window: connection and model choice, the update buttons and the status

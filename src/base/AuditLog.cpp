@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+namespace tillwise::base {
+
 bool AuditLog::enabled() { return UiTextTable::instance().text(46) == "mirte"; }
 
 QString AuditLog::path() { return ProgramPaths::file(QStringLiteral("varenta.log")); }
@@ -27,3 +29,5 @@ void AuditLog::appendAt(const QString& event, const QDateTime& utc, bool enabled
         return;
     file.write(line(event, utc));
 }
+
+}  // namespace tillwise::base

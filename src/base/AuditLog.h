@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace tillwise::base {
+
 /// The audit log "varenta.log" in the program folder: one time-stamped line per event,
 /// written only while the loaded language carries the audit marker in text 46.
 class AuditLog final {
@@ -17,3 +19,5 @@ public:
     static QByteArray line(const QString& event, const QDateTime& utc);
     static QString path();
 };
+
+}  // namespace tillwise::base

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+namespace tillwise::base {
+
 namespace {
 QString g_path;
 }  // namespace
@@ -30,3 +32,5 @@ QString CurrentApplication::replaceExtension(const QString& applicationPath, con
         return applicationPath + extension;
     return applicationPath.left(applicationPath.size() - suffix.size() - 1) + extension;
 }
+
+}  // namespace tillwise::base

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tillwise::base {
+
 /// Holds `currentApplicationPath`, the full path of the open application's `.VAP` file
 /// (empty when no application is open), and derives the names of its other files.
 class CurrentApplication final {
@@ -23,3 +25,5 @@ public:
 
 /// Shorthand for CurrentApplication::path().
 inline QString currentApplicationPath() { return CurrentApplication::path(); }
+
+}  // namespace tillwise::base

@@ -1,5 +1,7 @@
 #include "base/EnglishTexts.h"
 
+namespace tillwise::base {
+
 namespace {
 // The built-in English texts (Windows-1252 bytes). Ids not listed are empty.
 // clang-format off
@@ -690,3 +692,5 @@ constexpr EnglishText kTexts[] = {
 }  // namespace
 
 std::span<const EnglishText> englishTexts() { return kTexts; }
+
+}  // namespace tillwise::base

@@ -2,6 +2,8 @@
 
 #include <span>
 
+namespace tillwise::base {
+
 /// One entry of the built-in English text table.
 struct EnglishText {
     int id;
@@ -10,3 +12,5 @@ struct EnglishText {
 
 /// The built-in English texts, by id; ids not listed are empty.
 std::span<const EnglishText> englishTexts();
+
+}  // namespace tillwise::base

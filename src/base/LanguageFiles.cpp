@@ -14,6 +14,8 @@
 
 #include <optional>
 
+namespace tillwise::base {
+
 const QByteArray LanguageFiles::Header200("WVP 2.00\0", 9);
 const QByteArray LanguageFiles::Header100("WVP 1.00\0", 9);
 
@@ -215,3 +217,5 @@ bool LanguageFiles::loadStartupLanguage()
     Q_EMIT selectionChanged(index);
     return true;
 }
+
+}  // namespace tillwise::base

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace tillwise::base {
+
 /// The language files (".WVP") of the UI text table: loads and saves them, finds the
 /// languages in the program's "lang" (or, for translators, "mtrans") folder, selects one
 /// and loads the start-up language. Tells the main window when texts or the list change.
@@ -91,3 +93,5 @@ private:
     QStringList m_paths;
     bool m_translationMode = false;
 };
+
+}  // namespace tillwise::base

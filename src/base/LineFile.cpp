@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+namespace tillwise::base {
+
 bool LineFile::load()
 {
     QFile file(m_fileName);
@@ -86,3 +88,5 @@ QList<QByteArray> LineFile::splitFields(const QByteArray& line)
         fields.append(current);
     return fields;
 }
+
+}  // namespace tillwise::base

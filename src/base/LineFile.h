@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+namespace tillwise::base {
+
 /// A text file as a list of 8-bit lines: loads, saves and splits lines into ";" fields.
 /// Shows no messages; callers report failures themselves.
 class LineFile final {
@@ -41,3 +43,5 @@ private:
     QString m_fileName;
     QList<QByteArray> m_lines;
 };
+
+}  // namespace tillwise::base

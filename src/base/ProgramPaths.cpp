@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+namespace tillwise::base {
+
 namespace {
 QString g_baseName = QStringLiteral("tillwise");
 QString g_variable = QStringLiteral("TILLWISE_HOME");
@@ -51,3 +53,5 @@ QString ProgramPaths::withExtension(const QString& extension)
 {
     return file(g_baseName + extension);
 }
+
+}  // namespace tillwise::base

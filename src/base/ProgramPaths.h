@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tillwise::base {
+
 /// Resolves every file that lives "next to the program": settings, preferences, window
 /// positions, recent list, language folders, audit log, help files and the Update folder.
 ///
@@ -24,3 +26,5 @@ public:
     static QString baseName();
     static QString overrideVariable();
 };
+
+}  // namespace tillwise::base

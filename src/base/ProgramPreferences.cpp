@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace tillwise::base {
+
 namespace {
 
 /// Reads `tillwise.str` line by line; any missing or unreadable line stops the reading.
@@ -184,3 +186,5 @@ void WorkingWanPort::giveBackTo(ProgramPreferences& settings)
     settings.individualWanPort = current().individual;
     settings.wanPort = current().port;
 }
+
+}  // namespace tillwise::base

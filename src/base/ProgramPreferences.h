@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tillwise::base {
+
 /// The program-wide preferences kept in `tillwise.str`: default application, language,
 /// report folder, WAN port and a few switches.
 struct ProgramPreferences {
@@ -61,3 +63,5 @@ struct WorkingWanPort {
     /// working values -> preferences.
     static void giveBackTo(ProgramPreferences& settings);
 };
+
+}  // namespace tillwise::base

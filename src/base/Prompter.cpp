@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace tillwise::base {
+
 namespace {
 DefaultAnswerPrompter g_silent;
 Prompter* g_current = nullptr;
@@ -35,3 +37,5 @@ Prompter::Answer DefaultAnswerPrompter::show(const Request& request)
         return m_forced;
     return request.defaultAnswer;
 }
+
+}  // namespace tillwise::base

@@ -5,6 +5,8 @@
 #include <deque>
 #include <memory>
 
+namespace tillwise::base {
+
 /// Shows messages and asks questions on behalf of code that has no widgets.
 ///
 /// The core calls `Prompter::current()`; the desktop programs install a message-box
@@ -53,3 +55,5 @@ private:
     bool m_hasForced = false;
     Answer m_forced = Answer::Yes;
 };
+
+}  // namespace tillwise::base

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace tillwise::base {
+
 const QByteArray SettingsRecord::FileHeader("VSET1.00\0", 9);
 
 namespace {
@@ -162,3 +164,5 @@ void SettingsRecord::setAddress(int offset, const std::array<std::uint8_t, 4>& v
     for (int i = 0; i < 4; ++i)
         m_bytes[offset + i] = static_cast<char>(value[i]);
 }
+
+}  // namespace tillwise::base

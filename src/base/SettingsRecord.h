@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+namespace tillwise::base {
+
 /// The 194-byte connection settings of the open application (its `.VST` file) or of the
 /// program (its `.SET` file): serial port, baud rate, LAN/WAN, modem, register addressing
 /// and a few import and report options. A value type over the record's bytes.
@@ -121,3 +123,5 @@ private:
 
     QByteArray m_bytes;
 };
+
+}  // namespace tillwise::base

@@ -3,6 +3,8 @@
 #include "common/AnsiText.h"
 #include "base/EnglishTexts.h"
 
+namespace tillwise::base {
+
 UiTextTable& UiTextTable::instance()
 {
     static UiTextTable table;
@@ -46,3 +48,5 @@ void UiTextTable::replaceEntries(const QByteArray& data)
 
 QString uiText(int id) { return UiTextTable::instance().string(id); }
 QString uiCaption(int id) { return UiTextTable::instance().caption(id); }
+
+}  // namespace tillwise::base

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace tillwise::base {
+
 /// The table of 2000 numbered UI texts (41 bytes each: up to 40 bytes of 8-bit text and a
 /// NUL) from which every caption, menu text and message is taken. It starts as the
 /// built-in English table and is replaced by language files.
@@ -40,3 +42,5 @@ private:
 QString uiText(int id);
 /// Shorthand for UiTextTable::instance().caption(id).
 QString uiCaption(int id);
+
+}  // namespace tillwise::base

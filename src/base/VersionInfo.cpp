@@ -1,5 +1,7 @@
 #include "base/VersionInfo.h"
 
+namespace tillwise::base {
+
 QString VersionInfo::fileVersion() { return QStringLiteral(TILLWISE_VERSION); }
 
 QString VersionInfo::productVersion() { return QStringLiteral(TILLWISE_VERSION); }
@@ -7,3 +9,5 @@ QString VersionInfo::productVersion() { return QStringLiteral(TILLWISE_VERSION);
 QString VersionInfo::build() { return buildOf(fileVersion()); }
 
 QString VersionInfo::buildOf(const QString& version) { return version.section(QLatin1Char('.'), -1); }
+
+}  // namespace tillwise::base

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tillwise::base {
+
 /// The program's version, compiled in: file version, product version and build (the
 /// part of the file version after its last ".").
 class VersionInfo final {
@@ -12,3 +14,5 @@ public:
     /// The part after the last "." of a version text (the whole text without one).
     static QString buildOf(const QString& version);
 };
+
+}  // namespace tillwise::base

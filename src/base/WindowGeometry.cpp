@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace tillwise::base {
+
 namespace {
 qint64 overlapArea(const QRect& a, const QRect& b)
 {
@@ -79,3 +81,5 @@ WindowGeometry::Placement WindowGeometry::place(const std::optional<WindowPositi
     }
     return placeDefault(defaultSize, screens);
 }
+
+}  // namespace tillwise::base

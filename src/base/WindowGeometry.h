@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace tillwise::base {
+
 /// Decides where a window opens from its stored entry, its default size and the screens,
 /// without touching a window: the stored rectangle when it lies inside the work area of
 /// the nearest screen (or the window was maximised), else the default size centred on the
@@ -36,3 +38,5 @@ public:
     /// The screen whose area meets `rect` most, or lies closest to it; -1 without screens.
     static int nearestScreen(const QRect& rect, const QList<Screen>& screens);
 };
+
+}  // namespace tillwise::base

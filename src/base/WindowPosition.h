@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tillwise::base {
+
 /// The stored size, place and state of one window, as kept in the program's `.pos` file.
 struct WindowPosition {
     enum State { Normal = 0, Minimised = 1, Maximised = 2 };
@@ -17,3 +19,5 @@ struct WindowPosition {
 
     bool operator==(const WindowPosition&) const = default;
 };
+
+}  // namespace tillwise::base

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+namespace tillwise::base {
+
 WindowPositions& WindowPositions::instance()
 {
     static WindowPositions handler;
@@ -132,3 +134,5 @@ std::optional<WindowPosition> WindowPositions::parseLine(const QByteArray& line)
     position.extra = numbers[7];
     return position;
 }
+
+}  // namespace tillwise::base

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace tillwise::base {
+
 /// The program's one store of window positions, kept in its `.pos` file: windows look
 /// themselves up when they are created and store themselves when they close.
 class WindowPositions final {
@@ -52,3 +54,5 @@ private:
     QString m_fileName;
     QList<WindowPosition> m_positions;
 };
+
+}  // namespace tillwise::base

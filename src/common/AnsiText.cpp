@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+namespace tillwise {
+
 namespace {
 QByteArray g_codec = "windows-1252";
 }
@@ -30,3 +32,5 @@ QByteArray AnsiText::untilNul(const QByteArray& bytes)
     const qsizetype nul = bytes.indexOf('\0');
     return nul < 0 ? bytes : bytes.left(nul);
 }
+
+}  // namespace tillwise

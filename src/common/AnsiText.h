@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace tillwise {
+
 /// Converts the 8-bit texts kept in files and on the wire to and from what the screen
 /// shows. Bytes stay bytes everywhere else; only the display decodes them, as
 /// Windows-1252 unless `setCodec` chose another code page.
@@ -14,3 +16,5 @@ QByteArray encode(const QString& text);
 QByteArray untilNul(const QByteArray& bytes);
 void setCodec(const QByteArray& name);
 }  // namespace AnsiText
+
+}  // namespace tillwise

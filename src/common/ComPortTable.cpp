@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace tillwise {
+
 namespace {
 
 struct DeviceFamily {
@@ -103,3 +105,5 @@ int ComPortTable::portNumber(const QString& name)
     const int n = name.mid(3).toInt(&ok);
     return ok && n >= 1 && n <= MaxPort ? n : 0;
 }
+
+}  // namespace tillwise

@@ -4,6 +4,8 @@
 #include <QMap>
 #include <QString>
 
+namespace tillwise {
+
 /// Numbers the machine's serial devices as COM ports: /dev/ttyS<n> is COM n+1,
 /// /dev/ttyUSB<n> COM 33+n, /dev/ttyACM<n> COM 65+n; a mapping (a setting, or the
 /// environment variable TILLWISE_COM<n>) puts any device path, a pseudo-terminal
@@ -38,3 +40,5 @@ public:
 private:
     QMap<int, QString> m_mappings;
 };
+
+}  // namespace tillwise

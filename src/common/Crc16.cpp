@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace tillwise {
+
 namespace {
 
 // CRC of each nibble value, for the reflected polynomial 0xA001.
@@ -53,3 +55,5 @@ std::uint16_t Crc16::of(const QByteArray& bytes)
     crc.feed(bytes);
     return crc.value();
 }
+
+}  // namespace tillwise

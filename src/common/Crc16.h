@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace tillwise {
+
 /// CRC-16 of the register link: reflected polynomial 0xA001, initial value 0xFFFF, no
 /// final XOR; computed four bits at a time. Sent high byte first.
 class Crc16 final {
@@ -23,3 +25,5 @@ public:
 private:
     std::uint16_t m_value = Initial;
 };
+
+}  // namespace tillwise

@@ -2,6 +2,8 @@
 
 #include "common/Crc16.h"
 
+namespace tillwise {
+
 void FrameDecoder::store(std::uint8_t byte)
 {
     m_buffer[m_index] = byte;
@@ -74,3 +76,5 @@ QByteArray FrameDecoder::frame() const
 {
     return QByteArray(reinterpret_cast<const char*>(m_buffer.data()), static_cast<qsizetype>(m_index));
 }
+
+}  // namespace tillwise

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+namespace tillwise {
+
 /// Decodes a serial frame one byte at a time into a 1056-byte buffer whose write index
 /// wraps; a frame counts only when its CRC matches the bytes stored since DLE STX.
 class FrameDecoder final {
@@ -42,3 +44,5 @@ private:
     State m_state = State::Data;
     std::uint16_t m_receivedCrc = 0;
 };
+
+}  // namespace tillwise

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+namespace tillwise {
+
 /// Builds what goes on the wire for one payload: the serial frame (DLE STX, optional
 /// "XX" prefix and "#nn" register address, escaped and run-length coded payload, DLE ETX,
 /// CRC high byte first) and the UDP datagram (the bare payload, "XX" in front in the
@@ -16,3 +18,5 @@ public:
     /// The bytes the CRC covers ahead of the payload: "XX" and the address, as chosen.
     static QByteArray header(bool variant, int registerNumber);
 };
+
+}  // namespace tillwise

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace tillwise {
+
 /// Control bytes and sizes of the register link, shared by the PC side, the simulated
 /// register and the firmware updater.
 namespace LinkBytes {
@@ -33,3 +35,5 @@ inline constexpr std::size_t MaxBlockData = 512;
 inline constexpr std::uint16_t RegisterPort = 2030;
 
 } // namespace LinkBytes
+
+}  // namespace tillwise

@@ -6,6 +6,8 @@
 #include <utility>
 #include <variant>
 
+namespace tillwise {
+
 /// The reason a core operation failed: the text the user sees (already looked up) and,
 /// where it helps a caller, a small code.
 struct Error {
@@ -48,3 +50,5 @@ public:
 private:
     std::optional<Error> m_error;
 };
+
+}  // namespace tillwise

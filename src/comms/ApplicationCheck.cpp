@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace tillwise::comms {
+
 namespace {
 
 constexpr int kCheckingApplication = 185;
@@ -71,3 +73,5 @@ bool ApplicationCheck::checkApplication(JobContext& job)
     }
     return true;
 }
+
+}  // namespace tillwise::comms

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace tillwise::comms {
+
 class JobContext;
 
 /// The checks before an application goes to a register: that its memory is large enough
@@ -32,3 +34,5 @@ public:
     /// them round (either way).
     static QByteArray swapFourByteNumbers(const QByteArray& block);
 };
+
+}  // namespace tillwise::comms

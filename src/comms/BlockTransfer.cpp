@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+namespace tillwise::comms {
+
 namespace BlockTransfer {
 
 int blockCount(int size)
@@ -48,3 +50,5 @@ QString sibling(const QString& applicationPath, const QString& extension)
 }
 
 }  // namespace BlockTransfer
+
+}  // namespace tillwise::comms

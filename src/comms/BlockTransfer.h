@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace tillwise::comms {
+
 class JobContext;
 
 /// Moves one record of a register file over the link in blocks of 512 bytes ("P" "W",
@@ -25,3 +27,5 @@ QByteArray read(JobContext& job, int file, int record, int size);
 QString sibling(const QString& applicationPath, const QString& extension);
 
 }  // namespace BlockTransfer
+
+}  // namespace tillwise::comms

@@ -11,6 +11,11 @@
 #include "base/UiTextTable.h"
 #include "store/ApplicationConfig.h"
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+
+namespace tillwise::comms {
+
 namespace {
 
 constexpr int ConfigFile = 254;
@@ -145,3 +150,5 @@ void ContentTransfer::sendUpdateFile()
 {
     UpdateFileTransfer(m_job).send();
 }
+
+}  // namespace tillwise::comms

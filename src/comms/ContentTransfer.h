@@ -1,3 +1,6 @@
+
+namespace tillwise::comms {
+
 #pragma once
 
 class JobContext;
@@ -34,3 +37,5 @@ public:
 private:
     JobContext& m_job;
 };
+
+}  // namespace tillwise::comms

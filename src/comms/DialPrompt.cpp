@@ -4,6 +4,10 @@
 #include "base/SettingsRecord.h"
 #include "base/UiTextTable.h"
 
+using namespace tillwise::base;
+
+namespace tillwise::comms {
+
 bool DialPrompt::run(bool menuCommand, SettingsRecord& settings, bool modemConnected, const Hooks& hooks)
 {
     const bool network = settings.hasFlag(SettingsRecord::Lan) || settings.hasFlag(SettingsRecord::Wan);
@@ -35,3 +39,5 @@ bool DialPrompt::run(bool menuCommand, SettingsRecord& settings, bool modemConne
         number = *typed;
     }
 }
+
+}  // namespace tillwise::comms

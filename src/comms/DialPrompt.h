@@ -5,7 +5,9 @@
 #include <functional>
 #include <optional>
 
-class SettingsRecord;
+namespace tillwise::base { class SettingsRecord; }
+
+namespace tillwise::comms {
 
 /// Asks for the modem's phone number before a job on a serial line, or for the menu
 /// command "Dial"; a connected modem is first offered to be hung up.
@@ -22,8 +24,10 @@ public:
 
     /// True when the job (or the dial) may go on. `menuCommand` tells the "Dial" command
     /// from an ordinary job; `modemConnected` is the state of the modem line.
-    static bool run(bool menuCommand, SettingsRecord& settings, bool modemConnected, const Hooks& hooks);
+    static bool run(bool menuCommand, base::SettingsRecord& settings, bool modemConnected, const Hooks& hooks);
 
     /// A number is accepted with 1 to 19 characters.
     static bool acceptable(const QString& number) { return !number.isEmpty() && number.size() <= 19; }
 };
+
+}  // namespace tillwise::comms

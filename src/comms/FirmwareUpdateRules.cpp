@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace tillwise::base;
+
+namespace tillwise::comms {
+
 int FirmwareUpdateRules::date(const QString& yymmdd)
 {
     if (yymmdd.size() != 6)
@@ -70,3 +74,5 @@ bool FirmwareUpdateRules::updateRequired(const QString& firmwareVersion)
         return false;
     return (firmwareVersion.startsWith(QLatin1String("G3")) && d == 151202) || (d >= 151101 && d <= 151130);
 }
+
+}  // namespace tillwise::comms

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tillwise::comms {
+
 /// The rules on a register's firmware version text ("G3151202": a two-character model
 /// prefix and the firmware's date as YYMMDD): date validity, whether a newer firmware file
 /// for the model lies in the program's Update folder, and whether an update is mandatory.
@@ -31,3 +33,5 @@ public:
     /// 151101..151130 except the "V" models.
     static bool updateRequired(const QString& firmwareVersion);
 };
+
+}  // namespace tillwise::comms

@@ -4,6 +4,10 @@
 #include "comms/JobErrors.h"
 #include "store/ApplicationConfig.h"
 
+using namespace tillwise::store;
+
+namespace tillwise::comms {
+
 namespace {
 
 constexpr int kCheckingApplication = 185;
@@ -88,3 +92,5 @@ int IdentityCheck::run(JobContext& job)
     const ApplicationConfig& config = job.config();
     return judge(identityText(identity), config.bytes(0, 4), config.keyboardType(), keyboardKind);
 }
+
+}  // namespace tillwise::comms

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+namespace tillwise::comms {
+
 class JobContext;
 
 /// Checks before a send that the application was made for the register at the other end:
@@ -26,3 +28,5 @@ public:
     /// text ends at the first NUL).
     static QByteArray identityText(const QByteArray& reply);
 };
+
+}  // namespace tillwise::comms

@@ -9,6 +9,8 @@
 
 #include <QElapsedTimer>
 
+namespace tillwise::comms {
+
 namespace IndexedPluWrite {
 
 namespace {
@@ -73,3 +75,5 @@ QByteArray transact(JobContext& job, const LinkRequest& request)
 }
 
 }  // namespace IndexedPluWrite
+
+}  // namespace tillwise::comms

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+namespace tillwise::comms {
+
 class JobContext;
 struct LinkRequest;
 
@@ -18,3 +20,5 @@ QByteArray transact(JobContext& job, const LinkRequest& request);
 bool needsReorganising(const QByteArray& reply);
 
 }  // namespace IndexedPluWrite
+
+}  // namespace tillwise::comms

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+using namespace tillwise::base;
+
+namespace tillwise::comms {
+
 namespace {
 
 bool maskStep(std::uint8_t octet)
@@ -95,3 +99,5 @@ QString IpAddressRules::enterHostName()
 {
     return uiText(1029) + QLatin1Char('.');
 }
+
+}  // namespace tillwise::comms

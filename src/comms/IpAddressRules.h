@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace tillwise::comms {
+
 /// The rules of IP address entry: the default subnet mask of an address class, which
 /// subnet masks are accepted, and the warning texts the address fields show.
 class IpAddressRules final {
@@ -45,3 +47,5 @@ public:
     static constexpr int HighestHostOctet = 223;
     static constexpr int LoopbackOctet = 127;
 };
+
+}  // namespace tillwise::comms

@@ -4,6 +4,11 @@
 #include "comms/RegisterLink.h"
 #include "base/UiTextTable.h"
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+
+namespace tillwise::comms {
+
 JobContext::JobContext(JobKind kind, LinkConnection& connection, ApplicationConfig& config, QByteArray& textRecord,
                        QString applicationPath)
     : m_kind(kind), m_connection(connection), m_config(config), m_text(textRecord), m_path(std::move(applicationPath))
@@ -129,3 +134,5 @@ void JobContext::publish(std::unique_lock<std::mutex>& lock)
     lock.unlock();
     m_progress->linesChanged(copy);
 }
+
+}  // namespace tillwise::comms

@@ -10,7 +10,10 @@
 
 #include <mutex>
 
-class ApplicationConfig;
+namespace tillwise::store { class ApplicationConfig; }
+
+namespace tillwise::comms {
+
 class RegisterInformation;
 class LinkConnection;
 class RegisterLink;
@@ -23,7 +26,7 @@ class RegisterLink;
 /// that follow do nothing once it is set.
 class JobContext final : public LinkObserver {
 public:
-    JobContext(JobKind kind, LinkConnection& connection, ApplicationConfig& config, QByteArray& textRecord,
+    JobContext(JobKind kind, LinkConnection& connection, store::ApplicationConfig& config, QByteArray& textRecord,
                QString applicationPath);
 
     JobKind kind() const { return m_kind; }
@@ -32,7 +35,7 @@ public:
 
     LinkConnection& connection() { return m_connection; }
     RegisterLink& link();
-    ApplicationConfig& config() { return m_config; }
+    store::ApplicationConfig& config() { return m_config; }
     QByteArray& textRecord() { return m_text; }
     /// The application's .VAP path; for backup and restore the .vbu file.
     const QString& applicationPath() const { return m_path; }
@@ -86,10 +89,12 @@ private:
 
     JobKind m_kind;
     LinkConnection& m_connection;
-    ApplicationConfig& m_config;
+    store::ApplicationConfig& m_config;
     QByteArray& m_text;
     QString m_path;
     JobProgress* m_progress = nullptr;
     mutable std::mutex m_mutex;
     JobProgressLines m_lines;
 };
+
+}  // namespace tillwise::comms

@@ -5,6 +5,10 @@
 
 #include <array>
 
+using namespace tillwise::base;
+
+namespace tillwise::comms {
+
 namespace {
 
 struct ErrorText {
@@ -71,3 +75,5 @@ void JobErrors::showFinalMessage(JobKind kind, int code, bool silent)
     if (!message.isEmpty())
         Prompter::current().message(caption(kind), message, Prompter::Icon::Error);
 }
+
+}  // namespace tillwise::comms

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace tillwise::comms {
+
 /// The error codes a transfer job ends with, their message texts, and the message shown
 /// when a job ends.
 class JobErrors final {
@@ -39,3 +41,5 @@ public:
     /// `silent`, nor after dial and hang up), or the error's text with a stop icon.
     static void showFinalMessage(JobKind kind, int code, bool silent);
 };
+
+}  // namespace tillwise::comms

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+namespace tillwise::comms {
+
 class JobContext;
 
 /// Runs the work of a job on a worker thread and shows its progress meanwhile: the
@@ -12,3 +14,5 @@ public:
     virtual ~JobHost() = default;
     virtual void run(JobContext& context, const std::function<void()>& work) = 0;
 };
+
+}  // namespace tillwise::comms

@@ -2,6 +2,10 @@
 
 #include "base/UiTextTable.h"
 
+using namespace tillwise::base;
+
+namespace tillwise::comms {
+
 namespace JobKinds {
 
 int titleId(JobKind kind)
@@ -87,3 +91,5 @@ bool loopsOverRegisters(JobKind kind)
 }
 
 } // namespace JobKinds
+
+}  // namespace tillwise::comms

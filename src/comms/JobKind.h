@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tillwise::comms {
+
 /// The kinds of transfer job; the numbers are those the program has always used.
 enum class JobKind : int {
     Receive = 0,
@@ -41,3 +43,5 @@ bool sendsUpdateFile(JobKind kind);
 /// Kinds 1, 2, 3, 5, 8, 9 run over every ticked register when several registers are on.
 bool loopsOverRegisters(JobKind kind);
 } // namespace JobKinds
+
+}  // namespace tillwise::comms

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace tillwise::comms {
+
 /// The lines of the progress window: register, what is being transferred, its record
 /// total, the running count and the hidden report-file/modem line.
 struct JobProgressLines {
@@ -34,3 +36,5 @@ public:
     /// The lines changed (any of them).
     virtual void linesChanged(const JobProgressLines& lines) = 0;
 };
+
+}  // namespace tillwise::comms

@@ -14,6 +14,11 @@
 #include <algorithm>
 #include <mutex>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+
+namespace tillwise::comms {
+
 namespace {
 
 constexpr int kFmVersionByte = 4;
@@ -132,3 +137,5 @@ int JobRunner::receivedKeyboardType(int keyboardKind, char modelFamily, int curr
         return 11;
     return currentType;
 }
+
+}  // namespace tillwise::comms

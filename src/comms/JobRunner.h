@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace tillwise::comms {
+
 class RegisterInformation;
 class JobHost;
 class LinkConnection;
@@ -60,3 +62,5 @@ private:
     int m_receivedKeyboardKind = -1;
     int m_lastError = 0;
 };
+
+}  // namespace tillwise::comms

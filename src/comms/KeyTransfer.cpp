@@ -11,6 +11,12 @@
 #include "base/UiTextTable.h"
 #include "store/ApplicationConfig.h"
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::keyboard;
+
+namespace tillwise::comms {
+
 namespace {
 
 constexpr int KeyFile = 12;
@@ -237,3 +243,5 @@ bool KeyTransfer::transferPictures(Mode mode)
     }
     return !m_job.failed();
 }
+
+}  // namespace tillwise::comms

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace tillwise::comms {
+
 class JobContext;
 
 /// Touch keys and key pictures on the wire: one 36-byte register key record per key and
@@ -53,3 +55,5 @@ private:
     QByteArray m_levelCodes;
     int m_levelCodesOf = 0;
 };
+
+}  // namespace tillwise::comms

@@ -3,6 +3,10 @@
 #include "base/Prompter.h"
 #include "base/UiTextTable.h"
 
+using namespace tillwise::base;
+
+namespace tillwise::comms {
+
 LinkConnection::LinkConnection(ComPortTable ports) : m_ports(std::move(ports)), m_resolver(NetworkTarget::systemResolver()) {}
 
 LinkConnection::~LinkConnection()
@@ -95,3 +99,5 @@ bool LinkConnection::setTarget()
     m_link->log().note(QStringLiteral("target %1:%2").arg(target->address.toString()).arg(target->port));
     return true;
 }
+
+}  // namespace tillwise::comms

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+namespace tillwise::comms {
+
 /// The link of one job: picks the serial line or the UDP socket from the settings, opens
 /// and closes it, points it at the register being addressed and keeps a modem
 /// connection open between jobs.
@@ -57,3 +59,5 @@ private:
     std::unique_ptr<ModemControl> m_modem;
     bool m_network = false;
 };
+
+}  // namespace tillwise::comms

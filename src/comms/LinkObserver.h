@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tillwise::comms {
+
 /// Receives what the link shows in the progress window while a job runs; called on the
 /// job's worker thread.
 class LinkObserver {
@@ -14,3 +16,5 @@ public:
     /// One reply was accepted.
     virtual void replyAccepted() {}
 };
+
+}  // namespace tillwise::comms

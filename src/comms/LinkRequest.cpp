@@ -2,6 +2,8 @@
 
 #include "common/LinkBytes.h"
 
+namespace tillwise::comms {
+
 namespace {
 
 void putBe16(QByteArray& out, int value)
@@ -145,3 +147,5 @@ LinkRequest LinkRequest::endMarker(int file)
     r.baseFactor = 3;
     return r;
 }
+
+}  // namespace tillwise::comms

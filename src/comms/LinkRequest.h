@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace tillwise::comms {
+
 /// One request of the register link: its bytes and its time-out as the base time-out T
 /// times a factor plus an extra. The builders give the wire layout of every request.
 struct LinkRequest {
@@ -52,3 +54,5 @@ struct LinkRequest {
     /// "PW", file, record 0, block 0 after a keyboard or key picture transfer; 3 x T.
     static LinkRequest endMarker(int file);
 };
+
+}  // namespace tillwise::comms

@@ -4,6 +4,10 @@
 #include "base/SettingsRecord.h"
 #include "base/ProgramPreferences.h"
 
+using namespace tillwise::base;
+
+namespace tillwise::comms {
+
 LinkSettings LinkSettings::fromRecord(const SettingsRecord& record, const WorkingWanPort& wanPort)
 {
     LinkSettings s;
@@ -26,3 +30,5 @@ void LinkSettings::storeInto(SettingsRecord& record) const
 {
     record.setWanAddress(wanAddress);
 }
+
+}  // namespace tillwise::comms

@@ -5,8 +5,9 @@
 #include <array>
 #include <cstdint>
 
-class SettingsRecord;
-struct WorkingWanPort;
+namespace tillwise::base { class SettingsRecord; struct WorkingWanPort; }
+
+namespace tillwise::comms {
 
 /// Bits of the link flags word of the connection settings.
 namespace LinkFlag {
@@ -40,9 +41,9 @@ struct LinkSettings {
 
     /// The link values of the connection settings and the working WAN port; the protocol
     /// variant comes from the program title.
-    static LinkSettings fromRecord(const SettingsRecord& record, const WorkingWanPort& wanPort);
+    static LinkSettings fromRecord(const base::SettingsRecord& record, const base::WorkingWanPort& wanPort);
     /// Writes back what a job may change: the WAN address a host name resolved to.
-    void storeInto(SettingsRecord& record) const;
+    void storeInto(base::SettingsRecord& record) const;
 
     bool isNetwork() const { return (linkFlags & (LinkFlag::Lan | LinkFlag::Wan)) != 0; }
     bool severalRegisters() const { return (linkFlags & LinkFlag::SeveralRegisters) != 0; }
@@ -74,3 +75,5 @@ inline constexpr int UserBreak = 3;     // text 210 "User Break !!"
 inline constexpr int WrongPassword = 8; // text 867 "Wrong Password"
 inline constexpr int NoDns = 9;         // text 1011 "Not Supported by DNS !!"
 } // namespace LinkError
+
+}  // namespace tillwise::comms

@@ -10,6 +10,11 @@
 
 #include <QFile>
 
+using namespace tillwise::base;
+using namespace tillwise::options;
+
+namespace tillwise::comms {
+
 namespace {
 
 const LogoKinds::Kind& kindOf(LogoTransfer::Kind kind)
@@ -100,3 +105,5 @@ void LogoTransfer::transfer(Kind kind)
     if (m_job.error() != LinkError::UserBreak)
         m_job.clearError();
 }
+
+}  // namespace tillwise::comms

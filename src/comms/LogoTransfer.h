@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QSize>
 
+namespace tillwise::comms {
+
 class JobContext;
 
 /// The three logos on the wire: a 1-bit picture of the size the configuration selects,
@@ -29,3 +31,5 @@ public:
 private:
     JobContext& m_job;
 };
+
+}  // namespace tillwise::comms

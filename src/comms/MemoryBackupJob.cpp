@@ -10,6 +10,11 @@
 
 #include <algorithm>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+
+namespace tillwise::comms {
+
 namespace {
 
 constexpr int kCommand = 301;
@@ -134,3 +139,5 @@ void MemoryBackupJob::copyMemory()
     if (backup() && !m_file.flush())
         m_job.fail(JobErrors::SendFailed);
 }
+
+}  // namespace tillwise::comms

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QFile>
 
+namespace tillwise::comms {
+
 class JobContext;
 
 /// Job kinds 6 and 7: copies a register's configuration, text record, memory image and
@@ -30,3 +32,5 @@ private:
     JobContext& m_job;
     QFile m_file;
 };
+
+}  // namespace tillwise::comms

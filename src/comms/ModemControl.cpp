@@ -10,6 +10,8 @@
 
 #include <array>
 
+namespace tillwise::comms {
+
 ModemControl::ModemControl(SerialTransport& port, RegisterLink& link) : m_port(port), m_link(link) {}
 
 ModemControl::Reply ModemControl::firstReplyLine(int limitMs, QByteArray& line)
@@ -84,3 +86,5 @@ void ModemControl::hangUpModem()
     QThread::msleep(static_cast<unsigned long>(m_timing.hangUpSettleMs));
     m_connected = false;
 }
+
+}  // namespace tillwise::comms

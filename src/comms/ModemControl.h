@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+namespace tillwise::comms {
+
 class SerialTransport;
 class RegisterLink;
 
@@ -44,3 +46,5 @@ private:
     Timing m_timing;
     bool m_connected = false;
 };
+
+}  // namespace tillwise::comms

@@ -4,6 +4,10 @@
 
 #include <QHostInfo>
 
+using namespace tillwise::base;
+
+namespace tillwise::comms {
+
 namespace {
 
 QHostAddress fromOctets(const std::array<std::uint8_t, 4>& o, int lastOffset = 0)
@@ -63,3 +67,5 @@ Result<NetworkTarget> NetworkTarget::compute(LinkSettings& settings, bool* addre
     target.port = static_cast<std::uint16_t>(port);
     return target;
 }
+
+}  // namespace tillwise::comms

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace tillwise::comms {
+
 /// Works out the address and port of a register on the LAN or WAN link from the settings
 /// and the register number; a WAN host name is resolved here.
 class NetworkTarget final {
@@ -26,3 +28,5 @@ public:
                                          const Resolver& resolver = systemResolver());
     static Resolver systemResolver();
 };
+
+}  // namespace tillwise::comms

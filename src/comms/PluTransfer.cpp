@@ -10,6 +10,11 @@
 #include "files/RegisterFile.h"
 #include "store/ApplicationConfig.h"
 
+using namespace tillwise::store;
+using namespace tillwise::files;
+
+namespace tillwise::comms {
+
 namespace {
 
 constexpr int PluType = 4;
@@ -237,3 +242,5 @@ void PluTransfer::finishUpdate()
     m_job.transact(LinkRequest::pluIndex(m_deleted ? LinkRequest::PluIndexStep::Deleted
                                                    : LinkRequest::PluIndexStep::Written));
 }
+
+}  // namespace tillwise::comms

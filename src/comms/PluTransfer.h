@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace tillwise::comms {
+
 class JobContext;
 
 /// The PLU file on the wire: by record number (register file 10000) or, when PLU codes
@@ -54,6 +56,8 @@ private:
     bool m_anyLine = false;
     bool m_deleted = false;
     bool m_full = false;
-    std::optional<PluCodeIndex> m_index;
+    std::optional<files::PluCodeIndex> m_index;
     QFile m_file;
 };
+
+}  // namespace tillwise::comms

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+namespace tillwise::comms {
+
 ProtocolLog::ProtocolLog()
 {
     const QByteArray path = qgetenv("TILLWISE_PROTOCOL_LOG");
@@ -70,3 +72,5 @@ void ProtocolLog::write(const QString& line)
     m_file.write((stamp + QLatin1Char(' ') + line + QLatin1Char('\n')).toUtf8());
     m_file.flush();
 }
+
+}  // namespace tillwise::comms

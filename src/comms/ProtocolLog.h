@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QString>
 
+namespace tillwise::comms {
+
 /// Writes every frame sent and received on the register link as a time-stamped hex dump;
 /// switched on by the environment variable TILLWISE_PROTOCOL_LOG (a file path) or by
 /// setPath(). The dealer's password digits of a log-in request are masked.
@@ -34,3 +36,5 @@ private:
     void write(const QString& line);
     QFile m_file;
 };
+
+}  // namespace tillwise::comms

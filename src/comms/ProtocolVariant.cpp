@@ -2,6 +2,10 @@
 
 #include "base/UiTextTable.h"
 
+using namespace tillwise::base;
+
+namespace tillwise::comms {
+
 namespace {
 const QString Marker = QStringLiteral("$COV");
 }
@@ -20,3 +24,5 @@ QString ProtocolVariant::shownTitle(const QString& title)
 {
     return marks(title) ? title.left(title.size() - Marker.size()) : title;
 }
+
+}  // namespace tillwise::comms

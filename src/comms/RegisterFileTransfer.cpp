@@ -9,6 +9,11 @@
 #include "base/UiTextTable.h"
 #include "store/ApplicationConfig.h"
 
+using namespace tillwise::base;
+using namespace tillwise::files;
+
+namespace tillwise::comms {
+
 namespace {
 
 constexpr int FirstType = 1;
@@ -192,3 +197,5 @@ bool RegisterFileTransfer::sendRecord(int wireRecord, bool remove)
     return BlockTransfer::send(m_job, FileCatalogue::registerFile(m_openType), wireRecord,
                                toWire(m_openType, *p, record), remove);
 }
+
+}  // namespace tillwise::comms

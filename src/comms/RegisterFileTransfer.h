@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace tillwise::comms {
+
 class JobContext;
 
 /// The register files of an application on the wire: which file types travel, where each
@@ -34,9 +36,9 @@ public:
     void transferAll();
 
     /// The place of wire record `wireRecord` (1-based) of `type`; none outside the file.
-    static std::optional<Place> place(int type, int wireRecord, const RecordContext& context);
+    static std::optional<Place> place(int type, int wireRecord, const files::RecordContext& context);
     /// Wire records of a type: the record count (type 35: one more for its head).
-    static int wireRecordCount(int type, const RecordContext& context);
+    static int wireRecordCount(int type, const files::RecordContext& context);
     /// The name the progress window shows for a type.
     static QString displayName(int type);
 
@@ -64,7 +66,9 @@ private:
     QByteArray readPlace(QFile& file, const Place& place);
 
     JobContext& m_job;
-    RecordContext m_context;
+    files::RecordContext m_context;
     QFile m_file;
     int m_openType = 0;
 };
+
+}  // namespace tillwise::comms

@@ -4,6 +4,10 @@
 #include "comms/FirmwareUpdateRules.h"
 #include "base/LineFile.h"
 
+using namespace tillwise::base;
+
+namespace tillwise::comms {
+
 namespace {
 
 bool blankOrControl(QChar c)
@@ -54,3 +58,5 @@ void RegisterInformation::readPart(const QByteArray& part, const UpdateListing& 
         }
     }
 }
+
+}  // namespace tillwise::comms

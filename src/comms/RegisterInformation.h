@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 
+namespace tillwise::comms {
+
 /// What the PC learns about a connected register's firmware with the register-information
 /// job: version text, serial number, the further figures, and whether a newer firmware file
 /// for this model lies in the program's Update folder.
@@ -26,3 +28,5 @@ public:
     /// number reads as 0. Without a listing the program's Update folder is read.
     void readPart(const QByteArray& part, const UpdateListing& updateListing = {});
 };
+
+}  // namespace tillwise::comms

@@ -6,6 +6,8 @@
 #include "comms/JobContext.h"
 #include "comms/LinkSettings.h"
 
+namespace tillwise::comms {
+
 namespace {
 
 constexpr qsizetype IdentityOffset = 48;
@@ -91,3 +93,5 @@ int RegisterInformationJob::run(JobContext& job, RegisterInformation& info, cons
     }
     return 1;
 }
+
+}  // namespace tillwise::comms

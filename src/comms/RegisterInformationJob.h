@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace tillwise::comms {
+
 class JobContext;
 
 /// The work of job kind 17 inside the register loop: identity, the two firmware-date
@@ -26,3 +28,5 @@ public:
     /// 100820 or later.
     static bool passesJobGate(const QString& identity);
 };
+
+}  // namespace tillwise::comms

@@ -8,6 +8,10 @@
 
 #include <QElapsedTimer>
 
+using namespace tillwise::base;
+
+namespace tillwise::comms {
+
 namespace {
 
 constexpr int MaxSends = 5;
@@ -206,3 +210,5 @@ void RegisterLink::endFailedJob()
         return;
     sendFrame(QByteArray(1, static_cast<char>(LinkBytes::Eot)));
 }
+
+}  // namespace tillwise::comms

@@ -12,6 +12,8 @@
 #include <atomic>
 #include <functional>
 
+namespace tillwise::comms {
+
 /// The request/response turn of the register link over one transport: frames a request,
 /// sends it, decodes the reply and applies the resend, SYN, echo and acceptance rules.
 class RegisterLink final {
@@ -70,3 +72,5 @@ private:
     int m_baudIndex = 3;
     int m_framesSent = 0;
 };
+
+}  // namespace tillwise::comms

@@ -4,6 +4,8 @@
 #include "comms/JobContext.h"
 #include "store/ApplicationConfig.h"
 
+namespace tillwise::comms {
+
 namespace {
 
 constexpr int kPassword = 575;
@@ -50,3 +52,4 @@ void RegisterSteps::clearMemory(JobContext& job)
     job.transact(LinkRequest::clearMemory());
 }
 
+}  // namespace tillwise::comms

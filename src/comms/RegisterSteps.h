@@ -1,3 +1,6 @@
+
+namespace tillwise::comms {
+
 #pragma once
 
 class JobContext;
@@ -15,3 +18,5 @@ public:
     static void setClock(JobContext& job);
     static void clearMemory(JobContext& job);
 };
+
+}  // namespace tillwise::comms

@@ -3,6 +3,10 @@
 #include "comms/JobContext.h"
 #include "base/UiTextTable.h"
 
+using namespace tillwise::base;
+
+namespace tillwise::comms {
+
 namespace ReportDefinitions {
 
 namespace {
@@ -76,3 +80,5 @@ void send(JobContext& job)
 }
 
 }  // namespace ReportDefinitions
+
+}  // namespace tillwise::comms

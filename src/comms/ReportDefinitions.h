@@ -4,6 +4,8 @@
 
 #include <span>
 
+namespace tillwise::comms {
+
 class JobContext;
 
 /// The built-in report definitions an install sends to a register with the VBC switch
@@ -15,3 +17,5 @@ std::span<const char* const> table();
 void send(JobContext& job);
 
 }  // namespace ReportDefinitions
+
+}  // namespace tillwise::comms

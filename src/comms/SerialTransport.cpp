@@ -12,6 +12,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+using namespace tillwise::base;
+
+namespace tillwise::comms {
+
 namespace {
 
 speed_t speedFor(int baud)
@@ -147,3 +151,5 @@ void SerialTransport::setModemLines(bool on)
     int lines = TIOCM_DTR | TIOCM_RTS;
     ::ioctl(m_fd, on ? TIOCMBIS : TIOCMBIC, &lines);
 }
+
+}  // namespace tillwise::comms

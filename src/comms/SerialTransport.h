@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace tillwise::comms {
+
 /// A serial line (a real tty or a pseudo-terminal) set to 8N1 raw, no flow control, DTR
 /// and RTS on; reads wait on the device with poll().
 class SerialTransport final : public Transport {
@@ -36,3 +38,5 @@ private:
     int m_fd = -1;
     int m_writeStallMs = 2000;
 };
+
+}  // namespace tillwise::comms

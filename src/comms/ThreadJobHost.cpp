@@ -5,6 +5,8 @@
 
 #include <thread>
 
+namespace tillwise::comms {
+
 void ThreadJobHost::run(JobContext& context, const std::function<void()>& work)
 {
     context.setProgress(m_progress);
@@ -27,3 +29,5 @@ void ThreadJobHost::abort()
     if (m_running)
         m_running->fail(JobErrors::UserBreak);
 }
+
+}  // namespace tillwise::comms

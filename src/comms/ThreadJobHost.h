@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+namespace tillwise::comms {
+
 class JobProgress;
 
 /// A job host without a window: runs the work on a thread of its own and waits for it,
@@ -24,3 +26,5 @@ private:
     std::mutex m_mutex;
     JobContext* m_running = nullptr;
 };
+
+}  // namespace tillwise::comms

@@ -17,6 +17,10 @@
 #include <algorithm>
 #include <mutex>
 
+using namespace tillwise::base;
+
+namespace tillwise::comms {
+
 namespace {
 
 constexpr int kRegisterNumberParameter = 53;
@@ -237,3 +241,5 @@ void TransferJob::endJob()
             connection.modem()->hangUpModem();
     }
 }
+
+}  // namespace tillwise::comms

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace tillwise::comms {
+
 class JobContext;
 
 /// The worker of a transfer job: runs on the job's thread from the first request to the
@@ -49,3 +51,5 @@ private:
     Options m_options;
     bool m_loggedIn = false;
 };
+
+}  // namespace tillwise::comms

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+namespace tillwise::comms {
+
 /// One way of moving bytes to a register: a serial line or a UDP socket. Framing, CRC and
 /// the transaction rules sit above it and are the same for every transport.
 class Transport {
@@ -26,3 +28,5 @@ public:
     /// byte stream needs it.
     virtual void drainInput(int ms) { (void)ms; }
 };
+
+}  // namespace tillwise::comms

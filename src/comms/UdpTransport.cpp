@@ -12,6 +12,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace tillwise::comms {
+
 UdpTransport::~UdpTransport()
 {
     close();
@@ -122,3 +124,5 @@ void UdpTransport::purge()
     while (::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT) >= 0) {
     }
 }
+
+}  // namespace tillwise::comms

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace tillwise::comms {
+
 /// An IPv4 UDP socket that sends datagrams to one target and takes replies only from that
 /// target; a receive waits on the socket at most the receive time-out (2000 ms).
 class UdpTransport final : public Transport {
@@ -37,3 +39,5 @@ private:
     std::uint16_t m_port = 0;
     int m_receiveTimeoutMs = 2000;
 };
+
+}  // namespace tillwise::comms

@@ -10,6 +10,12 @@
 #include "base/UiTextTable.h"
 #include "store/UpdateFile.h"
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::files;
+
+namespace tillwise::comms {
+
 namespace {
 
 constexpr int StoreManagementChanged = 11;
@@ -151,3 +157,5 @@ void UpdateFileTransfer::send()
         break;
     }
 }
+
+}  // namespace tillwise::comms

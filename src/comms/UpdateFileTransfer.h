@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tillwise::comms {
+
 class JobContext;
 
 /// Sends what the application's update file lists (jobs "All Changes" and "Only File
@@ -21,3 +23,5 @@ public:
 private:
     JobContext& m_job;
 };
+
+}  // namespace tillwise::comms

@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QProcess>
 
+using namespace tillwise::base;
+
+namespace tillwise::extras {
+
 namespace {
 
 struct PrefixModel {
@@ -136,3 +140,5 @@ QStringList UpdateLauncher::arguments(const Choice& choice, const QStringList& d
 void UpdateLauncher::setRunner(Runner runner_) { runner() = runner_ ? std::move(runner_) : startAndWait; }
 
 void UpdateLauncher::run(const QString& program, const QStringList& arguments) { runner()(program, arguments); }
+
+}  // namespace tillwise::extras

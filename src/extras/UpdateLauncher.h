@@ -6,7 +6,9 @@
 #include <functional>
 #include <optional>
 
-class SettingsRecord;
+namespace tillwise::base { class SettingsRecord; }
+
+namespace tillwise::extras {
 
 /// Everything the firmware-update offer needs apart from its window: where the updater
 /// program lies, which update file and model suit the register's firmware, the
@@ -41,10 +43,10 @@ public:
     static std::optional<Choice> chooseFile(const QString& firmwareVersion, const QStringList& files);
 
     /// "COM" + (port index + 1) for a serial connection, empty for LAN.
-    static QString serialDestination(const SettingsRecord& settings);
+    static QString serialDestination(const base::SettingsRecord& settings);
     /// The register address from `ipBase` as four decimal numbers separated by blanks
     /// for a LAN connection, empty otherwise.
-    static QString networkAddress(const SettingsRecord& settings);
+    static QString networkAddress(const base::SettingsRecord& settings);
     /// The destination's arguments: the serial destination when there is one, else
     /// "LAN" and the four address numbers; empty when there is neither.
     static QStringList destination(const QString& serial, const QString& network);
@@ -58,3 +60,5 @@ public:
     static void setRunner(Runner runner);
     static void run(const QString& program, const QStringList& arguments);
 };
+
+}  // namespace tillwise::extras

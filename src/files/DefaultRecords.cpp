@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+using namespace tillwise::base;
+
+namespace tillwise::files {
+
 namespace DefaultRecords {
 
 namespace {
@@ -156,3 +160,5 @@ QByteArray record(int n, qint64 r, const RecordContext& ctx)
 void setKeyboardProvider(KeyboardProvider provider) { keyboardProvider() = std::move(provider); }
 
 }  // namespace DefaultRecords
+
+}  // namespace tillwise::files

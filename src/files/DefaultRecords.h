@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace tillwise::files {
+
 /// The records written when a register file is created or extended: zero bytes with the
 /// file's default caption (numbered by the record number), its print word and the further
 /// values each file starts with.
@@ -28,3 +30,5 @@ using KeyboardProvider = std::function<QByteArray(int n, qint64 recordNumber, co
 void setKeyboardProvider(KeyboardProvider provider);
 
 }  // namespace DefaultRecords
+
+}  // namespace tillwise::files

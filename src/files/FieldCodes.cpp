@@ -1,5 +1,7 @@
 #include "files/FieldCodes.h"
 
+namespace tillwise::files {
+
 namespace FieldCodes {
 
 namespace {
@@ -120,3 +122,5 @@ int width(int code, int n, const RecordContext& ctx)
 }
 
 }  // namespace FieldCodes
+
+}  // namespace tillwise::files

@@ -2,6 +2,8 @@
 
 #include "files/RecordContext.h"
 
+namespace tillwise::files {
+
 /// The codes by which the file editor, the CSV exchange and the flag-caption tables address
 /// the fields of register file records, with each code's column caption and display width.
 namespace FieldCodes {
@@ -34,3 +36,5 @@ bool isList(int code);
 bool isFlagField(int code);
 
 }  // namespace FieldCodes
+
+}  // namespace tillwise::files

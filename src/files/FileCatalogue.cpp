@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+using namespace tillwise::base;
+
+namespace tillwise::files {
+
 namespace {
 using Keep = FileCatalogue::Keep;
 using Entry = FileCatalogue::Entry;
@@ -89,3 +93,5 @@ QString FileCatalogue::extension(int n)
 {
     return QStringLiteral(".V%1").arg(n, 2, 10, QLatin1Char('0'));
 }
+
+}  // namespace tillwise::files

@@ -5,6 +5,8 @@
 #include <optional>
 #include <span>
 
+namespace tillwise::files {
+
 /// The catalogue of register files: for every file number its name, the size of its PC
 /// record, the register file number used on the link and whether the file editor handles
 /// it. Files without a PC record exist in register memory only.
@@ -44,3 +46,5 @@ public:
     /// The file's extension: ".V" and the two-digit file number.
     static QString extension(int n);
 };
+
+}  // namespace tillwise::files

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace tillwise::files {
+
 namespace FileColumns {
 
 namespace {
@@ -146,3 +148,5 @@ std::vector<Column> columns(int n, const RecordContext& ctx)
 }
 
 }  // namespace FileColumns
+
+}  // namespace tillwise::files

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace tillwise::files {
+
 /// The columns the file editor shows for a register file, in order after the record-number
 /// column, as the configuration selects them.
 namespace FileColumns {
@@ -18,3 +20,5 @@ struct Column {
 std::vector<Column> columns(int n, const RecordContext& context);
 
 }  // namespace FileColumns
+
+}  // namespace tillwise::files

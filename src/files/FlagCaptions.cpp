@@ -3,6 +3,10 @@
 #include "files/FieldCodes.h"
 #include "base/UiTextTable.h"
 
+using namespace tillwise::base;
+
+namespace tillwise::files {
+
 namespace {
 struct OptionNames {
     int file;
@@ -126,3 +130,5 @@ QString caption(int n, int code, int bit, bool actionSteps)
 }
 
 }  // namespace FlagCaptions
+
+}  // namespace tillwise::files

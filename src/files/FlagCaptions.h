@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tillwise::files {
+
 /// The names of the bits of the Print and Options bit lists of every register file. Bits
 /// without a name are not offered by the bit panel.
 namespace FlagCaptions {
@@ -11,3 +13,5 @@ namespace FlagCaptions {
 QString caption(int n, int code, int bit, bool actionSteps = false);
 
 }  // namespace FlagCaptions
+
+}  // namespace tillwise::files

@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+using namespace tillwise::base;
+
+namespace tillwise::files {
+
 PluCodeIndex::PluCodeIndex(std::vector<Entry> entries, quint32 used)
     : m_entries(std::move(entries)), m_used(used)
 {
@@ -67,3 +71,5 @@ Status PluCodeIndex::save(const QString& path) const
         return Error{uiCaption(201) + QLatin1Char('\n') + path, 201};
     return Status::success();
 }
+
+}  // namespace tillwise::files

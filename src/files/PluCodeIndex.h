@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace tillwise::files {
+
 /// The PLU code index (file 62): a 4-byte count of used entries, then one 11-byte entry per
 /// article row: status byte (0 = free, 16 = in use), the article code as BCD 8 and the PLU
 /// record index (record number - 1, u16). It exists when a PLU code size is configured.
@@ -50,3 +52,5 @@ private:
     std::vector<Entry> m_entries;
     quint32 m_used = 0;
 };
+
+}  // namespace tillwise::files

@@ -5,6 +5,11 @@
 #include "base/LanguageFiles.h"
 #include "store/ApplicationConfig.h"
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+
+namespace tillwise::files {
+
 namespace {
 using namespace RecordEncoding;
 
@@ -134,3 +139,5 @@ bool RecordContext::keepsFile(int n) const
     }
     return false;
 }
+
+}  // namespace tillwise::files

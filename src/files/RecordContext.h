@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 
-class ApplicationConfig;
+namespace tillwise::store { class ApplicationConfig; }
+
+namespace tillwise::files {
 
 /// The configured counts and field sizes that shape the records of the register files:
 /// how many records each file has and how many bytes or characters of a field are in use.
@@ -73,7 +75,7 @@ struct RecordContext {
     /// reads as zeros where it ends), with the language mode of the loaded language.
     static RecordContext fromConfigBytes(const QByteArray& config);
     /// The same from the configuration of an application.
-    static RecordContext fromConfig(const ApplicationConfig& config);
+    static RecordContext fromConfig(const store::ApplicationConfig& config);
 
     qint64 recordsOf(int file) const;
     /// Records of the PC file n: the configured count; the upper key codes (58) have one
@@ -86,3 +88,5 @@ struct RecordContext {
     /// Whether the PC keeps file `n` (catalogue rule and the configured records).
     bool keepsFile(int n) const;
 };
+
+}  // namespace tillwise::files

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tillwise::files {
+
 namespace RecordEncoding {
 
 namespace {
@@ -240,3 +242,5 @@ std::optional<SignedDecimal> parseSignedDecimal(const QByteArray& text)
 }
 
 }  // namespace RecordEncoding
+
+}  // namespace tillwise::files

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace tillwise::files {
+
 /// The field encodings of register file records: fixed text slots, packed BCD with the
 /// least significant byte first, bit lists, little-endian integers, prices of up to 40
 /// bits and the signed decimals of inventory fields. Every reader checks the record's
@@ -70,3 +72,5 @@ QByteArray signedDecimalText(const SignedDecimal& value);
 std::optional<SignedDecimal> parseSignedDecimal(const QByteArray& text);
 
 }  // namespace RecordEncoding
+
+}  // namespace tillwise::files

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace tillwise::files {
+
 namespace RecordFieldCodec {
 
 namespace {
@@ -263,3 +265,5 @@ bool encode(int n, QByteArray& record, const std::vector<QByteArray>& texts, con
 }
 
 }  // namespace RecordFieldCodec
+
+}  // namespace tillwise::files

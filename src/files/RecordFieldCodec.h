@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace tillwise::files {
+
 /// Turns the fields of a register file record into the texts the file editor and the CSV
 /// exchange show, and typed texts back into the record. Texts stay 8-bit bytes.
 namespace RecordFieldCodec {
@@ -29,3 +31,5 @@ bool encode(int n, QByteArray& record, const std::vector<QByteArray>& texts, con
 int listCount(int n, int code, const QByteArray& record, const RecordContext& context);
 
 }  // namespace RecordFieldCodec
+
+}  // namespace tillwise::files

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tillwise::files {
+
 namespace RecordLayout {
 
 namespace {
@@ -129,3 +131,5 @@ std::optional<Field> field(int n, int code)
 }
 
 }  // namespace RecordLayout
+
+}  // namespace tillwise::files

@@ -3,6 +3,8 @@
 #include <optional>
 #include <span>
 
+namespace tillwise::files {
+
 /// Where each field of a register file's PC record lies and how it is encoded. Bytes that no
 /// field names are reserved: zero in new records and kept on edit.
 namespace RecordLayout {
@@ -44,3 +46,5 @@ std::span<const Field> fields(int n);
 std::optional<Field> field(int n, int code);
 
 }  // namespace RecordLayout
+
+}  // namespace tillwise::files

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace tillwise::files {
+
 namespace RecordLists {
 
 namespace {
@@ -202,3 +204,5 @@ bool setReportLinks(QByteArray& rec, const std::vector<ReportLink>& links, const
 }
 
 }  // namespace RecordLists
+
+}  // namespace tillwise::files

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace tillwise::files {
+
 /// The lists held inside register file records (Tax break points, Clerk pay rates, Macro
 /// keys, Menu items, look-up and condiment items, Action steps, User Reports links), read
 /// into rows of texts for the list editors and written back with their count byte. A list
@@ -44,3 +46,5 @@ std::vector<ReportLink> reportLinks(const QByteArray& record, const RecordContex
 bool setReportLinks(QByteArray& record, const std::vector<ReportLink>& links, const RecordContext& context);
 
 }  // namespace RecordLists
+
+}  // namespace tillwise::files

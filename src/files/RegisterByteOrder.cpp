@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tillwise::files {
+
 namespace RegisterByteOrder {
 
 namespace {
@@ -138,3 +140,5 @@ QByteArray fromRegisterOrder(int n, const QByteArray& record, const RecordContex
 }
 
 }  // namespace RegisterByteOrder
+
+}  // namespace tillwise::files

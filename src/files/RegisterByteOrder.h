@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace tillwise::files {
+
 /// Converts register file records between the PC byte order and the big-endian order of
 /// family-1 registers by reversing the bytes of their numeric fields. The conversion is
 /// its own inverse except for Macro's, whose key-code list depends on an option bit that is
@@ -26,3 +28,5 @@ QByteArray toRegisterOrder(int n, const QByteArray& record, const RecordContext&
 QByteArray fromRegisterOrder(int n, const QByteArray& record, const RecordContext& context);
 
 }  // namespace RegisterByteOrder
+
+}  // namespace tillwise::files

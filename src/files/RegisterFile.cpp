@@ -7,6 +7,10 @@
 
 #include <QFileInfo>
 
+using namespace tillwise::base;
+
+namespace tillwise::files {
+
 namespace {
 constexpr int kFileCreateError = 201;
 constexpr int kFileWriteError = 202;
@@ -156,3 +160,5 @@ Status RegisterFile::extend(qint64 count, const RecordContext& ctx, const Progre
         return fail(kFileWriteError);
     return Status::success();
 }
+
+}  // namespace tillwise::files

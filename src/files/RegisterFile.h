@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+namespace tillwise::files {
+
 /// One register file of an application on disk: a flat file of fixed-size PC records that
 /// stays on disk and is read and written record by record. Opening can create the file or
 /// extend it with default records up to the configured record count.
@@ -79,3 +81,5 @@ private:
     int m_number = 0;
     int m_recordSize = 0;
 };
+
+}  // namespace tillwise::files

@@ -2,6 +2,10 @@
 
 #include "store/ApplicationStore.h"
 
+using namespace tillwise::store;
+
+namespace tillwise::files {
+
 namespace RegisterFileChecker {
 
 bool checkFile(const QString& vapPath, int n, bool create, const RecordContext& context,
@@ -24,3 +28,5 @@ void install(const RegisterFile::ProgressFn& progress)
 }
 
 }  // namespace RegisterFileChecker
+
+}  // namespace tillwise::files

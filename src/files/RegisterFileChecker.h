@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace tillwise::files {
+
 /// Builds or extends the register files of an application after "New" and after the
 /// configuration dialog: the opener the application store calls for every file number.
 namespace RegisterFileChecker {
@@ -17,3 +19,5 @@ bool checkFile(const QString& vapPath, int n, bool create, const RecordContext& 
 void install(const RegisterFile::ProgressFn& progress = {});
 
 }  // namespace RegisterFileChecker
+
+}  // namespace tillwise::files

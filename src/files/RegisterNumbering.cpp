@@ -2,6 +2,8 @@
 
 #include "files/FileCatalogue.h"
 
+namespace tillwise::files {
+
 namespace {
 struct Range {
     int first;
@@ -56,3 +58,5 @@ bool usesPairForm(int fileNumber)
 }
 
 }  // namespace RegisterNumbering
+
+}  // namespace tillwise::files

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+namespace tillwise::files {
+
 /// The register-wide numbering of records used by the update file and the transfers: the
 /// register file number plus the record number, and the mapping of such a number back to
 /// the file it belongs to.
@@ -20,3 +22,5 @@ std::optional<int> recordOf(int number);
 bool usesPairForm(int fileNumber);
 
 }  // namespace RegisterNumbering
+
+}  // namespace tillwise::files

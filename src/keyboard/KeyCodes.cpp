@@ -5,6 +5,10 @@
 
 #include <array>
 
+using namespace tillwise::base;
+
+namespace tillwise::keyboard {
+
 namespace KeyCodes {
 namespace {
 
@@ -159,3 +163,5 @@ quint32 defaultBackground(int code, int keyboardType)
 }
 
 }  // namespace KeyCodes
+
+}  // namespace tillwise::keyboard

@@ -5,6 +5,8 @@
 
 #include <span>
 
+namespace tillwise::keyboard {
+
 /// The vocabulary of key codes and system codes: fixed functions, record keys and the
 /// register file each code refers to, and how codes are shown.
 namespace KeyCodes {
@@ -48,3 +50,5 @@ bool systemCodeFollowsKeyCode(int code);
 quint32 defaultBackground(int code, int keyboardType);
 
 }  // namespace KeyCodes
+
+}  // namespace tillwise::keyboard

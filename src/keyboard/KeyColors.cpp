@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdlib>
 
+namespace tillwise::keyboard {
+
 namespace KeyColors {
 namespace {
 
@@ -124,3 +126,5 @@ QColor pixelFromRgb565(quint16 value)
 }
 
 }  // namespace KeyColors
+
+}  // namespace tillwise::keyboard

@@ -4,6 +4,8 @@
 
 #include "keyboard/KeyboardTypes.h"
 
+namespace tillwise::keyboard {
+
 /// Colour conversions of keys and screen areas: Windows colour values, the VGA and 3-3-2
 /// palettes, and the RGB565 form of touch registers and key pictures.
 namespace KeyColors {
@@ -31,3 +33,5 @@ quint16 pixelToRgb565(const QColor& colour);
 QColor pixelFromRgb565(quint16 value);
 
 }  // namespace KeyColors
+
+}  // namespace tillwise::keyboard

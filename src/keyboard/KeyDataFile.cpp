@@ -8,6 +8,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+using namespace tillwise::base;
+
+namespace tillwise::keyboard {
+
 namespace {
 
 Error fileError(int textId, const QString& path) { return Error{uiCaption(textId) + QStringLiteral(": ") + path, textId}; }
@@ -188,3 +192,5 @@ Status convertKeyDataToV1(const QString& v57v2Path, const QString& v57Path, int 
         return record;
     });
 }
+
+}  // namespace tillwise::keyboard

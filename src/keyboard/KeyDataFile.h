@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace tillwise::keyboard {
+
 /// The editor's key font: what a default key record takes over.
 struct KeyFont {
     QByteArray name = "Courier New";
@@ -52,3 +54,5 @@ private:
 Status convertKeyDataToV2(const QString& v57Path, const QString& v57v2Path, int keyboardType);
 /// Copies `.V57V2` back to `.V57`.
 Status convertKeyDataToV1(const QString& v57v2Path, const QString& v57Path, int keyboardType);
+
+}  // namespace tillwise::keyboard

@@ -3,6 +3,10 @@
 #include "keyboard/KeyboardTypes.h"
 #include "base/UiTextTable.h"
 
+using namespace tillwise::base;
+
+namespace tillwise::keyboard {
+
 namespace {
 const QByteArray kMagic("VKBF1.00", 9);
 }
@@ -68,3 +72,5 @@ Result<KeyFile> KeyFile::fromBytes(const QByteArray& bytes, int currentType, int
     }
     return file;
 }
+
+}  // namespace tillwise::keyboard

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QList>
 
+namespace tillwise::keyboard {
+
 /// An exported keyboard (`.vkb2`, older `.vkb`): type, picture state, key and system
 /// codes of key numbers 1..256, the current level's key records in grid order and,
 /// optionally, its pictures.
@@ -36,3 +38,5 @@ struct KeyFile {
     static Result<KeyFile> fromBytes(const QByteArray& bytes, int currentType, int currentDepth, bool oldFormat,
                                      const QString& fileName);
 };
+
+}  // namespace tillwise::keyboard

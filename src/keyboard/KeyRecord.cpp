@@ -2,6 +2,8 @@
 
 #include "common/AnsiText.h"
 
+namespace tillwise::keyboard {
+
 KeyRecord KeyRecord::fromBytes(const QByteArray& bytes)
 {
     KeyRecord record;
@@ -75,3 +77,5 @@ KeyRecord KeyRecord::cleared()
     record.setBackground(0xFFFFFF);
     return record;
 }
+
+}  // namespace tillwise::keyboard

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QList>
 
+namespace tillwise::keyboard {
+
 /// One key of a key data file (164 bytes): display kind, four text lines, colours,
 /// character set, size and layout flags, font style and font name.
 class KeyRecord {
@@ -69,3 +71,5 @@ private:
 
     QByteArray m_bytes;
 };
+
+}  // namespace tillwise::keyboard

@@ -6,6 +6,11 @@
 
 #include <QFile>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+
+namespace tillwise::keyboard {
+
 namespace KeyboardLevels {
 namespace {
 
@@ -92,3 +97,5 @@ void importLevelCodes(ApplicationConfig& config, const QString& v23Path)
 }
 
 }  // namespace KeyboardLevels
+
+}  // namespace tillwise::keyboard

@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
-class ApplicationConfig;
+namespace tillwise::store { class ApplicationConfig; }
+
+namespace tillwise::keyboard {
 
 /// The keyboard level files: `.V23` (levels of the standard keyboard), `.V58` (key codes
 /// 129..256 per level, with large keyboards) and `.V35` (levels of the extra keyboard),
@@ -30,7 +32,7 @@ struct Level {
 /// The default record of a keyboard level file (23, 35 or 58) for record `index`: an
 /// empty name and the configuration's current key codes for the first level, empty codes
 /// for the others. Empty for other files.
-QByteArray defaultRecord(int fileNumber, int index, const ApplicationConfig& config);
+QByteArray defaultRecord(int fileNumber, int index, const store::ApplicationConfig& config);
 
 /// Reads level `index` (0-based) of `.V23`.
 Result<Level> readLevel(const QString& v23Path, int index);
@@ -42,6 +44,8 @@ Status writeLevel(const QString& v23Path, int index, const Level& level, int key
 /// configuration from record 0 of `.V23` (types 11 and 17: the packed codes of every level
 /// one after another; other types: the 256 bytes as they stand). A missing file changes
 /// nothing.
-void importLevelCodes(ApplicationConfig& config, const QString& v23Path);
+void importLevelCodes(store::ApplicationConfig& config, const QString& v23Path);
 
 }  // namespace KeyboardLevels
+
+}  // namespace tillwise::keyboard

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace tillwise::keyboard {
+
 namespace KeyboardTypes {
 namespace {
 
@@ -162,3 +164,5 @@ std::optional<int> bitmapSlot(int type, int gridRow, int column, int level)
 }
 
 }  // namespace KeyboardTypes
+
+}  // namespace tillwise::keyboard

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+namespace tillwise::keyboard {
+
 /// The fixed table of keyboard types: grid, keys per level, touch or not, colour model,
 /// and where each key number sits on the grid and in the key bitmap file.
 namespace KeyboardTypes {
@@ -55,3 +57,5 @@ int bytesPerPixel(int type, bool colorKeyBitmaps);
 std::optional<int> bitmapSlot(int type, int gridRow, int column, int level);
 
 }  // namespace KeyboardTypes
+
+}  // namespace tillwise::keyboard

@@ -4,6 +4,8 @@
 #include "keyboard/KeyColors.h"
 #include "keyboard/KeyboardTypes.h"
 
+namespace tillwise::keyboard {
+
 RegisterKeyRecord RegisterKeyRecord::fromBytes(const QByteArray& bytes)
 {
     RegisterKeyRecord record;
@@ -123,3 +125,5 @@ KeyRecord keyRecordFromRegisterKeyRecord(const RegisterKeyRecord& record, int ke
     result.setFontName(sansSerifKeyFont ? QByteArrayLiteral("MS Sans Serif") : QByteArrayLiteral("Courier New"));
     return result;
 }
+
+}  // namespace tillwise::keyboard

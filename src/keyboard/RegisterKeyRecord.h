@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+namespace tillwise::keyboard {
+
 /// One key as touch registers exchange it (36 bytes): flags, text and background colour,
 /// and up to three centred text lines packed into 31 bytes.
 class RegisterKeyRecord {
@@ -44,3 +46,5 @@ RegisterKeyRecord registerKeyRecordFromKeyRecord(const KeyRecord& record, int ke
 /// "MS Sans Serif" instead of "Courier New".
 KeyRecord keyRecordFromRegisterKeyRecord(const RegisterKeyRecord& record, int keyboardType, int keyNumber,
                                          bool sansSerifKeyFont);
+
+}  // namespace tillwise::keyboard

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace tillwise::options {
+
 namespace LogoKinds {
 namespace {
 
@@ -54,3 +56,5 @@ int printerWidth(const PrinterWidth& printer)
 }
 
 }  // namespace LogoKinds
+
+}  // namespace tillwise::options

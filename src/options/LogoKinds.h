@@ -5,6 +5,8 @@
 
 #include <span>
 
+namespace tillwise::options {
+
 /// The three logos of an application: editor mode, caption, file, size index in the
 /// configuration, update entry and help topic; their maximum sizes and the printer
 /// widths the editor offers.
@@ -37,3 +39,5 @@ QString printerName(const PrinterWidth& printer);
 int printerWidth(const PrinterWidth& printer);
 
 }  // namespace LogoKinds
+
+}  // namespace tillwise::options

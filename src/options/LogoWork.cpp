@@ -2,6 +2,8 @@
 
 #include "options/PictureOperations.h"
 
+namespace tillwise::options {
+
 namespace {
 
 QImage blackAndWhite(const QImage& picture)
@@ -131,3 +133,5 @@ void LogoWork::resizeShown(bool force)
 }
 
 QImage LogoWork::shownMono() const { return PictureOperations::toMono(m_shown); }
+
+}  // namespace tillwise::options

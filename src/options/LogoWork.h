@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QSize>
 
+namespace tillwise::options {
+
 /// The pictures behind the logo editor: the loaded picture in grey, its threshold and
 /// dithered forms, the grey fitted to the working size, and the shown black-and-white
 /// logo, with the rules that decide what is recomputed when.
@@ -59,3 +61,5 @@ private:
     bool m_changed = false;
     bool m_recalcEnabled = false;
 };
+
+}  // namespace tillwise::options

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace tillwise::options {
+
 namespace PictureOperations {
 namespace {
 
@@ -182,3 +184,5 @@ QImage toMono(const QImage& picture)
 }
 
 }  // namespace PictureOperations
+
+}  // namespace tillwise::options

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+namespace tillwise::options {
+
 /// Picture operations for logos and key pictures, without state. Pictures are 24-bit
 /// colour unless a 1-bit picture is asked for; every operation works in place.
 namespace PictureOperations {
@@ -39,3 +41,5 @@ void fitPicture(QImage& picture, QSize size, QColor background);
 QImage toMono(const QImage& picture);
 
 }  // namespace PictureOperations
+
+}  // namespace tillwise::options

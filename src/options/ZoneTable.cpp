@@ -2,6 +2,10 @@
 
 #include "store/ApplicationConfig.h"
 
+using namespace tillwise::store;
+
+namespace tillwise::options {
+
 namespace {
 
 constexpr int PriceLevelsFile = 26;
@@ -114,3 +118,5 @@ void ZoneTable::apply(ApplicationConfig& config, const QList<Row>& rows) const
         }
     }
 }
+
+}  // namespace tillwise::options

@@ -3,7 +3,9 @@
 #include <QList>
 #include <QString>
 
-class ApplicationConfig;
+namespace tillwise::store { class ApplicationConfig; }
+
+namespace tillwise::options {
 
 /// The zone tables and the tare table of the configuration as the table editor shows
 /// them: rows of (value text, price level text), with the input rules applied on write.
@@ -24,14 +26,14 @@ public:
     /// Help topic of the mode.
     int helpTopic() const;
     /// Rows of the table: the stored zone count, 10 for tare.
-    int rowCount(const ApplicationConfig& config) const;
+    int rowCount(const store::ApplicationConfig& config) const;
     /// Price levels exist with two or more records of the Price Levels file (zones only).
-    bool showsLevels(const ApplicationConfig& config) const;
+    bool showsLevels(const store::ApplicationConfig& config) const;
     /// The rows as the grid shows them.
-    QList<Row> rows(const ApplicationConfig& config) const;
+    QList<Row> rows(const store::ApplicationConfig& config) const;
     /// Writes typed rows back: numbers read leniently (empty or invalid: 0), each value
     /// limited as its table demands, levels above the level count become 0.
-    void apply(ApplicationConfig& config, const QList<Row>& rows) const;
+    void apply(store::ApplicationConfig& config, const QList<Row>& rows) const;
 
 private:
     int valueOffset(int row) const;
@@ -40,3 +42,5 @@ private:
 
     Mode m_mode;
 };
+
+}  // namespace tillwise::options

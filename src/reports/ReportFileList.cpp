@@ -3,6 +3,11 @@
 #include "store/TextRecord.h"
 #include "base/UiTextTable.h"
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+
+namespace tillwise::reports {
+
 namespace ReportFileList {
 
 namespace {
@@ -27,3 +32,5 @@ QByteArray name(int entry, const TextRecord& texts)
 }
 
 }  // namespace ReportFileList
+
+}  // namespace tillwise::reports

@@ -4,7 +4,9 @@
 
 #include <span>
 
-class TextRecord;
+namespace tillwise::store { class TextRecord; }
+
+namespace tillwise::reports {
 
 /// The report files a User Reports link can name: entry k (1..25) is a register report
 /// number, entry 0 ends the list of links.
@@ -16,6 +18,8 @@ std::span<const int> reportNumbers();
 int reportNumber(int entry);
 /// The name shown for entry k: "End of List" for 0, the report's name from the text
 /// record (with its fallbacks) for 1..25, "unknown Report" otherwise.
-QByteArray name(int entry, const TextRecord& texts);
+QByteArray name(int entry, const store::TextRecord& texts);
 
 }  // namespace ReportFileList
+
+}  // namespace tillwise::reports

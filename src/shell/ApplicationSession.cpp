@@ -5,6 +5,11 @@
 #include "shell/ShellState.h"
 #include "base/ProgramPreferences.h"
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+
+namespace tillwise::shell {
+
 ApplicationSession::Hooks& ApplicationSession::hooks()
 {
     static Hooks hooks;
@@ -65,3 +70,5 @@ bool ApplicationSession::postLoadChecks(const PasswordCheck::Ask& ask)
     }
     return true;
 }
+
+}  // namespace tillwise::shell

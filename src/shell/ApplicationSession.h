@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace tillwise::shell {
+
 /// Makes an application current for the main window: closes the open one, loads the
 /// new one through the store's hooks and runs the checks every newly opened
 /// application passes.
@@ -43,3 +45,5 @@ public:
     /// Saves and closes the open application when there is one.
     static void close();
 };
+
+}  // namespace tillwise::shell

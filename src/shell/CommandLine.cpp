@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tillwise::shell {
+
 namespace {
 // The hidden codes are assembled one character at a time from offsets so that neither
 // appears as a whole anywhere in the program file.
@@ -59,3 +61,5 @@ CommandLine::Request CommandLine::parse(const QStringList& parameters)
         request.kind = Kind::None;
     return request;
 }
+
+}  // namespace tillwise::shell

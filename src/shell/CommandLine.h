@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tillwise::shell {
+
 /// Reads the program's command line: the two hidden codes, the fiscal-module version
 /// keywords and an application or container path (blanks allowed without quotes).
 class CommandLine final {
@@ -37,3 +39,5 @@ public:
     static constexpr const char* FiscalKeyword = "IPYRVQPJI";
     static constexpr const char* FiscalServiceKeyword = "VSETXK58FM";
 };
+
+}  // namespace tillwise::shell

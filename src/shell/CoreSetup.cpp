@@ -7,6 +7,13 @@
 #include "base/SettingsRecord.h"
 #include "store/ApplicationStore.h"
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::files;
+using namespace tillwise::keyboard;
+
+namespace tillwise::shell {
+
 void CoreSetup::install()
 {
     RegisterFileChecker::install();
@@ -21,3 +28,5 @@ void CoreSetup::install()
     hooks.afterHeaderSaved = [](const QString& vapPath) { SettingsRecord::current().save(vapPath); };
     store.setHooks(hooks);
 }
+
+}  // namespace tillwise::shell

@@ -1,3 +1,6 @@
+
+namespace tillwise::shell {
+
 #pragma once
 
 /// Joins the core parts that meet only at run time: the register files build and extend
@@ -8,3 +11,5 @@
 namespace CoreSetup {
 void install();
 }
+
+}  // namespace tillwise::shell

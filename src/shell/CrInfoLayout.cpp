@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tillwise::shell {
+
 CrInfoLayout::Result CrInfoLayout::compute(const Input& in)
 {
     Result out;
@@ -24,3 +26,5 @@ CrInfoLayout::Result CrInfoLayout::compute(const Input& in)
         out.update = QRect(in.updateLeft, 8, in.updateWidth, in.updateHeight);
     return out;
 }
+
+}  // namespace tillwise::shell

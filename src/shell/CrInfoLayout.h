@@ -2,6 +2,8 @@
 
 #include <QRect>
 
+namespace tillwise::shell {
+
 /// The arithmetic of the main window's register-information panel: from the widths of its
 /// labels, where each label goes and how large the panel is, with or without the
 /// "Update available" line.
@@ -31,3 +33,5 @@ public:
 
     static Result compute(const Input& input);
 };
+
+}  // namespace tillwise::shell

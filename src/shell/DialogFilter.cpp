@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace tillwise::shell {
+
 QString DialogFilter::getExtention(const QString& filter, int index)
 {
     if (filter.isEmpty() || index < 1)
@@ -41,3 +43,5 @@ QString DialogFilter::withExtension(const QString& path, const QString& extensio
     const QString suffix = QLatin1Char('.') + extension;
     return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
 }
+
+}  // namespace tillwise::shell

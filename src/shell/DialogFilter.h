@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tillwise::shell {
+
 /// File-dialog filters in the program's own form: description and pattern pairs
 /// separated by "|" ("Reports (*.csv)|*.csv|Binary (*.vrb)|*.vrb").
 class DialogFilter final {
@@ -15,3 +17,5 @@ public:
     /// unchanged when the extension is empty or a wildcard.
     static QString withExtension(const QString& path, const QString& extension);
 };
+
+}  // namespace tillwise::shell

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace tillwise::shell {
+
 MainCommands& MainCommands::instance()
 {
     static MainCommands commands;
@@ -38,3 +40,5 @@ bool MainCommands::run(const QString& name) const
     handler();
     return true;
 }
+
+}  // namespace tillwise::shell

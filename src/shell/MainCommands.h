@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace tillwise::shell {
+
 /// The registry through which the main menu's items are wired: one handler per item
 /// object name ("M_loaddisk_5", "hist01", ...). Whoever builds a command registers it
 /// here; an item without a handler stays disabled.
@@ -31,3 +33,5 @@ private:
     QHash<QString, const void*> m_owners;
     int m_generation = 0;
 };
+
+}  // namespace tillwise::shell

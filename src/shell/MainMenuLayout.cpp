@@ -1,5 +1,7 @@
 #include "shell/MainMenuLayout.h"
 
+namespace tillwise::shell {
+
 namespace {
 using K = MainMenuEntry::Kind;
 
@@ -140,3 +142,5 @@ constexpr MainMenuEntry kLayout[] = {
 }  // namespace
 
 std::span<const MainMenuEntry> mainMenuLayout() { return kLayout; }
+
+}  // namespace tillwise::shell

@@ -2,6 +2,8 @@
 
 #include <span>
 
+namespace tillwise::shell {
+
 /// The main window's menu tree as data: every menu, item and separator with its
 /// object name, parent, caption text ID and design-time caption, in display order.
 struct MainMenuEntry {
@@ -22,3 +24,5 @@ struct MainMenuEntry {
 };
 
 std::span<const MainMenuEntry> mainMenuLayout();
+
+}  // namespace tillwise::shell

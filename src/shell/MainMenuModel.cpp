@@ -3,6 +3,10 @@
 #include "shell/MainMenuLayout.h"
 #include "shell/RecentApplications.h"
 
+using namespace tillwise::store;
+
+namespace tillwise::shell {
+
 namespace {
 bool always(const MenuConfigView&) { return true; }
 
@@ -223,3 +227,5 @@ MainMenuModel::StatusTexts MainMenuModel::refresh(const RefreshInput& input, con
     state(QStringLiteral("M_defaultloading")).checked = input.defaultLoading;
     return status;
 }
+
+}  // namespace tillwise::shell

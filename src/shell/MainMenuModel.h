@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace tillwise::shell {
+
 class RecentApplications;
 
 /// Caption, visibility, enabled and check state of every main-menu entry, and the
@@ -75,3 +77,5 @@ private:
     QHash<QString, int> m_textIds;
     ItemState m_unknown;
 };
+
+}  // namespace tillwise::shell

@@ -1,5 +1,9 @@
 #include "shell/MenuConfigView.h"
 
+using namespace tillwise::store;
+
+namespace tillwise::shell {
+
 namespace {
 const ApplicationConfig& zeroRecord()
 {
@@ -32,3 +36,5 @@ bool MenuConfigView::balanceFileShown(int file) const
 bool MenuConfigView::menuFlagSet() const { return m_config->fileFlag(25, 0); }
 
 bool MenuConfigView::storeManagement() const { return m_config->fileFlag(4, 10); }
+
+}  // namespace tillwise::shell

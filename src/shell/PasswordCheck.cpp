@@ -5,6 +5,10 @@
 #include "shell/ShellState.h"
 #include "base/UiTextTable.h"
 
+using namespace tillwise::base;
+
+namespace tillwise::shell {
+
 namespace {
 // The typed text as a decimal number; 0 when it is not one.
 quint32 typedNumber(const QString& text)
@@ -41,3 +45,5 @@ bool PasswordCheck::run(Mode mode, const Ask& ask)
     shell.configuration().setDealerId(typedNumber(*typed));
     return true;
 }
+
+}  // namespace tillwise::shell

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+namespace tillwise::shell {
+
 /// The login-number check of an opened application (mode 1) and the entry of a login
 /// number before register jobs when no application is open (mode 0).
 class PasswordCheck final {
@@ -17,3 +19,5 @@ public:
     /// Uses the shell state's application path and configuration record.
     static bool run(Mode mode, const Ask& ask);
 };
+
+}  // namespace tillwise::shell

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+namespace tillwise::shell {
+
 bool RecentApplications::load(const QString& path)
 {
     m_entries.clear();
@@ -52,3 +54,5 @@ QString RecentApplications::itemCaption(int index, const QString& path)
 {
     return QStringLiteral("&%1 ").arg(index + 1) + path;
 }
+
+}  // namespace tillwise::shell

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tillwise::shell {
+
 /// The recent-applications list of the main window (most recent first) and its `.HST`
 /// file, one path per line.
 class RecentApplications final {
@@ -37,3 +39,5 @@ public:
 private:
     QStringList m_entries;
 };
+
+}  // namespace tillwise::shell

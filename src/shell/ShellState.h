@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace tillwise::shell {
+
 /// The program-wide state the main window keeps for the rest of the program besides the
 /// open application's path (`CurrentApplication`): its configuration record, the hidden service mode, the protocol
 /// variant and the modem connection flag.
@@ -22,20 +24,22 @@ public:
     /// setting was switched; sending changes refuses while it is set.
     bool configurationResult = false;
 
-    bool applicationOpen() const { return CurrentApplication::isOpen(); }
+    bool applicationOpen() const { return base::CurrentApplication::isOpen(); }
     /// The name the status bar and recent list show: container name, else the path.
-    QString shownName() const { return containerName.isEmpty() ? CurrentApplication::path() : containerName; }
+    QString shownName() const { return containerName.isEmpty() ? base::CurrentApplication::path() : containerName; }
 
     /// The open application's configuration record that the menu rules and the
     /// password check read: the application store's once attached, else a zero record.
-    ApplicationConfig& configuration() { return m_attached ? *m_attached : m_own; }
+    store::ApplicationConfig& configuration() { return m_attached ? *m_attached : m_own; }
     /// Makes `record` (owned by the caller) the record read; nullptr detaches.
-    void attachConfiguration(ApplicationConfig* record) { m_attached = record; }
+    void attachConfiguration(store::ApplicationConfig* record) { m_attached = record; }
 
     /// Back to the start-up state with a zero record of its own (tests).
     void reset() { *this = ShellState(); }
 
 private:
-    ApplicationConfig m_own;
-    ApplicationConfig* m_attached = nullptr;
+    store::ApplicationConfig m_own;
+    store::ApplicationConfig* m_attached = nullptr;
 };
+
+}  // namespace tillwise::shell

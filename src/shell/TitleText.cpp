@@ -1,5 +1,7 @@
 #include "shell/TitleText.h"
 
+namespace tillwise::shell {
+
 TitleText TitleText::fromText(const QString& text0)
 {
     TitleText result;
@@ -14,3 +16,5 @@ TitleText TitleText::fromText(const QString& text0)
     result.title = result.title.trimmed();
     return result;
 }
+
+}  // namespace tillwise::shell

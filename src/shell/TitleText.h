@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tillwise::shell {
+
 /// Turns text 0 into the window title and decides the protocol variant: a title that
 /// ends in the marker "$COV" selects the alternative link framing.
 struct TitleText {
@@ -11,3 +13,5 @@ struct TitleText {
 
     static TitleText fromText(const QString& text0);
 };
+
+}  // namespace tillwise::shell

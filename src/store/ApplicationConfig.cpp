@@ -4,6 +4,7 @@
 #include "store/DefaultConfig.h"
 #include "store/FileSizingLayout.h"
 
+namespace tillwise::store {
 
 ApplicationConfig::ApplicationConfig() { m_bytes.fill(0); }
 
@@ -343,3 +344,5 @@ void ApplicationConfig::setNetworkAddress(int index, std::uint32_t address)
     if (index >= 0 && index < 3)
         setU32(NetworkAddressesOffset + 4 * index, address);
 }
+
+}  // namespace tillwise::store

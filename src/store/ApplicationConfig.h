@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+namespace tillwise::store {
+
 class FileSizing;
 
 /// The 5111-byte configuration record of one application: model and country, per-file
@@ -286,3 +288,5 @@ private:
     ApplicationConfig* m_config;
     int m_file;
 };
+
+}  // namespace tillwise::store

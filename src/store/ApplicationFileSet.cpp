@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace tillwise::base;
+
+namespace tillwise::store {
+
 namespace {
 constexpr int kTextCreateError = 201;
 constexpr int kPluFile = 4;
@@ -93,3 +97,5 @@ bool ApplicationFileSet::restoreTwin(const QString& registerFilePath)
 }
 
 void ApplicationFileSet::dropTwin(const QString& registerFilePath) { QFile::remove(twinPath(registerFilePath)); }
+
+}  // namespace tillwise::store

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace tillwise::store {
+
 /// The files of one application (base path B: B.VAP, B.V00, B.V01..B.V66, B.V57V2, B.VUP,
 /// B.VST, B.VSM) and the chores on them: delete, copy, backup twins.
 class ApplicationFileSet final {
@@ -36,3 +38,5 @@ public:
     /// After an editor closed: the twin goes.
     static void dropTwin(const QString& registerFilePath);
 };
+
+}  // namespace tillwise::store

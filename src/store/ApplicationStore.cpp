@@ -17,6 +17,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace tillwise::base;
+
+namespace tillwise::store {
+
 namespace {
 constexpr int kTextCreateError = 201;
 constexpr int kTextReadError = 203;
@@ -416,3 +420,5 @@ bool ApplicationStore::backupBeforeOverwrite(const QString& target)
         all = FileOperations::copyFile(file, folder + QLatin1Char('/') + QFileInfo(file).fileName()) && all;
     return all;
 }
+
+}  // namespace tillwise::store

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+namespace tillwise::store {
+
 class ContainerArchive;
 
 /// The open application of the program: its configuration record and text record in
@@ -112,3 +114,5 @@ private:
     Hooks m_hooks;
     std::unique_ptr<ContainerArchive> m_vcc;
 };
+
+}  // namespace tillwise::store

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tillwise::store {
+
 namespace {
 using Run = ConfigByteOrder::Run;
 
@@ -40,3 +42,5 @@ void ConfigByteOrder::reverse(std::uint8_t* record)
             std::reverse(p, p + run.width);
         }
 }
+
+}  // namespace tillwise::store

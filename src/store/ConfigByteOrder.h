@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace tillwise::store {
+
 /// The fields of the configuration record that a family-1 register keeps big-endian, and
 /// the in-place reversal that converts the record in either direction.
 class ConfigByteOrder final {
@@ -15,3 +17,5 @@ public:
     /// Reverses the bytes of every listed number in a 5111-byte record.
     static void reverse(std::uint8_t* record);
 };
+
+}  // namespace tillwise::store

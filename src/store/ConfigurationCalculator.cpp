@@ -9,6 +9,10 @@
 #include "store/ModelLimits.h"
 #include "store/VbcForcing.h"
 
+using namespace tillwise::base;
+
+namespace tillwise::store {
+
 namespace {
 // Special entries of fileBase.
 constexpr int kCountryArea = 39;
@@ -224,3 +228,5 @@ QString ConfigurationCalculator::statusText() const
         text += QStringLiteral(" (Data: ") + QString::number(m_familyTwoData) + QStringLiteral(" bytes)");
     return text;
 }
+
+}  // namespace tillwise::store

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace tillwise::store {
+
 class ApplicationConfig;
 
 /// One row of the configuration table: a register file with its record count, the record
@@ -61,3 +63,5 @@ private:
     std::array<ConfigTableRow, 42> m_rows{};
     std::int64_t m_familyTwoData = 0;
 };
+
+}  // namespace tillwise::store

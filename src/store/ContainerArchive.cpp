@@ -15,6 +15,10 @@
 
 #include <cctype>
 
+using namespace tillwise::base;
+
+namespace tillwise::store {
+
 namespace {
 const QString kCreateStamp = QStringLiteral("createStamp");
 const QString kDefaultSet = QStringLiteral("default.set");
@@ -606,3 +610,5 @@ QString ContainerArchive::readTimeStamp(const QString& containerPath)
     zip_discard(archive);
     return result;
 }
+
+}  // namespace tillwise::store

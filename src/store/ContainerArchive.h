@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace tillwise::store {
+
 /// The configuration container of the open application: a ZIP archive (.vcc) unpacked
 /// into a hidden working folder beside it while open, protected by a lock file, packed
 /// back on close.
@@ -112,3 +114,5 @@ private:
     std::function<QString()> m_chooseSaveAs;
     std::function<QDateTime()> m_clock;
 };
+
+}  // namespace tillwise::store

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <span>
 
+namespace tillwise::store {
+
 namespace {
 using Preset = CountryPresets::Preset;
 
@@ -150,3 +152,5 @@ bool CountryPresets::clerkSelectionLocked(const ApplicationConfig& config, int f
 {
     return preset(config) == Preset::Belgium && contains(kBelgiumClerkFiles, file);
 }
+
+}  // namespace tillwise::store

@@ -1,3 +1,6 @@
+
+namespace tillwise::store {
+
 #pragma once
 
 class ApplicationConfig;
@@ -21,3 +24,5 @@ public:
     /// The period-1 "Clerk" report selection of file n (Belgium).
     static bool clerkSelectionLocked(const ApplicationConfig& config, int file);
 };
+
+}  // namespace tillwise::store

@@ -3,6 +3,8 @@
 #include "store/ApplicationConfig.h"
 #include "store/ConfigurationCalculator.h"
 
+namespace tillwise::store {
+
 namespace {
 struct DefaultFile {
     int file;
@@ -66,3 +68,5 @@ ApplicationConfig DefaultConfig::build()
     ConfigurationCalculator(config).recompute();
     return config;
 }
+
+}  // namespace tillwise::store

@@ -1,3 +1,6 @@
+
+namespace tillwise::store {
+
 #pragma once
 
 class ApplicationConfig;
@@ -9,3 +12,5 @@ class DefaultConfig final {
 public:
     static ApplicationConfig build();
 };
+
+}  // namespace tillwise::store

@@ -4,6 +4,10 @@
 #include "store/ApplicationConfig.h"
 #include "store/ModelLimits.h"
 
+using namespace tillwise::base;
+
+namespace tillwise::store {
+
 namespace {
 using F = SizingField;
 using Item = FileConfigChoices::Item;
@@ -314,3 +318,5 @@ void FileConfigChoices::storeFlag(ApplicationConfig& c, const FlagChoice& choice
 {
     c.setFileFlag(choice.file, choice.bit, ticked != choice.inverted);
 }
+
+}  // namespace tillwise::store

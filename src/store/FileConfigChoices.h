@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace tillwise::store {
+
 class ApplicationConfig;
 
 /// What the file configuration dialog offers for one register file on the record's model:
@@ -48,3 +50,5 @@ public:
     static bool flagValue(const ApplicationConfig& config, const FlagChoice& choice);
     static void storeFlag(ApplicationConfig& config, const FlagChoice& choice, bool ticked);
 };
+
+}  // namespace tillwise::store

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace tillwise::store {
+
 QString FileOperations::basePath(const QString& path)
 {
     const QFileInfo info(path);
@@ -86,3 +88,5 @@ bool FileOperations::createEmptyFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
+
+}  // namespace tillwise::store

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tillwise::store {
+
 /// File and folder chores shared by the application store and the containers: file sets
 /// by base name, copies, backups and the removal of working folders.
 class FileOperations final {
@@ -31,3 +33,5 @@ public:
     /// Creates an empty file, or empties an existing one.
     static bool createEmptyFile(const QString& path);
 };
+
+}  // namespace tillwise::store

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <bit>
 
+namespace tillwise::store {
+
 namespace {
 using F = SizingField;
 using Config = ApplicationConfig;
@@ -364,3 +366,5 @@ FileSize FileSizeCalculator::computePlu()
     }
     return result;
 }
+
+}  // namespace tillwise::store

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace tillwise::store {
+
 class ApplicationConfig;
 
 /// What one register file takes in register memory.
@@ -36,3 +38,5 @@ private:
     ApplicationConfig& m_config;
     bool m_familyTwo = false;
 };
+
+}  // namespace tillwise::store

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace tillwise::store {
+
 namespace {
 using F = SizingField;
 using W = FileSizingLayout::Width;
@@ -120,3 +122,5 @@ int FileSizingLayout::nameTextId(int file)
             return own[1];
     return file + 99;
 }
+
+}  // namespace tillwise::store

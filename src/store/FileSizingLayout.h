@@ -2,6 +2,8 @@
 
 #include "store/SizingField.h"
 
+namespace tillwise::store {
+
 /// Where the sizing fields of each register file (1..41) live inside the configuration
 /// record: offset and width of every field, and the offset of the file's report layout.
 class FileSizingLayout final {
@@ -27,3 +29,5 @@ public:
     /// Text ID of the file's display name.
     static int nameTextId(int file);
 };
+
+}  // namespace tillwise::store

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+namespace tillwise::store {
+
 namespace {
 constexpr int kCreateError = 201;
 constexpr int kWriteError = 202;
@@ -32,3 +34,5 @@ Status HeaderFile::write(const QString& path, const QByteArray& magic, const QBy
         return Error{path, kWriteError};
     return Status::success();
 }
+
+}  // namespace tillwise::store

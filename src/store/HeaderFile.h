@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace tillwise::store {
+
 /// Reads and writes the two header files of an application (.VAP: "VAPP1.00" + the
 /// configuration record; .V00: "VTXT1.00" + the text record). A write goes to a new file
 /// that replaces the old one only when complete, so a crash or a full disk never leaves a
@@ -25,3 +27,5 @@ public:
     /// code 201 (the file cannot be created) or 202 (the write failed).
     static Status write(const QString& path, const QByteArray& magic, const QByteArray& data);
 };
+
+}  // namespace tillwise::store

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 
+namespace tillwise::store {
+
 QSize LogoFiles::graphicLogoSize(int kind)
 {
     static constexpr QSize kSizes[] = {{120, 90}, {240, 90}, {288, 216}, {576, 216}, {432, 216}, {576, 90}, {384, 90}};
@@ -34,3 +36,5 @@ bool LogoFiles::prepare(const QString& path, const QSize& size, bool keepPicture
     }
     return picture.save(path, "BMP");
 }
+
+}  // namespace tillwise::store

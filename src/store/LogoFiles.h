@@ -3,6 +3,8 @@
 #include <QSize>
 #include <QString>
 
+namespace tillwise::store {
+
 /// The logo picture files of an application (.V61 logo 1, .V60 logo 2, .V59 screen logo):
 /// monochrome bitmaps sized from the logo kinds of the configuration.
 class LogoFiles final {
@@ -17,3 +19,5 @@ public:
     /// is a new white picture. False when the file cannot be written.
     static bool prepare(const QString& path, const QSize& size, bool keepPicture);
 };
+
+}  // namespace tillwise::store

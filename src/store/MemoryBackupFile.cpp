@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+namespace tillwise::store {
+
 Result<MemoryBackupFile> MemoryBackupFile::read(const QString& path)
 {
     QFile file(path);
@@ -23,3 +25,5 @@ QByteArray MemoryBackupFile::memory(qint64 address, int size) const
         out[i] = m_bytes[start + i];
     return out;
 }
+
+}  // namespace tillwise::store

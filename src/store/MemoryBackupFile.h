@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace tillwise::store {
+
 /// A register memory backup (.vbu): "VBU 1.00" + NUL, the register's configuration record,
 /// its text record and the memory image; memory address a is at file offset a + 15508.
 class MemoryBackupFile final {
@@ -31,3 +33,5 @@ private:
     explicit MemoryBackupFile(QByteArray bytes) : m_bytes(std::move(bytes)) {}
     QByteArray m_bytes;
 };
+
+}  // namespace tillwise::store

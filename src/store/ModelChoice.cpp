@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace tillwise::store {
+
 namespace {
 constexpr int kCountryIds[] = {0, 101, 200, 301, 401, 500};
 
@@ -99,3 +101,5 @@ std::pair<int, int> ModelChoice::recordRange(const ApplicationConfig& config, in
     // Norway's 25 groups do not fit a model with fewer: the model's maximum is the minimum.
     return {std::min(min, max), max};
 }
+
+}  // namespace tillwise::store

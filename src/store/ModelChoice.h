@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace tillwise::store {
+
 class ApplicationConfig;
 
 /// The model and country choices of the configuration dialog: which entry a record shows
@@ -22,3 +24,5 @@ public:
     /// The country entry of a countryId, -1 for an unknown id.
     static int countryIndexOfId(int countryId);
 };
+
+}  // namespace tillwise::store

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace tillwise::store {
+
 namespace {
 constexpr int kGroups = 2;
 constexpr int kDepartments = 3;
@@ -126,3 +128,5 @@ void ModelClamps::applyCommonCaps(ApplicationConfig& config)
         capField(config, kUserReports, SizingField::Records, 20);
     capField(config, kMenus, SizingField::Items, 12);
 }
+
+}  // namespace tillwise::store

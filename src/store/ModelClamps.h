@@ -1,3 +1,6 @@
+
+namespace tillwise::store {
+
 #pragma once
 
 class ApplicationConfig;
@@ -15,3 +18,5 @@ private:
     static void dropFamilyOneFields(ApplicationConfig& config);
     static void applyCommonCaps(ApplicationConfig& config);
 };
+
+}  // namespace tillwise::store

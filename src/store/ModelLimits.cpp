@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace tillwise::store {
+
 namespace {
 // Columns: family 1, family 1 'R', family A, family 2, family 2 'R'; row n-1 = file n.
 // clang-format off
@@ -108,3 +110,5 @@ bool ModelLimits::fileExists(const ApplicationConfig& config, int file, bool ser
     }
     return false;
 }
+
+}  // namespace tillwise::store

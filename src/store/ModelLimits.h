@@ -1,3 +1,6 @@
+
+namespace tillwise::store {
+
 #pragma once
 
 class ApplicationConfig;
@@ -24,3 +27,5 @@ public:
     /// family-2 limits.
     static bool fileExists(const ApplicationConfig& config, int file, bool serviceMode);
 };
+
+}  // namespace tillwise::store

@@ -9,6 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace tillwise::base;
+
+namespace tillwise::store {
+
 namespace {
 constexpr int kTextCreateError = 201;
 constexpr int kTextFileExists = 204;
@@ -66,3 +70,5 @@ bool RegisterLoadTarget::keepStockCopy(const QString& vapPath)
         return true;
     return FileOperations::copyFile(plu, stock);
 }
+
+}  // namespace tillwise::store

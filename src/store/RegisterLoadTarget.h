@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace tillwise::store {
+
 class ApplicationStore;
 
 /// The store's part of "Load from Register" around the target container: deciding whether
@@ -32,3 +34,5 @@ public:
     /// one exists. True when a copy exists afterwards or there is no PLU file to copy.
     static bool keepStockCopy(const QString& vapPath);
 };
+
+}  // namespace tillwise::store

@@ -1,5 +1,7 @@
 #include "store/ReportLayout.h"
 
+namespace tillwise::store {
+
 ReportLayout ReportLayout::fromBytes(const QByteArray& bytes)
 {
     ReportLayout layout;
@@ -13,3 +15,5 @@ QByteArray ReportLayout::toBytes() const
 {
     return QByteArray(reinterpret_cast<const char*>(m_bytes.data()), Size);
 }
+
+}  // namespace tillwise::store

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+namespace tillwise::store {
+
 /// The 56-byte report construction of one file: for each of 4 periods, 7 report pointers
 /// of a size byte (computed) and a selection byte (which totalizers are kept).
 class ReportLayout final {
@@ -45,3 +47,5 @@ private:
     static int index(int period, int pointer) { return 14 * period + 2 * pointer; }
     std::array<std::uint8_t, Size> m_bytes{};
 };
+
+}  // namespace tillwise::store

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+namespace tillwise::store {
+
 /// The byte sizes of the report totalizers for each of the 4 report periods: customer
 /// count, quantity, amount and currency (16 bytes, period p at 4p).
 class ReportTotalizerSizes final {
@@ -31,3 +33,5 @@ public:
 private:
     std::array<std::uint8_t, Size> m_bytes{};
 };
+
+}  // namespace tillwise::store

@@ -13,6 +13,10 @@
 
 #include <algorithm>
 
+using namespace tillwise::base;
+
+namespace tillwise::store {
+
 namespace {
 // clang-format off
 constexpr RomImage::Slot kSlots[] = {
@@ -189,3 +193,5 @@ bool RomImage::create(const QString& targetPath, const QString& vapPath, const A
     }
     return true;
 }
+
+}  // namespace tillwise::store

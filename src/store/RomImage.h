@@ -11,6 +11,8 @@
 #include <optional>
 #include <span>
 
+namespace tillwise::store {
+
 /// The 32768-byte ROM configuration image (.vrc) of an application: name, text record,
 /// configuration record, a fixed slot per register file holding its first records, and
 /// the screen logo. Family-1 images are big-endian and written in their own block order.
@@ -79,3 +81,5 @@ public:
     static void setRecordConverter(std::function<QByteArray(int file, const QByteArray& record,
                                                             const ApplicationConfig& config)> converter);
 };
+
+}  // namespace tillwise::store

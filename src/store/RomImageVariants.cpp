@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace tillwise::store {
+
 QString RomImageVariants::imageName(const QString& vapPath, int variant, int subVariant)
 {
     QString name = QFileInfo(FileOperations::withExtension(vapPath, QStringLiteral(".vrc"))).fileName();
@@ -80,3 +82,5 @@ bool RomImageVariants::run(ApplicationStore& store, const QString& folder)
     store.load(application);
     return all;
 }
+
+}  // namespace tillwise::store

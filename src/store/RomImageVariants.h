@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tillwise::store {
+
 class ApplicationStore;
 
 /// The service command "Create Filez": writes a ROM configuration image of the open
@@ -15,3 +17,5 @@ public:
     /// application is loaded again at the end.
     static bool run(ApplicationStore& store, const QString& folder);
 };
+
+}  // namespace tillwise::store

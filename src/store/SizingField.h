@@ -1,3 +1,6 @@
+
+namespace tillwise::store {
+
 #pragma once
 
 /// The named fields of the per-file sizing blocks of the configuration record. Not every
@@ -35,3 +38,5 @@ enum class SizingField {
     Lines,
     Reserved,
 };
+
+}  // namespace tillwise::store

@@ -7,6 +7,10 @@
 
 #include <QSaveFile>
 
+using namespace tillwise::base;
+
+namespace tillwise::store {
+
 namespace {
 const char* const kAreaNames[64] = {
     "ENDADDRESS", "TOTSAL",   "GROUP",   "DEPT",    "PLU",   "TAX",       "CLERK",     "SALPER", "TEND",
@@ -146,3 +150,5 @@ bool StoreAnalysis::analyzeBackup(const QString& vbuPath)
     const QString text = FileOperations::withExtension(vbuPath, QStringLiteral(".TXT"));
     return writeFile(text, mapText(backupConfig(*backup), vbuPath, true));
 }
+
+}  // namespace tillwise::store

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace tillwise::store {
+
 class MemoryBackupFile;
 
 /// The two service analyses: the memory map of an application or of a register memory
@@ -28,3 +30,5 @@ public:
     /// "Invalid Backup File", "File Read Error" and "File Create Error" on failure.
     static bool analyzeBackup(const QString& vbuPath);
 };
+
+}  // namespace tillwise::store

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+using namespace tillwise::base;
+
+namespace tillwise::store {
+
 namespace {
 using B = TextRecord::Block;
 
@@ -581,3 +585,5 @@ QByteArray TextRecord::reportName(int n) const
         name = defaults().entry(Block::GeneralMessages, n);
     return name.isEmpty() ? QByteArrayLiteral("unknown Report") : name;
 }
+
+}  // namespace tillwise::store

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+namespace tillwise::store {
+
 /// The application's text record: 10388 bytes of fixed register texts (days, months, error
 /// messages, general messages, general texts, programming texts), each entry a text padded
 /// with zero bytes to its width, the last byte always zero.
@@ -40,3 +42,5 @@ public:
 private:
     QByteArray m_bytes;
 };
+
+}  // namespace tillwise::store

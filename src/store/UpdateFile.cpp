@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+using namespace tillwise::base;
+
+namespace tillwise::store {
+
 namespace {
 constexpr int kTextDeleteUpdateFile = 212;
 constexpr int kTextUpdateFileEmpty = 213;
@@ -209,3 +213,5 @@ void UpdateFile::offerDeleteAfterSend(const QString& applicationPath)
     if (Prompter::current().askYesNo(applicationFileName(applicationPath), uiText(kTextDeleteUpdateFile)))
         QFile::remove(path);
 }
+
+}  // namespace tillwise::store

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tillwise::store {
+
 /// The change list of an application (B.VUP): a sorted, case-insensitive, duplicate-free
 /// list of entries naming the records, texts and settings changed since the last install.
 class UpdateFile final {
@@ -61,3 +63,5 @@ private:
     QString m_path;
     QStringList m_entries;
 };
+
+}  // namespace tillwise::store

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace tillwise::store {
+
 namespace {
 struct Forced {
     int file;
@@ -85,3 +87,5 @@ bool VbcForcing::reportBoxesLocked(const ApplicationConfig& config, int file, in
         return in(kLockedFiles);
     return pointer == ReportLayout::TimeZone && in(kTimeZoneLockedFiles);
 }
+
+}  // namespace tillwise::store

@@ -1,3 +1,6 @@
+
+namespace tillwise::store {
+
 #pragma once
 
 class ApplicationConfig;
@@ -12,3 +15,5 @@ public:
     /// `pointer` because VBC forces them.
     static bool reportBoxesLocked(const ApplicationConfig& config, int file, int pointer);
 };
+
+}  // namespace tillwise::store

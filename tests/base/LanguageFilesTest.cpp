@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+
 namespace {
 
 UiTextTable& table() { return UiTextTable::instance(); }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+
 TEST(LineFile, SplitsFields)
 {
     const struct {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+
 TEST(ProgramPaths, FollowsTheOverrideVariable)
 {
     TestHome home;

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+using namespace tillwise::base;
+
 TEST(ProgramPreferences, ReadsItsThreeForms)
 {
     // %APP% stands for an application file that exists.

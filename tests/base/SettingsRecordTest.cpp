@@ -12,6 +12,8 @@
 
 #include <functional>
 
+using namespace tillwise::base;
+
 namespace {
 
 QString programSet() { return ProgramPaths::withExtension(QStringLiteral(".SET")); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+
 namespace {
 
 using Kind = WindowGeometry::Kind;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+
 namespace {
 
 WindowPosition entry(int id, const QString& caption, int left = 10, int top = 20, int width = 650, int height = 460,

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise;
+using namespace tillwise::base;
+using namespace tillwise::comms;
+
 namespace {
 
 using Octets = std::array<std::uint8_t, 4>;

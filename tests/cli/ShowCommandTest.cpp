@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::store;
+
 namespace {
 
 const QByteArray kMagic("VAPP1.00\0", 9);

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise;
+using namespace tillwise::store;
+
 namespace {
 struct CliRun {
     int status = -1;

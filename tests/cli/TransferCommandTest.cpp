@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+
 namespace {
 
 struct CliRun {

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+using namespace tillwise;
+
 TEST(ComPortTable, BuiltInNumbering)
 {
     struct Case {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise;
+
 namespace {
 
 QByteArray bytes(std::initializer_list<int> values)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise;
+
 TEST(Result, CarriesValueOrError)
 {
     const Result<int> good(7);

@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::store;
+using namespace tillwise::files;
+using namespace tillwise::comms;
+
 using namespace TransferFixtures;
 
 namespace {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+using namespace tillwise::comms;
+
 namespace {
 
 // Answers the number entry from a list; an empty optional is Cancel.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::comms;
+
 using Verdict = IpAddressRules::MaskVerdict;
 
 TEST(IpAddressRules, DefaultMaskByAddressClass)

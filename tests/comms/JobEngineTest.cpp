@@ -18,6 +18,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise;
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::comms;
+
 namespace {
 
 const QByteArray Eot(1, char(LinkBytes::Eot));

@@ -13,6 +13,11 @@
 
 #include <unistd.h>
 
+using namespace tillwise;
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::comms;
+
 namespace {
 
 constexpr int kTextRecordSize = 10388;

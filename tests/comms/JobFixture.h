@@ -17,9 +17,9 @@
 #include <functional>
 #include <memory>
 
-class ApplicationConfig;
-class RegisterInformation;
-class SettingsRecord;
+namespace tillwise::base { class SettingsRecord; }
+namespace tillwise::store { class ApplicationConfig; }
+namespace tillwise::comms { class RegisterInformation; }
 
 /// A request the job sent, with the address it went to ("127.0.0.1:40000"; "serial" on a
 /// serial line, where the register number travels inside the frame).
@@ -31,14 +31,14 @@ struct SentRequest {
 /// Runs whole jobs through `runJob` against the in-process simulated register: a fresh
 /// program folder, the default application in the store, default connection settings, a
 /// scripted prompter, and the link's protocol log read back as the list of requests.
-class JobFixture final : public JobProgress {
+class JobFixture final : public tillwise::comms::JobProgress {
 public:
     JobFixture();
     ~JobFixture() override;
 
-    ApplicationConfig& config();
+    tillwise::store::ApplicationConfig& config();
     QByteArray& textRecord();
-    SettingsRecord& settings();
+    tillwise::base::SettingsRecord& settings();
 
     /// One register on a UDP port of 127.0.0.1, reached as a WAN address with its own port.
     Simulator& startUdp(SimOptions options = {});
@@ -52,10 +52,10 @@ public:
     /// One register answering from a script on a UDP port of 127.0.0.1 (WAN address).
     void pointAtUdpPort(quint16 port);
     /// The link of the jobs (made by the first job).
-    LinkConnection* connection() { return m_connection.get(); }
+    tillwise::comms::LinkConnection* connection() { return m_connection.get(); }
 
     /// Runs a job of `kind` and returns what `runJob` returned.
-    int run(JobKind kind, RegisterInformation* info = nullptr);
+    int run(tillwise::comms::JobKind kind, tillwise::comms::RegisterInformation* info = nullptr);
     /// Ticks the registers for a job to several registers (the others are not ticked).
     void tick(std::initializer_list<int> registers);
 
@@ -70,10 +70,10 @@ public:
     /// Register numbers the progress lines showed, each change once.
     QList<int> registerLines;
     /// Called with every progress change on the job's thread (e.g. to abort).
-    std::function<void(const JobProgressLines&)> onProgress;
-    void linesChanged(const JobProgressLines& lines) override;
+    std::function<void(const tillwise::comms::JobProgressLines&)> onProgress;
+    void linesChanged(const tillwise::comms::JobProgressLines& lines) override;
 
-    ThreadJobHost host{this};
+    tillwise::comms::ThreadJobHost host{this};
     QString applicationPath;  ///< passed to the runner when set (backup files)
     bool storeManagementChanged = false;
     TestHome home;
@@ -84,9 +84,9 @@ private:
     Simulator& start(SimOptions options);
 
     std::unique_ptr<Simulator> m_sim;
-    ComPortTable m_ports;
+    tillwise::ComPortTable m_ports;
     /// Kept from job to job like the program's, so that a modem line stays connected.
-    std::unique_ptr<LinkConnection> m_connection;
+    std::unique_ptr<tillwise::comms::LinkConnection> m_connection;
     QString m_log;
     QString m_lanBase;
     QString m_udpTarget;

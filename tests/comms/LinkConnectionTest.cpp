@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise;
+using namespace tillwise::comms;
+
 using Answers = QList<ScriptedRegister::Answer>;
 
 TEST(LinkConnection, SerialLinkOnAMappedPseudoTerminalAddressesTheRegister)

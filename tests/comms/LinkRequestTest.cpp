@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::comms;
+
 namespace {
 
 QByteArray b(const char* text, int size)

@@ -19,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::store;
+using namespace tillwise::options;
+using namespace tillwise::comms;
+
 using namespace TransferFixtures;
 
 namespace {

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::store;
+using namespace tillwise::comms;
+
 namespace {
 
 constexpr int kRecordsEnd = MemoryBackupFile::MemoryOffset;

@@ -17,6 +17,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace tillwise::comms;
+
 namespace {
 
 // A Hayes modem on the master side of a pseudo-terminal: it answers each command line

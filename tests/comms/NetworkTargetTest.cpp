@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise;
+using namespace tillwise::comms;
+
 namespace {
 
 LinkSettings lan(std::array<std::uint8_t, 4> base, bool several, int reg)

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::store;
+using namespace tillwise::files;
+using namespace tillwise::comms;
+
 using namespace TransferFixtures;
 
 namespace {

@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::comms;
+
 namespace {
 
 // One simulated register on the loopback and a job of kind 17 talking to it.

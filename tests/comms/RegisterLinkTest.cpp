@@ -17,6 +17,10 @@
 #include <memory>
 #include <thread>
 
+using namespace tillwise;
+using namespace tillwise::base;
+using namespace tillwise::comms;
+
 namespace {
 
 using Kind = ScriptedRegister::Kind;

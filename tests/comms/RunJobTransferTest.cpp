@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::store;
+using namespace tillwise::comms;
+
 using namespace TransferFixtures;
 
 TEST(RunJobTransfer, InstalledApplicationLoadsBackEqual)

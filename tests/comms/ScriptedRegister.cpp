@@ -13,6 +13,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+using namespace tillwise;
+
 ScriptedRegister::ScriptedRegister(Kind kind, Script script) : m_kind(kind), m_script(std::move(script))
 {
     if (kind == Kind::Udp) {

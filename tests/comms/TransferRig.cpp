@@ -11,6 +11,12 @@
 #include <QFile>
 #include <QImage>
 
+using namespace tillwise::store;
+using namespace tillwise::files;
+using namespace tillwise::keyboard;
+using namespace tillwise::options;
+using namespace tillwise::comms;
+
 TransferRig::TransferRig(const QString& address)
 {
     SimOptions options;

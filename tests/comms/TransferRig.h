@@ -20,7 +20,7 @@ public:
 
     bool ready() const { return m_ready; }
     Simulator& simulator() { return *m_simulator; }
-    LinkConnection& connection() { return m_connection; }
+    tillwise::comms::LinkConnection& connection() { return m_connection; }
     /// Runs `work` on the register's state under the serving lock.
     template <typename Work>
     auto withRegister(Work&& work)
@@ -33,20 +33,20 @@ public:
 
 private:
     std::unique_ptr<Simulator> m_simulator;
-    LinkConnection m_connection;
+    tillwise::comms::LinkConnection m_connection;
     bool m_ready = false;
 };
 
 /// One application on disk for a transfer test: its .VAP path and the records in memory.
 struct TestApplication {
     QString vap;
-    ApplicationConfig config;
+    tillwise::store::ApplicationConfig config;
     QByteArray text;
 
     /// A job of `kind` on this application over the rig's link.
-    std::unique_ptr<JobContext> job(JobKind kind, TransferRig& rig)
+    std::unique_ptr<tillwise::comms::JobContext> job(tillwise::comms::JobKind kind, TransferRig& rig)
     {
-        return std::make_unique<JobContext>(kind, rig.connection(), config, text, vap);
+        return std::make_unique<tillwise::comms::JobContext>(kind, rig.connection(), config, text, vap);
     }
 };
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::comms;
+
 using namespace TransferFixtures;
 
 namespace {

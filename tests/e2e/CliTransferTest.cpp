@@ -25,6 +25,9 @@
 
 #include <memory>
 
+using namespace tillwise;
+using namespace tillwise::store;
+
 namespace {
 
 // Register file types that travel between PC and register.

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise;
+
 namespace {
 // Hands each request straight to the simulated loader.
 class DeviceTransport final : public FlashTransport {

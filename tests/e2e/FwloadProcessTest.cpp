@@ -16,6 +16,9 @@
 #include <csignal>
 #include <unistd.h>
 
+using namespace tillwise;
+using namespace tillwise::extras;
+
 namespace {
 
 QString binary(const QString& relative)

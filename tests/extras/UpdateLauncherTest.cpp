@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+using namespace tillwise::extras;
+
 namespace {
 void touch(const QString& path, QFileDevice::Permissions extra = {})
 {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::files;
+
 using namespace RecordEncoding;
 
 TEST(DefaultRecords, CaptionsAreNumberedByTheKRule)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::files;
+
 TEST(FileCatalogue, RegisterWideNumbersMapBackToTheirFile)
 {
     struct Case {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+using namespace tillwise::files;
+
 namespace {
 
 // Text 46 of the language in use sets the language mode (saving the table takes it up as

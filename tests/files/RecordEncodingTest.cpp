@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::files;
+
 using namespace RecordEncoding;
 
 TEST(RecordEncoding, BcdEncodesLeastSignificantByteFirst)

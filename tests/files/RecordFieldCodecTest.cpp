@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::files;
+
 using namespace RecordEncoding;
 using FileColumns::Column;
 

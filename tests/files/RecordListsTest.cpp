@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::files;
+
 using namespace RecordEncoding;
 using RecordLists::Row;
 

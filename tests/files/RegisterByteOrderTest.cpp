@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::files;
+
 namespace {
 QByteArray patterned(int size, int seed)
 {

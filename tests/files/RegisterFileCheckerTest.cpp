@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::store;
+using namespace tillwise::files;
+using namespace tillwise::reports;
+
 TEST(RegisterFileChecker, BuildsTheFilesThePcKeepsAndSkipsTheOthers)
 {
     TestHome home;

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise;
+using namespace tillwise::files;
+
 namespace {
 QByteArray defaults(int n, qint64 from, qint64 to, const RecordContext& ctx)
 {

@@ -3,9 +3,9 @@
 #include "files/RecordContext.h"
 
 /// A family-A application that uses every register file the PC keeps, with small counts.
-inline RecordContext sampleContext()
+inline tillwise::files::RecordContext sampleContext()
 {
-    RecordContext ctx;
+    tillwise::files::RecordContext ctx;
     for (int n : {2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 20, 24, 25, 26, 27, 28, 29, 30, 31})
         ctx.records[n] = 4;
     ctx.records[1] = 1;

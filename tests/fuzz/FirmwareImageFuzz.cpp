@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace tillwise;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray file(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace tillwise;
+using namespace tillwise::base;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray file(reinterpret_cast<const char*>(data), qsizetype(size));

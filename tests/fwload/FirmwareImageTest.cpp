@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise;
+
 namespace {
 void putU16(QByteArray& b, qsizetype at, uint16_t v)
 {

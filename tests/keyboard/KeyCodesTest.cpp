@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+using namespace tillwise::keyboard;
+
 using namespace KeyCodes;
 
 TEST(KeyCodes, FileOfEachCodeRange)

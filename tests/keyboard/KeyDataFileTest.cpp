@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::keyboard;
+
 namespace {
 
 QByteArray codesWith(int keyIndex, quint16 code)

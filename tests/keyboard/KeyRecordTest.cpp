@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::keyboard;
+
 TEST(KeyColors, Rgb565ConversionsAndPalettes)
 {
     EXPECT_EQ(KeyColors::pixelFromRgb565(0xFFFF), QColor(248, 252, 248));

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::store;
+using namespace tillwise::keyboard;
+
 using namespace KeyboardLevels;
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::keyboard;
+
 using namespace KeyboardTypes;
 
 TEST(KeyboardTypes, KeyPositionsFollowTheBlocksOfEachType)

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise;
+using namespace tillwise::options;
+
 using namespace PictureOperations;
 
 namespace {

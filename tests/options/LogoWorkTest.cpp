@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::options;
+
 namespace {
 
 QImage filled(int w, int h, QRgb colour)

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::store;
+using namespace tillwise::options;
+
 namespace {
 
 ApplicationConfig configWith(int countOffset, int count, int priceLevels)

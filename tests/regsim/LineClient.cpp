@@ -9,6 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+using namespace tillwise;
+
 SerialClient::~SerialClient()
 {
     close();

@@ -25,7 +25,7 @@ public:
 
 private:
     int m_fd = -1;
-    FrameDecoder m_decoder;
+    tillwise::FrameDecoder m_decoder;
 };
 
 /// The PC end of the network link, for tests: one datagram out, one back.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise;
+
 namespace {
 QByteArray le32(uint32_t v)
 {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise;
+
 namespace {
 
 const QByteArray Ack(1, '\x06');

@@ -18,6 +18,9 @@
 
 #include <memory>
 
+using namespace tillwise::base;
+using namespace tillwise::comms;
+
 namespace {
 
 const QByteArray Ack(1, '\x06');

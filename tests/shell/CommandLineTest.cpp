@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::shell;
+
 namespace {
 using Kind = CommandLine::Kind;
 

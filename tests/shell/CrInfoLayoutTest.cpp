@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::shell;
+
 namespace {
 CrInfoLayout::Input labels(bool update)
 {

@@ -7,6 +7,9 @@
 
 #include <map>
 
+using namespace tillwise::store;
+using namespace tillwise::shell;
+
 namespace {
 // A text table for the rules: every ID has a text "T<id>" unless overridden.
 struct Texts {

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+using namespace tillwise::shell;
+
 namespace {
 using Mode = PasswordCheck::Mode;
 

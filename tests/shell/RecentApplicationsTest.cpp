@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::shell;
+
 namespace {
 QStringList readLines(const QString& path)
 {

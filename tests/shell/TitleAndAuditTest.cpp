@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+using namespace tillwise::shell;
+
 namespace {
 struct TitleCase {
     QString text;

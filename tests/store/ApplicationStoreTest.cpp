@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+
 namespace {
 // A loose application set with good header files; the dealer id marks which one it is.
 void writeLooseSet(const QString& base, quint32 dealerId)

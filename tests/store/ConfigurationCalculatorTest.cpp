@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::store;
+
 namespace {
 using F = SizingField;
 

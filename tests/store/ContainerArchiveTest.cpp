@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+using namespace tillwise;
+using namespace tillwise::base;
+using namespace tillwise::store;
+
 namespace {
 QStringList entryNames(const QString& container)
 {

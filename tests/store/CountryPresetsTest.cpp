@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::store;
+
 namespace {
 using F = SizingField;
 

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise;
+using namespace tillwise::store;
+
 namespace {
 QStringList filesIn(const QString& folder)
 {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::store;
+
 namespace {
 // The slot table as the image format lays it down: file, offset, records, bytes kept of
 // each record (0 = the whole PC record), and the file's PC record size.

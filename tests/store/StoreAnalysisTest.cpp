@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::store;
+
 namespace {
 // A backup with two PLUs: code index at 100, PLU records (20 bytes, 16 in memory with a
 // 2-byte code) at 200.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::store;
+
 using Block = TextRecord::Block;
 
 TEST(TextRecord, LayoutOfTheBlocks)

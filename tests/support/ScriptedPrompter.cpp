@@ -1,5 +1,7 @@
 #include "ScriptedPrompter.h"
 
+using namespace tillwise::base;
+
 ScriptedPrompter::ScriptedPrompter() { Prompter::install(this); }
 
 ScriptedPrompter::~ScriptedPrompter() { Prompter::install(nullptr); }

@@ -6,7 +6,7 @@
 
 /// A prompter for tests: records every request and answers from a script (first in,
 /// first out); when the script is empty it gives the request's default answer.
-class ScriptedPrompter final : public Prompter {
+class ScriptedPrompter final : public tillwise::base::Prompter {
 public:
     /// Installs itself as the current prompter; the destructor restores the default.
     ScriptedPrompter();

@@ -26,6 +26,13 @@
 
 #include <cstdio>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::options;
+using namespace tillwise::comms;
+using namespace tillwise::extras;
+using namespace tillwise::shell;
+
 namespace {
 
 void save(QWidget& window, const QString& folder, const QString& name)

@@ -2,6 +2,8 @@
 
 #include "common/LinkBytes.h"
 
+using namespace tillwise;
+
 namespace {
 constexpr int Ack = LinkBytes::Ack;
 constexpr int Nak = LinkBytes::Nak;

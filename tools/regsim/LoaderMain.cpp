@@ -12,6 +12,8 @@
 #include <cstring>
 #include <pthread.h>
 
+using namespace tillwise;
+
 namespace {
 Result<int> number(const QCommandLineParser& parser, const QString& name, int low, int high, int fallback)
 {

@@ -1,3 +1,4 @@
+
 #pragma once
 
 /// The simulator's loader personality as a program (regsim --loader): a register's boot

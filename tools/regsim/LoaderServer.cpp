@@ -3,6 +3,8 @@
 #include "common/FrameEncoder.h"
 #include "common/LinkBytes.h"
 
+using namespace tillwise;
+
 LoaderServer::LoaderServer(SimOptions options, std::unique_ptr<LoaderDevice> device)
     : m_options(std::move(options)), m_device(std::move(device)), m_faults(m_options.faults)
 {

@@ -21,7 +21,7 @@ public:
     LoaderServer(const LoaderServer&) = delete;
     LoaderServer& operator=(const LoaderServer&) = delete;
 
-    Status start();
+    tillwise::Status start();
     void stop();
     QString ptyPath() const;
     quint16 udpPort(int listener) const;

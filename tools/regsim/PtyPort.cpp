@@ -8,6 +8,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+using namespace tillwise;
+
 namespace {
 
 // A modem leaves the data state on "+++" only after the line was quiet this long.

@@ -23,7 +23,7 @@ public:
 
     /// Opens the pseudo-terminal pair in raw mode; the slave stays open so that the line
     /// keeps working while programs open and close it.
-    Status open(bool modem);
+    tillwise::Status open(bool modem);
     void close();
 
     int fd() const { return m_master; }
@@ -42,7 +42,7 @@ private:
     int m_master = -1;
     int m_slave = -1;
     QString m_slavePath;
-    FrameDecoder m_decoder;
+    tillwise::FrameDecoder m_decoder;
     bool m_modem = false;
     bool m_dataMode = false;
     QByteArray m_line;

@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+using namespace tillwise;
+
 namespace {
 
 const char RecordsMagic[8] = {'R', 'S', 'R', 'E', 'C', '1', 0, 0};

@@ -74,7 +74,7 @@ public:
     bool operator==(const RegisterState&) const = default;
 
     /// Writes the state into `folder` (created when missing).
-    Status save(const QString& folder) const;
+    tillwise::Status save(const QString& folder) const;
     /// Reads a state written by save().
-    static Result<RegisterState> load(const QString& folder);
+    static tillwise::Result<RegisterState> load(const QString& folder);
 };

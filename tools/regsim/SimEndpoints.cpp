@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+using namespace tillwise;
+
 namespace {
 
 constexpr int DatagramBuffer = 4096;

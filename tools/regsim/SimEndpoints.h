@@ -44,7 +44,7 @@ public:
 
     /// Opens the listeners (and the pseudo-terminal, with a modem in front when `modem`)
     /// and starts serving them with `handler`.
-    Status start(const QList<SimOptions::UdpEndpoint>& udp, bool pty, bool modem, Handler handler);
+    tillwise::Status start(const QList<SimOptions::UdpEndpoint>& udp, bool pty, bool modem, Handler handler);
     /// Stops serving, closes everything and forgets the replies not yet sent.
     void stop();
 

@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 
+using namespace tillwise;
+
 namespace {
 
 Error bad(const QString& option, const QString& value, const QString& why)

@@ -45,7 +45,7 @@ struct SimOptions {
     FaultSettings faults;
 
     static void declare(QCommandLineParser& parser);
-    static Result<SimOptions> read(const QCommandLineParser& parser);
+    static tillwise::Result<SimOptions> read(const QCommandLineParser& parser);
     /// Parses one "--udp" value: ADDR:PORT, optionally followed by "@" and the register number.
-    static Result<UdpEndpoint> parseUdp(const QString& text, int defaultRegister);
+    static tillwise::Result<UdpEndpoint> parseUdp(const QString& text, int defaultRegister);
 };

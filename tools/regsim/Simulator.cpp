@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+using namespace tillwise;
+
 Simulator::Simulator(SimOptions options) : m_options(std::move(options)) {}
 
 Simulator::~Simulator()

@@ -28,11 +28,11 @@ public:
 
     /// Loads the state (when the state folder holds one), opens the listeners and the
     /// pseudo-terminal and starts serving.
-    Status start();
+    tillwise::Status start();
     /// Stops serving and closes the listeners; the state stays in memory.
     void stop();
     /// Writes every register's state into the state folder.
-    Status saveState();
+    tillwise::Status saveState();
 
     const SimOptions& options() const { return m_options; }
     /// The pseudo-terminal's slave path, empty without --pty.

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <pthread.h>
 
+using namespace tillwise;
+
 namespace {
 
 // One request as a line of text: printable ASCII as it is, other bytes as \xHH.

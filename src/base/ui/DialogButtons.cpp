@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+namespace tillwise::base {
+
 namespace {
 
 struct Row {
@@ -47,3 +49,5 @@ QHBoxLayout* DialogButtons::okCancelHelp(QDialog* dialog, int helpTextId, std::f
         QObject::connect(row.help, &QPushButton::clicked, dialog, std::move(help));
     return row.layout;
 }
+
+}  // namespace tillwise::base

@@ -5,6 +5,8 @@
 class QDialog;
 class QHBoxLayout;
 
+namespace tillwise::base {
+
 /// The OK, Cancel and Help row at the foot of a dialog: `B_ok_52` accepts, `B_cancel_53`
 /// rejects, `B_help_54` is left to the dialog.
 namespace DialogButtons {
@@ -13,3 +15,5 @@ QHBoxLayout* okCancelHelp(QDialog* dialog);
 /// and OK as the default button.
 QHBoxLayout* okCancelHelp(QDialog* dialog, int helpTextId, std::function<void()> help);
 }
+
+}  // namespace tillwise::base

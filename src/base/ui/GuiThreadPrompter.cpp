@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+namespace tillwise::base {
+
 GuiThreadPrompter::GuiThreadPrompter(Prompter& target) : m_target(target) {}
 
 GuiThreadPrompter::~GuiThreadPrompter() = default;
@@ -15,3 +17,5 @@ Prompter::Answer GuiThreadPrompter::show(const Request& request)
         &m_receiver, [this, &request, &answer] { answer = m_target.show(request); }, Qt::BlockingQueuedConnection);
     return delivered ? answer : request.defaultAnswer;
 }
+
+}  // namespace tillwise::base

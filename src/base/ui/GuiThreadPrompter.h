@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
+namespace tillwise::base {
+
 /// Lets any thread show messages through a prompter that must run on the GUI thread: a
 /// request from another thread is handed to the GUI thread and the caller waits for the
 /// answer there (the job's worker showing its final message box).
@@ -21,3 +23,5 @@ private:
     /// Lives on the GUI thread; the context of the forwarded calls.
     QObject m_receiver;
 };
+
+}  // namespace tillwise::base

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
+namespace tillwise::base {
+
 namespace {
 
 QMessageBox::Icon boxIcon(Prompter::Icon icon)
@@ -96,3 +98,5 @@ Prompter::Answer MessageBoxPrompter::show(const Request& request)
         return Answer::Ok;
     return Answer::Cancel;
 }
+
+}  // namespace tillwise::base

@@ -7,6 +7,8 @@
 class QMessageBox;
 class QWidget;
 
+namespace tillwise::base {
+
 /// Shows the core's messages and questions as modal message boxes.
 class MessageBoxPrompter final : public Prompter {
 public:
@@ -22,3 +24,5 @@ public:
 private:
     QWidget* m_parent = nullptr;
 };
+
+}  // namespace tillwise::base

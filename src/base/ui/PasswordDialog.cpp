@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace tillwise::base {
+
 namespace {
 QString orDefault(const QString& text, const char* fallback)
 {
@@ -62,3 +64,5 @@ std::optional<QString> PasswordDialog::ask(const QString& caption, QWidget* pare
         return std::nullopt;
     return form.enteredText();
 }
+
+}  // namespace tillwise::base

@@ -8,6 +8,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace tillwise::base {
+
 /// The one-field entry dialog: a caption, the label "Password:" and a password-style
 /// edit field with OK and Cancel.
 class PasswordDialog final : public QDialog {
@@ -30,3 +32,5 @@ private:
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
 };
+
+}  // namespace tillwise::base

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace tillwise::base {
+
 QList<WindowGeometry::Screen> WindowPlacement::screens()
 {
     QList<WindowGeometry::Screen> result;
@@ -66,3 +68,5 @@ void WindowPlacement::store(QWidget* window, int windowId, int extra)
 }
 
 int WindowPlacement::readExtra(int windowId) { return WindowPositions::instance().readExtra(windowId); }
+
+}  // namespace tillwise::base

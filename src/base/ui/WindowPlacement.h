@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace tillwise::base {
+
 /// Restores a window's place, size and state from the program's position store when it is
 /// created, and stores them when it closes: one call each way for every window.
 class WindowPlacement final {
@@ -25,3 +27,5 @@ public:
     /// The screens of the running program, primary first.
     static QList<WindowGeometry::Screen> screens();
 };
+
+}  // namespace tillwise::base

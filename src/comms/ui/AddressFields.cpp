@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+namespace tillwise::comms {
+
 AddressFields::AddressFields(const QString& baseName, QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QHBoxLayout(this);
@@ -54,3 +56,5 @@ std::uint32_t AddressFields::toIpv4(const std::array<std::uint8_t, 4>& a)
 {
     return (std::uint32_t(a[0]) << 24) | (std::uint32_t(a[1]) << 16) | (std::uint32_t(a[2]) << 8) | a[3];
 }
+
+}  // namespace tillwise::comms

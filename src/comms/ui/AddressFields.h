@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+namespace tillwise::comms {
+
 class NumberField;
 
 /// Four octet fields of one IPv4 address, most significant first; an address whose first
@@ -27,3 +29,5 @@ public:
 private:
     std::array<NumberField*, 4> m_fields{};
 };
+
+}  // namespace tillwise::comms

@@ -1,5 +1,7 @@
 #include "comms/ui/ComPortBox.h"
 
+namespace tillwise::comms {
+
 ComPortBox::ComPortBox(const ComPortTable& ports, QWidget* parent) : QComboBox(parent), m_ports(ports) {}
 
 void ComPortBox::fill(bool autoScan, int comPortIndex)
@@ -34,3 +36,5 @@ void ComPortBox::showPopup()
     }
     QComboBox::showPopup();
 }
+
+}  // namespace tillwise::comms

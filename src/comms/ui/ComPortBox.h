@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace tillwise::comms {
+
 /// The COM combo box: "COM" + n entries from the port table; with automatic scan it is
 /// rebuilt each time it drops down.
 class ComPortBox final : public QComboBox {
@@ -30,3 +32,5 @@ private:
     const ComPortTable& m_ports;
     bool m_autoScan = false;
 };
+
+}  // namespace tillwise::comms

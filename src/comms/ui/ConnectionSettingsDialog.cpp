@@ -19,6 +19,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace tillwise::base;
+
+namespace tillwise::comms {
+
 namespace {
 
 constexpr int WindowId = 838;
@@ -218,3 +222,5 @@ bool ConnectionSettingsDialog::run(QWidget* parent)
     ConnectionSettingsDialog form(Context::program(), parent);
     return form.exec() == QDialog::Accepted;
 }
+
+}  // namespace tillwise::comms

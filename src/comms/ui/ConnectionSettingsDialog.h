@@ -7,14 +7,17 @@
 #include <functional>
 #include <memory>
 
-class ComPortBox;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
+
+namespace tillwise::base { class SettingsRecord; struct ProgramPreferences; }
+
+namespace tillwise::comms {
+
+class ComPortBox;
 class SerialFields;
-class SettingsRecord;
-struct ProgramPreferences;
 
 /// "Settings": COM or LAN/WAN link, port and baud rate, register connection, report
 /// format, modem init string and the job switches (clock, dial prompting, inventory,
@@ -23,8 +26,8 @@ class ConnectionSettingsDialog final : public QDialog {
     Q_OBJECT
 public:
     struct Context {
-        SettingsRecord* settings = nullptr;
-        ProgramPreferences* load = nullptr;
+        base::SettingsRecord* settings = nullptr;
+        base::ProgramPreferences* load = nullptr;
         std::function<bool()> saveSettings;
         std::function<void()> help; ///< help topic 906000
         ComPortTable ports;
@@ -65,3 +68,5 @@ private:
     QCheckBox* m_inventory = nullptr;
     QCheckBox* m_thaiFont = nullptr;
 };
+
+}  // namespace tillwise::comms

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QThread>
 
+namespace tillwise::comms {
+
 void GuiJobHost::run(JobContext& context, const std::function<void()>& work)
 {
     TransferProgressDialog form(context.kind(), m_parent);
@@ -36,3 +38,5 @@ void GuiJobHost::run(JobContext& context, const std::function<void()>& work)
     delete worker;
     context.setProgress(nullptr);
 }
+
+}  // namespace tillwise::comms

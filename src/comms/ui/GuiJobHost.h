@@ -5,6 +5,9 @@
 #include <functional>
 
 class QWidget;
+
+namespace tillwise::comms {
+
 class TransferProgressDialog;
 
 /// The desktop program's job host: runs the job's work on a worker thread and shows the
@@ -25,3 +28,5 @@ private:
     QWidget* m_parent = nullptr;
     std::function<void(TransferProgressDialog&)> m_observer;
 };
+
+}  // namespace tillwise::comms

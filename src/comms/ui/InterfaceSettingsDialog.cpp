@@ -25,6 +25,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+
+namespace tillwise::comms {
+
 namespace {
 
 constexpr int WindowId = 1407;
@@ -316,3 +321,5 @@ bool InterfaceSettingsDialog::run(bool keepUpdateFile, bool crInfoChoice, QWidge
     dialog.setCrInfoChoice(crInfoChoice);
     return dialog.exec() == QDialog::Accepted;
 }
+
+}  // namespace tillwise::comms

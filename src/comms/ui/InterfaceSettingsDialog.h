@@ -7,20 +7,22 @@
 #include <functional>
 #include <memory>
 
-class AddressFields;
-class ComPortBox;
-class NumberField;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+
+namespace tillwise::base { class SettingsRecord; struct ProgramPreferences; struct WorkingWanPort; }
+namespace tillwise::store { class ApplicationConfig; }
+
+namespace tillwise::comms {
+
+class AddressFields;
+class ComPortBox;
+class NumberField;
 class SerialFields;
-class SettingsRecord;
-class ApplicationConfig;
-struct ProgramPreferences;
-struct WorkingWanPort;
 
 /// "Interface Setting": chooses serial or network communication, the COM port and baud
 /// rate, LAN or WAN with their addresses, and direct or network register connection.
@@ -29,11 +31,11 @@ class InterfaceSettingsDialog final : public QDialog {
 public:
     /// What the dialog edits and how it stores it; the defaults are the program's records.
     struct Context {
-        SettingsRecord* settings = nullptr;
-        ProgramPreferences* load = nullptr;
-        WorkingWanPort* wanPort = nullptr;
+        base::SettingsRecord* settings = nullptr;
+        base::ProgramPreferences* load = nullptr;
+        base::WorkingWanPort* wanPort = nullptr;
         /// The open application's configuration, null when none is open.
-        ApplicationConfig* application = nullptr;
+        store::ApplicationConfig* application = nullptr;
         std::function<bool()> saveSettings;
         std::function<bool()> saveApplication;
         std::function<void()> addConfigEntry;
@@ -97,3 +99,5 @@ private:
     NumberField* m_portField = nullptr;
     QCheckBox* m_crInfo = nullptr;
 };
+
+}  // namespace tillwise::comms

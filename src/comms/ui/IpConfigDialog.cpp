@@ -24,6 +24,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+
+namespace tillwise::comms {
+
 namespace {
 
 constexpr int WindowId = 19;
@@ -380,3 +385,5 @@ bool IpConfigDialog::configure(int mode, Context context, QWidget* parent, const
         context.saveSettings();
     return true;
 }
+
+}  // namespace tillwise::comms

@@ -6,12 +6,16 @@
 #include <cstdint>
 #include <functional>
 
-class AddressFields;
-class ApplicationConfig;
-class OctetFieldRules;
 class QLineEdit;
 class QRadioButton;
-class SettingsRecord;
+
+namespace tillwise::base { class SettingsRecord; }
+namespace tillwise::store { class ApplicationConfig; }
+
+namespace tillwise::comms {
+
+class AddressFields;
+class OctetFieldRules;
 
 /// "IP Configuration": the register's IP address, subnet mask and gateway of the open
 /// application, the LAN base address and the WAN target of the link, as `configureIp`
@@ -23,9 +27,9 @@ public:
 
     /// What the dialog edits and how it stores it; program() gives the program's records.
     struct Context {
-        SettingsRecord* settings = nullptr;
+        base::SettingsRecord* settings = nullptr;
         /// The configuration record; its addresses are the register's.
-        ApplicationConfig* config = nullptr;
+        store::ApplicationConfig* config = nullptr;
         bool applicationOpen = false;
         std::function<bool()> saveSettings;
         std::function<bool()> saveApplication;
@@ -90,3 +94,5 @@ private:
     QRadioButton* m_dns = nullptr;
     QLineEdit* m_hostName = nullptr;
 };
+
+}  // namespace tillwise::comms

@@ -2,6 +2,8 @@
 
 #include <QRegularExpressionValidator>
 
+namespace tillwise::comms {
+
 NumberField::NumberField(int digits, int maximum, QWidget* parent) : QLineEdit(parent), m_maximum(maximum)
 {
     setMaxLength(digits);
@@ -28,3 +30,5 @@ void NumberField::focusOutEvent(QFocusEvent* event)
         setText(m_onEntry);
     QLineEdit::focusOutEvent(event);
 }
+
+}  // namespace tillwise::comms

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+namespace tillwise::comms {
+
 /// An edit field for one number: digits only, at most `digits` of them; when it is left
 /// holding a value above `maximum`, the value it had on entry is put back.
 class NumberField final : public QLineEdit {
@@ -21,3 +23,5 @@ private:
     int m_maximum;
     QString m_onEntry;
 };
+
+}  // namespace tillwise::comms

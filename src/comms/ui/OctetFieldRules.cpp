@@ -9,6 +9,10 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+using namespace tillwise::base;
+
+namespace tillwise::comms {
+
 namespace {
 
 void warn(const QString& text)
@@ -160,3 +164,5 @@ void OctetFieldRules::moveTo(int index, bool caretAtEnd)
     f->deselect();
     f->setCursorPosition(caretAtEnd ? int(f->text().size()) : 0);
 }
+
+}  // namespace tillwise::comms

@@ -4,8 +4,11 @@
 
 #include <array>
 
-class AddressFields;
 class QLineEdit;
+
+namespace tillwise::comms {
+
+class AddressFields;
 
 /// The typing rules of the four octet fields of one address group: range checks when a
 /// field is full, and moving between the fields with ".", the arrow keys and Backspace.
@@ -49,3 +52,5 @@ private:
     /// The edit in progress came from Delete or from Backspace on a single character.
     bool m_deleting = false;
 };
+
+}  // namespace tillwise::comms

@@ -16,6 +16,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+
+namespace tillwise::comms {
+
 namespace {
 constexpr int DefaultRegisters = 24;
 constexpr int OwnNumberParameter = 53;
@@ -138,3 +143,5 @@ bool RegisterChoiceDialog::run(int commandId, const ApplicationConfig* applicati
     settings.save();
     return chosen;
 }
+
+}  // namespace tillwise::comms

@@ -6,6 +6,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+using namespace tillwise::base;
+
+namespace tillwise::comms {
+
 SerialFields::SerialFields(const ComPortTable& ports, const QString& autoScanName, QWidget* parent)
     : m_comPort(new ComPortBox(ports, parent)), m_baud(new QComboBox(parent)), m_autoScan(new QCheckBox(parent))
 {
@@ -29,3 +33,5 @@ void SerialFields::load(const SettingsRecord& settings, bool automaticScan)
     m_autoScan->blockSignals(false);
     m_comPort->fill(automaticScan, settings.comPortIndex() > 254 ? 0 : settings.comPortIndex());
 }
+
+}  // namespace tillwise::comms

@@ -6,11 +6,15 @@
 
 #include <cstdint>
 
-class ComPortBox;
 class QCheckBox;
 class QComboBox;
 class QWidget;
-class SettingsRecord;
+
+namespace tillwise::base { class SettingsRecord; }
+
+namespace tillwise::comms {
+
+class ComPortBox;
 
 /// The serial line's controls that both connection dialogs show: the COM port box
 /// `CB_comport`, the baud rate box `CB_baudrate` and the automatic scan check box, which
@@ -26,10 +30,12 @@ public:
 
     /// Shows the settings' port and baud rate (out-of-range values as COM1 and 9600) and
     /// the automatic scan choice.
-    void load(const SettingsRecord& settings, bool automaticScan);
+    void load(const base::SettingsRecord& settings, bool automaticScan);
 
 private:
     ComPortBox* m_comPort;
     QComboBox* m_baud;
     QCheckBox* m_autoScan;
 };
+
+}  // namespace tillwise::comms

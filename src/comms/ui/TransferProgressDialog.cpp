@@ -13,6 +13,10 @@
 
 #include <limits>
 
+using namespace tillwise::base;
+
+namespace tillwise::comms {
+
 namespace {
 QLabel* label(QWidget* parent, const char* name, const QString& text = QString())
 {
@@ -163,3 +167,5 @@ void TransferProgressDialog::done(int result)
     WindowPlacement::store(this, WindowId);
     QDialog::done(result);
 }
+
+}  // namespace tillwise::comms

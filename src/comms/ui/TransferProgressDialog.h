@@ -12,6 +12,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace tillwise::comms {
+
 /// The progress window of a transfer job: register, what is being transferred, its record
 /// total, the running count (or "RETRY n" / "SYNC"), the bar with its percentage and the
 /// Abort button. The job's worker reports its lines from its own thread; the window takes
@@ -65,3 +67,5 @@ private:
     QLabel* m_extra = nullptr;
     QPushButton* m_abortButton = nullptr;
 };
+
+}  // namespace tillwise::comms

@@ -15,6 +15,11 @@
 
 #include <algorithm>
 
+using namespace tillwise::base;
+using namespace tillwise::comms;
+
+namespace tillwise::extras {
+
 namespace {
 
 // The dialog's own texts, one column per language of the language box.
@@ -243,3 +248,5 @@ bool FirmwareUpdateDialog::offerUpdate(const RegisterInformation& info, const Se
     dialog.setDestination(settings);
     return dialog.exec() == Ok;
 }
+
+}  // namespace tillwise::extras

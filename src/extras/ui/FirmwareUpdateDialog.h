@@ -3,11 +3,14 @@
 #include <QDialog>
 #include <QString>
 
-class RegisterInformation;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class SettingsRecord;
+
+namespace tillwise::base { class SettingsRecord; }
+namespace tillwise::comms { class RegisterInformation; }
+
+namespace tillwise::extras {
 
 /// "Important Software Update": tells the user how to start the register's boot loader
 /// and, on "Continue", runs the firmware updater with the update file that suits the
@@ -28,7 +31,7 @@ public:
     /// The serial destination ("COM1") or the network address ("192 168 0 100").
     void setDestination(const QString& serial, const QString& network);
     /// The destination from the connection settings.
-    void setDestination(const SettingsRecord& settings);
+    void setDestination(const base::SettingsRecord& settings);
 
     /// Applies one language's texts to the caption, labels, buttons and error texts.
     void applyLanguage(int language);
@@ -40,7 +43,7 @@ public:
     /// Offers the update for the register described by `info`, reached with `settings`.
     /// False without a dialog when the updater is missing; otherwise true when the dialog
     /// ended with OK.
-    static bool offerUpdate(const RegisterInformation& info, const SettingsRecord& settings, QWidget* parent);
+    static bool offerUpdate(const comms::RegisterInformation& info, const base::SettingsRecord& settings, QWidget* parent);
 
 private:
     QComboBox* m_language = nullptr;
@@ -53,3 +56,5 @@ private:
     QString m_network;
     int m_current = English;
 };
+
+}  // namespace tillwise::extras

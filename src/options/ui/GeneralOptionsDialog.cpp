@@ -15,6 +15,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+
+namespace tillwise::options {
+
 namespace {
 
 constexpr int WindowId = 4;
@@ -195,3 +200,5 @@ void GeneralOptionsDialog::closeEvent(QCloseEvent* event)
     event->ignore();
     reject();
 }
+
+}  // namespace tillwise::options

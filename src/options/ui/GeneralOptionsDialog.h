@@ -3,9 +3,14 @@
 #include <QDialog>
 #include <QMap>
 
-class ApplicationConfig;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
+class QVBoxLayout;
+
+namespace tillwise::store { class ApplicationConfig; }
+
+namespace tillwise::options {
 
 /// "General Options": the logo sizes, the number of zones of each kind, and the general
 /// and VBC switches of a configuration. OK writes them into the configuration it was
@@ -13,7 +18,7 @@ class QComboBox;
 class GeneralOptionsDialog final : public QDialog {
     Q_OBJECT
 public:
-    GeneralOptionsDialog(ApplicationConfig& config, QWidget* parent = nullptr);
+    GeneralOptionsDialog(store::ApplicationConfig& config, QWidget* parent = nullptr);
 
     void accept() override;
     void reject() override;
@@ -22,14 +27,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QComboBox* addCombo(const char* name, int textId, const QStringList& items, int current, class QFormLayout* form);
-    QCheckBox* addFlag(const char* name, int textId, bool on, class QVBoxLayout* layout);
+    QComboBox* addCombo(const char* name, int textId, const QStringList& items, int current, QFormLayout* form);
+    QCheckBox* addFlag(const char* name, int textId, bool on, QVBoxLayout* layout);
     void vbcToggled();
     void markChanged() { m_changed = true; }
 
-    ApplicationConfig& m_config;
+    store::ApplicationConfig& m_config;
     QMap<int, QComboBox*> m_combos;    // by text id
     QMap<int, QCheckBox*> m_flags;     // by text id
     bool m_changed = false;
     bool m_closing = false;
 };
+
+}  // namespace tillwise::options

@@ -21,6 +21,10 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+using namespace tillwise::base;
+
+namespace tillwise::options {
+
 namespace {
 
 /// A UI text, or the built-in English when the table has none.
@@ -287,3 +291,5 @@ bool LogoEditorPanel::writeLogo()
     }
     return true;
 }
+
+}  // namespace tillwise::options

@@ -17,6 +17,8 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 
+namespace tillwise::options {
+
 /// The logo controls of the table editor window: the logo picture, loading and saving,
 /// the logo size by pixels or by printer, and the conversion to black and white.
 class LogoEditorPanel final : public QWidget {
@@ -64,3 +66,5 @@ private:
     QLabel* m_thresholdLabel = nullptr;
     QPushButton* m_recalc = nullptr;
 };
+
+}  // namespace tillwise::options

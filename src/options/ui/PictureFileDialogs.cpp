@@ -8,6 +8,10 @@
 #include <QFileInfo>
 #include <QImage>
 
+using namespace tillwise::base;
+
+namespace tillwise::options {
+
 namespace {
 
 const QString kOpenFilter = QStringLiteral(
@@ -56,3 +60,5 @@ bool savePicture(QWidget* parent, const QImage& picture, const QString& defaultN
     }
     return true;
 }
+
+}  // namespace tillwise::options

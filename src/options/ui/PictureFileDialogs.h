@@ -4,7 +4,10 @@
 
 #include <functional>
 
+class QImage;
 class QWidget;
+
+namespace tillwise::options {
 
 /// The open and save dialogs of the picture operations, replaceable so that tests can
 /// answer them. Each returns the chosen path, or an empty text for Cancel.
@@ -18,7 +21,9 @@ struct PictureFileDialogs {
 
 /// Asks for a picture file and reads it (BMP or JPEG by extension); false when cancelled
 /// or not readable. A picture too large to hold is reported.
-bool openPicture(QWidget* parent, class QImage& picture);
+bool openPicture(QWidget* parent, QImage& picture);
 /// Asks for a file name (".bmp" added when missing), asks before overwriting, and writes
 /// the picture as a bitmap. False when cancelled, declined or not written.
 bool savePicture(QWidget* parent, const class QImage& picture, const QString& defaultName, const QString& folder);
+
+}  // namespace tillwise::options

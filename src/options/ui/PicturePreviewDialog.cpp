@@ -15,6 +15,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace tillwise::base;
+
+namespace tillwise::options {
+
 namespace {
 
 constexpr int WindowId = 28;
@@ -304,3 +308,5 @@ void PicturePreviewDialog::done(int result)
     WindowPlacement::store(this, WindowId);
     QDialog::done(result);
 }
+
+}  // namespace tillwise::options

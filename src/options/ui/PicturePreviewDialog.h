@@ -8,6 +8,8 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 
+namespace tillwise::options {
+
 /// "Picture Preview": prepares a key picture from a picture file, fitted to the key's
 /// picture size on a background colour, optionally replacing one colour by the background;
 /// a colour picker takes either colour from the preview.
@@ -77,3 +79,5 @@ private:
     QPushButton* m_pickBackground = nullptr;
     QPushButton* m_pickChange = nullptr;
 };
+
+}  // namespace tillwise::options

@@ -18,6 +18,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+
+namespace tillwise::options {
+
 namespace {
 constexpr int ConfigurationEntry = 254;
 }
@@ -143,3 +148,5 @@ void TableEditorDialog::closeEvent(QCloseEvent* event)
     event->ignore();
     reject();
 }
+
+}  // namespace tillwise::options

@@ -6,8 +6,11 @@
 
 #include <optional>
 
-class LogoEditorPanel;
 class QTableWidget;
+
+namespace tillwise::options {
+
+class LogoEditorPanel;
 
 /// The table editor: the zone tables and the tare table of the configuration (modes 1..5)
 /// or, in modes 0, 10 and 11, the editor of the three logos. Works on the open
@@ -44,3 +47,5 @@ private:
     bool m_gridChanged = false;
     bool m_closing = false;
 };
+
+}  // namespace tillwise::options

@@ -12,6 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace tillwise::base;
+
+namespace tillwise::shell {
+
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TAboutBox_62"));
@@ -59,3 +63,5 @@ void AboutDialog::done(int result)
     WindowPlacement::store(this, WindowId);
     QDialog::done(result);
 }
+
+}  // namespace tillwise::shell

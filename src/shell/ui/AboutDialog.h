@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+namespace tillwise::shell {
+
 /// The About box: program name, rights notice and the version compiled into the program.
 class AboutDialog final : public QDialog {
     Q_OBJECT
@@ -17,3 +19,5 @@ public:
 protected:
     void done(int result) override;
 };
+
+}  // namespace tillwise::shell

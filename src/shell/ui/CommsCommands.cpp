@@ -6,6 +6,10 @@
 #include <QPointer>
 #include <QWidget>
 
+using namespace tillwise::comms;
+
+namespace tillwise::shell {
+
 void CommsCommands::install(QWidget* window)
 {
     QPointer<QWidget> parent(window);
@@ -15,3 +19,5 @@ void CommsCommands::install(QWidget* window)
             parent->update();
     });
 }
+
+}  // namespace tillwise::shell

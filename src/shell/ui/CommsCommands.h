@@ -1,6 +1,9 @@
-#pragma once
 
 class QWidget;
+
+namespace tillwise::shell {
+
+#pragma once
 
 /// Wires the link's main-menu items into the command registry: "&Settings" opens the
 /// connection settings dialog.
@@ -8,3 +11,5 @@ class CommsCommands final {
 public:
     static void install(QWidget* window);
 };
+
+}  // namespace tillwise::shell

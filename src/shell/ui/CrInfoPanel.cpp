@@ -6,6 +6,10 @@
 #include <QFrame>
 #include <QLabel>
 
+using namespace tillwise::base;
+
+namespace tillwise::shell {
+
 namespace {
 QString textOr(int id, const char* english)
 {
@@ -70,3 +74,5 @@ void CrInfoPanel::hideInfo()
     child("Label_FirmwareInfo")->clear();
     child("Label_SerialInfo")->clear();
 }
+
+}  // namespace tillwise::shell

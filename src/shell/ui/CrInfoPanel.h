@@ -1,8 +1,11 @@
-#pragma once
 
 class QFrame;
 class QLabel;
 class QString;
+
+namespace tillwise::shell {
+
+#pragma once
 
 /// Fills and arranges the main window's register-information panel (`PanelCRInfo`):
 /// firmware version, serial number and, when an update is offered, "Update available"
@@ -22,3 +25,5 @@ private:
 
     QFrame* m_panel = nullptr;
 };
+
+}  // namespace tillwise::shell

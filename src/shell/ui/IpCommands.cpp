@@ -6,6 +6,10 @@
 #include <QPointer>
 #include <QWidget>
 
+using namespace tillwise::comms;
+
+namespace tillwise::shell {
+
 void IpCommands::install(QWidget* window)
 {
     QPointer<QWidget> parent(window);
@@ -15,3 +19,5 @@ void IpCommands::install(QWidget* window)
             parent->update();
     });
 }
+
+}  // namespace tillwise::shell

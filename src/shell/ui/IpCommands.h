@@ -1,6 +1,9 @@
-#pragma once
 
 class QWidget;
+
+namespace tillwise::shell {
+
+#pragma once
 
 /// Wires the main-menu item "IP Configuration" (`M_IPinfo_877`) to the full IP
 /// configuration dialog.
@@ -8,3 +11,5 @@ class IpCommands final {
 public:
     static void install(QWidget* window);
 };
+
+}  // namespace tillwise::shell

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace tillwise::shell {
+
 MainMenuActions::MainMenuActions(QMenuBar* bar, QWidget* owner)
 {
     bar->setObjectName(QStringLiteral("MainMenu1"));
@@ -55,3 +57,5 @@ void MainMenuActions::show(const MainMenuModel& model) const
             action->setChecked(state.checked);
     }
 }
+
+}  // namespace tillwise::shell

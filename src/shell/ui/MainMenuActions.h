@@ -3,11 +3,14 @@
 #include <QHash>
 #include <QString>
 
-class MainMenuModel;
 class QAction;
 class QMenu;
 class QMenuBar;
 class QWidget;
+
+namespace tillwise::shell {
+
+class MainMenuModel;
 
 /// The main menu's widgets: builds every menu, item and separator of the menu layout
 /// into a menu bar, runs an item's registered command when it is triggered, and shows
@@ -28,3 +31,5 @@ private:
     QHash<QString, QAction*> m_actions;
     QHash<QString, QMenu*> m_menus;
 };
+
+}  // namespace tillwise::shell

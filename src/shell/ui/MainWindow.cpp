@@ -42,6 +42,10 @@
 #include <QStatusBar>
 #include <QStyle>
 
+using namespace tillwise::base;
+
+namespace tillwise::shell {
+
 namespace {
 QString uiTextOf(int id) { return uiText(id); }
 
@@ -579,3 +583,5 @@ void MainWindow::selectLanguage(const QString& name)
     const QSignalBlocker blocker(m_languageCombo);
     m_languageCombo->setCurrentIndex(languages.selectedIndex());
 }
+
+}  // namespace tillwise::shell

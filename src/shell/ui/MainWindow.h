@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-class MainMenuActions;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -18,6 +17,10 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QWidget;
+
+namespace tillwise::shell {
+
+class MainMenuActions;
 
 /// The main window: owns the main menu, the status bar, the register-information panel
 /// and the language selector; runs the start-up sequence, keeps the menus in step with
@@ -141,3 +144,5 @@ private:
     bool m_closed = false;
     bool m_translationMode = false;
 };
+
+}  // namespace tillwise::shell

@@ -5,6 +5,10 @@
 
 #include <QWidget>
 
+using namespace tillwise::options;
+
+namespace tillwise::shell {
+
 namespace {
 
 struct Item {
@@ -27,3 +31,5 @@ void OptionsCommands::install(QWidget* window)
         });
     }
 }
+
+}  // namespace tillwise::shell

@@ -29,6 +29,13 @@
 #include <QFileInfo>
 #include <QFrame>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::files;
+using namespace tillwise::options;
+
+namespace tillwise::shell {
+
 namespace {
 QString containerTitle()
 {
@@ -265,3 +272,5 @@ void StoreCommands::install(MainWindow& window, ApplicationStore& store, Dialogs
     });
     commands.set(QStringLiteral("M_CreateFilez"), [context] { commandCreateFilez(*context); });
 }
+
+}  // namespace tillwise::shell

@@ -4,7 +4,10 @@
 
 #include <functional>
 
-class ApplicationStore;
+namespace tillwise::store { class ApplicationStore; }
+
+namespace tillwise::shell {
+
 class MainWindow;
 
 /// Wires the application-store commands of the main menu (New, Copy, Delete, Update File,
@@ -21,8 +24,10 @@ public:
     };
 
     /// Registers the commands for `window`; `store` must outlive it.
-    static void install(MainWindow& window, ApplicationStore& store, Dialogs dialogs = {});
+    static void install(MainWindow& window, store::ApplicationStore& store, Dialogs dialogs = {});
 
     /// The container save dialog: title "Varenta Config Container", result with .vcc.
     static QString chooseContainer(const Dialogs& dialogs, const QString& proposed);
 };
+
+}  // namespace tillwise::shell

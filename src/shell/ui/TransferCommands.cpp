@@ -33,6 +33,12 @@
 #include <QFrame>
 #include <QPointer>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::comms;
+
+namespace tillwise::shell {
+
 namespace {
 TransferCommands::MandatoryUpdateOffer g_updateOffer;
 
@@ -392,3 +398,5 @@ void TransferCommands::install(MainWindow& window, ApplicationStore& store, Serv
     }, &window);
     commands.set(QStringLiteral("M_hangup_577"), [context] { context->runJob(JobKind::HangUp); }, &window);
 }
+
+}  // namespace tillwise::shell

@@ -8,8 +8,11 @@
 #include <functional>
 #include <optional>
 
-class ApplicationStore;
-class RegisterInformation;
+namespace tillwise::store { class ApplicationStore; }
+namespace tillwise::comms { class RegisterInformation; }
+
+namespace tillwise::shell {
+
 class MainWindow;
 
 /// Wires the main window's transfer commands into its command registry: Load from Reg,
@@ -34,17 +37,19 @@ public:
 
     /// Offered after a valid register-information read when the register's firmware must
     /// be replaced; returns false when the user declines the update. Unset: no offer.
-    using MandatoryUpdateOffer = std::function<bool(const RegisterInformation& info)>;
+    using MandatoryUpdateOffer = std::function<bool(const comms::RegisterInformation& info)>;
     static void setMandatoryUpdateOffer(MandatoryUpdateOffer offer);
 
     /// Registers the commands for `window`; `store` must outlive it.
-    static void install(MainWindow& window, ApplicationStore& store, Services services = {});
+    static void install(MainWindow& window, store::ApplicationStore& store, Services services = {});
 
     /// `refreshCrInfo` of the installed commands (false when none are installed).
     static bool refreshCrInfo(bool askInterface);
     /// A read with the interface dialog first, as "Get CR Info" does, for the "Update CR"
     /// command: the register information when it is valid, nothing otherwise.
-    static std::optional<RegisterInformation> readInformation();
+    static std::optional<comms::RegisterInformation> readInformation();
     /// Hides the information panel (its contents are stale after a firmware update).
     static void hidePanel();
 };
+
+}  // namespace tillwise::shell

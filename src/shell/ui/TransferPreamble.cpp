@@ -9,6 +9,11 @@
 
 #include <QLineEdit>
 
+using namespace tillwise::base;
+using namespace tillwise::comms;
+
+namespace tillwise::shell {
+
 bool TransferPreamble::run(const Command& command) const
 {
     if (!command.memoryJob)
@@ -73,3 +78,5 @@ bool TransferPreamble::dialGate(bool prompt, QWidget* parent, const std::functio
     hooks.saveSettings = [] { return SettingsRecord::current().save(); };
     return DialPrompt::run(prompt, SettingsRecord::current(), ShellState::instance().dialConnected, hooks);
 }
+
+}  // namespace tillwise::shell

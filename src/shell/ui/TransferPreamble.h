@@ -5,8 +5,11 @@
 #include <functional>
 #include <optional>
 
-class RegisterInformation;
 class QWidget;
+
+namespace tillwise::comms { class RegisterInformation; }
+
+namespace tillwise::shell {
 
 /// The steps the main window runs before a transfer job: the interface settings dialog
 /// (or, when its caption text is empty, no dialog), the register information read when
@@ -19,7 +22,7 @@ public:
     /// What the register-information job gave: 1 valid, 31 too old to report, else failed.
     struct InfoRead {
         int result = 0;
-        const RegisterInformation* info = nullptr;
+        const comms::RegisterInformation* info = nullptr;
     };
 
     struct Steps {
@@ -35,7 +38,7 @@ public:
         std::function<InfoRead()> readInfo;
         /// Shows a valid read in the panel (true) after the update offer; false when the
         /// offered mandatory update was declined.
-        std::function<bool(const RegisterInformation& info)> showInfo;
+        std::function<bool(const comms::RegisterInformation& info)> showInfo;
         /// Shows the fixed texts of a register too old to report.
         std::function<void()> showTooOld;
         /// Whether the register information is read before transfers.
@@ -73,3 +76,5 @@ public:
 private:
     Steps m_steps;
 };
+
+}  // namespace tillwise::shell

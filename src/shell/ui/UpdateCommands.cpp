@@ -11,6 +11,12 @@
 #include <QPointer>
 #include <QWidget>
 
+using namespace tillwise::base;
+using namespace tillwise::comms;
+using namespace tillwise::extras;
+
+namespace tillwise::shell {
+
 void UpdateCommands::install(QWidget* window)
 {
     QPointer<QWidget> parent(window);
@@ -49,3 +55,5 @@ void UpdateCommands::updateCr(const Hooks& hooks)
     if (hooks.offer && hooks.offer(*info) && hooks.hidePanel)
         hooks.hidePanel();
 }
+
+}  // namespace tillwise::shell

@@ -3,8 +3,11 @@
 #include <functional>
 #include <optional>
 
-class RegisterInformation;
 class QWidget;
+
+namespace tillwise::comms { class RegisterInformation; }
+
+namespace tillwise::shell {
 
 /// The firmware-update commands of the main window: "Update CR" and the offer made when
 /// a register's information says that its firmware must be updated.
@@ -14,8 +17,8 @@ public:
     /// when the read failed), the update offer, and the hiding of the main window's
     /// information panel whose contents are stale after an update.
     struct Hooks {
-        std::function<std::optional<RegisterInformation>()> readInformation;
-        std::function<bool(const RegisterInformation&)> offer;
+        std::function<std::optional<comms::RegisterInformation>()> readInformation;
+        std::function<bool(const comms::RegisterInformation&)> offer;
         std::function<void()> hidePanel;
     };
 
@@ -26,3 +29,5 @@ public:
     /// update and hides the panel when the offer ended with OK.
     static void updateCr(const Hooks& hooks);
 };
+
+}  // namespace tillwise::shell

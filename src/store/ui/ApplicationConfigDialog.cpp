@@ -22,6 +22,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using namespace tillwise::base;
+
+namespace tillwise::store {
+
 namespace {
 constexpr int kWindowId = 3;
 constexpr int kModelTexts[] = {837, 750, 1144, 1216};
@@ -285,3 +289,5 @@ void ApplicationConfigDialog::done(int result)
     WindowPlacement::store(this, kWindowId);
     QDialog::done(result);
 }
+
+}  // namespace tillwise::store

@@ -7,12 +7,15 @@
 
 #include <functional>
 
-class ApplicationStore;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+
+namespace tillwise::store {
+
+class ApplicationStore;
 
 /// "Application Configuration": every register file with its records, record size and
 /// memory, the model, the country and the login number of the application in memory.
@@ -68,3 +71,5 @@ private:
     QLineEdit* m_customer = nullptr;
     QLabel* m_status = nullptr;
 };
+
+}  // namespace tillwise::store

@@ -9,6 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace tillwise::base;
+
+namespace tillwise::store {
+
 namespace {
 QString textOr(int id, const char* english)
 {
@@ -69,3 +73,5 @@ RegisterLoadTarget::OverwriteChooser ContainerOverwriteDialog::chooser(QWidget* 
         return dialog.choice();
     };
 }
+
+}  // namespace tillwise::store

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+namespace tillwise::store {
+
 /// The question before an application is loaded from the register into an existing
 /// container that uses store management: overwrite it, update it, or leave it alone.
 class ContainerOverwriteDialog final : public QDialog {
@@ -23,3 +25,5 @@ protected:
 private:
     RegisterLoadTarget::OverwriteChoice m_choice = RegisterLoadTarget::OverwriteChoice::Cancel;
 };
+
+}  // namespace tillwise::store

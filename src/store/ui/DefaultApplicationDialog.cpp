@@ -12,6 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace tillwise::base;
+
+namespace tillwise::store {
+
 namespace {
 constexpr int kWindowId = 21;
 const QString kNoFile = QStringLiteral("No Config File select");
@@ -79,3 +83,5 @@ void DefaultApplicationDialog::B_ok_52Click()
     WindowPlacement::store(this, kWindowId);
     accept();
 }
+
+}  // namespace tillwise::store

@@ -7,6 +7,8 @@
 class QCheckBox;
 class QLineEdit;
 
+namespace tillwise::store {
+
 /// "Set default load config file": the application opened at start-up and whether that
 /// automatic load is on, kept in the program preferences.
 class DefaultApplicationDialog final : public QDialog {
@@ -25,3 +27,5 @@ private:
     QLineEdit* m_path = nullptr;
     QCheckBox* m_active = nullptr;
 };
+
+}  // namespace tillwise::store

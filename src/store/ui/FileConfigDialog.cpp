@@ -22,6 +22,10 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+using namespace tillwise::base;
+
+namespace tillwise::store {
+
 namespace {
 constexpr int kTotalSales = 1;
 constexpr int kDepartments = 3;
@@ -461,3 +465,5 @@ void FileConfigDialog::done(int result)
     WindowPlacement::store(this, kWindowIdBase + m_file);
     QDialog::done(result);
 }
+
+}  // namespace tillwise::store

@@ -17,6 +17,8 @@ class QGroupBox;
 class QLineEdit;
 class QTabBar;
 
+namespace tillwise::store {
+
 /// "File Configuration" of one register file: its record count, field sizes, options and
 /// which report totalizers it keeps.
 class FileConfigDialog final : public QDialog {
@@ -99,3 +101,5 @@ private:
     int m_remembered[4] = {};
     int m_pluCodeSizeAtOpen = 0;
 };
+
+}  // namespace tillwise::store

@@ -9,6 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace tillwise::base;
+
+namespace tillwise::store {
+
 namespace {
 constexpr int kWindowId = 26;
 
@@ -63,3 +67,5 @@ std::function<ContainerArchive::LockedChoice(const QString&)> LockedContainerDia
         return dialog.choice();
     };
 }
+
+}  // namespace tillwise::store

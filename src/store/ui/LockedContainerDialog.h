@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+namespace tillwise::store {
+
 /// The question shown when a container is locked: open it anyway, restore the copy a
 /// crashed session left behind, or leave it alone.
 class LockedContainerDialog final : public QDialog {
@@ -18,3 +20,5 @@ public:
 private:
     ContainerArchive::LockedChoice m_choice = ContainerArchive::LockedChoice::Cancel;
 };
+
+}  // namespace tillwise::store

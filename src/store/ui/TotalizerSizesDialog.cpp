@@ -9,6 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace tillwise::base;
+
+namespace tillwise::store {
+
 namespace {
 const char* const kRowNames[] = {"cc", "qty", "amt", "cur"};
 constexpr int kRowTexts[] = {78, 79, 80, 0};
@@ -81,3 +85,5 @@ void TotalizerSizesDialog::B_ok_52Click()
     m_config.setReportTotalizerSizes(sizes);
     accept();
 }
+
+}  // namespace tillwise::store

@@ -6,6 +6,8 @@
 
 class QComboBox;
 
+namespace tillwise::store {
+
 /// "Change Report Totalizer Sizes": the byte sizes of the customer-count, quantity and
 /// amount totalizers of each report period.
 class TotalizerSizesDialog final : public QDialog {
@@ -24,3 +26,5 @@ private:
     ApplicationConfig& m_config;
     QComboBox* m_combos[4][4] = {};
 };
+
+}  // namespace tillwise::store

@@ -11,6 +11,8 @@
 
 #include <atomic>
 
+using namespace tillwise::base;
+
 namespace {
 // Records on which thread each request was shown.
 class ThreadRecordingPrompter final : public Prompter {

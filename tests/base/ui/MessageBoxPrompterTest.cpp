@@ -9,6 +9,8 @@
 
 #include <memory>
 
+using namespace tillwise::base;
+
 namespace {
 
 /// Presses `button` on the next message box that opens.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+
 namespace {
 
 class WindowPlacementTest : public ::testing::Test {

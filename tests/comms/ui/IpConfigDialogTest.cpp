@@ -20,6 +20,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::comms;
+
 namespace {
 
 using Octets = IpConfigDialog::Octets;

@@ -19,6 +19,11 @@
 
 #include <memory>
 
+using namespace tillwise;
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::comms;
+
 namespace {
 
 constexpr std::uint16_t KeptBits = SettingsRecord::SetClockAfterSend | SettingsRecord::DialPrompting

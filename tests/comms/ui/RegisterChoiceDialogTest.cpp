@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::comms;
+
 namespace {
 ApplicationConfig withParameters(int ownNumber, int networkSize)
 {

@@ -18,6 +18,10 @@
 
 #include <thread>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::comms;
+
 namespace {
 QString text(const QWidget& form, const char* name)
 {

@@ -19,6 +19,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+using namespace tillwise::comms;
+using namespace tillwise::extras;
+using namespace tillwise::shell;
+
 namespace {
 void touch(const QString& path, QFileDevice::Permissions extra = {})
 {

@@ -23,6 +23,8 @@
 
 #include <atomic>
 
+using namespace tillwise::base;
+
 namespace {
 const QStringList ActionButtons = {"WR_Prog_Button", "WR_Font_Button", "WR_Logo_Button", "WR_Conf_Button",
                                    "WR_IFMod_Button", "WR_PRNMod_Button", "Update_Lumo"};

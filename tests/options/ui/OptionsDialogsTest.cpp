@@ -23,6 +23,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::options;
+
 namespace {
 
 template <typename T>

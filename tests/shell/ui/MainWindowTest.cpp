@@ -30,6 +30,10 @@
 
 #include <map>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::shell;
+
 namespace {
 // An application store for the window: every existing path "loads" with the
 // configuration the test chose for it.

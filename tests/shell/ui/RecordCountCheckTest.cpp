@@ -25,6 +25,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::files;
+using namespace tillwise::shell;
+
 namespace {
 constexpr int kDepartments = 3;
 

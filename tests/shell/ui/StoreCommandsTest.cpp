@@ -25,6 +25,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::shell;
+
 namespace {
 class StoreCommandsTest : public ::testing::Test {
 protected:

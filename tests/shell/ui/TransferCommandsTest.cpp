@@ -23,6 +23,10 @@
 
 #include <cstdlib>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::shell;
+
 namespace {
 using IR = TransferPreamble::InterfaceResult;
 

@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+using namespace tillwise::comms;
+using namespace tillwise::shell;
+
 namespace {
 using IR = TransferPreamble::InterfaceResult;
 

@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+
 namespace {
 void enterRecords(QLineEdit* edit, const QString& text)
 {

@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+
 namespace {
 // Clicks a button of the modal locked dialog once it is up.
 void clickInLockedDialog(const char* button, QString* seenText)

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise::base;
+using namespace tillwise::store;
+
 namespace {
 constexpr int kGroups = 2;
 constexpr int kDepartments = 3;
