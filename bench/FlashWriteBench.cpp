@@ -20,8 +20,12 @@
 #include <thread>
 #include <unistd.h>
 
+using fwload::FlashProgress;
+using fwload::FwUpdater;
+using fwload::ProgramImage;
+
 namespace {
-constexpr int LoaderType = 44;  // a loader with a 2 MB program area
+constexpr int LoaderType = 44; // a loader with a 2 MB program area
 constexpr qsizetype ImageSize = 0x200000;
 
 QByteArray programImage()
@@ -38,7 +42,8 @@ QByteArray programImage()
 // The loader answering datagrams on 127.0.0.1 (a free port) on a thread of its own.
 class UdpLoader {
 public:
-    UdpLoader() : m_device(options())
+    UdpLoader()
+        : m_device(options())
     {
         m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in address {};
@@ -69,17 +74,19 @@ private:
     {
         char buffer[4096];
         while (!m_stop) {
-            pollfd fd {m_fd, POLLIN, 0};
+            pollfd fd { m_fd, POLLIN, 0 };
             if (::poll(&fd, 1, 50) <= 0)
                 continue;
             sockaddr_in from {};
             socklen_t length = sizeof from;
-            const ssize_t n = ::recvfrom(m_fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+            const ssize_t n = ::recvfrom(
+                m_fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
             if (n <= 0)
                 continue;
             const QByteArray reply = m_device.handle(QByteArray(buffer, n));
             if (!reply.isEmpty())
-                ::sendto(m_fd, reply.constData(), size_t(reply.size()), 0, reinterpret_cast<sockaddr*>(&from), length);
+                ::sendto(m_fd, reply.constData(), size_t(reply.size()), 0,
+                    reinterpret_cast<sockaddr*>(&from), length);
         }
     }
 
@@ -103,7 +110,7 @@ void WriteAndVerify2MBOverUdp(benchmark::State& state)
     FwUpdater updater(FlashProgress::none(), nullptr);
     FwUpdater::Connection connection;
     connection.network = true;
-    connection.ip = {127, 0, 0, 1};
+    connection.ip = { 127, 0, 0, 1 };
     connection.udpPort = loader.port();
     updater.setConnection(connection);
     updater.setModel(3);
@@ -117,7 +124,7 @@ void WriteAndVerify2MBOverUdp(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * ImageSize);
 }
-}  // namespace
+} // namespace
 
 BENCHMARK(WriteAndVerify2MBOverUdp)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 

@@ -6,15 +6,23 @@
 
 #include <QElapsedTimer>
 
+namespace fwload {
+
 FlashProgress& FlashProgress::none()
 {
     static FlashProgress silent;
     return silent;
 }
 
-FlashLink::FlashLink(FlashProgress& progress) : m_progress(progress) {}
+FlashLink::FlashLink(FlashProgress& progress)
+    : m_progress(progress)
+{
+}
 
-FlashLink::~FlashLink() { close(); }
+FlashLink::~FlashLink()
+{
+    close();
+}
 
 bool FlashLink::open(std::unique_ptr<FlashTransport> transport)
 {
@@ -50,7 +58,8 @@ QByteArray FlashLink::request(char command, char sub, const QByteArray& data) co
     return payload;
 }
 
-int FlashLink::transact(char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply)
+int FlashLink::transact(
+    char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply)
 {
     if (!m_transport || m_failed)
         return NotOpen;
@@ -67,8 +76,8 @@ int FlashLink::transact(char command, char sub, const QByteArray& data, QByteArr
     close();
     m_failed = true;
     if (!silent)
-        Prompter::current().message(QStringLiteral("COM Error"), QStringLiteral("Communication-error !"),
-                                    Prompter::Icon::Error);
+        Prompter::current().message(QStringLiteral("COM Error"),
+            QStringLiteral("Communication-error !"), Prompter::Icon::Error);
     return result;
 }
 
@@ -140,7 +149,8 @@ FlashLink::Judgement FlashLink::judge(const QByteArray& payload, QByteArray& dat
     return Judgement::Ignored;
 }
 
-bool FlashLink::transactAck(char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply)
+bool FlashLink::transactAck(
+    char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply)
 {
     return transact(command, sub, data, reply, maxReply) >= 0 && m_lastStatus == StatusAck;
 }
@@ -157,3 +167,5 @@ bool FlashLink::sendOnly(char command, char sub, const QByteArray& data)
         return false;
     return m_transport->send(request(command, sub, data));
 }
+
+} // namespace fwload

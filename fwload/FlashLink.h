@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace fwload {
+
 class FlashProgress;
 
 /// The flash link: requests to a register's loader or program and their replies, with
@@ -43,9 +45,11 @@ public:
 
     /// Sends a request and waits for its reply. Returns the length of the reply data
     /// (after the status) or NotOpen, TimedOut or TooLong; `reply` gets the data.
-    int transact(char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply = 1056);
+    int transact(
+        char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply = 1056);
     /// True when the reply's status is ACK.
-    bool transactAck(char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply = 1056);
+    bool transactAck(
+        char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply = 1056);
     bool transactAck(char command, char sub, const QByteArray& data = {});
     /// Sends a request without waiting for a reply.
     bool sendOnly(char command, char sub, const QByteArray& data = {});
@@ -68,3 +72,5 @@ private:
     int m_timeoutMs = DefaultTimeoutMs;
     int m_lastStatus = 0;
 };
+
+} // namespace fwload

@@ -11,6 +11,9 @@
 
 #include <deque>
 
+using fwload::FlashLink;
+using fwload::FlashProgress;
+
 namespace {
 // Plays back events; each send is recorded. An empty script times out.
 class ScriptedTransport final : public FlashTransport {
@@ -20,11 +23,13 @@ public:
         QByteArray payload;
     };
     ScriptedTransport(std::deque<Step>& steps, QList<QByteArray>& sent, int& recoveries)
-        : m_steps(steps), m_sent(sent), m_recoveries(recoveries)
+        : m_steps(steps)
+        , m_sent(sent)
+        , m_recoveries(recoveries)
     {
     }
     bool open() override { return true; }
-    void close() override {}
+    void close() override { }
     bool isNetwork() const override { return true; }
     bool send(const QByteArray& payload) override
     {
@@ -54,14 +59,14 @@ struct Fixture {
     std::deque<ScriptedTransport::Step> steps;
     QList<QByteArray> sent;
     int recoveries = 0;
-    FlashLink link{FlashProgress::none()};
+    FlashLink link { FlashProgress::none() };
     Fixture(bool raw = false)
     {
         link.open(std::make_unique<ScriptedTransport>(steps, sent, recoveries));
         link.setRawReplies(raw);
     }
 };
-}  // namespace
+} // namespace
 
 TEST(FlashLink, ReplyFormsGiveStatusAndData)
 {
@@ -74,19 +79,31 @@ TEST(FlashLink, ReplyFormsGiveStatusAndData)
         QByteArray data;
     };
     const Case cases[] = {
-        {"MX with ACK and data", false, {QByteArray("MX\x00\x06" "ab", 6)}, 2, 6, "ab"},
-        {"MX with NAK", false, {QByteArray("MX\x01\x15", 4)}, 0, 21, ""},
-        {"bare EOT", false, {QByteArray("\x04zz", 3)}, 3, 4, QByteArray("\x04zz", 3)},
-        {"M and another letter fails", false, {QByteArray("MDXI", 4)}, 0, 0, ""},
-        {"stray replies are ignored", false, {QByteArray("\x16", 1), QByteArray("ok"), QByteArray("MX\x00\x06" "1", 5)},
-         1, 6, "1"},
-        {"raw reply", true, {QByteArray("\x06" "id", 3)}, 2, 6, "id"},
-        {"raw EOT", true, {QByteArray("\x04", 1)}, 0, 4, ""},
+        { "MX with ACK and data", false,
+            { QByteArray("MX\x00\x06"
+                         "ab",
+                6) },
+            2, 6, "ab" },
+        { "MX with NAK", false, { QByteArray("MX\x01\x15", 4) }, 0, 21, "" },
+        { "bare EOT", false, { QByteArray("\x04zz", 3) }, 3, 4, QByteArray("\x04zz", 3) },
+        { "M and another letter fails", false, { QByteArray("MDXI", 4) }, 0, 0, "" },
+        { "stray replies are ignored", false,
+            { QByteArray("\x16", 1), QByteArray("ok"),
+                QByteArray("MX\x00\x06"
+                           "1",
+                    5) },
+            1, 6, "1" },
+        { "raw reply", true,
+            { QByteArray("\x06"
+                         "id",
+                3) },
+            2, 6, "id" },
+        { "raw EOT", true, { QByteArray("\x04", 1) }, 0, 4, "" },
     };
     for (const Case& c : cases) {
         Fixture f(c.raw);
         for (const QByteArray& r : c.replies)
-            f.steps.push_back({E::Reply, r});
+            f.steps.push_back({ E::Reply, r });
         QByteArray reply;
         EXPECT_EQ(f.link.transact('X', 'I', QByteArray("\x11", 1), reply), c.length) << c.name;
         EXPECT_EQ(f.link.lastStatus(), c.status) << c.name;
@@ -101,8 +118,8 @@ TEST(FlashLink, ElevenNaksFailOneAttemptAndTheNextAttemptGoesOn)
     ScriptedPrompter prompter;
     Fixture f;
     for (int i = 0; i < 11; ++i)
-        f.steps.push_back({E::Nak, {}});
-    f.steps.push_back({E::Reply, QByteArray("MX\x00\x06", 4)});
+        f.steps.push_back({ E::Nak, {} });
+    f.steps.push_back({ E::Reply, QByteArray("MX\x00\x06", 4) });
     QByteArray reply;
     EXPECT_EQ(f.link.transact('X', 'W', {}, reply), 0);
     EXPECT_EQ(f.recoveries, 10);
@@ -134,7 +151,7 @@ TEST(FlashLink, OversizedReplyAndSilentFailure)
     Fixture f;
     f.link.setSilent(true);
     for (int i = 0; i < 3; ++i)
-        f.steps.push_back({E::Reply, QByteArray("MX\x00\x06") + QByteArray(40, 'x')});
+        f.steps.push_back({ E::Reply, QByteArray("MX\x00\x06") + QByteArray(40, 'x') });
     QByteArray reply;
     EXPECT_EQ(f.link.transact('X', 'I', {}, reply, 32), FlashLink::TooLong);
     EXPECT_TRUE(f.link.failed());

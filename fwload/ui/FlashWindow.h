@@ -11,8 +11,6 @@
 #include <functional>
 #include <memory>
 
-class DialogFileChooser;
-class QueuedProgress;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -20,22 +18,30 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QThread;
-class TIPConfig_877;
+
+namespace fwload {
+
+class DialogFileChooser;
+class QueuedProgress;
+class FlashIpDialog;
 
 /// fwload32's window: connection and model choice, the update buttons and the status
 /// fields. Flash actions run on a worker thread so the window keeps repainting; every
 /// button is disabled while one runs. It also runs the unattended command line.
-class TMainForm final : public QWidget {
+class FlashWindow final : public QWidget {
     Q_OBJECT
 public:
-    explicit TMainForm(const QStringList& parameters, QWidget* parent = nullptr);
-    ~TMainForm() override;
+    explicit FlashWindow(const QStringList& parameters, QWidget* parent = nullptr);
+    ~FlashWindow() override;
 
     /// The file chooser (tests replace its dialog).
     DialogFileChooser& fileChooser() { return *m_chooser; }
     FwUpdater& updater() { return m_updater; }
     /// Replaces the IP dialog's exec (tests); it edits the address and returns true for OK.
-    void setIpDialog(std::function<bool(FwUpdater::NetworkAddress&)> dialog) { m_ipDialog = std::move(dialog); }
+    void setIpDialog(std::function<bool(FwUpdater::NetworkAddress&)> dialog)
+    {
+        m_ipDialog = std::move(dialog);
+    }
     /// True while a flash action runs.
     bool busy() const { return m_busy; }
     /// The result of the unattended run: 0 when every action succeeded.
@@ -108,3 +114,5 @@ private:
     QProgressBar* m_bar = nullptr;
     QLabel* m_version = nullptr;
 };
+
+} // namespace fwload
