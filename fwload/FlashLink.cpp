@@ -2,7 +2,10 @@
 
 #include "FlashProgress.h"
 
+#include "common/FrameEncoder.h"
+#include "common/LinkBytes.h"
 #include "common/Prompter.h"
+#include "comms/LinkSettings.h"
 
 #include <QElapsedTimer>
 
@@ -24,12 +27,14 @@ FlashLink::~FlashLink()
     close();
 }
 
-bool FlashLink::open(std::unique_ptr<FlashTransport> transport)
+bool FlashLink::open(std::unique_ptr<Transport> transport)
 {
     close();
     if (!transport || !transport->open())
         return false;
     m_transport = std::move(transport);
+    m_decoder.reset();
+    m_pending.clear();
     m_failed = false;
     m_silent = false;
     m_raw = false;
@@ -84,34 +89,34 @@ int FlashLink::transact(
 int FlashLink::attempt(const QByteArray& payload, QByteArray& reply, int maxReply)
 {
     m_lastStatus = 0;
-    m_transport->discardInput();
-    if (!m_transport->send(payload))
+    discardInput();
+    if (!sendPayload(payload))
         return TimedOut;
     int naks = 0;
     QElapsedTimer timer;
     timer.start();
     for (;;) {
         const qint64 left = m_timeoutMs - timer.elapsed();
-        if (left <= 0 && !m_transport->isNetwork())
+        if (left <= 0 && !isNetwork())
             return TimedOut;
         QByteArray received;
-        switch (m_transport->receive(received, int(std::max<qint64>(left, 0)))) {
-        case FlashTransport::Event::TimedOut:
+        switch (receivePayload(received, int(std::max<qint64>(left, 0)))) {
+        case Event::TimedOut:
             return TimedOut;
-        case FlashTransport::Event::Nak:
+        case Event::Nak:
             if (++naks > MaxNaks)
                 return TimedOut;
-            m_transport->recoverFromNak();
-            if (!m_transport->send(payload))
+            recoverFromNak();
+            if (!sendPayload(payload))
                 return TimedOut;
             timer.restart();
             continue;
-        case FlashTransport::Event::Reply:
+        case Event::Reply:
             break;
         }
         QByteArray data;
         if (judge(received, data) == Judgement::Ignored) {
-            if (m_transport->isNetwork() && timer.elapsed() >= m_timeoutMs)
+            if (isNetwork() && timer.elapsed() >= m_timeoutMs)
                 return TimedOut;
             continue;
         }
@@ -165,7 +170,62 @@ bool FlashLink::sendOnly(char command, char sub, const QByteArray& data)
 {
     if (!m_transport || m_failed)
         return false;
-    return m_transport->send(request(command, sub, data));
+    return sendPayload(request(command, sub, data));
+}
+
+bool FlashLink::sendPayload(const QByteArray& payload)
+{
+    if (m_transport->isDatagram())
+        return m_transport->send(payload);
+    m_decoder.clear();
+    return m_transport->send(FrameEncoder::serialFrame(payload, false));
+}
+
+FlashLink::Event FlashLink::receivePayload(QByteArray& payload, int timeoutMs)
+{
+    if (m_transport->isDatagram()) {
+        payload = m_transport->receive(LinkTiming::NetworkReceiveMs);
+        return payload.isEmpty() ? Event::TimedOut : Event::Reply;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        while (!m_pending.isEmpty()) {
+            const auto byte = static_cast<std::uint8_t>(m_pending[0]);
+            m_pending.remove(0, 1);
+            if (m_decoder.state() == FrameDecoder::State::AfterDle && byte == LinkBytes::Nak) {
+                m_decoder.reset();
+                return Event::Nak;
+            }
+            if (m_decoder.feed(byte)) {
+                payload = m_decoder.frame();
+                return Event::Reply;
+            }
+        }
+        const qint64 left = timeoutMs - timer.elapsed();
+        if (left <= 0)
+            return Event::TimedOut;
+        m_pending += m_transport->receive(int(left));
+    }
+}
+
+void FlashLink::discardInput()
+{
+    if (m_transport->isDatagram())
+        return;
+    while (!m_transport->receive(0).isEmpty()) { }
+    m_pending.clear();
+    m_decoder.reset();
+}
+
+void FlashLink::recoverFromNak()
+{
+    if (m_transport->isDatagram())
+        return;
+    m_transport->purge();
+    m_pending.clear();
+    m_decoder.reset();
+    m_transport->send(QByteArray(16, '\0'));
 }
 
 } // namespace fwload

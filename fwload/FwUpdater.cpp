@@ -2,8 +2,6 @@
 
 #include "AreaImage.h"
 #include "FlashProgress.h"
-#include "FlashSerialTransport.h"
-#include "FlashUdpTransport.h"
 #include "FontSignatures.h"
 #include "MachineNumber.h"
 #include "ModelList.h"
@@ -11,6 +9,9 @@
 
 #include "common/ComPortTable.h"
 #include "common/Prompter.h"
+#include "comms/LinkSettings.h"
+#include "comms/SerialTransport.h"
+#include "comms/UdpTransport.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -89,17 +90,29 @@ void FwUpdater::wait(int ms)
 
 bool FwUpdater::openLink()
 {
-    std::unique_ptr<FlashTransport> transport;
+    std::unique_ptr<Transport> transport;
     if (m_factory) {
         transport = m_factory(m_connection);
     } else if (m_connection.network) {
         const auto& ip = m_connection.ip;
         const QHostAddress address(
             QStringLiteral("%1.%2.%3.%4").arg(ip[0]).arg(ip[1]).arg(ip[2]).arg(ip[3]));
-        transport = std::make_unique<FlashUdpTransport>(address, m_connection.udpPort);
+        auto udp = std::make_unique<UdpTransport>();
+        udp->setTarget(address, m_connection.udpPort);
+        udp->setReceiveTimeoutMs(LinkTiming::NetworkReceiveMs);
+        transport = std::move(udp);
     } else {
-        const QString path = ComPortTable().devicePath(m_connection.comPort);
-        transport = std::make_unique<FlashSerialTransport>(path, m_connection.baudIndex);
+        const int baudIndex = m_connection.baudIndex >= 0 && m_connection.baudIndex < 8
+            ? m_connection.baudIndex
+            : 6;
+        auto serial
+            = std::make_unique<SerialTransport>(ComPortTable().devicePath(m_connection.comPort),
+                LinkTiming::BaudRates[std::size_t(baudIndex)]);
+        // Whatever waits in the input is discarded before each request; what was written
+        // last (the start of the program) must still go out when the link closes.
+        serial->setOpenDrainMs(0);
+        serial->setPurgeOnClose(false);
+        transport = std::move(serial);
     }
     if (!m_link.open(std::move(transport))) {
         if (m_connection.network)

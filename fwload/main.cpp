@@ -1,12 +1,12 @@
 // fwload32: the firmware updater. Interactive with its window, or unattended from its
 // command line (action letters, file, model, interface, IP bytes), in which case it
 // also runs without a display and ends with status 0 only when every action succeeded.
-#include "ThreadSafePrompter.h"
 #include "ui/FlashWindow.h"
-#include "ui/MessageBoxPrompter.h"
 
 #include "common/ProgramPaths.h"
 #include "common/Prompter.h"
+#include "common/ui/GuiThreadPrompter.h"
+#include "common/ui/MessageBoxPrompter.h"
 
 #include <QApplication>
 
@@ -43,7 +43,8 @@ int main(int argc, char** argv)
         : boxes;
 
     fwload::FlashWindow window(parameters);
-    ThreadSafePrompter prompter(inner, &window);
+    // The update actions show their messages from their worker thread.
+    GuiThreadPrompter prompter(inner);
     Prompter::install(&prompter);
 
     int status = 0;

@@ -62,12 +62,6 @@ FlashWindow::FlashWindow(const QStringList& parameters, QWidget* parent)
     QApplication::setApplicationDisplayName(windowTitle());
     buildWindow();
 
-    m_thread = new QThread(this);
-    m_worker = new QObject;
-    m_worker->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread->start();
-
     connect(m_progress.get(), &QueuedProgress::command, m_command, &QLineEdit::setText);
     connect(m_progress.get(), &QueuedProgress::status, m_status, &QLineEdit::setText);
     connect(m_progress.get(), &QueuedProgress::start, m_start, &QLineEdit::setText);
@@ -91,8 +85,10 @@ FlashWindow::FlashWindow(const QStringList& parameters, QWidget* parent)
 
 FlashWindow::~FlashWindow()
 {
-    m_thread->quit();
-    m_thread->wait();
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+    }
 }
 
 void FlashWindow::buildWindow()
@@ -320,21 +316,27 @@ void FlashWindow::runAction(std::function<bool()> job, std::function<void(bool)>
     m_updater.setConnection(connection());
     m_updater.setModel(m_model);
     m_updater.setTypedMachineNumber(m_number->isEnabled() ? m_number->text() : QString());
-    QMetaObject::invokeMethod(
-        m_worker,
-        [this, job = std::move(job), after = std::move(after)] {
-            const bool ok = job();
-            QMetaObject::invokeMethod(
-                this,
-                [this, ok, after] {
-                    afterAction();
-                    if (after)
-                        after(ok);
-                    Q_EMIT actionFinished(ok);
-                },
-                Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    // The action runs on a thread of its own; its end is handled on the window's thread,
+    // after the progress it reported.
+    auto ok = std::make_shared<bool>(false);
+    m_worker = QThread::create([job = std::move(job), ok] { *ok = job(); });
+    m_worker->setObjectName(QStringLiteral("fwload"));
+    connect(
+        m_worker, &QThread::finished, this,
+        [this, ok, after = std::move(after)] { endAction(*ok, after); }, Qt::QueuedConnection);
+    m_worker->start();
+}
+
+void FlashWindow::endAction(bool ok, std::function<void(bool)> after)
+{
+    // The connection that called this goes with the thread; `after` is a copy.
+    m_worker->wait();
+    delete m_worker;
+    m_worker = nullptr;
+    afterAction();
+    if (after)
+        after(ok);
+    Q_EMIT actionFinished(ok);
 }
 
 void FlashWindow::afterAction()

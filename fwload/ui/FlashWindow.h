@@ -68,6 +68,7 @@ private:
     FwUpdater::Connection connection() const;
     FwUpdater::NetworkAddress networkAddress() const;
     void runAction(std::function<bool()> job, std::function<void(bool)> after = {});
+    void endAction(bool ok, std::function<void(bool)> after);
     void afterAction();
     void handleCommandLine();
     void runUnattended(QList<FwloadCommandLine::Action> actions);
@@ -80,8 +81,8 @@ private:
     std::unique_ptr<QueuedProgress> m_progress;
     std::unique_ptr<DialogFileChooser> m_chooser;
     FwUpdater m_updater;
-    QThread* m_thread = nullptr;
-    QObject* m_worker = nullptr;
+    /// The thread of the running action.
+    QThread* m_worker = nullptr;
     std::function<bool(FwUpdater::NetworkAddress&)> m_ipDialog;
     int m_model = 0;
     bool m_busy = false;

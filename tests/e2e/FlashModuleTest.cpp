@@ -3,8 +3,8 @@
 #include "FirmwareCrc32.h"
 #include "FlashProgress.h"
 #include "FwUpdater.h"
+#include "LoaderTransport.h"
 #include "ProgramImage.h"
-#include "regsim/LoaderDevice.h"
 
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
@@ -18,34 +18,6 @@ using fwload::FwUpdater;
 using fwload::ProgramImage;
 
 namespace {
-class DeviceTransport final : public FlashTransport {
-public:
-    explicit DeviceTransport(LoaderDevice& device)
-        : m_device(device)
-    {
-    }
-    bool open() override { return true; }
-    void close() override { }
-    bool isNetwork() const override { return true; }
-    bool send(const QByteArray& payload) override
-    {
-        m_reply = m_device.handle(payload);
-        return true;
-    }
-    Event receive(QByteArray& payload, int) override
-    {
-        if (m_reply.isEmpty())
-            return Event::TimedOut;
-        payload = m_reply;
-        m_reply.clear();
-        return Event::Reply;
-    }
-
-private:
-    LoaderDevice& m_device;
-    QByteArray m_reply;
-};
-
 QByteArray moduleImage(int moduleType, qsizetype size)
 {
     ProgramImage image;
@@ -68,7 +40,7 @@ struct Bench {
     {
         updater.setModel(model);
         updater.setTransportFactory([this](const FwUpdater::Connection&) {
-            return std::make_unique<DeviceTransport>(device);
+            return std::make_unique<LoaderTransport>(device);
         });
     }
     static LoaderDevice::Options options(int type)

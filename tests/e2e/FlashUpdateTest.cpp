@@ -5,8 +5,8 @@
 #include "FirmwareCrc32.h"
 #include "FlashProgress.h"
 #include "FwUpdater.h"
+#include "LoaderTransport.h"
 #include "ProgramImage.h"
-#include "regsim/LoaderDevice.h"
 
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
@@ -21,38 +21,6 @@ using fwload::FwUpdater;
 using fwload::ProgramImage;
 
 namespace {
-// Hands each request straight to the simulated loader.
-class DeviceTransport final : public FlashTransport {
-public:
-    DeviceTransport(LoaderDevice& device, QList<QByteArray>& log)
-        : m_device(device)
-        , m_log(log)
-    {
-    }
-    bool open() override { return true; }
-    void close() override { }
-    bool isNetwork() const override { return true; }
-    bool send(const QByteArray& payload) override
-    {
-        m_log << payload;
-        m_reply = m_device.handle(payload);
-        return true;
-    }
-    Event receive(QByteArray& payload, int) override
-    {
-        if (m_reply.isEmpty())
-            return Event::TimedOut;
-        payload = m_reply;
-        m_reply.clear();
-        return Event::Reply;
-    }
-
-private:
-    LoaderDevice& m_device;
-    QList<QByteArray>& m_log;
-    QByteArray m_reply;
-};
-
 // A sealed CRC-16 program image for a loader type: `blocks` 64 KB blocks of pattern
 // data, the last one blank.
 QByteArray programImage(int type, int blocks, ProgramImage::Form form = ProgramImage::Form::Crc16)
@@ -88,7 +56,7 @@ struct Bench {
     {
         updater.setModel(model);
         updater.setTransportFactory([this](const FwUpdater::Connection&) {
-            return std::make_unique<DeviceTransport>(device, log);
+            return std::make_unique<LoaderTransport>(device, &log);
         });
     }
     void useFile(const QByteArray& content, const QString& name = QStringLiteral("KV30PROG.BIN"))

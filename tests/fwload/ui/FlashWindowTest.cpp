@@ -2,10 +2,11 @@
 // the worker thread with every button disabled meanwhile, the settings it keeps and the
 // command-line endings.
 #include "ui/FlashWindow.h"
-#include "ThreadSafePrompter.h"
 #include "ui/DialogFileChooser.h"
 
 #include "common/ProgramPaths.h"
+#include "common/ui/GuiThreadPrompter.h"
+#include "comms/Transport.h"
 
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
@@ -33,22 +34,24 @@ const QStringList ActionButtons = { "WR_Prog_Button", "WR_Font_Button", "WR_Logo
     "WR_Conf_Button", "WR_IFMod_Button", "WR_PRNMod_Button", "Update_Lumo" };
 
 // A register that does not answer until it is released.
-class StalledTransport final : public FlashTransport {
+class StalledTransport final : public Transport {
 public:
     explicit StalledTransport(std::atomic<bool>& release)
         : m_release(release)
     {
     }
-    bool open() override { return true; }
+    Status open() override { return Status::success(); }
     void close() override { }
-    bool isNetwork() const override { return true; }
+    bool isOpen() const override { return true; }
+    bool isDatagram() const override { return true; }
     bool send(const QByteArray&) override { return true; }
-    Event receive(QByteArray&, int) override
+    QByteArray receive(int) override
     {
         while (!m_release)
             QThread::msleep(5);
-        return Event::TimedOut;
+        return {};
     }
+    void purge() override { }
 
 private:
     std::atomic<bool>& m_release;
@@ -130,7 +133,7 @@ TEST(FlashWindow, ActionRunsOffTheWindowThreadWithEveryButtonDisabled)
     Fixture fixture;
     ScriptedPrompter scripted;
     FlashWindow form({});
-    ThreadSafePrompter prompter(scripted, &form);
+    GuiThreadPrompter prompter(scripted);
     Prompter::install(&prompter);
     std::atomic<bool> release = false;
     form.updater().setTransportFactory(
