@@ -22,8 +22,12 @@
 
 using namespace tillwise::base;
 
+using fwload::FlashProgress;
+using fwload::FwUpdater;
+using fwload::ProgramImage;
+
 namespace {
-constexpr int LoaderType = 44;  // a loader with a 2 MB program area
+constexpr int LoaderType = 44; // a loader with a 2 MB program area
 constexpr qsizetype ImageSize = 0x200000;
 
 QByteArray programImage()
@@ -40,7 +44,8 @@ QByteArray programImage()
 // The loader answering datagrams on 127.0.0.1 (a free port) on a thread of its own.
 class UdpLoader {
 public:
-    UdpLoader() : m_device(options())
+    UdpLoader()
+        : m_device(options())
     {
         m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in address {};
@@ -71,17 +76,19 @@ private:
     {
         char buffer[4096];
         while (!m_stop) {
-            pollfd fd {m_fd, POLLIN, 0};
+            pollfd fd { m_fd, POLLIN, 0 };
             if (::poll(&fd, 1, 50) <= 0)
                 continue;
             sockaddr_in from {};
             socklen_t length = sizeof from;
-            const ssize_t n = ::recvfrom(m_fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+            const ssize_t n = ::recvfrom(
+                m_fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
             if (n <= 0)
                 continue;
             const QByteArray reply = m_device.handle(QByteArray(buffer, n));
             if (!reply.isEmpty())
-                ::sendto(m_fd, reply.constData(), size_t(reply.size()), 0, reinterpret_cast<sockaddr*>(&from), length);
+                ::sendto(m_fd, reply.constData(), size_t(reply.size()), 0,
+                    reinterpret_cast<sockaddr*>(&from), length);
         }
     }
 
@@ -105,7 +112,7 @@ void WriteAndVerify2MBOverUdp(benchmark::State& state)
     FwUpdater updater(FlashProgress::none(), nullptr);
     FwUpdater::Connection connection;
     connection.network = true;
-    connection.ip = {127, 0, 0, 1};
+    connection.ip = { 127, 0, 0, 1 };
     connection.udpPort = loader.port();
     updater.setConnection(connection);
     updater.setModel(3);
@@ -119,7 +126,7 @@ void WriteAndVerify2MBOverUdp(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * ImageSize);
 }
-}  // namespace
+} // namespace
 
 BENCHMARK(WriteAndVerify2MBOverUdp)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 

@@ -2,6 +2,8 @@
 
 #include "FirmwareCrc32.h"
 
+namespace fwload {
+
 bool AreaImage::hasValidMark(const QByteArray& image)
 {
     if (image.size() >= 16 && image[1] == '-' && image[14] == ' ' && image[15] == '\0')
@@ -29,3 +31,5 @@ bool AreaImage::isConfig(const QByteArray& image)
 {
     return image.size() <= AreaSize && image.size() >= 18 && image[16] == 'V' && image[17] == 'V';
 }
+
+} // namespace fwload

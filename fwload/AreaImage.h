@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+namespace fwload {
+
 /// The checks of the 32 KB font, logo and configuration images.
 class AreaImage final {
 public:
@@ -18,3 +20,5 @@ public:
     /// or byte 1 is "-", byte 14 a blank and byte 15 zero.
     static bool hasValidMark(const QByteArray& image);
 };
+
+} // namespace fwload

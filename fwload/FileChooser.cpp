@@ -1,5 +1,7 @@
 #include "FileChooser.h"
 
+namespace fwload {
+
 namespace {
 struct KindName {
     FileChooser::Kind kind;
@@ -8,15 +10,15 @@ struct KindName {
 };
 
 constexpr KindName Kinds[] = {
-    {FileChooser::Kind::Binary, "Binary Files", "BIN"},
-    {FileChooser::Kind::Program, "Program Files", "VRP"},
-    {FileChooser::Kind::PrinterDriver, "Printer Driver Files", "VRD"},
-    {FileChooser::Kind::BootRom, "Boot ROM Files", "VRB"},
-    {FileChooser::Kind::Font, "Font Files", "VRF"},
-    {FileChooser::Kind::Config, "Configuration Files", "VRC"},
-    {FileChooser::Kind::Logo, "Logo Files", "VRL"},
+    { FileChooser::Kind::Binary, "Binary Files", "BIN" },
+    { FileChooser::Kind::Program, "Program Files", "VRP" },
+    { FileChooser::Kind::PrinterDriver, "Printer Driver Files", "VRD" },
+    { FileChooser::Kind::BootRom, "Boot ROM Files", "VRB" },
+    { FileChooser::Kind::Font, "Font Files", "VRF" },
+    { FileChooser::Kind::Config, "Configuration Files", "VRC" },
+    { FileChooser::Kind::Logo, "Logo Files", "VRL" },
 };
-}  // namespace
+} // namespace
 
 QString FileChooser::filter(Kind kind)
 {
@@ -26,8 +28,11 @@ QString FileChooser::filter(Kind kind)
     for (const KindName& k : Kinds) {
         if (k.kind == kind) {
             const QString ext = QString::fromLatin1(k.extension);
-            return QString::fromLatin1(k.name) + QStringLiteral(" (*.") + ext + QStringLiteral(")|*.") + ext + all;
+            return QString::fromLatin1(k.name) + QStringLiteral(" (*.") + ext
+                + QStringLiteral(")|*.") + ext + all;
         }
     }
     return all.mid(1);
 }
+
+} // namespace fwload

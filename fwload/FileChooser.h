@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace fwload {
+
 /// Asks the user for a firmware file; the window implements it with a file dialog and
 /// tests with a fixed answer.
 class FileChooser {
@@ -16,3 +18,5 @@ public:
     /// The open dialog's filter for a kind.
     static QString filter(Kind kind);
 };
+
+} // namespace fwload

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace fwload {
+
 namespace {
 constexpr uint32_t Polynomial = 0x04C11DB7u;
 
@@ -18,7 +20,7 @@ constexpr std::array<uint32_t, 256> makeTable()
 }
 
 constexpr std::array<uint32_t, 256> Table = makeTable();
-}  // namespace
+} // namespace
 
 uint32_t FirmwareCrc32::compute(const char* data, qsizetype length)
 {
@@ -33,3 +35,5 @@ uint32_t FirmwareCrc32::compute(const char* data, qsizetype length)
     }
     return crc;
 }
+
+} // namespace fwload

@@ -2,11 +2,18 @@
 
 #include "FlashProgress.h"
 
+#include "common/FrameEncoder.h"
+#include "common/LinkBytes.h"
 #include "base/Prompter.h"
+#include "comms/LinkSettings.h"
 
 #include <QElapsedTimer>
 
+using namespace tillwise;
 using namespace tillwise::base;
+using namespace tillwise::comms;
+
+namespace fwload {
 
 FlashProgress& FlashProgress::none()
 {
@@ -14,16 +21,24 @@ FlashProgress& FlashProgress::none()
     return silent;
 }
 
-FlashLink::FlashLink(FlashProgress& progress) : m_progress(progress) {}
+FlashLink::FlashLink(FlashProgress& progress)
+    : m_progress(progress)
+{
+}
 
-FlashLink::~FlashLink() { close(); }
+FlashLink::~FlashLink()
+{
+    close();
+}
 
-bool FlashLink::open(std::unique_ptr<FlashTransport> transport)
+bool FlashLink::open(std::unique_ptr<Transport> transport)
 {
     close();
     if (!transport || !transport->open())
         return false;
     m_transport = std::move(transport);
+    m_decoder.reset();
+    m_pending.clear();
     m_failed = false;
     m_silent = false;
     m_raw = false;
@@ -52,7 +67,8 @@ QByteArray FlashLink::request(char command, char sub, const QByteArray& data) co
     return payload;
 }
 
-int FlashLink::transact(char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply)
+int FlashLink::transact(
+    char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply)
 {
     if (!m_transport || m_failed)
         return NotOpen;
@@ -69,42 +85,42 @@ int FlashLink::transact(char command, char sub, const QByteArray& data, QByteArr
     close();
     m_failed = true;
     if (!silent)
-        Prompter::current().message(QStringLiteral("COM Error"), QStringLiteral("Communication-error !"),
-                                    Prompter::Icon::Error);
+        Prompter::current().message(QStringLiteral("COM Error"),
+            QStringLiteral("Communication-error !"), Prompter::Icon::Error);
     return result;
 }
 
 int FlashLink::attempt(const QByteArray& payload, QByteArray& reply, int maxReply)
 {
     m_lastStatus = 0;
-    m_transport->discardInput();
-    if (!m_transport->send(payload))
+    discardInput();
+    if (!sendPayload(payload))
         return TimedOut;
     int naks = 0;
     QElapsedTimer timer;
     timer.start();
     for (;;) {
         const qint64 left = m_timeoutMs - timer.elapsed();
-        if (left <= 0 && !m_transport->isNetwork())
+        if (left <= 0 && !isNetwork())
             return TimedOut;
         QByteArray received;
-        switch (m_transport->receive(received, int(std::max<qint64>(left, 0)))) {
-        case FlashTransport::Event::TimedOut:
+        switch (receivePayload(received, int(std::max<qint64>(left, 0)))) {
+        case Event::TimedOut:
             return TimedOut;
-        case FlashTransport::Event::Nak:
+        case Event::Nak:
             if (++naks > MaxNaks)
                 return TimedOut;
-            m_transport->recoverFromNak();
-            if (!m_transport->send(payload))
+            recoverFromNak();
+            if (!sendPayload(payload))
                 return TimedOut;
             timer.restart();
             continue;
-        case FlashTransport::Event::Reply:
+        case Event::Reply:
             break;
         }
         QByteArray data;
         if (judge(received, data) == Judgement::Ignored) {
-            if (m_transport->isNetwork() && timer.elapsed() >= m_timeoutMs)
+            if (isNetwork() && timer.elapsed() >= m_timeoutMs)
                 return TimedOut;
             continue;
         }
@@ -142,7 +158,8 @@ FlashLink::Judgement FlashLink::judge(const QByteArray& payload, QByteArray& dat
     return Judgement::Ignored;
 }
 
-bool FlashLink::transactAck(char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply)
+bool FlashLink::transactAck(
+    char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply)
 {
     return transact(command, sub, data, reply, maxReply) >= 0 && m_lastStatus == StatusAck;
 }
@@ -157,5 +174,62 @@ bool FlashLink::sendOnly(char command, char sub, const QByteArray& data)
 {
     if (!m_transport || m_failed)
         return false;
-    return m_transport->send(request(command, sub, data));
+    return sendPayload(request(command, sub, data));
 }
+
+bool FlashLink::sendPayload(const QByteArray& payload)
+{
+    if (m_transport->isDatagram())
+        return m_transport->send(payload);
+    m_decoder.clear();
+    return m_transport->send(FrameEncoder::serialFrame(payload, false));
+}
+
+FlashLink::Event FlashLink::receivePayload(QByteArray& payload, int timeoutMs)
+{
+    if (m_transport->isDatagram()) {
+        payload = m_transport->receive(LinkTiming::NetworkReceiveMs);
+        return payload.isEmpty() ? Event::TimedOut : Event::Reply;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        while (!m_pending.isEmpty()) {
+            const auto byte = static_cast<std::uint8_t>(m_pending[0]);
+            m_pending.remove(0, 1);
+            if (m_decoder.state() == FrameDecoder::State::AfterDle && byte == LinkBytes::Nak) {
+                m_decoder.reset();
+                return Event::Nak;
+            }
+            if (m_decoder.feed(byte)) {
+                payload = m_decoder.frame();
+                return Event::Reply;
+            }
+        }
+        const qint64 left = timeoutMs - timer.elapsed();
+        if (left <= 0)
+            return Event::TimedOut;
+        m_pending += m_transport->receive(int(left));
+    }
+}
+
+void FlashLink::discardInput()
+{
+    if (m_transport->isDatagram())
+        return;
+    while (!m_transport->receive(0).isEmpty()) { }
+    m_pending.clear();
+    m_decoder.reset();
+}
+
+void FlashLink::recoverFromNak()
+{
+    if (m_transport->isDatagram())
+        return;
+    m_transport->purge();
+    m_pending.clear();
+    m_decoder.reset();
+    m_transport->send(QByteArray(16, '\0'));
+}
+
+} // namespace fwload

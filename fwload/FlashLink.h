@@ -1,16 +1,22 @@
 #pragma once
 
-#include "FlashTransport.h"
+#include "common/FrameDecoder.h"
+#include "comms/Transport.h"
 
 #include <QByteArray>
 
 #include <memory>
 
+namespace fwload {
+
 class FlashProgress;
 
 /// The flash link: requests to a register's loader or program and their replies, with
 /// three tries per request, the NAK recovery and the failed state that refuses further
-/// requests until the link is opened again.
+/// requests until the link is opened again. On a serial line each request goes out in the
+/// register link's frame and a DLE NAK anywhere is a negative acknowledgement; over the
+/// network a request is one bare datagram and a reply is awaited for the socket's whole
+/// receive time-out, whatever the link's time-out.
 class FlashLink final {
 public:
     static constexpr int NotOpen = -7000;
@@ -28,11 +34,11 @@ public:
     ~FlashLink();
 
     /// Takes the transport and opens it; resets the flags and sets the time-out to 1000 ms.
-    bool open(std::unique_ptr<FlashTransport> transport);
+    bool open(std::unique_ptr<tillwise::comms::Transport> transport);
     void close();
     bool isOpen() const { return m_transport != nullptr; }
     bool failed() const { return m_failed; }
-    bool isNetwork() const { return m_transport && m_transport->isNetwork(); }
+    bool isNetwork() const { return m_transport && m_transport->isDatagram(); }
 
     /// Requests without the "MD" prefix, whole replies with the status as first byte.
     void setRawReplies(bool raw) { m_raw = raw; }
@@ -43,9 +49,11 @@ public:
 
     /// Sends a request and waits for its reply. Returns the length of the reply data
     /// (after the status) or NotOpen, TimedOut or TooLong; `reply` gets the data.
-    int transact(char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply = 1056);
+    int transact(
+        char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply = 1056);
     /// True when the reply's status is ACK.
-    bool transactAck(char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply = 1056);
+    bool transactAck(
+        char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply = 1056);
     bool transactAck(char command, char sub, const QByteArray& data = {});
     /// Sends a request without waiting for a reply.
     bool sendOnly(char command, char sub, const QByteArray& data = {});
@@ -57,14 +65,30 @@ public:
 
 private:
     enum class Judgement { Accepted, Ignored };
+    enum class Event { Reply, Nak, TimedOut };
     int attempt(const QByteArray& payload, QByteArray& reply, int maxReply);
     Judgement judge(const QByteArray& payload, QByteArray& data);
 
+    /// Sends one request payload in the transport's form.
+    bool sendPayload(const QByteArray& payload);
+    /// Waits for the next reply payload or negative acknowledgement: up to `timeoutMs` on a
+    /// serial line, the socket's receive time-out on the network.
+    Event receivePayload(QByteArray& payload, int timeoutMs);
+    /// Discards whatever waits in a serial line's input before a request.
+    void discardInput();
+    /// After a negative acknowledgement on a serial line: purge both directions and send 16
+    /// zero bytes.
+    void recoverFromNak();
+
     FlashProgress& m_progress;
-    std::unique_ptr<FlashTransport> m_transport;
+    std::unique_ptr<tillwise::comms::Transport> m_transport;
+    tillwise::FrameDecoder m_decoder;
+    QByteArray m_pending;
     bool m_raw = false;
     bool m_failed = false;
     bool m_silent = false;
     int m_timeoutMs = DefaultTimeoutMs;
     int m_lastStatus = 0;
 };
+
+} // namespace fwload

@@ -8,6 +8,8 @@
 
 using namespace tillwise::base;
 
+namespace fwload {
+
 namespace {
 constexpr int Ack = FlashLink::StatusAck;
 constexpr int Eot = FlashLink::StatusEot;
@@ -27,10 +29,17 @@ void putU32(QByteArray& out, uint32_t value)
         out += char((value >> (8 * i)) & 0xFF);
 }
 
-QString hex5(uint32_t value) { return QStringLiteral("%1").arg(value, 5, 16, QLatin1Char('0')).toUpper(); }
-}  // namespace
+QString hex5(uint32_t value)
+{
+    return QStringLiteral("%1").arg(value, 5, 16, QLatin1Char('0')).toUpper();
+}
+} // namespace
 
-FlashMemory::FlashMemory(FlashLink& link, FlashProgress& progress) : m_link(link), m_progress(progress) {}
+FlashMemory::FlashMemory(FlashLink& link, FlashProgress& progress)
+    : m_link(link)
+    , m_progress(progress)
+{
+}
 
 QByteArray FlashMemory::address(int area, uint32_t start)
 {
@@ -79,7 +88,8 @@ bool FlashMemory::readRange(int area, uint32_t start, uint32_t length, QByteArra
         QByteArray reply;
         m_progress.setStatus(QStringLiteral("Receiving %1").arg(hex5(start + done)));
         if (call('X', 'R', request, reply) != Ack || reply.size() < qsizetype(n)) {
-            report(QStringLiteral("Time Out"), QStringLiteral("Comm Error"), QStringLiteral("Time Out"));
+            report(QStringLiteral("Time Out"), QStringLiteral("Comm Error"),
+                QStringLiteral("Time Out"));
             return false;
         }
         out += reply.left(n);
@@ -117,7 +127,8 @@ bool FlashMemory::writeRange(int area, uint32_t start, const QByteArray& data, i
         if (!writeChunk(area, at, data.mid(done, chunk))) {
             if (m_link.failed())
                 return false;
-            report(QStringLiteral("Write Error"), QStringLiteral("Status Message"), QStringLiteral("Write Error !"));
+            report(QStringLiteral("Write Error"), QStringLiteral("Status Message"),
+                QStringLiteral("Write Error !"));
             return false;
         }
         m_progress.setProgress(int(done / chunk) + 1, blocks);
@@ -126,7 +137,8 @@ bool FlashMemory::writeRange(int area, uint32_t start, const QByteArray& data, i
     return true;
 }
 
-std::optional<uint16_t> FlashMemory::rangeCrc(int area, uint32_t start, uint32_t length, int& status)
+std::optional<uint16_t> FlashMemory::rangeCrc(
+    int area, uint32_t start, uint32_t length, int& status)
 {
     QByteArray request = address(area, start);
     putU32(request, length);
@@ -134,7 +146,8 @@ std::optional<uint16_t> FlashMemory::rangeCrc(int area, uint32_t start, uint32_t
     status = call('X', 'V', request, reply);
     if (status != Ack || reply.size() < 2)
         return std::nullopt;
-    return uint16_t(static_cast<unsigned char>(reply[0]) | (static_cast<unsigned char>(reply[1]) << 8));
+    return uint16_t(
+        static_cast<unsigned char>(reply[0]) | (static_cast<unsigned char>(reply[1]) << 8));
 }
 
 FlashMemory::Outcome FlashMemory::checkBlank(int area, uint32_t address)
@@ -164,20 +177,22 @@ FlashMemory::Outcome FlashMemory::checkBlank(int area, uint32_t address)
         return Outcome::NotSupported;
     if (*crc != FlashCrc::blankCrc16(length)) {
         m_link.close();
-        report(QStringLiteral("Clear Error"), QStringLiteral("Status Message"), QStringLiteral("Clear Error !"));
+        report(QStringLiteral("Clear Error"), QStringLiteral("Status Message"),
+            QStringLiteral("Clear Error !"));
         return Outcome::Failed;
     }
     return Outcome::Ok;
 }
 
-FlashMemory::Outcome FlashMemory::verifyByCrc(int area, uint32_t start,
-                                              const QList<ProgramImage::BlockCheck>& blocks)
+FlashMemory::Outcome FlashMemory::verifyByCrc(
+    int area, uint32_t start, const QList<ProgramImage::BlockCheck>& blocks)
 {
     int index = 0;
     for (const ProgramImage::BlockCheck& block : blocks) {
         m_progress.setStatus(QStringLiteral("Receiving %1").arg(hex5(start + block.offset)));
         int status = 0;
-        const std::optional<uint16_t> crc = rangeCrc(area, start + block.offset, block.length, status);
+        const std::optional<uint16_t> crc
+            = rangeCrc(area, start + block.offset, block.length, status);
         if (status == Eot) {
             m_lacksVerify = true;
             m_progress.setStatus(QStringLiteral("Command not supported"));
@@ -185,11 +200,13 @@ FlashMemory::Outcome FlashMemory::verifyByCrc(int area, uint32_t start,
         }
         if (!crc) {
             if (!m_link.failed())
-                report(QStringLiteral("Time Out"), QStringLiteral("Comm Error"), QStringLiteral("Time Out"));
+                report(QStringLiteral("Time Out"), QStringLiteral("Comm Error"),
+                    QStringLiteral("Time Out"));
             return Outcome::Failed;
         }
         if (*crc != block.crc) {
-            report(QStringLiteral("Verify Error"), QStringLiteral("Verify Error"), QStringLiteral("Error Verify CRC"));
+            report(QStringLiteral("Verify Error"), QStringLiteral("Verify Error"),
+                QStringLiteral("Error Verify CRC"));
             return Outcome::Failed;
         }
         m_progress.setProgress(++index, int(blocks.size()));
@@ -207,11 +224,13 @@ bool FlashMemory::verifyByReadBack(int area, uint32_t start, const QByteArray& i
         QByteArray reply;
         m_progress.setStatus(QStringLiteral("Receiving %1").arg(hex5(start + uint32_t(done))));
         if (call('X', 'R', request, reply) != Ack || reply.size() < qsizetype(n)) {
-            report(QStringLiteral("Time Out"), QStringLiteral("Comm Error"), QStringLiteral("Time Out"));
+            report(QStringLiteral("Time Out"), QStringLiteral("Comm Error"),
+                QStringLiteral("Time Out"));
             return false;
         }
         if (reply.left(n) != image.mid(done, n)) {
-            report(QStringLiteral("Verify Error"), QStringLiteral("Verify Error"), QStringLiteral("Error Verify Data"));
+            report(QStringLiteral("Verify Error"), QStringLiteral("Verify Error"),
+                QStringLiteral("Error Verify Data"));
             return false;
         }
         m_progress.setProgress(int(done / ChunkSize) + 1, blocks);
@@ -224,7 +243,8 @@ bool FlashMemory::setClock(const QDateTime& now)
     const QDate d = now.date();
     const QTime t = now.time();
     QByteArray data;
-    for (int v : {t.second(), t.minute(), t.hour(), d.day(), d.month(), d.year() - 2000, 20, d.dayOfWeek() - 1})
+    for (int v : { t.second(), t.minute(), t.hour(), d.day(), d.month(), d.year() - 2000, 20,
+             d.dayOfWeek() - 1 })
         data += char(v);
     QByteArray reply;
     if (call('Y', 'T', data, reply) != Ack)
@@ -251,7 +271,7 @@ bool FlashMemory::closeFile(int handle, const QDateTime& now)
     const QDate d = now.date();
     const QTime t = now.time();
     QByteArray clock;
-    for (int v : {t.second(), t.minute(), t.hour(), d.day(), d.month(), d.year() - 1980})
+    for (int v : { t.second(), t.minute(), t.hour(), d.day(), d.month(), d.year() - 1980 })
         clock += char(v);
     QByteArray reply;
     call('D', 'T', clock, reply);
@@ -288,7 +308,8 @@ bool FlashMemory::uploadFile(const QString& path, const QByteArray& content, con
         if (!openFile(target, 'a', handle)) {
             if (p == 0)
                 return failBeforeStart();
-            report(QStringLiteral("Write Error"), QStringLiteral("Status Message"), QStringLiteral("Write Error !"));
+            report(QStringLiteral("Write Error"), QStringLiteral("Status Message"),
+                QStringLiteral("Write Error !"));
             return false;
         }
         QByteArray seek(1, char(handle));
@@ -303,10 +324,12 @@ bool FlashMemory::uploadFile(const QString& path, const QByteArray& content, con
             putU32(request, uint32_t(part.size()));
             request += part;
             const int status = call('E', 'W', request, reply);
-            const bool counted = status == Ack || (status == FlashLink::StatusNak && reply.startsWith('+'));
+            const bool counted
+                = status == Ack || (status == FlashLink::StatusNak && reply.startsWith('+'));
             if (!counted || reply.size() < 3)
                 break;
-            const int count = static_cast<unsigned char>(reply[1]) | (static_cast<unsigned char>(reply[2]) << 8);
+            const int count = static_cast<unsigned char>(reply[1])
+                | (static_cast<unsigned char>(reply[2]) << 8);
             written += count;
             if (count != part.size())
                 break;
@@ -316,10 +339,13 @@ bool FlashMemory::uploadFile(const QString& path, const QByteArray& content, con
         m_progress.setStatus(QStringLiteral("Sending %1").arg(hex5(uint32_t(p * UploadPiece))));
         if (written != piece.size()) {
             if (!m_link.failed())
-                report(QStringLiteral("Write Error"), QStringLiteral("Status Message"), QStringLiteral("Write Error !"));
+                report(QStringLiteral("Write Error"), QStringLiteral("Status Message"),
+                    QStringLiteral("Write Error !"));
             return false;
         }
     }
     call('D', 'U', {}, reply);
     return !m_link.failed();
 }
+
+} // namespace fwload

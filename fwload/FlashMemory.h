@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+namespace fwload {
+
 class FlashLink;
 class FlashProgress;
 
@@ -41,7 +43,8 @@ public:
     /// link failed; `reply` gets the data after the status.
     int call(char command, char sub, const QByteArray& data, QByteArray& reply);
 
-    bool readRange(int area, uint32_t start, uint32_t length, QByteArray& out, int chunk = ChunkSize);
+    bool readRange(
+        int area, uint32_t start, uint32_t length, QByteArray& out, int chunk = ChunkSize);
     bool writeRange(int area, uint32_t start, const QByteArray& data, int chunk = ChunkSize);
     Outcome checkBlank(int area, uint32_t address);
     Outcome verifyByCrc(int area, uint32_t start, const QList<ProgramImage::BlockCheck>& blocks);
@@ -67,3 +70,5 @@ private:
     int m_flashType = 0;
     bool m_lacksVerify = false;
 };
+
+} // namespace fwload

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QList>
 
+namespace fwload {
+
 /// The register firmware versions recognised before a font write. The signatures are
 /// data of the register firmware that this program does not ship: every list is empty
 /// by default, so no version matches until signatures are added here.
@@ -15,3 +17,5 @@ public:
     /// The 64-byte signature of model 0 whose match sets the clock.
     static QList<QByteArray> model0Clock();
 };
+
+} // namespace fwload

@@ -2,8 +2,6 @@
 
 #include "AreaImage.h"
 #include "FlashProgress.h"
-#include "FlashSerialTransport.h"
-#include "FlashUdpTransport.h"
 #include "FontSignatures.h"
 #include "MachineNumber.h"
 #include "ModelList.h"
@@ -11,6 +9,9 @@
 
 #include "common/ComPortTable.h"
 #include "base/Prompter.h"
+#include "comms/LinkSettings.h"
+#include "comms/SerialTransport.h"
+#include "comms/UdpTransport.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -20,6 +21,9 @@
 
 using namespace tillwise;
 using namespace tillwise::base;
+using namespace tillwise::comms;
+
+namespace fwload {
 
 namespace {
 constexpr int Ack = FlashLink::StatusAck;
@@ -37,7 +41,10 @@ constexpr char PrinterLoaderType = 'D';
 const QString StatusMessage = QStringLiteral("Status Message");
 const QString FileError = QStringLiteral("File Error");
 
-bool programModel(int model) { return (model >= 0 && model <= 5) || model == ModelList::InterfaceSeries; }
+bool programModel(int model)
+{
+    return (model >= 0 && model <= 5) || model == ModelList::InterfaceSeries;
+}
 
 QByteArray u32le(uint32_t value)
 {
@@ -46,10 +53,12 @@ QByteArray u32le(uint32_t value)
         out += char((value >> (8 * i)) & 0xFF);
     return out;
 }
-}  // namespace
+} // namespace
 
 FwUpdater::FwUpdater(FlashProgress& progress, FileChooser* chooser)
-    : m_progress(progress), m_chooser(chooser), m_link(progress)
+    : m_progress(progress)
+    , m_chooser(chooser)
+    , m_link(progress)
 {
 }
 
@@ -67,7 +76,10 @@ void FwUpdater::resetMachineNumber()
     m_typedNumber.clear();
 }
 
-QString FwUpdater::modelName() const { return ModelList::name(m_model); }
+QString FwUpdater::modelName() const
+{
+    return ModelList::name(m_model);
+}
 
 void FwUpdater::error(const QString& caption, const QString& text)
 {
@@ -82,16 +94,29 @@ void FwUpdater::wait(int ms)
 
 bool FwUpdater::openLink()
 {
-    std::unique_ptr<FlashTransport> transport;
+    std::unique_ptr<Transport> transport;
     if (m_factory) {
         transport = m_factory(m_connection);
     } else if (m_connection.network) {
         const auto& ip = m_connection.ip;
-        const QHostAddress address(QStringLiteral("%1.%2.%3.%4").arg(ip[0]).arg(ip[1]).arg(ip[2]).arg(ip[3]));
-        transport = std::make_unique<FlashUdpTransport>(address, m_connection.udpPort);
+        const QHostAddress address(
+            QStringLiteral("%1.%2.%3.%4").arg(ip[0]).arg(ip[1]).arg(ip[2]).arg(ip[3]));
+        auto udp = std::make_unique<UdpTransport>();
+        udp->setTarget(address, m_connection.udpPort);
+        udp->setReceiveTimeoutMs(LinkTiming::NetworkReceiveMs);
+        transport = std::move(udp);
     } else {
-        const QString path = ComPortTable().devicePath(m_connection.comPort);
-        transport = std::make_unique<FlashSerialTransport>(path, m_connection.baudIndex);
+        const int baudIndex = m_connection.baudIndex >= 0 && m_connection.baudIndex < 8
+            ? m_connection.baudIndex
+            : 6;
+        auto serial
+            = std::make_unique<SerialTransport>(ComPortTable().devicePath(m_connection.comPort),
+                LinkTiming::BaudRates[std::size_t(baudIndex)]);
+        // Whatever waits in the input is discarded before each request; what was written
+        // last (the start of the program) must still go out when the link closes.
+        serial->setOpenDrainMs(0);
+        serial->setPurgeOnClose(false);
+        transport = std::move(serial);
     }
     if (!m_link.open(std::move(transport))) {
         if (m_connection.network)
@@ -104,7 +129,10 @@ bool FwUpdater::openLink()
     return true;
 }
 
-void FwUpdater::closeLink() { m_link.close(); }
+void FwUpdater::closeLink()
+{
+    m_link.close();
+}
 
 bool FwUpdater::finish(bool ok)
 {
@@ -112,7 +140,8 @@ bool FwUpdater::finish(bool ok)
     if (ok) {
         m_progress.setStatus(QStringLiteral("Finished"));
         if (m_unattendedFile.isEmpty())
-            Prompter::current().message(StatusMessage, QStringLiteral("Finished !"), Prompter::Icon::Information);
+            Prompter::current().message(
+                StatusMessage, QStringLiteral("Finished !"), Prompter::Icon::Information);
     }
     return ok;
 }
@@ -129,23 +158,25 @@ bool FwUpdater::identify(bool needLoader)
     m_link.setSilent(false);
     if (n < 0 || m_link.lastStatus() != Ack) {
         const bool internal = m_model >= ModelList::Count;
-        error(QStringLiteral("Error"), internal ? QStringLiteral("No Contact to cash register !")
-                                                : QStringLiteral("No Contact to ") + modelName() + QStringLiteral(" !"));
+        error(QStringLiteral("Error"),
+            internal ? QStringLiteral("No Contact to cash register !")
+                     : QStringLiteral("No Contact to ") + modelName() + QStringLiteral(" !"));
         m_progress.setStatus(QStringLiteral("Time Out"));
         return false;
     }
     m_identity = reply.left(IdentitySize);
-    m_map = MemoryMap::fromIdentity(m_identity);
+    m_map = FlashMemoryMap::fromIdentity(m_identity);
     if (!m_map) {
         error(QStringLiteral("Error"), QStringLiteral("Unknown Type of Cash register !"));
         return false;
     }
-    if (m_map->model != MemoryMap::UnchangedModel)
+    if (m_map->model != FlashMemoryMap::UnchangedModel)
         m_model = m_map->model;
     m_link.setRawReplies(ModelList::rawReplies(m_model));
     m_link.setTimeout(FlashLink::DefaultTimeoutMs);
     if (needLoader && !m_map->runsLoader) {
-        error(StatusMessage, QStringLiteral("Start ") + modelName() + QStringLiteral(" in bootblock !"));
+        error(StatusMessage,
+            QStringLiteral("Start ") + modelName() + QStringLiteral(" in bootblock !"));
         return false;
     }
     return true;
@@ -156,7 +187,8 @@ bool FwUpdater::needsLoader()
     const int m = m_model;
     if ((m >= 0 && m <= 3) || m == ModelList::InterfaceSeries || m == ModelList::LoaderOnlySeries) {
         if (!m_map || !m_map->runsLoader) {
-            error(StatusMessage, QStringLiteral("Start ") + modelName() + QStringLiteral(" in bootblock !"));
+            error(StatusMessage,
+                QStringLiteral("Start ") + modelName() + QStringLiteral(" in bootblock !"));
             return false;
         }
     }
@@ -190,8 +222,9 @@ bool FwUpdater::readMachineNumber(bool needNumber)
         m_numberText = QString::fromLatin1(m_machineNumber);
         return true;
     }
-    m_numberText = read.size() == MachineNumber::Length ? QString::fromLatin1(read)
-                                                        : QString::fromLatin1(MachineNumber::unknown());
+    m_numberText = read.size() == MachineNumber::Length
+        ? QString::fromLatin1(read)
+        : QString::fromLatin1(MachineNumber::unknown());
     m_numberEditable = true;
     m_machineNumber = MachineNumber::unknown();
     if (needNumber) {
@@ -233,7 +266,9 @@ bool FwUpdater::loadFile(const QString& path, QByteArray& content)
 bool FwUpdater::writeArea(int area, uint32_t address, const QByteArray& data, FlashMemory& memory)
 {
     m_progress.setStart(QStringLiteral("%1").arg(address, 5, 16, QLatin1Char('0')).toUpper());
-    m_progress.setEnd(QStringLiteral("%1").arg(address + uint32_t(data.size()), 5, 16, QLatin1Char('0')).toUpper());
+    m_progress.setEnd(QStringLiteral("%1")
+                          .arg(address + uint32_t(data.size()), 5, 16, QLatin1Char('0'))
+                          .toUpper());
     return memory.writeRange(area, address, data);
 }
 
@@ -242,7 +277,7 @@ bool FwUpdater::writeProgram()
     m_progress.setCommand(QStringLiteral("Write Program Area"));
     if (!identify(true) || !readMachineNumber(true))
         return finish(false);
-    if (!programModel(m_model) || !m_map || m_map->programSize == MemoryMap::NoArea)
+    if (!programModel(m_model) || !m_map || m_map->programSize == FlashMemoryMap::NoArea)
         return finish(false);
     const QString path = chooseFile(FileChooser::Kind::Binary);
     if (path.isEmpty())
@@ -258,16 +293,19 @@ bool FwUpdater::writeProgram()
     }
     Result<ProgramImage> image = ProgramImage::fromFile(content);
     if (!image || !image->isValidFor(m_map->typeCode, ProgramImage::Form::Crc16)) {
-        error(FileError, QStringLiteral("This file is not a progamm for ") + modelName() + QStringLiteral(" !"));
+        error(FileError,
+            QStringLiteral("This file is not a progamm for ") + modelName() + QStringLiteral(" !"));
         return finish(false);
     }
-    image->patch(QFileInfo(path).completeBaseName().toLatin1(), m_machineNumber, ProgramImage::Form::Crc16);
+    image->patch(
+        QFileInfo(path).completeBaseName().toLatin1(), m_machineNumber, ProgramImage::Form::Crc16);
     const QByteArray data = image->range(0, image->fileSize());
 
     bool verified = false;
     for (int round = 0; round < 2 && !verified && m_link.isOpen(); ++round) {
         FlashMemory memory(m_link, m_progress);
-        memory.setFlashType(m_identity.size() > 14 ? static_cast<unsigned char>(m_identity[14]) : 0);
+        memory.setFlashType(
+            m_identity.size() > 14 ? static_cast<unsigned char>(m_identity[14]) : 0);
         m_progress.setCommand(QStringLiteral("Write Program Area"));
         if (!writeArea(MainArea, 0, data, memory))
             continue;
@@ -303,8 +341,8 @@ bool FwUpdater::checkFontFirmware(FlashMemory& memory)
             const struct {
                 uint32_t address;
                 QByteArray bytes;
-            } patches[] = {{40028, QByteArray(1, '\0')}, {42944, QByteArray(1, '\0')},
-                           {42172, u32le(67123136)}, {14272, text}};
+            } patches[] = { { 40028, QByteArray(1, '\0') }, { 42944, QByteArray(1, '\0') },
+                { 42172, u32le(67123136) }, { 14272, text } };
             for (const auto& p : patches) {
                 if (!memory.writeRange(WorkingMemory, p.address, p.bytes))
                     return false;
@@ -330,16 +368,23 @@ bool FwUpdater::writeAreaImage(const QString& what, FileChooser::Kind kind)
     const bool supported = config ? (m_model >= 0 && m_model <= 5) : programModel(m_model);
     if (!supported || !m_map) {
         if (config && m_model == ModelList::InterfaceSeries)
-            error(StatusMessage, QStringLiteral("No Config Area in ") + modelName() + QStringLiteral(" !"));
+            error(StatusMessage,
+                QStringLiteral("No Config Area in ") + modelName() + QStringLiteral(" !"));
         else
-            error(StatusMessage, QStringLiteral("Not supported in ") + modelName() + QStringLiteral(" !"));
+            error(StatusMessage,
+                QStringLiteral("Not supported in ") + modelName() + QStringLiteral(" !"));
         return finish(false);
     }
-    const MemoryMap map = *m_map;
-    const int64_t target = kind == FileChooser::Kind::Font ? map.font : kind == FileChooser::Kind::Logo ? map.logo : map.config;
-    const int64_t other = kind == FileChooser::Kind::Logo ? map.partner : config ? map.font : map.config;
-    if (target == MemoryMap::NoArea || other == MemoryMap::NoArea) {
-        error(StatusMessage, QStringLiteral("Not supported in ") + modelName() + QStringLiteral(" !"));
+    const FlashMemoryMap map = *m_map;
+    const int64_t target = kind == FileChooser::Kind::Font ? map.font
+        : kind == FileChooser::Kind::Logo                  ? map.logo
+                                                           : map.config;
+    const int64_t other = kind == FileChooser::Kind::Logo ? map.partner
+        : config                                          ? map.font
+                                                          : map.config;
+    if (target == FlashMemoryMap::NoArea || other == FlashMemoryMap::NoArea) {
+        error(StatusMessage,
+            QStringLiteral("Not supported in ") + modelName() + QStringLiteral(" !"));
         return finish(false);
     }
     const QString path = chooseFile(kind);
@@ -353,13 +398,14 @@ bool FwUpdater::writeAreaImage(const QString& what, FileChooser::Kind kind)
         return finish(false);
     }
     const bool valid = kind == FileChooser::Kind::Font ? AreaImage::isFont(content)
-        : kind == FileChooser::Kind::Logo             ? AreaImage::isLogo(content)
-                                                      : AreaImage::isConfig(content);
+        : kind == FileChooser::Kind::Logo              ? AreaImage::isLogo(content)
+                                                       : AreaImage::isConfig(content);
     if (!valid) {
-        const QString text = config ? QStringLiteral("This file is not a CONFIG-file !")
-                                    : QStringLiteral("This file is not a %1 for ").arg(kind == FileChooser::Kind::Font
-                                                                                          ? QStringLiteral("font")
-                                                                                          : QStringLiteral("logo"))
+        const QString text = config
+            ? QStringLiteral("This file is not a CONFIG-file !")
+            : QStringLiteral("This file is not a %1 for ")
+                    .arg(kind == FileChooser::Kind::Font ? QStringLiteral("font")
+                                                         : QStringLiteral("logo"))
                 + modelName() + QStringLiteral(" !");
         error(FileError, text);
         return finish(false);
@@ -383,6 +429,17 @@ bool FwUpdater::writeAreaImage(const QString& what, FileChooser::Kind kind)
     return finish(ok);
 }
 
-bool FwUpdater::writeFont() { return writeAreaImage(QStringLiteral("FONT"), FileChooser::Kind::Font); }
-bool FwUpdater::writeLogo() { return writeAreaImage(QStringLiteral("LOGO"), FileChooser::Kind::Logo); }
-bool FwUpdater::writeConfig() { return writeAreaImage(QStringLiteral("CONFIG"), FileChooser::Kind::Config); }
+bool FwUpdater::writeFont()
+{
+    return writeAreaImage(QStringLiteral("FONT"), FileChooser::Kind::Font);
+}
+bool FwUpdater::writeLogo()
+{
+    return writeAreaImage(QStringLiteral("LOGO"), FileChooser::Kind::Logo);
+}
+bool FwUpdater::writeConfig()
+{
+    return writeAreaImage(QStringLiteral("CONFIG"), FileChooser::Kind::Config);
+}
+
+} // namespace fwload

@@ -3,7 +3,7 @@
 #include "FileChooser.h"
 #include "FlashLink.h"
 #include "FlashMemory.h"
-#include "MemoryMap.h"
+#include "FlashMemoryMap.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+namespace fwload {
 
 class FlashProgress;
 
@@ -25,14 +27,14 @@ public:
         bool network = false;
         int comPort = 1;
         int baudIndex = 6;
-        std::array<int, 4> ip {0, 0, 0, 0};
+        std::array<int, 4> ip { 0, 0, 0, 0 };
         quint16 udpPort = 2030;
     };
     /// The network address given to the register with YN.
     struct NetworkAddress {
-        std::array<int, 4> ip {0, 0, 0, 0};
-        std::array<int, 4> subnet {0, 0, 0, 0};
-        std::array<int, 4> gateway {0, 0, 0, 0};
+        std::array<int, 4> ip { 0, 0, 0, 0 };
+        std::array<int, 4> subnet { 0, 0, 0, 0 };
+        std::array<int, 4> gateway { 0, 0, 0, 0 };
     };
 
     static constexpr int TouchKeyMenu = 496;
@@ -61,14 +63,14 @@ public:
 
     /// The identity read by the last identification.
     const QByteArray& identity() const { return m_identity; }
-    std::optional<MemoryMap> memoryMap() const { return m_map; }
+    std::optional<FlashMemoryMap> memoryMap() const { return m_map; }
 
     /// Milliseconds waited after starting a touch terminal's update (10000; 3300 on
     /// model 6) and the longest wait for its end (50000).
     void setLumoWaits(int settleMs, int settleModel6Ms, int pollMs);
     /// Replaces the transports made from the connection (for tests that talk to a
     /// simulated register in the same process).
-    using TransportFactory = std::function<std::unique_ptr<FlashTransport>(const Connection&)>;
+    using TransportFactory = std::function<std::unique_ptr<tillwise::comms::Transport>(const Connection&)>;
     void setTransportFactory(TransportFactory factory) { m_factory = std::move(factory); }
 
     bool writeProgram();
@@ -113,9 +115,11 @@ private:
     bool m_numberEditable = false;
     QByteArray m_machineNumber;
     QByteArray m_identity;
-    std::optional<MemoryMap> m_map;
+    std::optional<FlashMemoryMap> m_map;
     int m_lumoSettleMs = 10000;
     int m_lumoSettleModel6Ms = 3300;
     int m_lumoPollMs = 50000;
     TransportFactory m_factory;
 };
+
+} // namespace fwload

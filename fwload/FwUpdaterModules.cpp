@@ -17,6 +17,8 @@
 using namespace tillwise;
 using namespace tillwise::base;
 
+namespace fwload {
+
 namespace {
 constexpr int Ack = FlashLink::StatusAck;
 constexpr int MainArea = 17;
@@ -32,8 +34,11 @@ const QString StatusMessage = QStringLiteral("Status Message");
 const QString FileError = QStringLiteral("File Error");
 const QString DownloadFolder = QStringLiteral("/home/root/download/");
 
-QByteArray key(int code) { return QByteArray(1, char(code & 0xFF)) + char((code >> 8) & 0xFF); }
-}  // namespace
+QByteArray key(int code)
+{
+    return QByteArray(1, char(code & 0xFF)) + char((code >> 8) & 0xFF);
+}
+} // namespace
 
 bool FwUpdater::writeIfModule()
 {
@@ -44,7 +49,7 @@ bool FwUpdater::writeIfModule()
     int moduleType = m_map ? m_map->typeCode : 0;
     int chunk = FlashMemory::ChunkSize;
     if (m_model == 2 || m_model == 3) {
-        memory.setRoute({FlashMemory::Route::Kind::ViaXD, InterfaceDevice});
+        memory.setRoute({ FlashMemory::Route::Kind::ViaXD, InterfaceDevice });
         QByteArray reply;
         if (memory.call('X', 'I', {}, reply) != Ack || reply.size() < 2) {
             if (!m_link.failed())
@@ -55,12 +60,15 @@ bool FwUpdater::writeIfModule()
         memory.setFlashType(reply.size() > 14 ? static_cast<unsigned char>(reply[14]) : 0);
         chunk = FlashMemory::ForwardedChunkSize;
     } else if (m_model != ModelList::InterfaceSeries) {
-        error(StatusMessage, QStringLiteral("Not supported in ") + modelName() + QStringLiteral(" !"));
+        error(StatusMessage,
+            QStringLiteral("Not supported in ") + modelName() + QStringLiteral(" !"));
         return finish(false);
     }
-    const int64_t areaSize = m_map && m_map->interfaceSize != MemoryMap::NoArea ? m_map->interfaceSize : 0;
+    const int64_t areaSize
+        = m_map && m_map->interfaceSize != FlashMemoryMap::NoArea ? m_map->interfaceSize : 0;
     if (areaSize == 0) {
-        error(StatusMessage, QStringLiteral("Not supported in ") + modelName() + QStringLiteral(" !"));
+        error(StatusMessage,
+            QStringLiteral("Not supported in ") + modelName() + QStringLiteral(" !"));
         return finish(false);
     }
     const QString path = chooseFile(FileChooser::Kind::Binary);
@@ -78,9 +86,11 @@ bool FwUpdater::writeIfModule()
         error(FileError, QStringLiteral("This file is not a correct program !"));
         return finish(false);
     }
-    image->patch(QFileInfo(path).completeBaseName().toLatin1(), m_machineNumber, ProgramImage::Form::Crc32);
+    image->patch(
+        QFileInfo(path).completeBaseName().toLatin1(), m_machineNumber, ProgramImage::Form::Crc32);
     m_progress.setStart(QStringLiteral("00000"));
-    m_progress.setEnd(QStringLiteral("%1").arg(image->fileSize(), 5, 16, QLatin1Char('0')).toUpper());
+    m_progress.setEnd(
+        QStringLiteral("%1").arg(image->fileSize(), 5, 16, QLatin1Char('0')).toUpper());
     return finish(memory.writeRange(MainArea, 0, image->range(0, image->fileSize()), chunk));
 }
 
@@ -100,12 +110,13 @@ bool FwUpdater::writePrinterModule()
     m_progress.setCommand(QStringLiteral("Write PRN-Modul Area"));
     if (!identify(true))
         return finish(false);
-    if (m_model != 2 || !m_map || m_map->printerSize == MemoryMap::NoArea) {
-        error(StatusMessage, QStringLiteral("Not supported in ") + modelName() + QStringLiteral(" !"));
+    if (m_model != 2 || !m_map || m_map->printerSize == FlashMemoryMap::NoArea) {
+        error(StatusMessage,
+            QStringLiteral("Not supported in ") + modelName() + QStringLiteral(" !"));
         return finish(false);
     }
     FlashMemory memory(m_link, m_progress);
-    memory.setRoute({FlashMemory::Route::Kind::ViaXC, PrinterDevice});
+    memory.setRoute({ FlashMemory::Route::Kind::ViaXC, PrinterDevice });
     int type = 0;
     if (!identifyPrinterModule(memory, type)) {
         if (!m_link.failed())
@@ -137,8 +148,10 @@ bool FwUpdater::writePrinterModule()
         error(FileError, QStringLiteral("This file is not a correct program !"));
         return finish(false);
     }
-    image->patch(QFileInfo(path).completeBaseName().toLatin1(), m_machineNumber, ProgramImage::Form::Crc32);
-    if (!memory.writeRange(MainArea, 0, image->range(0, image->fileSize()), FlashMemory::PrinterChunkSize))
+    image->patch(
+        QFileInfo(path).completeBaseName().toLatin1(), m_machineNumber, ProgramImage::Form::Crc32);
+    if (!memory.writeRange(
+            MainArea, 0, image->range(0, image->fileSize()), FlashMemory::PrinterChunkSize))
         return finish(false);
     m_link.sendOnly('X', 'C', QByteArray(1, char(PrinterDevice & 15)) + "RB" + char(2));
     return finish(true);
@@ -150,7 +163,8 @@ bool FwUpdater::updateLumo()
     if (!identify(false))
         return finish(false);
     if (!ModelList::isTouch(m_model)) {
-        error(StatusMessage, QStringLiteral("Not supported in ") + modelName() + QStringLiteral(" !"));
+        error(StatusMessage,
+            QStringLiteral("Not supported in ") + modelName() + QStringLiteral(" !"));
         return finish(false);
     }
     const QString path = chooseFile(FileChooser::Kind::Package);
@@ -173,12 +187,13 @@ bool FwUpdater::updateLumo()
 
     for (int i = 0; i < 3 && screen() != TouchScreenMain && !m_link.failed(); ++i)
         press(TouchKeyMenu);
-    for (int code : {261, 643, 527})
+    for (int code : { 261, 643, 527 })
         press(code);
     if (m_link.failed())
         return finish(false);
     m_link.setTimeout(LumoTimeoutMs);
-    if (!memory.uploadFile(DownloadFolder + QFileInfo(path).fileName(), content, QDateTime::currentDateTime()))
+    if (!memory.uploadFile(
+            DownloadFolder + QFileInfo(path).fileName(), content, QDateTime::currentDateTime()))
         return finish(false);
     m_link.setTimeout(FlashLink::DefaultTimeoutMs);
     press(517);
@@ -217,7 +232,7 @@ bool FwUpdater::setIpAddress(const NetworkAddress& address)
         return finish(false);
     }
     QByteArray data;
-    for (const auto* part : {&address.ip, &address.subnet, &address.gateway}) {
+    for (const auto* part : { &address.ip, &address.subnet, &address.gateway }) {
         for (int b : *part)
             data += char(b);
     }
@@ -225,8 +240,8 @@ bool FwUpdater::setIpAddress(const NetworkAddress& address)
     if (!m_link.transactAck('Y', 'N', data, reply))
         return finish(false);
     closeLink();
-    Prompter::current().message(QStringLiteral("Bootblock"), QStringLiteral("IP-address is set in Korva"),
-                                Prompter::Icon::Information);
+    Prompter::current().message(QStringLiteral("Bootblock"),
+        QStringLiteral("IP-address is set in Korva"), Prompter::Icon::Information);
     m_connection.network = true;
     m_connection.ip = address.ip;
     return true;
@@ -240,3 +255,5 @@ bool FwUpdater::startProgram()
     closeLink();
     return sent;
 }
+
+} // namespace fwload

@@ -2,6 +2,8 @@
 
 #include "ModelList.h"
 
+namespace fwload {
+
 namespace {
 struct Letter {
     char letter;
@@ -9,11 +11,14 @@ struct Letter {
 };
 
 constexpr Letter Letters[] = {
-    {'C', FwloadCommandLine::Action::Config}, {'F', FwloadCommandLine::Action::Font},
-    {'I', FwloadCommandLine::Action::IfModule}, {'L', FwloadCommandLine::Action::Logo},
-    {'P', FwloadCommandLine::Action::Program}, {'U', FwloadCommandLine::Action::UpdateLumo},
+    { 'C', FwloadCommandLine::Action::Config },
+    { 'F', FwloadCommandLine::Action::Font },
+    { 'I', FwloadCommandLine::Action::IfModule },
+    { 'L', FwloadCommandLine::Action::Logo },
+    { 'P', FwloadCommandLine::Action::Program },
+    { 'U', FwloadCommandLine::Action::UpdateLumo },
 };
-}  // namespace
+} // namespace
 
 FwloadCommandLine FwloadCommandLine::parse(const QStringList& all)
 {
@@ -59,7 +64,8 @@ FwloadCommandLine FwloadCommandLine::parse(const QStringList& all)
         return line;
     }
     const bool looksSerial = interface.size() >= 4
-        && (interface[0] == QLatin1Char('C') || interface[1] == QLatin1Char('O') || interface[2] == QLatin1Char('M'));
+        && (interface[0] == QLatin1Char('C') || interface[1] == QLatin1Char('O')
+            || interface[2] == QLatin1Char('M'));
     const int port = looksSerial ? interface[3].digitValue() : -1;
     if (port >= 1 && port <= 9)
         line.m_comPort = port;
@@ -67,3 +73,5 @@ FwloadCommandLine FwloadCommandLine::parse(const QStringList& all)
         line.m_badInterface = true;
     return line;
 }
+
+} // namespace fwload

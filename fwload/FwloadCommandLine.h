@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace fwload {
+
 /// fwload32's command line: action letters, file, model name, interface and IP address
 /// bytes, plus the keywords "beep" and "exit" anywhere.
 class FwloadCommandLine final {
@@ -44,7 +46,9 @@ private:
     int m_model = 0;
     bool m_network = false;
     int m_comPort = 1;
-    int m_ip[4] = {0, 0, 0, 0};
+    int m_ip[4] = { 0, 0, 0, 0 };
     QList<Action> m_actions;
     bool m_startProgram = false;
 };
+
+} // namespace fwload

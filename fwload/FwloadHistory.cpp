@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+namespace fwload {
+
 void FwloadHistory::load(const QString& path)
 {
     m_entries.clear();
@@ -33,10 +35,12 @@ bool FwloadHistory::save(const QString& path) const
 void FwloadHistory::setLastFile(const QString& file)
 {
     // The list holds the last file chosen.
-    m_entries = QStringList{file};
+    m_entries = QStringList { file };
 }
 
 QString FwloadHistory::startFolder() const
 {
     return lastFile().isEmpty() ? QString() : QFileInfo(lastFile()).absolutePath();
 }
+
+} // namespace fwload

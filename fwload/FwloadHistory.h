@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace fwload {
+
 /// The history file: a text list whose last entry is the file chosen last; its folder is
 /// where the file dialogs start.
 class FwloadHistory final {
@@ -19,3 +21,5 @@ public:
 private:
     QStringList m_entries;
 };
+
+} // namespace fwload

@@ -6,6 +6,8 @@
 
 using namespace tillwise::base;
 
+namespace fwload {
+
 namespace {
 struct Rule {
     int offset;
@@ -15,10 +17,34 @@ struct Rule {
 
 // Values above `max` are replaced when the file is read (every value is unsigned).
 constexpr Rule Rules[] = {
-    {0, 15, 0}, {2, 8, 3}, {4, 1, 1}, {6, 2, 0}, {8, 1, 0}, {10, 2, 0}, {12, 0, 0}, {14, 3, 0},
-    {16, 255, 0}, {18, 255, 0}, {20, 255, 0}, {22, 255, 0}, {24, 1, 0}, {26, 20, 0}, {28, 31, 0},
-    {30, 31, 0}, {32, 9, 0}, {34, 5, 0}, {46, 7, 0}, {48, 90, 67}, {50, 16, 1}, {52, 31, 0},
-    {54, 7, 3}, {56, 1, 0}, {58, 31, 0}, {60, 7, 3}, {78, 31, 0}, {80, 7, 3},
+    { 0, 15, 0 },
+    { 2, 8, 3 },
+    { 4, 1, 1 },
+    { 6, 2, 0 },
+    { 8, 1, 0 },
+    { 10, 2, 0 },
+    { 12, 0, 0 },
+    { 14, 3, 0 },
+    { 16, 255, 0 },
+    { 18, 255, 0 },
+    { 20, 255, 0 },
+    { 22, 255, 0 },
+    { 24, 1, 0 },
+    { 26, 20, 0 },
+    { 28, 31, 0 },
+    { 30, 31, 0 },
+    { 32, 9, 0 },
+    { 34, 5, 0 },
+    { 46, 7, 0 },
+    { 48, 90, 67 },
+    { 50, 16, 1 },
+    { 52, 31, 0 },
+    { 54, 7, 3 },
+    { 56, 1, 0 },
+    { 58, 31, 0 },
+    { 60, 7, 3 },
+    { 78, 31, 0 },
+    { 80, 7, 3 },
 };
 
 struct Default {
@@ -27,9 +53,15 @@ struct Default {
 };
 
 constexpr Default Defaults[] = {
-    {2, 7}, {4, 1}, {32, 6}, {48, 67}, {54, 3}, {60, 7}, {80, 7},
+    { 2, 7 },
+    { 4, 1 },
+    { 32, 6 },
+    { 48, 67 },
+    { 54, 3 },
+    { 60, 7 },
+    { 80, 7 },
 };
-}  // namespace
+} // namespace
 
 FwloadSettings::FwloadSettings()
 {
@@ -42,7 +74,7 @@ FwloadSettings FwloadSettings::fromBytes(const QByteArray& bytes)
     FwloadSettings settings;
     for (int i = 0; i < ValueCount && 2 * i + 1 < bytes.size(); ++i) {
         settings.m_values[i] = uint16_t(static_cast<unsigned char>(bytes[2 * i])
-                                        | (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+            | (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
     }
     settings.applyRanges();
     return settings;
@@ -87,3 +119,5 @@ bool FwloadSettings::save(const QString& path) const
     }
     return true;
 }
+
+} // namespace fwload

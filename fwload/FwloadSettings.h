@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+namespace fwload {
+
 /// fwload32's settings file: 41 little-endian u16 values (82 bytes), with the range
 /// checks and replacements applied when it is read. Values it does not use are kept.
 class FwloadSettings final {
@@ -52,3 +54,5 @@ private:
     void applyRanges();
     std::array<uint16_t, ValueCount> m_values {};
 };
+
+} // namespace fwload

@@ -1,9 +1,17 @@
 #include "MachineNumber.h"
 
+namespace fwload {
+
 namespace {
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-}  // namespace
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+} // namespace
 
 bool MachineNumber::isValid(const QByteArray& number)
 {
@@ -33,3 +41,5 @@ QByteArray MachineNumber::fromTyped(const QString& typed)
     kept = kept.right(Length);
     return unknown().left(Length - kept.size()) + kept;
 }
+
+} // namespace fwload

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace fwload {
+
 /// The register's eight-character machine number and the rules for taking it from the
 /// register or from what the user typed.
 class MachineNumber final {
@@ -16,3 +18,5 @@ public:
     /// The letters and digits of `typed`, right-aligned in eight "0" (the last eight kept).
     static QByteArray fromTyped(const QString& typed);
 };
+
+} // namespace fwload

@@ -2,25 +2,27 @@
 
 #include <array>
 
+namespace fwload {
+
 namespace {
 struct Model {
     const char* name;
     bool network;
 };
 
-constexpr std::array<Model, ModelList::Count> Models {{
-    {"Korva30", false},
-    {"Tarn40", false},
-    {"Korva60", true},
-    {"Korva7000", true},
-    {"Korva9000", true},
-    {"VPrintFM", true},
-    {"Lumo7", true},
-    {"Lumo9", true},
-    {"Lumo11", true},
-    {"Lumo14", true},
-}};
-}  // namespace
+constexpr std::array<Model, ModelList::Count> Models { {
+    { "Korva30", false },
+    { "Tarn40", false },
+    { "Korva60", true },
+    { "Korva7000", true },
+    { "Korva9000", true },
+    { "VPrintFM", true },
+    { "Lumo7", true },
+    { "Lumo9", true },
+    { "Lumo11", true },
+    { "Lumo14", true },
+} };
+} // namespace
 
 QStringList ModelList::names()
 {
@@ -48,3 +50,5 @@ bool ModelList::networkAllowed(int code)
 {
     return code >= 0 && code < Count && Models[code].network;
 }
+
+} // namespace fwload

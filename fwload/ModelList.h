@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace fwload {
+
 /// The register models fwload32 offers; a model's code is its position in the list.
 /// Codes 10 and 11 are internal (set by identification only) and have no entry.
 class ModelList final {
@@ -21,3 +23,5 @@ public:
     /// Requests without the "MD" prefix and whole replies.
     static bool rawReplies(int code) { return code == InterfaceSeries || code == LoaderOnlySeries; }
 };
+
+} // namespace fwload

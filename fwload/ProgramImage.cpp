@@ -7,18 +7,23 @@
 
 using namespace tillwise;
 
+namespace fwload {
+
 namespace {
 constexpr qsizetype PaddedSize = ProgramImage::BufferSize + ProgramImage::BlockSize;
 constexpr uint16_t SkipBlock16 = 0xFFFF;
 constexpr uint32_t SkipBlock32 = 0xFFFFFFFFu;
-}  // namespace
+} // namespace
 
-ProgramImage::ProgramImage() : m_buffer(PaddedSize, char(0xFF)) {}
+ProgramImage::ProgramImage()
+    : m_buffer(PaddedSize, char(0xFF))
+{
+}
 
 Result<ProgramImage> ProgramImage::fromFile(const QByteArray& file)
 {
     if (file.size() > BufferSize)
-        return Error{QStringLiteral("file larger than %1 bytes").arg(BufferSize)};
+        return Error { QStringLiteral("file larger than %1 bytes").arg(BufferSize) };
     ProgramImage image;
     std::copy(file.cbegin(), file.cend(), image.m_buffer.begin());
     image.m_fileSize = file.size();
@@ -67,7 +72,8 @@ bool ProgramImage::blocksHold(Form form) const
             return true;
         if (length > BufferSize - DataOffset)
             return false;
-        return u32(BlockTableOffset + 4) == FirmwareCrc32::compute(m_buffer.constData() + DataOffset, length);
+        return u32(BlockTableOffset + 4)
+            == FirmwareCrc32::compute(m_buffer.constData() + DataOffset, length);
     }
     for (int j = 0; j < blockCount(); ++j) {
         const qsizetype entry = BlockTableOffset + 4 * j;
@@ -76,7 +82,7 @@ bool ProgramImage::blocksHold(Form form) const
         if (length == SkipBlock16) {
             const qsizetype end = (j + 1) * BlockSize;
             if (!std::all_of(m_buffer.cbegin() + start, m_buffer.cbegin() + end,
-                             [](char c) { return c == char(0xFF); }))
+                    [](char c) { return c == char(0xFF); }))
                 return false;
             continue;
         }
@@ -100,8 +106,8 @@ QList<ProgramImage::BlockCheck> ProgramImage::blockChecks() const
         const uint16_t length = u16(entry);
         if (length == SkipBlock16)
             continue;
-        checks.append({uint32_t(j == 0 ? DataOffset : j * BlockSize), length == 0 ? uint32_t(BlockSize) : length,
-                       u16(entry + 2)});
+        checks.append({ uint32_t(j == 0 ? DataOffset : j * BlockSize),
+            length == 0 ? uint32_t(BlockSize) : length, u16(entry + 2) });
     }
     return checks;
 }
@@ -132,16 +138,19 @@ void ProgramImage::sealHeader(Form form)
 void ProgramImage::sealBlocks(Form form)
 {
     if (form == Form::Crc32) {
-        const auto length = uint32_t(std::max<qsizetype>(0, m_fileSize - DataOffset) & ~qsizetype(3));
+        const auto length
+            = uint32_t(std::max<qsizetype>(0, m_fileSize - DataOffset) & ~qsizetype(3));
         putU32(BlockTableOffset, length);
-        putU32(BlockTableOffset + 4, FirmwareCrc32::compute(m_buffer.constData() + DataOffset, length));
+        putU32(BlockTableOffset + 4,
+            FirmwareCrc32::compute(m_buffer.constData() + DataOffset, length));
         return;
     }
     for (int j = 0; j < blockCount(); ++j) {
         const qsizetype start = j == 0 ? DataOffset : j * BlockSize;
         const qsizetype end = (j + 1) * BlockSize;
         const qsizetype entry = BlockTableOffset + 4 * j;
-        if (std::all_of(m_buffer.cbegin() + start, m_buffer.cbegin() + end, [](char c) { return c == char(0xFF); })) {
+        if (std::all_of(m_buffer.cbegin() + start, m_buffer.cbegin() + end,
+                [](char c) { return c == char(0xFF); })) {
             putU16(entry, SkipBlock16);
             putU16(entry + 2, 0xFFFF);
             continue;
@@ -181,3 +190,5 @@ void ProgramImage::putU32(qsizetype offset, uint32_t value)
     for (int i = 0; i < 4; ++i)
         m_buffer[offset + i] = char((value >> (8 * i)) & 0xFF);
 }
+
+} // namespace fwload

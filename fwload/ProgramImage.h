@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace fwload {
+
 /// A program image of a register or of one of its modules, loaded into a 0xFF-filled
 /// buffer: its accepted type codes, its header check and block table, and the patching of
 /// name and machine number before it is written.
@@ -79,3 +81,5 @@ private:
     QByteArray m_buffer;
     qsizetype m_fileSize = 0;
 };
+
+} // namespace fwload

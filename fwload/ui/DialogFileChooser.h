@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace fwload {
+
 /// Chooses firmware files with the open dialog, on the window's thread; tests replace
 /// the dialog with a function.
 class DialogFileChooser final : public FileChooser {
@@ -24,3 +26,5 @@ private:
     QWidget* m_parent;
     Dialog m_dialog;
 };
+
+} // namespace fwload

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+namespace fwload {
+
 /// Progress of a flash action running on the worker thread, passed to the window as
 /// signals (queued across the threads).
 class QueuedProgress final : public QObject, public FlashProgress {
@@ -24,3 +26,5 @@ Q_SIGNALS:
     void fileName(const QString& text);
     void progress(int value, int maximum);
 };
+
+} // namespace fwload

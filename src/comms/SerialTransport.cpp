@@ -67,7 +67,8 @@ Status SerialTransport::open()
         ::tcsetattr(m_fd, TCSANOW, &tio);
     }
     setModemLines(true);
-    drainInput(200);
+    if (m_openDrainMs > 0)
+        drainInput(m_openDrainMs);
     return Status::success();
 }
 
@@ -75,7 +76,8 @@ void SerialTransport::close()
 {
     if (m_fd < 0)
         return;
-    ::tcflush(m_fd, TCIOFLUSH);
+    if (m_purgeOnClose)
+        ::tcflush(m_fd, TCIOFLUSH);
     ::close(m_fd);
     m_fd = -1;
 }

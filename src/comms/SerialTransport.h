@@ -29,6 +29,11 @@ public:
     void setModemLines(bool on);
     void setPortName(const QString& name) { m_portName = name; }
     void setWriteStallMs(int ms) { m_writeStallMs = ms; }
+    /// How long open() drains the input (200 ms; 0 leaves it as it is).
+    void setOpenDrainMs(int ms) { m_openDrainMs = ms; }
+    /// Whether close() discards what is still unsent or unread (the default); without it the
+    /// system sends what was written before the device closes.
+    void setPurgeOnClose(bool purge) { m_purgeOnClose = purge; }
     const QString& devicePath() const { return m_path; }
 
 private:
@@ -37,6 +42,8 @@ private:
     int m_baudRate = 9600;
     int m_fd = -1;
     int m_writeStallMs = 2000;
+    int m_openDrainMs = 200;
+    bool m_purgeOnClose = true;
 };
 
 }  // namespace tillwise::comms

@@ -3,7 +3,7 @@
 #include "FirmwareCrc32.h"
 #include "FlashProgress.h"
 #include "FwUpdater.h"
-#include "regsim/LoaderDevice.h"
+#include "LoaderTransport.h"
 #include "ProgramImage.h"
 
 #include "ScriptedPrompter.h"
@@ -13,32 +13,11 @@
 
 #include <gtest/gtest.h>
 
+using fwload::FlashProgress;
+using fwload::FwUpdater;
+using fwload::ProgramImage;
+
 namespace {
-class DeviceTransport final : public FlashTransport {
-public:
-    explicit DeviceTransport(LoaderDevice& device) : m_device(device) {}
-    bool open() override { return true; }
-    void close() override {}
-    bool isNetwork() const override { return true; }
-    bool send(const QByteArray& payload) override
-    {
-        m_reply = m_device.handle(payload);
-        return true;
-    }
-    Event receive(QByteArray& payload, int) override
-    {
-        if (m_reply.isEmpty())
-            return Event::TimedOut;
-        payload = m_reply;
-        m_reply.clear();
-        return Event::Reply;
-    }
-
-private:
-    LoaderDevice& m_device;
-    QByteArray m_reply;
-};
-
 QByteArray moduleImage(int moduleType, qsizetype size)
 {
     ProgramImage image;
@@ -54,13 +33,14 @@ struct Bench {
     TestHome home;
     ScriptedPrompter prompter;
     LoaderDevice device;
-    FwUpdater updater{FlashProgress::none(), nullptr};
+    FwUpdater updater { FlashProgress::none(), nullptr };
 
-    Bench(int type, int model) : device(options(type))
+    Bench(int type, int model)
+        : device(options(type))
     {
         updater.setModel(model);
         updater.setTransportFactory([this](const FwUpdater::Connection&) {
-            return std::make_unique<DeviceTransport>(device);
+            return std::make_unique<LoaderTransport>(device);
         });
     }
     static LoaderDevice::Options options(int type)
@@ -89,7 +69,7 @@ struct Bench {
         updater.setUnattendedFile(home.file(name));
     }
 };
-}  // namespace
+} // namespace
 
 TEST(FlashModules, InterfaceModuleIsWrittenThroughTheRegister)
 {
@@ -118,7 +98,8 @@ TEST(FlashModules, InterfaceModuleRefusals)
         bench.attach(40, 64);
         bench.useFile(moduleImage(54, 0x1000), QStringLiteral("IFMOD.BIN"));
         EXPECT_FALSE(bench.updater.writeIfModule());
-        EXPECT_EQ(bench.prompter.lastText(), QStringLiteral("This file is not a correct program !"));
+        EXPECT_EQ(
+            bench.prompter.lastText(), QStringLiteral("This file is not a correct program !"));
     }
     {
         Bench bench(38, 2);
@@ -154,7 +135,7 @@ TEST(FlashModules, TouchTerminalUpdateUploadsThePackage)
     const QList<int> keys = bench.device.keysPressed();
     ASSERT_GE(keys.size(), 6);
     EXPECT_EQ(keys.first(), 496);
-    EXPECT_EQ(keys.mid(1, 4), (QList<int>{261, 643, 527, 517}));
+    EXPECT_EQ(keys.mid(1, 4), (QList<int> { 261, 643, 527, 517 }));
     EXPECT_EQ(keys.last(), 496);
 
     // A second upload replaces the file instead of appending to it.
@@ -164,7 +145,8 @@ TEST(FlashModules, TouchTerminalUpdateUploadsThePackage)
 
 TEST(FlashModules, NetworkAddressNeedsAModuleOnSomeModels)
 {
-    const FwUpdater::NetworkAddress address{{192, 168, 1, 50}, {255, 255, 255, 0}, {192, 168, 1, 1}};
+    const FwUpdater::NetworkAddress address { { 192, 168, 1, 50 }, { 255, 255, 255, 0 },
+        { 192, 168, 1, 1 } };
     {
         Bench bench(38, 2);
         EXPECT_FALSE(bench.updater.setIpAddress(address));
@@ -177,7 +159,8 @@ TEST(FlashModules, NetworkAddressNeedsAModuleOnSomeModels)
     }
     Bench bench(36, 4);
     ASSERT_TRUE(bench.updater.setIpAddress(address));
-    EXPECT_EQ(bench.device.networkAddress(), QByteArray("\xC0\xA8\x01\x32\xFF\xFF\xFF\x00\xC0\xA8\x01\x01", 12));
+    EXPECT_EQ(bench.device.networkAddress(),
+        QByteArray("\xC0\xA8\x01\x32\xFF\xFF\xFF\x00\xC0\xA8\x01\x01", 12));
     EXPECT_EQ(bench.prompter.lastCaption(), QStringLiteral("Bootblock"));
     EXPECT_EQ(bench.prompter.lastText(), QStringLiteral("IP-address is set in Korva"));
     EXPECT_TRUE(bench.updater.connection().network);

@@ -5,7 +5,7 @@
 #include "FirmwareCrc32.h"
 #include "FlashProgress.h"
 #include "FwUpdater.h"
-#include "regsim/LoaderDevice.h"
+#include "LoaderTransport.h"
 #include "ProgramImage.h"
 
 #include "ScriptedPrompter.h"
@@ -17,35 +17,12 @@
 
 using namespace tillwise;
 
+using fwload::FirmwareCrc32;
+using fwload::FlashProgress;
+using fwload::FwUpdater;
+using fwload::ProgramImage;
+
 namespace {
-// Hands each request straight to the simulated loader.
-class DeviceTransport final : public FlashTransport {
-public:
-    DeviceTransport(LoaderDevice& device, QList<QByteArray>& log) : m_device(device), m_log(log) {}
-    bool open() override { return true; }
-    void close() override {}
-    bool isNetwork() const override { return true; }
-    bool send(const QByteArray& payload) override
-    {
-        m_log << payload;
-        m_reply = m_device.handle(payload);
-        return true;
-    }
-    Event receive(QByteArray& payload, int) override
-    {
-        if (m_reply.isEmpty())
-            return Event::TimedOut;
-        payload = m_reply;
-        m_reply.clear();
-        return Event::Reply;
-    }
-
-private:
-    LoaderDevice& m_device;
-    QList<QByteArray>& m_log;
-    QByteArray m_reply;
-};
-
 // A sealed CRC-16 program image for a loader type: `blocks` 64 KB blocks of pattern
 // data, the last one blank.
 QByteArray programImage(int type, int blocks, ProgramImage::Form form = ProgramImage::Form::Crc16)
@@ -74,13 +51,14 @@ struct Bench {
     ScriptedPrompter prompter;
     LoaderDevice device;
     QList<QByteArray> log;
-    FwUpdater updater{FlashProgress::none(), nullptr};
+    FwUpdater updater { FlashProgress::none(), nullptr };
 
-    explicit Bench(LoaderDevice::Options options, int model = 0) : device(options)
+    explicit Bench(LoaderDevice::Options options, int model = 0)
+        : device(options)
     {
         updater.setModel(model);
         updater.setTransportFactory([this](const FwUpdater::Connection&) {
-            return std::make_unique<DeviceTransport>(device, log);
+            return std::make_unique<LoaderTransport>(device, &log);
         });
     }
     void useFile(const QByteArray& content, const QString& name = QStringLiteral("KV30PROG.BIN"))
@@ -114,7 +92,7 @@ LoaderDevice::Options loader(int type, bool verify = true)
     o.verify = verify;
     return o;
 }
-}  // namespace
+} // namespace
 
 TEST(FlashUpdate, ProgramIsWrittenPatchedAndVerifiedByXv)
 {
@@ -174,11 +152,15 @@ TEST(FlashUpdate, ProgramRefusals)
     QByteArray corrupt = programImage(25, 2);
     corrupt[5000] = char(corrupt[5000] ^ 0x01);
     const Case cases[] = {
-        {"corrupted block", 25, 0, corrupt, "File Error", "This file is not a progamm for Korva30 !"},
-        {"image for another type", 40, 1, programImage(25, 2), "File Error", "This file is not a progamm for Tarn40 !"},
-        {"program larger than the area", 21, 5, QByteArray(0x80001, char(0xFF)), "File Error", "Program to BIG !"},
-        {"program running", 26, 0, programImage(25, 2), "Status Message", "Start Korva30 in bootblock !"},
-        {"unknown type", 48, 0, programImage(25, 2), "Error", "Unknown Type of Cash register !"},
+        { "corrupted block", 25, 0, corrupt, "File Error",
+            "This file is not a progamm for Korva30 !" },
+        { "image for another type", 40, 1, programImage(25, 2), "File Error",
+            "This file is not a progamm for Tarn40 !" },
+        { "program larger than the area", 21, 5, QByteArray(0x80001, char(0xFF)), "File Error",
+            "Program to BIG !" },
+        { "program running", 26, 0, programImage(25, 2), "Status Message",
+            "Start Korva30 in bootblock !" },
+        { "unknown type", 48, 0, programImage(25, 2), "Error", "Unknown Type of Cash register !" },
     };
     for (const Case& c : cases) {
         Bench bench(loader(c.loaderType), c.model);
@@ -239,9 +221,10 @@ TEST(FlashUpdate, AreaWritesKeepTheOtherHalfOfTheirSector)
     config[16] = 'V';
     config[17] = 'V';
     const Case cases[] = {
-        {"font keeps configuration", &FwUpdater::writeFont, sealedArea('f'), 0xF0000, 0xF8000},
-        {"configuration keeps font", &FwUpdater::writeConfig, config, 0xF8000, 0xF0000},
-        {"logo keeps its partner", &FwUpdater::writeLogo, sealedArea('l', 0x2000), 0xE8000, 0xE0000},
+        { "font keeps configuration", &FwUpdater::writeFont, sealedArea('f'), 0xF0000, 0xF8000 },
+        { "configuration keeps font", &FwUpdater::writeConfig, config, 0xF8000, 0xF0000 },
+        { "logo keeps its partner", &FwUpdater::writeLogo, sealedArea('l', 0x2000), 0xE8000,
+            0xE0000 },
     };
     for (const Case& c : cases) {
         Bench bench(loader(25));
@@ -251,7 +234,8 @@ TEST(FlashUpdate, AreaWritesKeepTheOtherHalfOfTheirSector)
         bench.device.area(17)->preset(c.kept, before);
         bench.device.area(17)->preset(c.target, QByteArray(0x8000, '\x55'));
         bench.useFile(c.file, QStringLiteral("AREA.VRF"));
-        ASSERT_TRUE((bench.updater.*c.action)()) << c.name << ": " << bench.prompter.lastText().toStdString();
+        ASSERT_TRUE((bench.updater.*c.action)())
+            << c.name << ": " << bench.prompter.lastText().toStdString();
         EXPECT_EQ(bench.flash(17, c.kept, 0x8000), before) << c.name;
         EXPECT_EQ(bench.flash(17, c.target, uint32_t(c.file.size())), c.file) << c.name;
     }
@@ -268,16 +252,17 @@ TEST(FlashUpdate, AreaImageRefusals)
         QString text;
     };
     const Case cases[] = {
-        {"font without mark", 25, 0, &FwUpdater::writeFont, QByteArray(0x8000, 'x'),
-         "This file is not a font for Korva30 !"},
-        {"logo too big", 25, 0, &FwUpdater::writeLogo, QByteArray(0x8001, 'x'), "Logo to BIG !"},
-        {"logo without mark", 25, 0, &FwUpdater::writeLogo, QByteArray(0x100, 'x'),
-         "This file is not a logo for Korva30 !"},
-        {"config without VV", 25, 0, &FwUpdater::writeConfig, QByteArray(0x100, 'x'),
-         "This file is not a CONFIG-file !"},
-        {"config on model 10", 54, 0, &FwUpdater::writeConfig, QByteArray(0x100, 'x'), "No Config Area in Korva30 !"},
-        {"font on the loader-only series", 70, 0, &FwUpdater::writeFont, sealedArea('f'),
-         "Not supported in Korva30 !"},
+        { "font without mark", 25, 0, &FwUpdater::writeFont, QByteArray(0x8000, 'x'),
+            "This file is not a font for Korva30 !" },
+        { "logo too big", 25, 0, &FwUpdater::writeLogo, QByteArray(0x8001, 'x'), "Logo to BIG !" },
+        { "logo without mark", 25, 0, &FwUpdater::writeLogo, QByteArray(0x100, 'x'),
+            "This file is not a logo for Korva30 !" },
+        { "config without VV", 25, 0, &FwUpdater::writeConfig, QByteArray(0x100, 'x'),
+            "This file is not a CONFIG-file !" },
+        { "config on model 10", 54, 0, &FwUpdater::writeConfig, QByteArray(0x100, 'x'),
+            "No Config Area in Korva30 !" },
+        { "font on the loader-only series", 70, 0, &FwUpdater::writeFont, sealedArea('f'),
+            "Not supported in Korva30 !" },
     };
     for (const Case& c : cases) {
         Bench bench(loader(c.type), c.model);

@@ -9,6 +9,9 @@
 
 using namespace tillwise;
 
+using fwload::AreaImage;
+using fwload::ProgramImage;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray file(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -20,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!image)
         return 0;
     const int type = size > 0 ? data[0] : 0;
-    for (ProgramImage::Form form : {ProgramImage::Form::Crc16, ProgramImage::Form::Crc32}) {
+    for (ProgramImage::Form form : { ProgramImage::Form::Crc16, ProgramImage::Form::Crc32 }) {
         image->isValidFor(type, form);
         image->blocksHold(form);
     }

@@ -10,6 +10,10 @@
 
 using namespace tillwise;
 
+using fwload::AreaImage;
+using fwload::FirmwareCrc32;
+using fwload::ProgramImage;
+
 namespace {
 void putU16(QByteArray& b, qsizetype at, uint16_t v)
 {
@@ -25,7 +29,8 @@ void putU32(QByteArray& b, qsizetype at, uint32_t v)
 
 uint16_t crc16(const QByteArray& b, qsizetype from, qsizetype length)
 {
-    return Crc16::of(reinterpret_cast<const std::uint8_t*>(b.constData()) + from, std::size_t(length));
+    return Crc16::of(
+        reinterpret_cast<const std::uint8_t*>(b.constData()) + from, std::size_t(length));
 }
 
 // A CRC-16 form program image of `blocks` 64 KB blocks for loader type `type`, sealed by
@@ -58,7 +63,7 @@ bool valid16(const QByteArray& file, int type)
     Result<ProgramImage> image = ProgramImage::fromFile(file);
     return image && image->isValidFor(type, ProgramImage::Form::Crc16);
 }
-}  // namespace
+} // namespace
 
 TEST(FirmwareCrc32, WordsAreTakenLittleEndianMostSignificantBitFirst)
 {
@@ -82,11 +87,11 @@ TEST(ProgramImage, Crc16FormIsAcceptedForItsTypeCodes)
         bool accepted;
     };
     const Case cases[] = {
-        {"type byte is loader + 1", 26, QByteArray(4, char(0xFF)), 25, true},
-        {"type byte equals the loader code", 25, QByteArray(4, char(0xFF)), 25, false},
-        {"listed among the four further codes", 99, QByteArray("\x30\x27\x2F\x40", 4), 38, true},
-        {"last of the further codes", 99, QByteArray("\x30\x27\x2F\x40", 4), 63, true},
-        {"not listed anywhere", 99, QByteArray("\x30\x27\x2F\x40", 4), 44, false},
+        { "type byte is loader + 1", 26, QByteArray(4, char(0xFF)), 25, true },
+        { "type byte equals the loader code", 25, QByteArray(4, char(0xFF)), 25, false },
+        { "listed among the four further codes", 99, QByteArray("\x30\x27\x2F\x40", 4), 38, true },
+        { "last of the further codes", 99, QByteArray("\x30\x27\x2F\x40", 4), 63, true },
+        { "not listed anywhere", 99, QByteArray("\x30\x27\x2F\x40", 4), 44, false },
     };
     for (const Case& c : cases) {
         QByteArray changed = file;
@@ -106,11 +111,11 @@ TEST(ProgramImage, Crc16FormRefusesEveryBrokenCheck)
         std::function<void(QByteArray&)> change;
     };
     const Case cases[] = {
-        {"header byte changed", [](QByteArray& f) { f[100] = char(f[100] ^ 1); }},
-        {"header length field wrong", [](QByteArray& f) { putU16(f, 1916, 1915); }},
-        {"data byte in block 0", [](QByteArray& f) { f[3000] = char(f[3000] ^ 0x40); }},
-        {"data byte in block 1", [](QByteArray& f) { f[0x1FFFF] = char(f[0x1FFFF] ^ 1); }},
-        {"a byte in a block marked blank", [](QByteArray& f) { f[0x20010] = 0; }},
+        { "header byte changed", [](QByteArray& f) { f[100] = char(f[100] ^ 1); } },
+        { "header length field wrong", [](QByteArray& f) { putU16(f, 1916, 1915); } },
+        { "data byte in block 0", [](QByteArray& f) { f[3000] = char(f[3000] ^ 0x40); } },
+        { "data byte in block 1", [](QByteArray& f) { f[0x1FFFF] = char(f[0x1FFFF] ^ 1); } },
+        { "a byte in a block marked blank", [](QByteArray& f) { f[0x20010] = 0; } },
     };
     for (const Case& c : cases) {
         QByteArray broken = good;
@@ -129,7 +134,7 @@ TEST(ProgramImage, BlockTableLengthZeroMeansWholeBlockAndBlankBlocksAreSkipped)
     EXPECT_EQ(checks[0].offset, 2048u);
     EXPECT_EQ(checks[0].length, 0x10000u - 2048);
     EXPECT_EQ(checks[1].offset, 0x10000u);
-    EXPECT_EQ(checks[1].length, 0x10000u);  // stored as 0
+    EXPECT_EQ(checks[1].length, 0x10000u); // stored as 0
 }
 
 TEST(ProgramImage, PatchWritesNameAndNumberAndRenewsTheHeader)
@@ -199,14 +204,17 @@ TEST(AreaImage, FontLogoAndConfigForms)
         bool font, logo, config;
     };
     const Case cases[] = {
-        {"CRC tail", sealed, true, true, false},
-        {"dash form without CRC", dash, true, true, false},
-        {"dash form with a non-blank at 14", QByteArray(dash).replace(14, 1, "x"), false, false, false},
-        {"dash form with non-zero 15", QByteArray(dash).replace(15, 1, "\x01"), false, false, false},
-        {"short font with CRC tail", sealed.left(0x100).chopped(4) + QByteArray(4, '\0'), false, false, false},
-        {"one byte too long", dash + QByteArray(1, '\0'), false, false, false},
-        {"config with VV", config, false, false, true},
-        {"config without VV", QByteArray(0x100, '\0'), false, false, false},
+        { "CRC tail", sealed, true, true, false },
+        { "dash form without CRC", dash, true, true, false },
+        { "dash form with a non-blank at 14", QByteArray(dash).replace(14, 1, "x"), false, false,
+            false },
+        { "dash form with non-zero 15", QByteArray(dash).replace(15, 1, "\x01"), false, false,
+            false },
+        { "short font with CRC tail", sealed.left(0x100).chopped(4) + QByteArray(4, '\0'), false,
+            false, false },
+        { "one byte too long", dash + QByteArray(1, '\0'), false, false, false },
+        { "config with VV", config, false, false, true },
+        { "config without VV", QByteArray(0x100, '\0'), false, false, false },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AreaImage::isFont(c.image), c.font) << c.name;

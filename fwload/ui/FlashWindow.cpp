@@ -1,9 +1,9 @@
-#include "TMainForm.h"
+#include "FlashWindow.h"
 
 #include "DialogFileChooser.h"
+#include "FlashIpDialog.h"
 #include "ModelList.h"
 #include "QueuedProgress.h"
-#include "TIPConfig_877.h"
 
 #include "common/ComPortTable.h"
 #include "base/ProgramPaths.h"
@@ -28,10 +28,12 @@
 using namespace tillwise;
 using namespace tillwise::base;
 
+namespace fwload {
+
 namespace {
-const QStringList BaudRates = {QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"),
-                               QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400"),
-                               QStringLiteral("57600"), QStringLiteral("115200")};
+const QStringList BaudRates = { QStringLiteral("1200"), QStringLiteral("2400"),
+    QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("19200"),
+    QStringLiteral("38400"), QStringLiteral("57600"), QStringLiteral("115200") };
 constexpr int Baud57600 = 6;
 constexpr int MaxProbedPort = 32;
 
@@ -49,25 +51,19 @@ QLineEdit* field(QWidget* parent, const char* name)
     edit->setReadOnly(true);
     return edit;
 }
-}  // namespace
+} // namespace
 
-TMainForm::TMainForm(const QStringList& parameters, QWidget* parent)
-    : QWidget(parent),
-      m_commandLine(FwloadCommandLine::parse(parameters)),
-      m_progress(std::make_unique<QueuedProgress>()),
-      m_chooser(std::make_unique<DialogFileChooser>(this)),
-      m_updater(*m_progress, m_chooser.get())
+FlashWindow::FlashWindow(const QStringList& parameters, QWidget* parent)
+    : QWidget(parent)
+    , m_commandLine(FwloadCommandLine::parse(parameters))
+    , m_progress(std::make_unique<QueuedProgress>())
+    , m_chooser(std::make_unique<DialogFileChooser>(this))
+    , m_updater(*m_progress, m_chooser.get())
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Varenta Update Utility 32bit"));
     QApplication::setApplicationDisplayName(windowTitle());
     buildWindow();
-
-    m_thread = new QThread(this);
-    m_worker = new QObject;
-    m_worker->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread->start();
 
     connect(m_progress.get(), &QueuedProgress::command, m_command, &QLineEdit::setText);
     connect(m_progress.get(), &QueuedProgress::status, m_status, &QLineEdit::setText);
@@ -81,7 +77,7 @@ TMainForm::TMainForm(const QStringList& parameters, QWidget* parent)
 
     loadSettings();
     m_ipDialog = [this](FwUpdater::NetworkAddress& address) {
-        TIPConfig_877 dialog(this);
+        FlashIpDialog dialog(this);
         dialog.setAddress(address);
         if (dialog.exec() != QDialog::Accepted)
             return false;
@@ -90,13 +86,15 @@ TMainForm::TMainForm(const QStringList& parameters, QWidget* parent)
     };
 }
 
-TMainForm::~TMainForm()
+FlashWindow::~FlashWindow()
 {
-    m_thread->quit();
-    m_thread->wait();
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+    }
 }
 
-void TMainForm::buildWindow()
+void FlashWindow::buildWindow()
 {
     auto* layout = new QVBoxLayout(this);
 
@@ -153,7 +151,7 @@ void TMainForm::buildWindow()
     m_ifMod = button(actions, "WR_IFMod_Button", QStringLiteral("Write IF-Modul Area"));
     m_prnMod = button(actions, "WR_PRNMod_Button", QStringLiteral("Write PRN-Modul Area"));
     m_lumo = button(actions, "Update_Lumo", QStringLiteral("Update Lumo"));
-    m_actionButtons = {m_prog, m_font, m_logo, m_conf, m_ifMod, m_prnMod, m_lumo};
+    m_actionButtons = { m_prog, m_font, m_logo, m_conf, m_ifMod, m_prnMod, m_lumo };
     for (int i = 0; i < m_actionButtons.size(); ++i)
         actionGrid->addWidget(m_actionButtons[i], 1 + i / 2, i % 2);
     layout->addWidget(actions);
@@ -164,9 +162,9 @@ void TMainForm::buildWindow()
         const char* label;
         const char* name;
         QLineEdit** edit;
-    } fields[] = {{"Last Command :", "Command", &m_command}, {"Status :", "Status", &m_status},
-                  {"Start Address :", "Start", &m_start},    {"End Address :", "End", &m_end},
-                  {"File Name :", "FileName", &m_fileName}};
+    } fields[] = { { "Last Command :", "Command", &m_command }, { "Status :", "Status", &m_status },
+        { "Start Address :", "Start", &m_start }, { "End Address :", "End", &m_end },
+        { "File Name :", "FileName", &m_fileName } };
     int row = 0;
     for (const auto& f : fields) {
         statusGrid->addWidget(new QLabel(QLatin1String(f.label), status), row, 0);
@@ -184,23 +182,32 @@ void TMainForm::buildWindow()
 
     // The read buttons of older versions do nothing; their panel is removed at start.
     auto* reads = new QGroupBox(this);
-    for (const char* name : {"RD_Prog_Button", "RD_Font_Button", "RD_Logo_Button", "RD_Config_Button",
-                             "RD_IFMod_Button", "RD_Boot_Button", "WR_Boot_Button"})
+    for (const char* name : { "RD_Prog_Button", "RD_Font_Button", "RD_Logo_Button",
+             "RD_Config_Button", "RD_IFMod_Button", "RD_Boot_Button", "WR_Boot_Button" })
         button(reads, name, QString());
     delete reads;
 
     connect(m_modelBox, &QComboBox::activated, this, [this](int index) { chooseModel(index); });
-    connect(m_lan, &QCheckBox::toggled, this, [this] { applyConnection(); applyButtons(); });
+    connect(m_lan, &QCheckBox::toggled, this, [this] {
+        applyConnection();
+        applyButtons();
+    });
     connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_prog, &QPushButton::clicked, this, [this] { runAction([this] { return m_updater.writeProgram(); }); });
-    connect(m_font, &QPushButton::clicked, this, [this] { runAction([this] { return m_updater.writeFont(); }); });
-    connect(m_logo, &QPushButton::clicked, this, [this] { runAction([this] { return m_updater.writeLogo(); }); });
-    connect(m_conf, &QPushButton::clicked, this, [this] { runAction([this] { return m_updater.writeConfig(); }); });
-    connect(m_ifMod, &QPushButton::clicked, this, [this] { runAction([this] { return m_updater.writeIfModule(); }); });
+    connect(m_prog, &QPushButton::clicked, this,
+        [this] { runAction([this] { return m_updater.writeProgram(); }); });
+    connect(m_font, &QPushButton::clicked, this,
+        [this] { runAction([this] { return m_updater.writeFont(); }); });
+    connect(m_logo, &QPushButton::clicked, this,
+        [this] { runAction([this] { return m_updater.writeLogo(); }); });
+    connect(m_conf, &QPushButton::clicked, this,
+        [this] { runAction([this] { return m_updater.writeConfig(); }); });
+    connect(m_ifMod, &QPushButton::clicked, this,
+        [this] { runAction([this] { return m_updater.writeIfModule(); }); });
     connect(m_prnMod, &QPushButton::clicked, this,
-            [this] { runAction([this] { return m_updater.writePrinterModule(); }); });
-    connect(m_lumo, &QPushButton::clicked, this, [this] { runAction([this] { return m_updater.updateLumo(); }); });
-    connect(m_setIp, &QPushButton::clicked, this, &TMainForm::setIpClicked);
+        [this] { runAction([this] { return m_updater.writePrinterModule(); }); });
+    connect(m_lumo, &QPushButton::clicked, this,
+        [this] { runAction([this] { return m_updater.updateLumo(); }); });
+    connect(m_setIp, &QPushButton::clicked, this, &FlashWindow::setIpClicked);
 
     adjustSize();
     setFixedSize(sizeHint());
@@ -208,7 +215,7 @@ void TMainForm::buildWindow()
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TMainForm::loadSettings()
+void FlashWindow::loadSettings()
 {
     m_settings = FwloadSettings::load(ProgramPaths::withExtension(QStringLiteral(".set")));
     m_lan->setChecked(m_settings.network());
@@ -233,7 +240,7 @@ void TMainForm::loadSettings()
     applyConnection();
 }
 
-void TMainForm::chooseModel(int code)
+void FlashWindow::chooseModel(int code)
 {
     m_model = code;
     m_modelBox->setCurrentIndex(code < ModelList::Count ? code : 0);
@@ -246,7 +253,7 @@ void TMainForm::chooseModel(int code)
     applyButtons();
 }
 
-void TMainForm::applyConnection()
+void FlashWindow::applyConnection()
 {
     const bool network = m_lan->isChecked();
     m_port->setEnabled(!network && !m_busy);
@@ -255,7 +262,7 @@ void TMainForm::applyConnection()
         edit->setEnabled(network && !m_busy);
 }
 
-void TMainForm::applyButtons()
+void FlashWindow::applyButtons()
 {
     if (m_busy) {
         setButtonsEnabled(false);
@@ -263,7 +270,7 @@ void TMainForm::applyButtons()
     }
     const bool serial = !m_lan->isChecked();
     const bool touch = ModelList::isTouch(m_model);
-    for (QPushButton* b : {m_prog, m_font, m_logo, m_conf})
+    for (QPushButton* b : { m_prog, m_font, m_logo, m_conf })
         b->setEnabled(!touch);
     m_lumo->setEnabled(touch);
     m_ifMod->setEnabled((m_model == 2 || m_model == 3) && serial);
@@ -272,7 +279,7 @@ void TMainForm::applyButtons()
     m_exit->setEnabled(true);
 }
 
-void TMainForm::setButtonsEnabled(bool enabled)
+void FlashWindow::setButtonsEnabled(bool enabled)
 {
     for (QPushButton* b : m_actionButtons)
         b->setEnabled(enabled);
@@ -280,7 +287,7 @@ void TMainForm::setButtonsEnabled(bool enabled)
     m_exit->setEnabled(enabled);
 }
 
-FwUpdater::Connection TMainForm::connection() const
+FwUpdater::Connection FlashWindow::connection() const
 {
     FwUpdater::Connection c = m_updater.connection();
     c.network = m_lan->isChecked();
@@ -291,7 +298,7 @@ FwUpdater::Connection TMainForm::connection() const
     return c;
 }
 
-FwUpdater::NetworkAddress TMainForm::networkAddress() const
+FwUpdater::NetworkAddress FlashWindow::networkAddress() const
 {
     FwUpdater::NetworkAddress a;
     for (int i = 0; i < 4; ++i) {
@@ -302,7 +309,7 @@ FwUpdater::NetworkAddress TMainForm::networkAddress() const
     return a;
 }
 
-void TMainForm::runAction(std::function<bool()> job, std::function<void(bool)> after)
+void FlashWindow::runAction(std::function<bool()> job, std::function<void(bool)> after)
 {
     if (m_busy)
         return;
@@ -312,18 +319,30 @@ void TMainForm::runAction(std::function<bool()> job, std::function<void(bool)> a
     m_updater.setConnection(connection());
     m_updater.setModel(m_model);
     m_updater.setTypedMachineNumber(m_number->isEnabled() ? m_number->text() : QString());
-    QMetaObject::invokeMethod(m_worker, [this, job = std::move(job), after = std::move(after)] {
-        const bool ok = job();
-        QMetaObject::invokeMethod(this, [this, ok, after] {
-            afterAction();
-            if (after)
-                after(ok);
-            Q_EMIT actionFinished(ok);
-        }, Qt::QueuedConnection);
-    }, Qt::QueuedConnection);
+    // The action runs on a thread of its own; its end is handled on the window's thread,
+    // after the progress it reported.
+    auto ok = std::make_shared<bool>(false);
+    m_worker = QThread::create([job = std::move(job), ok] { *ok = job(); });
+    m_worker->setObjectName(QStringLiteral("fwload"));
+    connect(
+        m_worker, &QThread::finished, this,
+        [this, ok, after = std::move(after)] { endAction(*ok, after); }, Qt::QueuedConnection);
+    m_worker->start();
 }
 
-void TMainForm::afterAction()
+void FlashWindow::endAction(bool ok, std::function<void(bool)> after)
+{
+    // The connection that called this goes with the thread; `after` is a copy.
+    m_worker->wait();
+    delete m_worker;
+    m_worker = nullptr;
+    afterAction();
+    if (after)
+        after(ok);
+    Q_EMIT actionFinished(ok);
+}
+
+void FlashWindow::afterAction()
 {
     m_busy = false;
     m_number->setText(m_updater.machineNumberText());
@@ -345,7 +364,7 @@ void TMainForm::afterAction()
     applyButtons();
 }
 
-void TMainForm::setIpClicked()
+void FlashWindow::setIpClicked()
 {
     FwUpdater::NetworkAddress address = networkAddress();
     if (!m_ipDialog || !m_ipDialog(address))
@@ -359,16 +378,16 @@ void TMainForm::setIpClicked()
     runAction([this, address] { return m_updater.setIpAddress(address); });
 }
 
-void TMainForm::showEvent(QShowEvent* event)
+void FlashWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!m_activated) {
         m_activated = true;
-        QTimer::singleShot(0, this, &TMainForm::handleCommandLine);
+        QTimer::singleShot(0, this, &FlashWindow::handleCommandLine);
     }
 }
 
-void TMainForm::handleCommandLine()
+void FlashWindow::handleCommandLine()
 {
     if (m_commandLine.beep())
         QApplication::beep();
@@ -386,7 +405,8 @@ void TMainForm::handleCommandLine()
             m_ip[i]->setText(QString::number(m_commandLine.ip(i)));
     } else {
         if (m_port->findData(m_commandLine.comPort()) < 0)
-            m_port->addItem(ComPortTable::portName(m_commandLine.comPort()), m_commandLine.comPort());
+            m_port->addItem(
+                ComPortTable::portName(m_commandLine.comPort()), m_commandLine.comPort());
         m_port->setCurrentIndex(m_port->findData(m_commandLine.comPort()));
         m_baud->setCurrentIndex(Baud57600);
     }
@@ -401,21 +421,27 @@ void TMainForm::handleCommandLine()
     runUnattended(m_commandLine.actions());
 }
 
-std::function<bool()> TMainForm::jobFor(FwloadCommandLine::Action action)
+std::function<bool()> FlashWindow::jobFor(FwloadCommandLine::Action action)
 {
     using A = FwloadCommandLine::Action;
     switch (action) {
-    case A::Config: return [this] { return m_updater.writeConfig(); };
-    case A::Font: return [this] { return m_updater.writeFont(); };
-    case A::IfModule: return [this] { return m_updater.writeIfModule(); };
-    case A::Logo: return [this] { return m_updater.writeLogo(); };
-    case A::Program: return [this] { return m_updater.writeProgram(); };
-    case A::UpdateLumo: return [this] { return m_updater.updateLumo(); };
+    case A::Config:
+        return [this] { return m_updater.writeConfig(); };
+    case A::Font:
+        return [this] { return m_updater.writeFont(); };
+    case A::IfModule:
+        return [this] { return m_updater.writeIfModule(); };
+    case A::Logo:
+        return [this] { return m_updater.writeLogo(); };
+    case A::Program:
+        return [this] { return m_updater.writeProgram(); };
+    case A::UpdateLumo:
+        return [this] { return m_updater.updateLumo(); };
     }
     return [] { return false; };
 }
 
-void TMainForm::runUnattended(QList<FwloadCommandLine::Action> actions)
+void FlashWindow::runUnattended(QList<FwloadCommandLine::Action> actions)
 {
     if (actions.isEmpty()) {
         const auto end = [this](bool ok) {
@@ -438,20 +464,21 @@ void TMainForm::runUnattended(QList<FwloadCommandLine::Action> actions)
     });
 }
 
-void TMainForm::saveState()
+void FlashWindow::saveState()
 {
-    m_settings.setValue(FwloadSettings::PortIndex,
-                        uint16_t(std::clamp(m_port->currentData().toInt() - 1, 0, 15)));
+    m_settings.setValue(
+        FwloadSettings::PortIndex, uint16_t(std::clamp(m_port->currentData().toInt() - 1, 0, 15)));
     m_settings.setValue(FwloadSettings::BaudIndex, uint16_t(m_baud->currentIndex()));
     m_settings.setValue(FwloadSettings::Connection, m_lan->isChecked() ? 1 : 0);
     m_settings.setValue(FwloadSettings::Model, uint16_t(m_modelBox->currentIndex()));
     for (int i = 0; i < 4; ++i)
-        m_settings.setValue(FwloadSettings::Ip1 + 2 * i, uint16_t(std::clamp(m_ip[i]->text().toInt(), 0, 255)));
+        m_settings.setValue(
+            FwloadSettings::Ip1 + 2 * i, uint16_t(std::clamp(m_ip[i]->text().toInt(), 0, 255)));
     m_settings.save(ProgramPaths::withExtension(QStringLiteral(".set")));
     m_history.save(ProgramPaths::withExtension(QStringLiteral(".HST")));
 }
 
-void TMainForm::closeEvent(QCloseEvent* event)
+void FlashWindow::closeEvent(QCloseEvent* event)
 {
     if (m_busy) {
         event->ignore();
@@ -460,3 +487,5 @@ void TMainForm::closeEvent(QCloseEvent* event)
     saveState();
     event->accept();
 }
+
+} // namespace fwload

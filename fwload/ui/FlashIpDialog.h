@@ -8,12 +8,14 @@
 
 class QLineEdit;
 
+namespace fwload {
+
 /// fwload32's reduced IP configuration dialog: the register's IP address, subnet mask
 /// and gateway with OK and Cancel.
-class TIPConfig_877 final : public QDialog {
+class FlashIpDialog final : public QDialog {
     Q_OBJECT
 public:
-    explicit TIPConfig_877(QWidget* parent = nullptr);
+    explicit FlashIpDialog(QWidget* parent = nullptr);
 
     void setAddress(const FwUpdater::NetworkAddress& address);
     FwUpdater::NetworkAddress address() const;
@@ -23,3 +25,5 @@ private:
     std::array<QLineEdit*, 4> m_subnet {};
     std::array<QLineEdit*, 4> m_gateway {};
 };
+
+} // namespace fwload

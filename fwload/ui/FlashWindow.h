@@ -19,24 +19,29 @@ class QProgressBar;
 class QPushButton;
 class QThread;
 
+namespace fwload {
+
 class DialogFileChooser;
 class QueuedProgress;
-class TIPConfig_877;
+class FlashIpDialog;
 
 /// fwload32's window: connection and model choice, the update buttons and the status
 /// fields. Flash actions run on a worker thread so the window keeps repainting; every
 /// button is disabled while one runs. It also runs the unattended command line.
-class TMainForm final : public QWidget {
+class FlashWindow final : public QWidget {
     Q_OBJECT
 public:
-    explicit TMainForm(const QStringList& parameters, QWidget* parent = nullptr);
-    ~TMainForm() override;
+    explicit FlashWindow(const QStringList& parameters, QWidget* parent = nullptr);
+    ~FlashWindow() override;
 
     /// The file chooser (tests replace its dialog).
     DialogFileChooser& fileChooser() { return *m_chooser; }
     FwUpdater& updater() { return m_updater; }
     /// Replaces the IP dialog's exec (tests); it edits the address and returns true for OK.
-    void setIpDialog(std::function<bool(FwUpdater::NetworkAddress&)> dialog) { m_ipDialog = std::move(dialog); }
+    void setIpDialog(std::function<bool(FwUpdater::NetworkAddress&)> dialog)
+    {
+        m_ipDialog = std::move(dialog);
+    }
     /// True while a flash action runs.
     bool busy() const { return m_busy; }
     /// The result of the unattended run: 0 when every action succeeded.
@@ -63,6 +68,7 @@ private:
     FwUpdater::Connection connection() const;
     FwUpdater::NetworkAddress networkAddress() const;
     void runAction(std::function<bool()> job, std::function<void(bool)> after = {});
+    void endAction(bool ok, std::function<void(bool)> after);
     void afterAction();
     void handleCommandLine();
     void runUnattended(QList<FwloadCommandLine::Action> actions);
@@ -75,8 +81,8 @@ private:
     std::unique_ptr<QueuedProgress> m_progress;
     std::unique_ptr<DialogFileChooser> m_chooser;
     FwUpdater m_updater;
-    QThread* m_thread = nullptr;
-    QObject* m_worker = nullptr;
+    /// The thread of the running action.
+    QThread* m_worker = nullptr;
     std::function<bool(FwUpdater::NetworkAddress&)> m_ipDialog;
     int m_model = 0;
     bool m_busy = false;
@@ -109,3 +115,5 @@ private:
     QProgressBar* m_bar = nullptr;
     QLabel* m_version = nullptr;
 };
+
+} // namespace fwload

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <optional>
 
+namespace fwload {
+
 /// What a register's identity tells about it: the model it selects, whether its loader
 /// (boot block) or its program runs, and where its flash areas lie.
-struct MemoryMap {
+struct FlashMemoryMap {
     static constexpr int NoArea = -1;
     static constexpr int UnchangedModel = -1;
 
@@ -27,6 +29,8 @@ struct MemoryMap {
 
     /// The map for identity bytes (type code at byte 1, flash type at byte 14);
     /// nothing for an unknown type code.
-    static std::optional<MemoryMap> fromIdentity(const QByteArray& identity);
-    static std::optional<MemoryMap> forType(int typeCode, int flashType = 0);
+    static std::optional<FlashMemoryMap> fromIdentity(const QByteArray& identity);
+    static std::optional<FlashMemoryMap> forType(int typeCode, int flashType = 0);
 };
+
+} // namespace fwload

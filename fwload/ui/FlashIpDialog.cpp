@@ -1,4 +1,4 @@
-#include "TIPConfig_877.h"
+#include "FlashIpDialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace fwload {
+
 namespace {
-void addOctets(QGridLayout* grid, int row, const QString& label, const QString& name, std::array<QLineEdit*, 4>& edits,
-               QWidget* parent)
+void addOctets(QGridLayout* grid, int row, const QString& label, const QString& name,
+    std::array<QLineEdit*, 4>& edits, QWidget* parent)
 {
     grid->addWidget(new QLabel(label, parent), row, 0);
     for (int i = 0; i < 4; ++i) {
@@ -36,9 +38,10 @@ std::array<int, 4> read(const std::array<QLineEdit*, 4>& edits)
         out[i] = std::clamp(edits[i]->text().toInt(), 0, 255);
     return out;
 }
-}  // namespace
+} // namespace
 
-TIPConfig_877::TIPConfig_877(QWidget* parent) : QDialog(parent)
+FlashIpDialog::FlashIpDialog(QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("TIPConfig_877"));
     setWindowTitle(QStringLiteral("IP Config"));
@@ -46,7 +49,8 @@ TIPConfig_877::TIPConfig_877(QWidget* parent) : QDialog(parent)
     auto* grid = new QGridLayout(this);
     addOctets(grid, 0, QStringLiteral("IP Address"), QStringLiteral("E_ip"), m_ip, this);
     addOctets(grid, 1, QStringLiteral("Subnet Mask"), QStringLiteral("E_mask"), m_subnet, this);
-    addOctets(grid, 2, QStringLiteral("Default Gateway"), QStringLiteral("E_gateway"), m_gateway, this);
+    addOctets(
+        grid, 2, QStringLiteral("Default Gateway"), QStringLiteral("E_gateway"), m_gateway, this);
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("B_ok_52"));
@@ -61,14 +65,16 @@ TIPConfig_877::TIPConfig_877(QWidget* parent) : QDialog(parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TIPConfig_877::setAddress(const FwUpdater::NetworkAddress& address)
+void FlashIpDialog::setAddress(const FwUpdater::NetworkAddress& address)
 {
     fill(m_ip, address.ip);
     fill(m_subnet, address.subnet);
     fill(m_gateway, address.gateway);
 }
 
-FwUpdater::NetworkAddress TIPConfig_877::address() const
+FwUpdater::NetworkAddress FlashIpDialog::address() const
 {
-    return {read(m_ip), read(m_subnet), read(m_gateway)};
+    return { read(m_ip), read(m_subnet), read(m_gateway) };
 }
+
+} // namespace fwload

@@ -1,11 +1,12 @@
 // fwload32's window: its controls, the buttons per model and connection, an action on
 // the worker thread with every button disabled meanwhile, the settings it keeps and the
 // command-line endings.
-#include "ThreadSafePrompter.h"
+#include "ui/FlashWindow.h"
 #include "ui/DialogFileChooser.h"
-#include "ui/TMainForm.h"
 
 #include "base/ProgramPaths.h"
+#include "base/ui/GuiThreadPrompter.h"
+#include "comms/Transport.h"
 
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
@@ -23,34 +24,49 @@
 
 #include <atomic>
 
+using namespace tillwise;
 using namespace tillwise::base;
+using namespace tillwise::comms;
+
+using fwload::DialogFileChooser;
+using fwload::FileChooser;
+using fwload::FlashWindow;
+using fwload::FwUpdater;
 
 namespace {
-const QStringList ActionButtons = {"WR_Prog_Button", "WR_Font_Button", "WR_Logo_Button", "WR_Conf_Button",
-                                   "WR_IFMod_Button", "WR_PRNMod_Button", "Update_Lumo"};
+const QStringList ActionButtons = { "WR_Prog_Button", "WR_Font_Button", "WR_Logo_Button",
+    "WR_Conf_Button", "WR_IFMod_Button", "WR_PRNMod_Button", "Update_Lumo" };
 
 // A register that does not answer until it is released.
-class StalledTransport final : public FlashTransport {
+class StalledTransport final : public Transport {
 public:
-    explicit StalledTransport(std::atomic<bool>& release) : m_release(release) {}
-    bool open() override { return true; }
-    void close() override {}
-    bool isNetwork() const override { return true; }
+    explicit StalledTransport(std::atomic<bool>& release)
+        : m_release(release)
+    {
+    }
+    Status open() override { return Status::success(); }
+    void close() override { }
+    bool isOpen() const override { return true; }
+    bool isDatagram() const override { return true; }
     bool send(const QByteArray&) override { return true; }
-    Event receive(QByteArray&, int) override
+    QByteArray receive(int) override
     {
         while (!m_release)
             QThread::msleep(5);
-        return Event::TimedOut;
+        return {};
     }
+    void purge() override { }
 
 private:
     std::atomic<bool>& m_release;
 };
 
-QPushButton* button(TMainForm& form, const QString& name) { return form.findChild<QPushButton*>(name); }
+QPushButton* button(FlashWindow& form, const QString& name)
+{
+    return form.findChild<QPushButton*>(name);
+}
 
-void chooseModel(TMainForm& form, int code)
+void chooseModel(FlashWindow& form, int code)
 {
     auto* box = form.findChild<QComboBox*>("ComboBoxModel");
     box->setCurrentIndex(code);
@@ -59,21 +75,28 @@ void chooseModel(TMainForm& form, int code)
 
 struct Fixture {
     TestHome home;
-    Fixture() { ProgramPaths::setProgram(QStringLiteral("fwload32"), QStringLiteral("FWLOAD_HOME")); }
-    ~Fixture() { ProgramPaths::setProgram(QStringLiteral("tillwise"), QStringLiteral("TILLWISE_HOME")); }
+    Fixture()
+    {
+        ProgramPaths::setProgram(QStringLiteral("fwload32"), QStringLiteral("FWLOAD_HOME"));
+    }
+    ~Fixture()
+    {
+        ProgramPaths::setProgram(QStringLiteral("tillwise"), QStringLiteral("TILLWISE_HOME"));
+    }
 };
-}  // namespace
+} // namespace
 
-TEST(TMainForm, ControlsAndButtonsPerModelAndConnection)
+TEST(FlashWindow, ControlsAndButtonsPerModelAndConnection)
 {
     Fixture fixture;
-    TMainForm form({});
+    FlashWindow form({});
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Varenta Update Utility 32bit"));
-    for (const QString& name : ActionButtons + QStringList{"Button_Set_IP", "Exit_Button"})
+    for (const QString& name : ActionButtons + QStringList { "Button_Set_IP", "Exit_Button" })
         EXPECT_NE(button(form, name), nullptr) << name.toStdString();
-    for (const char* name : {"ComboBoxPort", "ComboBoxBaud", "ComboBoxModel"})
+    for (const char* name : { "ComboBoxPort", "ComboBoxBaud", "ComboBoxModel" })
         EXPECT_NE(form.findChild<QComboBox*>(name), nullptr) << name;
-    for (const char* name : {"Edit_IP1", "Edit_IP4", "EditCRNum", "Command", "Status", "Start", "End", "FileName"})
+    for (const char* name :
+        { "Edit_IP1", "Edit_IP4", "EditCRNum", "Command", "Status", "Start", "End", "FileName" })
         EXPECT_NE(form.findChild<QLineEdit*>(name), nullptr) << name;
     EXPECT_EQ(form.findChild<QPushButton*>("RD_Prog_Button"), nullptr);
     EXPECT_EQ(form.findChild<QLabel*>("L_version")->text(), QStringLiteral("Version 4.6"));
@@ -83,21 +106,22 @@ TEST(TMainForm, ControlsAndButtonsPerModelAndConnection)
     struct Case {
         int model;
         bool lan;
-        QList<bool> enabled;  // in the order of ActionButtons
+        QList<bool> enabled; // in the order of ActionButtons
         bool lanEnabled;
     };
     const Case cases[] = {
-        {0, false, {true, true, true, true, false, false, false}, false},
-        {2, false, {true, true, true, true, true, true, false}, true},
-        {2, true, {true, true, true, true, false, false, false}, true},
-        {3, false, {true, true, true, true, true, false, false}, true},
-        {7, false, {false, false, false, false, false, false, true}, true},
+        { 0, false, { true, true, true, true, false, false, false }, false },
+        { 2, false, { true, true, true, true, true, true, false }, true },
+        { 2, true, { true, true, true, true, false, false, false }, true },
+        { 3, false, { true, true, true, true, true, false, false }, true },
+        { 7, false, { false, false, false, false, false, false, true }, true },
     };
     auto* lan = form.findChild<QCheckBox*>("CheckLAN");
     for (const Case& c : cases) {
         chooseModel(form, c.model);
         lan->setChecked(c.lan);
-        EXPECT_EQ(form.findChild<QComboBox*>("ComboBoxBaud")->currentText(), QStringLiteral("57600"));
+        EXPECT_EQ(
+            form.findChild<QComboBox*>("ComboBoxBaud")->currentText(), QStringLiteral("57600"));
         EXPECT_EQ(lan->isEnabled(), c.lanEnabled) << c.model;
         for (int i = 0; i < ActionButtons.size(); ++i)
             EXPECT_EQ(button(form, ActionButtons[i])->isEnabled(), c.enabled[i])
@@ -108,24 +132,24 @@ TEST(TMainForm, ControlsAndButtonsPerModelAndConnection)
     }
 }
 
-TEST(TMainForm, ActionRunsOffTheWindowThreadWithEveryButtonDisabled)
+TEST(FlashWindow, ActionRunsOffTheWindowThreadWithEveryButtonDisabled)
 {
     Fixture fixture;
     ScriptedPrompter scripted;
-    TMainForm form({});
-    ThreadSafePrompter prompter(scripted, &form);
+    FlashWindow form({});
+    GuiThreadPrompter prompter(scripted);
     Prompter::install(&prompter);
     std::atomic<bool> release = false;
     form.updater().setTransportFactory(
         [&](const FwUpdater::Connection&) { return std::make_unique<StalledTransport>(release); });
     chooseModel(form, 0);
-    QSignalSpy finished(&form, &TMainForm::actionFinished);
+    QSignalSpy finished(&form, &FlashWindow::actionFinished);
 
     QTest::mouseClick(button(form, "WR_Prog_Button"), Qt::LeftButton);
     // The window's thread goes on handling events while the register is silent.
     QTest::qWait(50);
     EXPECT_TRUE(form.busy());
-    for (const QString& name : ActionButtons + QStringList{"Button_Set_IP", "Exit_Button"})
+    for (const QString& name : ActionButtons + QStringList { "Button_Set_IP", "Exit_Button" })
         EXPECT_FALSE(button(form, name)->isEnabled()) << name.toStdString();
     QTest::mouseClick(button(form, "WR_Font_Button"), Qt::LeftButton);
 
@@ -140,11 +164,11 @@ TEST(TMainForm, ActionRunsOffTheWindowThreadWithEveryButtonDisabled)
     Prompter::install(nullptr);
 }
 
-TEST(TMainForm, SettingsAreReadAtStartAndWrittenAtTheEnd)
+TEST(FlashWindow, SettingsAreReadAtStartAndWrittenAtTheEnd)
 {
     Fixture fixture;
     {
-        TMainForm form({});
+        FlashWindow form({});
         chooseModel(form, 4);
         form.findChild<QCheckBox*>("CheckLAN")->setChecked(true);
         form.findChild<QLineEdit*>("Edit_IP4")->setText(QStringLiteral("77"));
@@ -159,13 +183,13 @@ TEST(TMainForm, SettingsAreReadAtStartAndWrittenAtTheEnd)
     EXPECT_EQ(bytes[36], 4);
     EXPECT_EQ(bytes[2], 6);
 
-    TMainForm again({});
+    FlashWindow again({});
     EXPECT_EQ(again.findChild<QComboBox*>("ComboBoxModel")->currentIndex(), 4);
     EXPECT_TRUE(again.findChild<QCheckBox*>("CheckLAN")->isChecked());
     EXPECT_EQ(again.findChild<QLineEdit*>("Edit_IP4")->text(), QStringLiteral("77"));
 }
 
-TEST(TMainForm, CommandLineEndings)
+TEST(FlashWindow, CommandLineEndings)
 {
     Fixture fixture;
     struct Case {
@@ -173,24 +197,25 @@ TEST(TMainForm, CommandLineEndings)
         int status;
     };
     const Case cases[] = {
-        {{"P", "f.bin", "Korva30", "XYZ1"}, 2},
-        {{"exit"}, 0},
-        {{"P", "/no/such/file.bin", "Korva60", "LAN", "127", "0", "0", "1", "exit"}, 0},
+        { { "P", "f.bin", "Korva30", "XYZ1" }, 2 },
+        { { "exit" }, 0 },
+        { { "P", "/no/such/file.bin", "Korva60", "LAN", "127", "0", "0", "1", "exit" }, 0 },
     };
     for (const Case& c : cases) {
-        TMainForm form(c.parameters);
-        QSignalSpy done(&form, &TMainForm::commandLineDone);
+        FlashWindow form(c.parameters);
+        QSignalSpy done(&form, &FlashWindow::commandLineDone);
         form.show();
         ASSERT_TRUE(done.wait(5000)) << c.parameters.join(' ').toStdString();
         EXPECT_EQ(done.first().first().toInt(), c.status) << c.parameters.join(' ').toStdString();
     }
 }
 
-TEST(TMainForm, FileFiltersOfTheOpenDialog)
+TEST(FlashWindow, FileFiltersOfTheOpenDialog)
 {
-    EXPECT_EQ(FileChooser::filter(FileChooser::Kind::Font), QStringLiteral("Font Files (*.VRF)|*.VRF|All Files (*.*)|*.*"));
+    EXPECT_EQ(FileChooser::filter(FileChooser::Kind::Font),
+        QStringLiteral("Font Files (*.VRF)|*.VRF|All Files (*.*)|*.*"));
     EXPECT_EQ(FileChooser::filter(FileChooser::Kind::Package),
-              QStringLiteral("Update Package (*.VTU) (*.VTZ)|*.VTU;*.VTZ|All Files (*.*)|*.*"));
+        QStringLiteral("Update Package (*.VTU) (*.VTZ)|*.VTU;*.VTZ|All Files (*.*)|*.*"));
     EXPECT_EQ(DialogFileChooser::dialogFilter(FileChooser::filter(FileChooser::Kind::Binary)),
-              QStringLiteral("Binary Files (*.BIN) (*.BIN);;All Files (*.*) (*.*)"));
+        QStringLiteral("Binary Files (*.BIN) (*.BIN);;All Files (*.*) (*.*)"));
 }
