@@ -2,7 +2,7 @@
 # Installs the Debian packages the tool set needs, skipping those already present.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libzip-dev barcode
-          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth unzip)
+          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth unzip clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
