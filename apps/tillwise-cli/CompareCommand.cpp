@@ -56,7 +56,7 @@ Result<QMap<QString, QByteArray>> CompareCommand::transferredFiles(const QString
         if (!readable.ok())
             return Error{readable.error().text};
     } else if (!QFileInfo(path).isFile()) {
-        return Error{QStringLiteral("File Read Error: ") + path};
+        return Error{QStringLiteral("File Read Error: ") + path, 0, ErrorKind::FileRead, path};
     }
     for (const QString& extension : comparedExtensions()) {
         if (container) {

@@ -10,6 +10,7 @@
 #include "store/ContainerArchive.h"
 #include "keyboard/KeyboardTypes.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "store/ApplicationStore.h"
 #include "store/FileOperations.h"
 #include "store/ConfigurationCalculator.h"
@@ -98,7 +99,7 @@ int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
     }
     target = QFileInfo(target).absoluteFilePath();
     if (QFileInfo::exists(target)) {
-        err << uiText(204) << QStringLiteral(": ") << target << QLatin1Char('\n');
+        err << uiText(TextId::FileExistsOverwrite) << QStringLiteral(": ") << target << QLatin1Char('\n');
         return 1;
     }
 
@@ -115,7 +116,7 @@ int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
     for (const auto& [file, count] : records) {
         const auto [min, max] = ModelChoice::recordRange(config, file);
         if (count < min || count > max) {
-            err << uiText(207) << QStringLiteral(": ") << min << QStringLiteral(" - ") << max << QStringLiteral(" (file ")
+            err << uiText(TextId::ValueMustBeInRange) << QStringLiteral(": ") << min << QStringLiteral(" - ") << max << QStringLiteral(" (file ")
                 << file << QStringLiteral(")\n");
             return 1;
         }

@@ -3,6 +3,7 @@
 #include "CommandRegistry.h"
 
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "store/ContainerArchive.h"
 #include "store/HeaderFile.h"
 #include "store/ConfigurationCalculator.h"
@@ -17,22 +18,16 @@ CommandRegistration<ShowCommand> registration;
 constexpr int kNameWidth = 28;
 constexpr int kNumberWidth = 12;
 constexpr int kMemoryWidth = 16;
-
-QString captionOr(int id, const char* fallback)
-{
-    const QString text = uiCaption(id);
-    return text.isEmpty() ? QString::fromLatin1(fallback) : text;
-}
 }  // namespace
 
 Result<ApplicationConfig> ShowCommand::readHeaderFile(const QString& path)
 {
-    const Error failure{captionOr(203, "File Read Error") + QStringLiteral(": ") + path, 203};
+    const Error failure{uiCaptionOr(TextId::FileReadError, "File Read Error") + QStringLiteral(": ") + path, 203};
     if (path.endsWith(QStringLiteral(".vcc"), Qt::CaseInsensitive)) {
         // A container is read in place: no working folder, no lock.
         const auto entry = ContainerArchive::readApplicationEntry(path, QStringLiteral(".VAP"));
         if (!entry.ok())
-            return Error{entry.error().text, 203};
+            return Error{entry.error().text, 203, entry.error().kind};
         if (!entry->startsWith(HeaderFile::applicationMagic()) ||
             entry->size() < HeaderFile::MagicSize + ApplicationConfig::Size)
             return failure;
@@ -53,10 +48,10 @@ QString ShowCommand::table(const ApplicationConfig& config)
     ConfigurationCalculator map(copy);
     map.recompute();
 
-    QString text = captionOr(64, "File Type").leftJustified(kNameWidth)
-                   + captionOr(65, "Records").rightJustified(kNumberWidth)
-                   + captionOr(66, "Record Size").rightJustified(kNumberWidth)
-                   + captionOr(67, "Memory Required").rightJustified(kMemoryWidth) + QLatin1Char('\n');
+    QString text = uiCaptionOr(TextId::FileType, "File Type").leftJustified(kNameWidth)
+                   + uiCaptionOr(TextId::Records, "Records").rightJustified(kNumberWidth)
+                   + uiCaptionOr(TextId::RecordSize, "Record Size").rightJustified(kNumberWidth)
+                   + uiCaptionOr(TextId::MemoryRequired, "Memory Required").rightJustified(kMemoryWidth) + QLatin1Char('\n');
     for (const ConfigTableRow& row : map.shownRows()) {
         text += ConfigurationCalculator::fileName(row.file).leftJustified(kNameWidth)
                 + QString::number(row.records).rightJustified(kNumberWidth)

@@ -1,6 +1,7 @@
 #include "StderrProgress.h"
 
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 using namespace tillwise::base;
 using namespace tillwise::comms;
@@ -18,12 +19,12 @@ QString StderrProgress::format(const JobProgressLines& lines) const
 {
     QString text;
     if (lines.registerNumber > 0)
-        text += uiCaption(435) + QLatin1Char(' ') + QString::number(lines.registerNumber) + QStringLiteral("  ");
+        text += uiCaption(TextId::RegisterNumber) + QLatin1Char(' ') + QString::number(lines.registerNumber) + QStringLiteral("  ");
     QString heading = lines.heading.trimmed();
     if (heading.endsWith(QLatin1Char(':')))
         heading.chop(1);
     text += heading.trimmed() + QStringLiteral(": ") + lines.name;
-    text += QStringLiteral("  ") + uiCaption(65) + QStringLiteral(": ") + QString::number(lines.total);
+    text += QStringLiteral("  ") + uiCaption(TextId::Records) + QStringLiteral(": ") + QString::number(lines.total);
     text += QStringLiteral("  ") + m_countLabel + QStringLiteral(": ");
     text += lines.countText.isEmpty() ? QString::number(lines.count) : lines.countText;
     text += QStringLiteral("  ") + QString::number(lines.percent()) + QLatin1Char('%');

@@ -17,6 +17,7 @@
 #include "base/SettingsRecord.h"
 #include "base/ProgramPreferences.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "store/ApplicationFileSet.h"
 #include "store/ApplicationStore.h"
 #include "store/FileOperations.h"
@@ -45,12 +46,6 @@ const bool registered = [] {
 // Exit statuses: the job failed, the command line was wrong.
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
-
-QString textOr(int id, const char* fallback)
-{
-    const QString text = uiCaption(id);
-    return text.isEmpty() ? QString::fromLatin1(fallback) : text;
-}
 
 bool hasSuffix(const QString& path, const char* suffix)
 {
@@ -114,7 +109,7 @@ QString TransferCommand::arguments() const
 QStringList TransferCommand::resultLines(const QList<int>& ticked, int singleRegister, const QList<int>& reached,
                                          bool ok, const QString& message)
 {
-    const QString label = textOr(435, "Register#");
+    const QString label = uiCaptionOr(TextId::RegisterNumber, "Register#");
     QStringList lines;
     if (ticked.isEmpty()) {
         lines << QStringLiteral("%1 %2: %3").arg(label).arg(singleRegister).arg(message);
@@ -128,7 +123,7 @@ QStringList TransferCommand::resultLines(const QList<int>& ticked, int singleReg
         else if (number == last || ok)
             result = message;
         else
-            result = textOr(211, "Finished !!");
+            result = uiCaptionOr(TextId::Finished, "Finished !!");
         lines << QStringLiteral("%1 %2: %3").arg(label).arg(number).arg(result);
     }
     return lines;
@@ -164,14 +159,14 @@ int TransferCommand::openSubject(const QString& file, bool overwrite, QTextStrea
                                 : !FileOperations::filesOfSet(m_file).isEmpty() || QFileInfo::exists(m_file);
         if (exists) {
             if (!overwrite) {
-                err << textOr(204, "File Exists Overwrite?") << QLatin1Char(' ') << m_file
+                err << uiCaptionOr(TextId::FileExistsOverwrite, "File Exists Overwrite?") << QLatin1Char(' ') << m_file
                     << QStringLiteral(" (--yes overwrites it)\n");
                 return kFailed;
             }
             // As the desktop program does, the old application is kept as a backup first
             // (a container's .backup, a loose set's ~tmp copies).
             if (!ApplicationStore::backupBeforeOverwrite(m_file)) {
-                err << textOr(201, "File Create Error") << QStringLiteral(": backup of ") << m_file << QLatin1Char('\n');
+                err << uiCaptionOr(TextId::FileCreateError, "File Create Error") << QStringLiteral(": backup of ") << m_file << QLatin1Char('\n');
                 return kFailed;
             }
             if (m_containerTarget) {
@@ -202,24 +197,24 @@ int TransferCommand::openSubject(const QString& file, bool overwrite, QTextStrea
         if (m_entry.kind == JobKind::Restore) {
             const auto backup = MemoryBackupFile::read(m_file);
             if (!backup.ok()) {
-                err << textOr(backup.error().code, "Invalid Backup File") << QStringLiteral(": ") << m_file
+                err << uiCaptionOr(backup.error().code, "Invalid Backup File") << QStringLiteral(": ") << m_file
                     << QLatin1Char('\n');
                 return kFailed;
             }
             return 0;
         }
         if (QFileInfo::exists(m_file) && !overwrite) {
-            err << textOr(204, "File Exists Overwrite?") << QLatin1Char(' ') << m_file
+            err << uiCaptionOr(TextId::FileExistsOverwrite, "File Exists Overwrite?") << QLatin1Char(' ') << m_file
                 << QStringLiteral(" (--yes overwrites it)\n");
             return kFailed;
         }
         QFile out(m_file);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            err << textOr(201, "File Create Error") << QStringLiteral(": ") << m_file << QLatin1Char('\n');
+            err << uiCaptionOr(TextId::FileCreateError, "File Create Error") << QStringLiteral(": ") << m_file << QLatin1Char('\n');
             return kFailed;
         }
         if (out.write(MemoryBackupFile::magic()) != MemoryBackupFile::magic().size()) {
-            err << textOr(202, "File Write Error") << QStringLiteral(": ") << m_file << QLatin1Char('\n');
+            err << uiCaptionOr(TextId::FileWriteError, "File Write Error") << QStringLiteral(": ") << m_file << QLatin1Char('\n');
             out.close();
             QFile::remove(m_file);
             return kFailed;
@@ -368,7 +363,7 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
 
     QString message = prompter.lastMessage();
     if (message.isEmpty())
-        message = result == 1 ? textOr(211, "Finished !!")
+        message = result == 1 ? uiCaptionOr(TextId::Finished, "Finished !!")
                   : result == 31 ? QStringLiteral("The register's firmware is too old to report its information")
                                  : QStringLiteral("The link could not be opened");
     if (result == 1 && m_entry.kind == JobKind::RegisterInfo)

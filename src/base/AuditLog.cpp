@@ -3,12 +3,13 @@
 #include "common/AnsiText.h"
 #include "base/ProgramPaths.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 #include <QFile>
 
 namespace tillwise::base {
 
-bool AuditLog::enabled() { return UiTextTable::instance().text(46) == "mirte"; }
+bool AuditLog::enabled() { return UiTextTable::instance().text(TextId::LanguageNumber) == "mirte"; }
 
 QString AuditLog::path() { return ProgramPaths::file(QStringLiteral("varenta.log")); }
 

@@ -2,9 +2,11 @@
 
 #include "common/AnsiText.h"
 #include "base/ProgramPaths.h"
+#include "base/Errors.h"
 #include "base/Prompter.h"
 #include "base/ProgramPreferences.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +25,6 @@ namespace {
 
 std::optional<std::uint32_t> g_key;
 int g_languageMode = 0;
-constexpr int kLanguageNumberText = 46;
 constexpr int kOldTableSize = 1000 * UiTextTable::EntrySize;
 
 /// XORs every little-endian 32-bit word with the key; the same call scrambles and
@@ -85,13 +86,13 @@ Result<QByteArray> LanguageFiles::decode(const QByteArray& file, std::uint32_t k
     else if (header == Header100.left(8))
         tableSize = kOldTableSize;
     else
-        return Error{QStringLiteral("not a language file")};
+        return Error{QStringLiteral("not a language file"), 0, ErrorKind::Format};
     if (file.size() < HeaderSize + 4 + tableSize)
-        return Error{QStringLiteral("language file cut short")};
+        return Error{QStringLiteral("language file cut short"), 0, ErrorKind::Format};
     const std::uint32_t stored = qFromLittleEndian<std::uint32_t>(file.constData() + HeaderSize);
     QByteArray table = scramble(file.mid(HeaderSize + 4, tableSize), key);
     if (checkValue(table) != stored)
-        return Error{QStringLiteral("check value does not match")};
+        return Error{QStringLiteral("check value does not match"), 0, ErrorKind::Format};
     return table;
 }
 
@@ -103,7 +104,7 @@ bool LanguageFiles::load(const QString& path)
     const Result<QByteArray> table =
         file.open(QIODevice::ReadOnly) ? decode(file.read(FileSize200), scrambleKey()) : Error{};
     if (!table) {
-        Prompter::current().fileError(uiCaption(203), fileName);
+        Prompter::current().fileError(uiCaption(TextId::FileReadError), fileName);
         return false;
     }
     UiTextTable::instance().replaceEntries(*table);
@@ -111,29 +112,26 @@ bool LanguageFiles::load(const QString& path)
     return true;
 }
 
-bool LanguageFiles::save(const QString& path)
+Status LanguageFiles::save(const QString& path)
 {
     const QString fileName = path.isEmpty() ? ownLanguageFile() : path;
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Prompter::current().fileError(uiCaption(201), fileName);
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return fileError(ErrorKind::FileCreate, fileName);
     const QByteArray image = encode(UiTextTable::instance().bytes(), scrambleKey());
     if (file.write(image) != image.size() || !file.commit()) {
         file.cancelWriting();
-        Prompter::current().fileError(uiCaption(202), fileName);
-        return false;
+        return fileError(ErrorKind::FileWrite, fileName);
     }
     updateLanguageMode();
-    return true;
+    return Status::success();
 }
 
 int LanguageFiles::languageMode() { return g_languageMode; }
 
 void LanguageFiles::updateLanguageMode()
 {
-    const QByteArray text = UiTextTable::instance().text(kLanguageNumberText);
+    const QByteArray text = UiTextTable::instance().text(TextId::LanguageNumber);
     bool plain = !text.isEmpty() && text.size() <= 9;
     for (const char c : text)
         plain = plain && c >= '0' && c <= '9';

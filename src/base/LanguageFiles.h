@@ -48,9 +48,9 @@ public:
     /// unreadable, foreign or damaged file shows "File Read Error" with the path and leaves
     /// the table as it was.
     bool load(const QString& path = {});
-    /// Writes the text table as a "WVP 2.00" file (the own file when `path` is empty);
-    /// failures show "File Create Error" / "File Write Error" with the path.
-    bool save(const QString& path = {});
+    /// Writes the text table as a "WVP 2.00" file (the own file when `path` is empty); a
+    /// failure is returned as a create or write file error with the path (not shown).
+    Status save(const QString& path = {});
 
     /// The decimal value of text 46 after the last load or save; 0 when it is no number.
     static int languageMode();

@@ -5,6 +5,7 @@
 #include "base/Prompter.h"
 #include "base/CurrentApplication.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -89,13 +90,13 @@ bool SettingsRecord::save(const QString& applicationPath) const
     const QString path = savePath(applicationPath);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        Prompter::current().fileError(uiCaption(201), path);
+        Prompter::current().fileError(uiCaption(TextId::FileCreateError), path);
         return false;
     }
     const bool written = file.write(FileHeader) == FileHeader.size() && file.write(m_bytes) == RecordSize;
     if (!written || !file.commit()) {
         file.cancelWriting();
-        Prompter::current().fileError(uiCaption(202), path);
+        Prompter::current().fileError(uiCaption(TextId::FileWriteError), path);
         return false;
     }
     return true;

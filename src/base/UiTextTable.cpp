@@ -49,4 +49,16 @@ void UiTextTable::replaceEntries(const QByteArray& data)
 QString uiText(int id) { return UiTextTable::instance().string(id); }
 QString uiCaption(int id) { return UiTextTable::instance().caption(id); }
 
+QString uiTextOr(int id, const char* english)
+{
+    const QString text = uiText(id);
+    return text.isEmpty() ? QString::fromLatin1(english) : text;
+}
+
+QString uiCaptionOr(int id, const char* english)
+{
+    const QString text = uiCaption(id);
+    return text.isEmpty() ? QString::fromLatin1(english) : text;
+}
+
 }  // namespace tillwise::base

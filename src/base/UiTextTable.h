@@ -42,5 +42,10 @@ private:
 QString uiText(int id);
 /// Shorthand for UiTextTable::instance().caption(id).
 QString uiCaption(int id);
+/// The text `id`, or `english` when the table has none (a language file may leave an entry
+/// empty).
+QString uiTextOr(int id, const char* english);
+/// The caption `id` (without '&'), or `english` when the table has none.
+QString uiCaptionOr(int id, const char* english);
 
 }  // namespace tillwise::base

@@ -3,6 +3,7 @@
 #include "comms/JobContext.h"
 #include "comms/JobErrors.h"
 #include "store/ApplicationConfig.h"
+#include "base/TextId.h"
 
 #include <algorithm>
 
@@ -10,7 +11,6 @@ namespace tillwise::comms {
 
 namespace {
 
-constexpr int kCheckingApplication = 185;
 constexpr int kReadHeaderSize = 7;
 
 } // namespace
@@ -35,7 +35,7 @@ bool ApplicationCheck::checkMemory(JobContext& job)
 {
     if (job.failed())
         return false;
-    job.showCommand(kCheckingApplication);
+    job.showCommand(base::TextId::CheckingApplication);
     QByteArray reply;
     for (int ask = 0; ask < MaxMemoryAsks; ++ask) {
         reply = job.transact(LinkRequest::memorySize());
@@ -60,7 +60,7 @@ bool ApplicationCheck::checkApplication(JobContext& job)
 {
     if (job.failed())
         return false;
-    job.showCommand(kCheckingApplication);
+    job.showCommand(base::TextId::CheckingApplication);
     const QByteArray reply = job.transact(LinkRequest::readBlock(IdentityFile, 0, 0));
     if (job.failed())
         return false;

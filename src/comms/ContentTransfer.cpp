@@ -9,6 +9,7 @@
 #include "comms/ReportDefinitions.h"
 #include "comms/UpdateFileTransfer.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "store/ApplicationConfig.h"
 
 using namespace tillwise::base;
@@ -67,7 +68,7 @@ void ContentTransfer::transferApplication()
 {
     if (m_job.failed())
         return;
-    m_job.showItem(64, uiCaption(63), HeaderBlocks);
+    m_job.showItem(64, uiCaption(TextId::ApplicationConfiguration), HeaderBlocks);
     if (m_job.kind() != JobKind::OnlyFiles) {
         transferRecord254();
         transferRecord255();

@@ -3,6 +3,7 @@
 #include "base/Prompter.h"
 #include "base/SettingsRecord.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 using namespace tillwise::base;
 
@@ -15,7 +16,7 @@ bool DialPrompt::run(bool menuCommand, SettingsRecord& settings, bool modemConne
         return true;
     if (menuCommand) {
         if (modemConnected) {
-            if (!Prompter::current().askYesNo(uiCaption(301), uiCaption(577)))
+            if (!Prompter::current().askYesNo(uiCaption(TextId::Command), uiCaption(TextId::HangUp)))
                 return false;
             if (hooks.hangUp)
                 hooks.hangUp();
@@ -26,7 +27,7 @@ bool DialPrompt::run(bool menuCommand, SettingsRecord& settings, bool modemConne
 
     QString number = QString::fromLatin1(settings.phoneNumber());
     for (;;) {
-        const std::optional<QString> typed = hooks.askNumber ? hooks.askNumber(uiCaption(576), number) : std::nullopt;
+        const std::optional<QString> typed = hooks.askNumber ? hooks.askNumber(uiCaption(TextId::Dial), number) : std::nullopt;
         if (!typed)
             return false;
         if (acceptable(*typed)) {
@@ -35,7 +36,7 @@ bool DialPrompt::run(bool menuCommand, SettingsRecord& settings, bool modemConne
                 hooks.saveSettings();
             return true;
         }
-        Prompter::current().message(uiCaption(576), uiText(206), Prompter::Icon::Warning);
+        Prompter::current().message(uiCaption(TextId::Dial), uiText(TextId::EntryError), Prompter::Icon::Warning);
         number = *typed;
     }
 }

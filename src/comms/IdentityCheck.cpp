@@ -3,6 +3,7 @@
 #include "comms/JobContext.h"
 #include "comms/JobErrors.h"
 #include "store/ApplicationConfig.h"
+#include "base/TextId.h"
 
 using namespace tillwise::store;
 
@@ -10,7 +11,6 @@ namespace tillwise::comms {
 
 namespace {
 
-constexpr int kCheckingApplication = 185;
 constexpr int kIdentityTextOffset = 48;
 constexpr int kIdentityReplySize = 512;
 
@@ -72,7 +72,7 @@ int IdentityCheck::run(JobContext& job)
 {
     if (job.failed())
         return job.error();
-    job.showCommand(kCheckingApplication);
+    job.showCommand(base::TextId::CheckingApplication);
     const QByteArray identity = job.transact(LinkRequest::identity());
     if (job.error() == JobErrors::TimeOut || (!job.failed() && !answered(identity))) {
         // Older firmware does not know the request: nothing to check against.

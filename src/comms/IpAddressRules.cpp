@@ -1,6 +1,7 @@
 #include "comms/IpAddressRules.h"
 
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 #include <algorithm>
 
@@ -18,13 +19,13 @@ bool maskStep(std::uint8_t octet)
 
 QString enterBetween(int highest)
 {
-    return uiText(999) + QStringLiteral(" 1 - ") + QString::number(highest) + QLatin1Char('.');
+    return uiText(TextId::EnterValueBetween) + QStringLiteral(" 1 - ") + QString::number(highest) + QLatin1Char('.');
 }
 
 QString maskSetTo(int bit)
 {
-    return uiText(1002) + QStringLiteral(". ") + uiText(1003) + QLatin1Char(' ') + QString::number(bit)
-           + QStringLiteral(". ") + uiText(1004) + QLatin1Char('.');
+    return uiText(TextId::InvalidIpSubnetMaskCombination) + QStringLiteral(". ") + uiText(TextId::AllNetworkSectionsSetTo) + QLatin1Char(' ') + QString::number(bit)
+           + QStringLiteral(". ") + uiText(TextId::EnterAValidMask) + QLatin1Char('.');
 }
 
 } // namespace
@@ -60,7 +61,7 @@ IpAddressRules::MaskVerdict IpAddressRules::checkMask(const Octets& m, bool firs
 
 QString IpAddressRules::caption()
 {
-    return uiCaption(980);
+    return uiCaption(TextId::Errors);
 }
 
 QString IpAddressRules::maskMessage(MaskVerdict verdict)
@@ -69,7 +70,7 @@ QString IpAddressRules::maskMessage(MaskVerdict verdict)
     case MaskVerdict::AllZero: return maskSetTo(0);
     case MaskVerdict::AllOnes: return maskSetTo(1);
     case MaskVerdict::NotSequential:
-        return uiText(1005) + QStringLiteral(". ") + uiText(1006) + QStringLiteral(". ") + uiText(1004) + QLatin1Char('.');
+        return uiText(TextId::InvalidSubnetMask) + QStringLiteral(". ") + uiText(TextId::SubnetMaskMustBeSequential) + QStringLiteral(". ") + uiText(TextId::EnterAValidMask) + QLatin1Char('.');
     case MaskVerdict::Accepted: break;
     }
     return {};
@@ -77,27 +78,27 @@ QString IpAddressRules::maskMessage(MaskVerdict verdict)
 
 QString IpAddressRules::notValid(const QString& text, int highest)
 {
-    return text + QLatin1Char(' ') + uiText(1000) + QStringLiteral(". ") + enterBetween(highest);
+    return text + QLatin1Char(' ') + uiText(TextId::IsNotAValidEntry) + QStringLiteral(". ") + enterBetween(highest);
 }
 
 QString IpAddressRules::loopback()
 {
-    return QString::number(LoopbackOctet) + QLatin1Char(' ') + uiText(995) + QStringLiteral(". ") + enterBetween(HighestHostOctet);
+    return QString::number(LoopbackOctet) + QLatin1Char(' ') + uiText(TextId::ReservedForLoopback) + QStringLiteral(". ") + enterBetween(HighestHostOctet);
 }
 
 QString IpAddressRules::enterAddress()
 {
-    return uiText(1009) + QLatin1Char('.');
+    return uiText(TextId::PleaseEnterAnIpAddress) + QLatin1Char('.');
 }
 
 QString IpAddressRules::enterMask()
 {
-    return uiText(1001) + QLatin1Char('.');
+    return uiText(TextId::PleaseEnterASubnetMask) + QLatin1Char('.');
 }
 
 QString IpAddressRules::enterHostName()
 {
-    return uiText(1029) + QLatin1Char('.');
+    return uiText(TextId::PleaseEnterADns) + QLatin1Char('.');
 }
 
 }  // namespace tillwise::comms

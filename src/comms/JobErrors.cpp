@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 #include <array>
 
@@ -37,9 +38,6 @@ constexpr std::array<ErrorText, 18> kErrorTexts{{
     {JobErrors::None, 0},
 }};
 
-constexpr int kFinished = 211;
-constexpr int kCommunication = 19;
-
 } // namespace
 
 int JobErrors::textId(int code)
@@ -60,7 +58,7 @@ QString JobErrors::text(int code)
 QString JobErrors::caption(JobKind kind)
 {
     const QString title = JobKinds::title(kind);
-    return title.isEmpty() ? uiCaption(kCommunication) : title;
+    return title.isEmpty() ? uiCaption(TextId::Communication) : title;
 }
 
 void JobErrors::showFinalMessage(JobKind kind, int code, bool silent)
@@ -68,7 +66,7 @@ void JobErrors::showFinalMessage(JobKind kind, int code, bool silent)
     if (code == None) {
         if (silent || kind == JobKind::Dial || kind == JobKind::HangUp)
             return;
-        Prompter::current().message(caption(kind), uiText(kFinished), Prompter::Icon::Information);
+        Prompter::current().message(caption(kind), uiText(TextId::Finished), Prompter::Icon::Information);
         return;
     }
     const QString message = text(code);

@@ -9,6 +9,7 @@
 #include "keyboard/KeyboardTypes.h"
 #include "keyboard/RegisterKeyRecord.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "store/ApplicationConfig.h"
 
 using namespace tillwise::base;
@@ -173,7 +174,7 @@ int KeyTransfer::transfer(Mode mode, int n)
             return 0;
         }
     }
-    m_job.showItem(64, uiCaption(11), qint64(keys.size()));
+    m_job.showItem(64, uiCaption(TextId::Keyboard), qint64(keys.size()));
     for (const Key& key : keys) {
         if (!transferKey(file, key))
             break;
@@ -206,7 +207,7 @@ bool KeyTransfer::transferPictures(Mode mode)
         buffer.replace(0, stored.size(), stored);
     }
     const int chunkCount = (slot + PictureChunk - 1) / PictureChunk;
-    m_job.showItem(64, uiCaption(908), qint64(m_pictures.size()) * (slot / PictureChunk + 1));
+    m_job.showItem(64, uiCaption(TextId::KeyboardBitmaps), qint64(m_pictures.size()) * (slot / PictureChunk + 1));
     const int file = pictureFile();
     for (const Key& key : m_pictures) {
         if (m_job.failed())

@@ -6,6 +6,7 @@
 #include "comms/JobErrors.h"
 #include "comms/RegisterSteps.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "store/ApplicationConfig.h"
 
 #include <algorithm>
@@ -17,8 +18,6 @@ namespace tillwise::comms {
 
 namespace {
 
-constexpr int kCommand = 301;
-constexpr int kMemoryBackup = 741;
 constexpr int kTextRecordSize = 10388;
 constexpr int kMemoryReadHeader = 8;
 
@@ -112,7 +111,7 @@ void MemoryBackupJob::copyMemory()
     if (m_job.failed())
         return;
     const std::int64_t used = std::max<std::int64_t>(0, m_job.config().memoryUsed());
-    m_job.showItem(kCommand, uiText(kMemoryBackup), (used + ChunkSize - 1) / ChunkSize);
+    m_job.showItem(TextId::Command, uiText(TextId::MemoryBackup), (used + ChunkSize - 1) / ChunkSize);
     for (std::int64_t address = 0; address < used && !m_job.failed(); address += ChunkSize) {
         const int length = int(std::min<std::int64_t>(ChunkSize, used - address));
         if (backup()) {

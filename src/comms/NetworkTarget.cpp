@@ -1,6 +1,7 @@
 #include "comms/NetworkTarget.h"
 
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 #include <QHostInfo>
 
@@ -48,7 +49,7 @@ Result<NetworkTarget> NetworkTarget::compute(LinkSettings& settings, bool* addre
     if (settings.linkFlags & LinkFlag::WanByName) {
         const QHostAddress resolved = resolver ? resolver(settings.wanHostName) : QHostAddress();
         if (resolved.isNull() || resolved.protocol() != QAbstractSocket::IPv4Protocol)
-            return Error{uiText(1011), LinkError::NoDns};
+            return Error{uiText(TextId::NotSupportedByDns), LinkError::NoDns, ErrorKind::Link};
         const quint32 ip = resolved.toIPv4Address();
         const std::array<std::uint8_t, 4> octets = {static_cast<std::uint8_t>(ip >> 24), static_cast<std::uint8_t>(ip >> 16),
                                                     static_cast<std::uint8_t>(ip >> 8), static_cast<std::uint8_t>(ip)};

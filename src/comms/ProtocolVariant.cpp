@@ -1,6 +1,7 @@
 #include "comms/ProtocolVariant.h"
 
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 using namespace tillwise::base;
 
@@ -17,7 +18,7 @@ bool ProtocolVariant::marks(const QString& title)
 
 bool ProtocolVariant::isOn()
 {
-    return marks(uiText(0));
+    return marks(uiText(TextId::ProgramTitle));
 }
 
 QString ProtocolVariant::shownTitle(const QString& title)

@@ -7,6 +7,7 @@
 #include "files/RegisterByteOrder.h"
 #include "files/RegisterFile.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "store/ApplicationConfig.h"
 
 using namespace tillwise::base;
@@ -68,7 +69,7 @@ int RegisterFileTransfer::wireRecordCount(int type, const RecordContext& context
 QString RegisterFileTransfer::displayName(int type)
 {
     if (type == ExtraKeyboardType)
-        return uiCaption(950);
+        return uiCaption(TextId::ExtraKeyboard);
     return FileCatalogue::displayName(type);
 }
 

@@ -5,6 +5,7 @@
 #include "base/Prompter.h"
 #include "comms/LinkSettings.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 #include <QElapsedTimer>
 
@@ -181,21 +182,21 @@ void RegisterLink::fiscalError(const QByteArray& request, std::uint8_t code)
     const QString number = QString::number(code & 0x7F);
     QString caption;
     if (code == 0x84)
-        caption = uiCaption(1091);
+        caption = uiCaption(TextId::FirstTakeFiscalZReport);
     else if (code == 0x8E)
-        caption = uiCaption(1092);
+        caption = uiCaption(TextId::IllegalFiscalSettings);
     else
-        caption = uiCaption(1090) + QStringLiteral(" (") + number + QStringLiteral(" )");
+        caption = uiCaption(TextId::FiscalError) + QStringLiteral(" (") + number + QStringLiteral(" )");
 
     QString text;
     if (request.startsWith("PW")) {
         const int file = be16(request, 2);
         const bool config = file == 254 || file == 255;
-        const QString name = config ? uiCaption(9) : (m_fileNamer ? m_fileNamer(file) : QString::number(file));
-        text = uiText(64) + QStringLiteral(" : ") + name + QStringLiteral("\n\r") + uiText(170) + QStringLiteral(" : ")
+        const QString name = config ? uiCaption(TextId::Config) : (m_fileNamer ? m_fileNamer(file) : QString::number(file));
+        text = uiText(TextId::FileType) + QStringLiteral(" : ") + name + QStringLiteral("\n\r") + uiText(TextId::Number) + QStringLiteral(" : ")
                + QString::number(be16(request, 4));
     } else {
-        text = uiText(170) + QStringLiteral(" : ") + number;
+        text = uiText(TextId::Number) + QStringLiteral(" : ") + number;
     }
     const Prompter::Answer answer = Prompter::current().show(
         {caption, text, Prompter::Icon::Warning, Prompter::Buttons::OkCancel, Prompter::Answer::Ok});

@@ -3,23 +3,15 @@
 #include "common/LinkBytes.h"
 #include "comms/JobContext.h"
 #include "store/ApplicationConfig.h"
+#include "base/TextId.h"
 
 namespace tillwise::comms {
-
-namespace {
-
-constexpr int kPassword = 575;
-constexpr int kLogOut = 868;
-constexpr int kTimeAndDate = 45;
-constexpr int kClearingMemory = 300;
-
-} // namespace
 
 bool RegisterSteps::logIn(JobContext& job)
 {
     if (job.failed())
         return false;
-    job.showCommand(kPassword);
+    job.showCommand(base::TextId::Password);
     const QByteArray reply = job.transact(LinkRequest::logIn(job.config().dealerId()));
     if (job.failed() || reply.isEmpty())
         return false;
@@ -32,7 +24,7 @@ void RegisterSteps::logOut(JobContext& job)
 {
     if (job.failed())
         return;
-    job.showCommand(kLogOut);
+    job.showCommand(base::TextId::LogOut);
     job.transact(LinkRequest::logOut());
 }
 
@@ -40,7 +32,7 @@ void RegisterSteps::setClock(JobContext& job)
 {
     if (job.failed())
         return;
-    job.showCommand(kTimeAndDate);
+    job.showCommand(base::TextId::TimeAndDate);
     job.transact(LinkRequest::setClock(QDateTime::currentDateTime()));
 }
 
@@ -48,7 +40,7 @@ void RegisterSteps::clearMemory(JobContext& job)
 {
     if (job.failed())
         return;
-    job.showCommand(kClearingMemory);
+    job.showCommand(base::TextId::ClearingMemory);
     job.transact(LinkRequest::clearMemory());
 }
 

@@ -2,6 +2,7 @@
 
 #include "comms/JobContext.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 using namespace tillwise::base;
 
@@ -57,7 +58,6 @@ constexpr const char* kTable[] = {
 };
 // clang-format on
 
-constexpr int LabelTextId = 1644;
 constexpr int ProgressTotal = 15;
 
 }  // namespace
@@ -68,7 +68,7 @@ void send(JobContext& job)
 {
     if (job.failed())
         return;
-    QString label = uiText(LabelTextId);
+    QString label = uiText(TextId::VbcReports);
     if (label.isEmpty())
         label = QStringLiteral("VBC Reports");
     job.showItem(301, label, ProgressTotal);

@@ -1,6 +1,7 @@
 #include "comms/SerialTransport.h"
 
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -52,7 +53,7 @@ Status SerialTransport::open()
         m_fd = ::open(native.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (m_fd < 0 || (::isatty(m_fd) && ::ioctl(m_fd, TIOCEXCL) != 0 && errno != ENOTTY)) {
         close();
-        return Error{uiText(221), 221};
+        return Error{uiText(TextId::ErrorOpeningPort), TextId::ErrorOpeningPort, ErrorKind::Link};
     }
     termios tio{};
     if (::tcgetattr(m_fd, &tio) == 0) {

@@ -12,6 +12,7 @@
 #include "comms/RegisterInformationJob.h"
 #include "comms/RegisterSteps.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "store/ApplicationConfig.h"
 
 #include <algorithm>
@@ -28,8 +29,6 @@ constexpr int kNetworkSizeParameter = 55;
 constexpr int kRegisterInWorkParameter = 174;
 constexpr int kDefaultNetworkSize = 24;
 constexpr int kMaxRegisters = 64;
-constexpr int kCommand = 301;
-constexpr int kHangUp = 577;
 
 std::mutex g_reportMutex;
 TransferJob::ReportStep g_reportStep;
@@ -237,7 +236,7 @@ void TransferJob::endJob()
 
     LinkConnection& connection = m_job.connection();
     if (connection.modemConnected() && m_job.kind() != JobKind::Dial) {
-        if (Prompter::current().askYesNo(uiCaption(kCommand), uiText(kHangUp)))
+        if (Prompter::current().askYesNo(uiCaption(TextId::Command), uiText(TextId::HangUp)))
             connection.modem()->hangUpModem();
     }
 }

@@ -24,13 +24,13 @@ Status UdpTransport::open()
     close();
     m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_fd < 0)
-        return Error{QStringLiteral("socket"), 0};
+        return Error{QStringLiteral("socket"), 0, ErrorKind::Link};
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = htonl(INADDR_ANY);
     if (::bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
         close();
-        return Error{QStringLiteral("bind"), 0};
+        return Error{QStringLiteral("bind"), 0, ErrorKind::Link};
     }
     return Status::success();
 }

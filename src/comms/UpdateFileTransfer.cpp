@@ -8,6 +8,7 @@
 #include "files/FileCatalogue.h"
 #include "files/RegisterNumbering.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "store/UpdateFile.h"
 
 using namespace tillwise::base;
@@ -19,7 +20,6 @@ namespace tillwise::comms {
 namespace {
 
 constexpr int StoreManagementChanged = 11;
-constexpr int UpdatesTextId = 302;
 constexpr int ConfigBlocks = 8;
 constexpr int TextBlocks = 19;
 
@@ -55,7 +55,7 @@ void UpdateFileTransfer::send()
         total += allChanges ? ConfigBlocks : -1;
     if (lines.contains(QStringLiteral("255")))
         total += allChanges ? TextBlocks : -1;
-    m_job.showItem(UpdatesTextId, QString(), total);
+    m_job.showItem(TextId::Updates, QString(), total);
 
     ContentTransfer content(m_job);
     RegisterFileTransfer files(m_job);
@@ -129,7 +129,7 @@ void UpdateFileTransfer::send()
     }
     files.closeFile();
     if (plu.articleFileFull())
-        Prompter::current().message(uiCaption(UpdatesTextId), uiText(425), Prompter::Icon::Warning);
+        Prompter::current().message(uiCaption(TextId::Updates), uiText(TextId::ArticleFileIsFull), Prompter::Icon::Warning);
     if (m_job.failed())
         return;
 

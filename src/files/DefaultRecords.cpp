@@ -3,6 +3,7 @@
 #include "files/FileCatalogue.h"
 #include "files/RecordEncoding.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 #include <algorithm>
 
@@ -49,7 +50,7 @@ void balanceTotals(QByteArray& rec, int n, qint64 r, const RecordContext& ctx)
 {
     const auto& t = ctx.balanceOf(n);
     if (t.textLines > 0 && t.textSize > 0)
-        writeNumberedCaption(rec, 18, defaultText(170), std::min(t.textSize, 25), 2, r);
+        writeNumberedCaption(rec, 18, defaultText(TextId::Number), std::min(t.textSize, 25), 2, r);
     writeBcd(rec, 1, QByteArray::number(r % 10000), 2);
 }
 
@@ -59,7 +60,7 @@ void endorsement(QByteArray& rec, qint64 r, const RecordContext& ctx)
     const int size = std::clamp(ctx.endorsementTextSize, 0, 40);
     setU16(rec, 0, kPrintWord);
     QByteArray line(41, '\0');
-    writeNumberedCaption(line, 0, defaultText(121), size, 2, r, 41);
+    writeNumberedCaption(line, 0, defaultText(TextId::EndorsementMessages), size, 2, r, 41);
     const int length = int(readText(line, 0, 41).size());
     for (int i = length + 1; i < 40; ++i)
         line[i] = ' ';

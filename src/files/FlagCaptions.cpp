@@ -2,6 +2,7 @@
 
 #include "files/FieldCodes.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 using namespace tillwise::base;
 
@@ -113,7 +114,7 @@ QString caption(int n, int code, int bit, bool actionSteps)
         return uiCaption(kPrint1Ids[bit]);
     if (code == FieldCodes::Print2) {
         if (bit == 6 && n == 15)
-            return uiCaption(1299);
+            return uiCaption(TextId::FiscalPrinter);
         return kPrint2Ids[bit] ? uiCaption(kPrint2Ids[bit]) : QString();
     }
     if (code != FieldCodes::Options1 && code != FieldCodes::Options2)

@@ -2,6 +2,8 @@
 
 #include "files/RecordEncoding.h"
 #include "base/UiTextTable.h"
+#include "base/Errors.h"
+#include "base/TextId.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +36,7 @@ QByteArray PluCodeIndex::toBytes() const
 Result<PluCodeIndex> PluCodeIndex::fromBytes(const QByteArray& bytes)
 {
     if (bytes.size() < HeaderSize)
-        return Error{uiCaption(203), 203};
+        return Error{uiCaption(TextId::FileReadError), TextId::FileReadError, ErrorKind::Format};
     std::vector<Entry> entries;
     const qint64 count = entryCount(bytes.size());
     entries.reserve(size_t(count));
@@ -57,10 +59,10 @@ Result<PluCodeIndex> PluCodeIndex::load(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Error{uiCaption(203) + QLatin1Char('\n') + path, 203};
+        return fileError(ErrorKind::FileRead, path);
     auto index = fromBytes(file.readAll());
     if (!index)
-        return Error{uiCaption(203) + QLatin1Char('\n') + path, 203};
+        return Error{fileError(ErrorKind::FileRead, path).text, TextId::FileReadError, ErrorKind::Format, path};
     return index;
 }
 
@@ -68,7 +70,7 @@ Status PluCodeIndex::save(const QString& path) const
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(toBytes()) < 0 || !file.commit())
-        return Error{uiCaption(201) + QLatin1Char('\n') + path, 201};
+        return fileError(ErrorKind::FileCreate, path);
     return Status::success();
 }
 

@@ -1,9 +1,11 @@
 #include "files/RegisterFile.h"
 
+#include "base/Errors.h"
 #include "base/Prompter.h"
 #include "files/DefaultRecords.h"
 #include "files/FileCatalogue.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 #include <QFileInfo>
 
@@ -12,12 +14,6 @@ using namespace tillwise::base;
 namespace tillwise::files {
 
 namespace {
-constexpr int kFileCreateError = 201;
-constexpr int kFileWriteError = 202;
-constexpr int kFileReadError = 203;
-constexpr int kFileTypeText = 64;
-constexpr int kCreatingText = 182;
-constexpr int kCheckingText = 185;
 constexpr qint64 kChunkRecords = 256;
 
 bool createdSilently(int n) { return n == 35 || n == 41 || n == FileCatalogue::UpperKeyCodesFile; }
@@ -34,12 +30,11 @@ QString RegisterFile::pathFor(const QString& applicationPath, int n)
     return base + FileCatalogue::extension(n);
 }
 
-Status RegisterFile::fail(int captionId)
+Status RegisterFile::fail(ErrorKind kind)
 {
     const QString filePath = path();
-    Prompter::current().fileError(uiCaption(captionId), filePath);
     close();
-    return Error{uiCaption(captionId) + QLatin1Char('\n') + filePath, captionId};
+    return fileError(kind, filePath);
 }
 
 Status RegisterFile::open(const QString& applicationPath, int n, Mode mode, const RecordContext& ctx,
@@ -50,33 +45,33 @@ Status RegisterFile::open(const QString& applicationPath, int n, Mode mode, cons
     m_recordSize = FileCatalogue::pcRecordSize(n);
     m_file = std::make_unique<QFile>(pathFor(applicationPath, n));
     if (m_recordSize <= 0)
-        return fail(kFileReadError);
+        return fail(ErrorKind::FileRead);
 
     const bool exists = m_file->exists();
-    const QString action = uiText(mode == Mode::Create ? kCreatingText : kCheckingText);
+    const QString action = uiText(mode == Mode::Create ? TextId::CreatingApplication : TextId::CheckingApplication);
     if (n == 4 && (mode == Mode::Create || !exists))
         QFile::remove(pathFor(applicationPath, FileCatalogue::PluCodeIndexFile));
 
     switch (mode) {
     case Mode::Open:
         if (!exists || !m_file->open(QIODevice::ReadOnly))
-            return fail(kFileReadError);
+            return fail(ErrorKind::FileRead);
         return Status::success();
     case Mode::Create:
         if (!m_file->open(QIODevice::ReadWrite | QIODevice::Truncate))
-            return fail(kFileCreateError);
+            return fail(ErrorKind::FileCreate);
         break;
     case Mode::OpenOrCreate:
         if (!exists && !createdSilently(n))
-            Prompter::current().fileError(uiCaption(kFileReadError), m_file->fileName());
+            Prompter::current().fileError(uiCaption(TextId::FileReadError), m_file->fileName());
         if (!m_file->open(QIODevice::ReadWrite))
-            return fail(exists ? kFileReadError : kFileCreateError);
+            return fail(exists ? ErrorKind::FileRead : ErrorKind::FileCreate);
         if (exists)
             return Status::success();
         break;
     case Mode::Check:
         if (!m_file->open(QIODevice::ReadWrite))
-            return fail(exists ? kFileReadError : kFileCreateError);
+            return fail(exists ? ErrorKind::FileRead : ErrorKind::FileCreate);
         if (n == 4 && exists && recordCount() != ctx.pcRecords(4))
             QFile::remove(pathFor(applicationPath, FileCatalogue::PluCodeIndexFile));
         break;
@@ -110,10 +105,10 @@ qint64 RegisterFile::offsetOf(qint64 index) const
 Result<QByteArray> RegisterFile::read(qint64 index)
 {
     if (!isOpen() || index < 0 || index >= recordCount() || !m_file->seek(offsetOf(index)))
-        return Error{uiCaption(kFileReadError) + QLatin1Char('\n') + path(), kFileReadError};
+        return fileError(ErrorKind::FileRead, path());
     QByteArray record = m_file->read(m_recordSize);
     if (record.size() != m_recordSize)
-        return Error{uiCaption(kFileReadError) + QLatin1Char('\n') + path(), kFileReadError};
+        return fileError(ErrorKind::FileRead, path());
     return record;
 }
 
@@ -122,7 +117,7 @@ Status RegisterFile::write(qint64 index, const QByteArray& record)
     if (!isOpen() || !m_file->isWritable() || record.size() != m_recordSize || index < 0
         || index > recordCount() || !m_file->seek(offsetOf(index))
         || m_file->write(record) != m_recordSize || !m_file->flush())
-        return Error{uiCaption(kFileWriteError) + QLatin1Char('\n') + path(), kFileWriteError};
+        return fileError(ErrorKind::FileWrite, path());
     return Status::success();
 }
 
@@ -130,7 +125,7 @@ Status RegisterFile::extend(qint64 count, const RecordContext& ctx, const Progre
                             const QString& action)
 {
     if (!isOpen() || !m_file->isWritable())
-        return fail(kFileWriteError);
+        return fail(ErrorKind::FileWrite);
     const qint64 first = recordCount();
     if (first >= count)
         return Status::success();
@@ -139,17 +134,17 @@ Status RegisterFile::extend(qint64 count, const RecordContext& ctx, const Progre
     const int head = headSize(m_number);
     if (m_file->size() < head) {
         if (!m_file->resize(0) || m_file->write(QByteArray(head, '\0')) != head)
-            return fail(kFileWriteError);
+            return fail(ErrorKind::FileWrite);
     }
     if (!m_file->resize(offsetOf(first)) || !m_file->seek(offsetOf(first)))
-        return fail(kFileWriteError);
-    Progress info{uiText(kFileTypeText), FileCatalogue::displayName(m_number), action, 0, count - first};
+        return fail(ErrorKind::FileWrite);
+    Progress info{uiText(TextId::FileType), FileCatalogue::displayName(m_number), action, 0, count - first};
     QByteArray chunk;
     for (qint64 r = first; r < count; ++r) {
         chunk.append(DefaultRecords::record(m_number, r + 1, ctx));
         if (chunk.size() >= kChunkRecords * m_recordSize || r + 1 == count) {
             if (m_file->write(chunk) != chunk.size())
-                return fail(kFileWriteError);
+                return fail(ErrorKind::FileWrite);
             chunk.clear();
             info.done = r + 1 - first;
             if (progress)
@@ -157,7 +152,7 @@ Status RegisterFile::extend(qint64 count, const RecordContext& ctx, const Progre
         }
     }
     if (!m_file->flush())
-        return fail(kFileWriteError);
+        return fail(ErrorKind::FileWrite);
     return Status::success();
 }
 

@@ -44,8 +44,8 @@ public:
     /// The path of file `n` of the application at `applicationPath` (".V" + two digits).
     static QString pathFor(const QString& applicationPath, int n);
 
-    /// Opens file `n` of the application in `mode`. Failures have been shown through the
-    /// prompter ("File Create Error", "File Read Error", "File Write Error" with the path).
+    /// Opens file `n` of the application in `mode`. A failure is returned as a file error
+    /// (read, create or write) with the path; the caller shows it.
     Status open(const QString& applicationPath, int n, Mode mode, const RecordContext& context,
                 const ProgressFn& progress = {});
     void close();
@@ -74,7 +74,7 @@ public:
                   const QString& action = {});
 
 private:
-    Status fail(int captionId);
+    Status fail(ErrorKind kind);
     qint64 offsetOf(qint64 index) const;
 
     std::unique_ptr<QFile> m_file;

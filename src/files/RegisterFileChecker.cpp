@@ -8,14 +8,14 @@ namespace tillwise::files {
 
 namespace RegisterFileChecker {
 
-bool checkFile(const QString& vapPath, int n, bool create, const RecordContext& context,
-               const RegisterFile::ProgressFn& progress)
+Status checkFile(const QString& vapPath, int n, bool create, const RecordContext& context,
+                 const RegisterFile::ProgressFn& progress)
 {
     if (!context.keepsFile(n))
-        return true;
+        return Status::success();
     RegisterFile file;
     const auto mode = create ? RegisterFile::Mode::Create : RegisterFile::Mode::Check;
-    return file.open(vapPath, n, mode, context, progress).ok();
+    return file.open(vapPath, n, mode, context, progress);
 }
 
 void install(const RegisterFile::ProgressFn& progress)

@@ -11,8 +11,9 @@ namespace tillwise::files {
 namespace RegisterFileChecker {
 
 /// Creates (`create`) or extends file `n` of the application at `vapPath` for the
-/// configuration `context`; files the PC does not keep are skipped with success.
-bool checkFile(const QString& vapPath, int n, bool create, const RecordContext& context,
+/// configuration `context`; files the PC does not keep are skipped with success. A failure
+/// is the file error of the file (not shown).
+Status checkFile(const QString& vapPath, int n, bool create, const RecordContext& context,
                const RegisterFile::ProgressFn& progress = {});
 /// Installs `checkFile` as the application store's file checker, taking the counts and
 /// sizes from the store's configuration.

@@ -3,6 +3,7 @@
 #include "keyboard/KeyCodes.h"
 #include "keyboard/KeyboardTypes.h"
 #include "base/UiTextTable.h"
+#include "base/Errors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +15,12 @@ namespace tillwise::keyboard {
 
 namespace {
 
-Error fileError(int textId, const QString& path) { return Error{uiCaption(textId) + QStringLiteral(": ") + path, textId}; }
+// A file error with the path after the caption on the same line.
+Error keyFileError(ErrorKind kind, const QString& path)
+{
+    const int captionId = fileErrorCaptionId(kind);
+    return Error{uiCaption(captionId) + QStringLiteral(": ") + path, captionId, kind, path};
+}
 
 quint16 codeOfKey(const QByteArray& codes, int keyIndex)
 {
@@ -77,17 +83,17 @@ Status KeyDataFile::prepare(int levelCount, const KeyFont& font, const QByteArra
         }
         QSaveFile out(m_path);
         if (!out.open(QIODevice::WriteOnly))
-            return fileError(201, m_path);
+            return keyFileError(ErrorKind::FileCreate, m_path);
         out.write(header());
         out.write(level);
         for (int l = 1; l < levelCount; ++l)
             out.write(QByteArray(LevelSize, '\0'));
         if (!out.commit())
-            return fileError(202, m_path);
+            return keyFileError(ErrorKind::FileWrite, m_path);
         return {};
     }
     if (!file.open(QIODevice::ReadWrite))
-        return fileError(201, m_path);
+        return keyFileError(ErrorKind::FileCreate, m_path);
     if (file.read(HeaderSize) != header())
         return {};  // used as it stands
     const int present = this->levelCount();
@@ -95,7 +101,7 @@ Status KeyDataFile::prepare(int levelCount, const KeyFont& font, const QByteArra
         file.seek(HeaderSize + qint64(present) * LevelSize);
         for (int l = present; l < levelCount; ++l) {
             if (file.write(QByteArray(LevelSize, '\0')) != LevelSize)
-                return fileError(202, m_path);
+                return keyFileError(ErrorKind::FileWrite, m_path);
         }
     }
     return {};
@@ -109,10 +115,10 @@ bool KeyDataFile::gridRowValid(int gridRow) const
 Result<KeyRecord> KeyDataFile::read(int level, int gridRow, int column) const
 {
     if (!gridRowValid(gridRow) || column < 0 || column >= 16 || level < 0)
-        return Error{QStringLiteral("key outside the keyboard"), 0};
+        return Error{QStringLiteral("key outside the keyboard"), 0, ErrorKind::Other};
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
-        return fileError(203, m_path);
+        return keyFileError(ErrorKind::FileRead, m_path);
     const int storedRow = KeyboardTypes::keyboardTypeInfo(m_type).rows - 1 - gridRow;
     file.seek(offsetOf(level, storedRow, column));
     return KeyRecord::fromBytes(file.read(KeyRecord::Size));
@@ -121,13 +127,13 @@ Result<KeyRecord> KeyDataFile::read(int level, int gridRow, int column) const
 Status KeyDataFile::write(int level, int gridRow, int column, const KeyRecord& record)
 {
     if (!gridRowValid(gridRow) || column < 0 || column >= 16 || level < 0)
-        return Error{QStringLiteral("key outside the keyboard"), 0};
+        return Error{QStringLiteral("key outside the keyboard"), 0, ErrorKind::Other};
     QFile file(m_path);
     if (!file.open(QIODevice::ReadWrite))
-        return fileError(201, m_path);
+        return keyFileError(ErrorKind::FileCreate, m_path);
     const int storedRow = KeyboardTypes::keyboardTypeInfo(m_type).rows - 1 - gridRow;
     if (!file.seek(offsetOf(level, storedRow, column)) || file.write(record.bytes()) != KeyRecord::Size)
-        return fileError(202, m_path);
+        return keyFileError(ErrorKind::FileWrite, m_path);
     return {};
 }
 
@@ -139,11 +145,11 @@ Status copyRecords(const QString& from, const QString& to, Convert convert)
 {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
-        return fileError(203, from);
+        return keyFileError(ErrorKind::FileRead, from);
     const QByteArray source = in.readAll();
     QSaveFile out(to);
     if (!out.open(QIODevice::WriteOnly))
-        return fileError(201, to);
+        return keyFileError(ErrorKind::FileCreate, to);
     QByteArray target = source;
     for (qint64 at = KeyDataFile::HeaderSize; at + KeyRecord::Size <= source.size(); at += KeyRecord::Size) {
         const KeyRecord converted = convert(KeyRecord::fromBytes(source.mid(at, KeyRecord::Size)), at);
@@ -151,7 +157,7 @@ Status copyRecords(const QString& from, const QString& to, Convert convert)
     }
     out.write(target);
     if (!out.commit())
-        return fileError(202, to);
+        return keyFileError(ErrorKind::FileWrite, to);
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "keyboard/KeyboardTypes.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 using namespace tillwise::base;
 
@@ -46,14 +47,15 @@ Result<KeyFile> KeyFile::fromBytes(const QByteArray& bytes, int currentType, int
                                    const QString& fileName)
 {
     if (bytes.size() < RecordsOffset || bytes.left(9) != kMagic)
-        return Error{uiCaption(203), 203};
+        return Error{uiCaption(TextId::FileReadError), TextId::FileReadError, ErrorKind::Format};
     KeyFile file;
     file.keyboardType = quint8(bytes.at(9));
     file.pictureState = quint8(bytes.at(10));
     const bool depthDiffers = file.pictureState != NoPictures && file.pictureState != currentDepth;
     if (file.keyboardType != currentType || depthDiffers) {
         const QString name = uiText(KeyboardTypes::keyboardTypeInfo(file.keyboardType).nameTextId);
-        return Error{fileName + QLatin1Char('\n') + uiText(311) + QStringLiteral(": ") + name, 1163};
+        return Error{fileName + QLatin1Char('\n') + uiText(TextId::KeyboardType) + QStringLiteral(": ") + name,
+                     TextId::WrongKeyboardType, ErrorKind::Format, fileName};
     }
     file.keyCodes = bytes.mid(CodesOffset, 512);
     file.systemCodes = bytes.mid(SystemCodesOffset, 256);

@@ -2,6 +2,7 @@
 
 #include "common/AnsiText.h"
 #include "base/UiTextTable.h"
+#include "base/Errors.h"
 #include "store/ApplicationConfig.h"
 
 #include <QFile>
@@ -23,7 +24,12 @@ QByteArray nameSlot(const QByteArray& name, int length)
     return slot;
 }
 
-Error fileError(int textId, const QString& path) { return Error{uiCaption(textId) + QStringLiteral(": ") + path, textId}; }
+// A file error with the path after the caption on the same line.
+Error keyFileError(ErrorKind kind, const QString& path)
+{
+    const int captionId = fileErrorCaptionId(kind);
+    return Error{uiCaption(captionId) + QStringLiteral(": ") + path, captionId, kind, path};
+}
 
 }  // namespace
 
@@ -51,12 +57,12 @@ Result<Level> readLevel(const QString& v23Path, int index)
 {
     QFile file(v23Path);
     if (!file.open(QIODevice::ReadOnly))
-        return fileError(203, v23Path);
+        return keyFileError(ErrorKind::FileRead, v23Path);
     if (!file.seek(qint64(index) * LevelRecordSize))
-        return fileError(203, v23Path);
+        return keyFileError(ErrorKind::FileRead, v23Path);
     const QByteArray record = file.read(LevelRecordSize);
     if (record.size() != LevelRecordSize)
-        return fileError(203, v23Path);
+        return keyFileError(ErrorKind::FileRead, v23Path);
     return Level{AnsiText::untilNul(record.left(NameSize)), record.mid(NameSize, 256)};
 }
 
@@ -64,7 +70,7 @@ Status writeLevel(const QString& v23Path, int index, const Level& level, int key
 {
     QFile file(v23Path);
     if (!file.open(QIODevice::ReadWrite))
-        return fileError(201, v23Path);
+        return keyFileError(ErrorKind::FileCreate, v23Path);
     QByteArray codes = level.codes.left(256);
     codes.resize(256, '\0');
     const int packed = packedKeysPerLevel(keyboardType);
@@ -72,11 +78,11 @@ Status writeLevel(const QString& v23Path, int index, const Level& level, int key
     // writes only its own share of it.
     const QByteArray record = nameSlot(level.name, nameLength) + (packed > 0 && index == 0 ? codes.left(packed * 2) : codes);
     if (!file.seek(qint64(index) * LevelRecordSize) || file.write(record) != record.size())
-        return fileError(202, v23Path);
+        return keyFileError(ErrorKind::FileWrite, v23Path);
     if (packed > 0 && index > 0 && index < 3) {
         const qint64 at = NameSize + qint64(index) * packed * 2;
         if (!file.seek(at) || file.write(codes.left(packed * 2)) != packed * 2)
-            return fileError(202, v23Path);
+            return keyFileError(ErrorKind::FileWrite, v23Path);
     }
     return {};
 }

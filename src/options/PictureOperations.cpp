@@ -40,16 +40,17 @@ Status openPictureFile(const QString& path, QImage& picture)
              || extension == QLatin1String("JPE") || extension == QLatin1String("JFIF"))
         format = "JPEG";
     if (format.isEmpty() || !info.exists())
-        return Error{};
+        return Error{QString(), 0, ErrorKind::FileRead, path};
     QImageReader reader(path, format);
     reader.setDecideFormatFromContent(false);
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > MaxPixels)
         return Error{QStringLiteral("%1: the picture is too large (%2 x %3 pixels).")
-                         .arg(path).arg(size.width()).arg(size.height())};
+                         .arg(path).arg(size.width()).arg(size.height()),
+                     0, ErrorKind::Format, path};
     QImage read;
     if (!reader.read(&read) || read.isNull())
-        return Error{};
+        return Error{QString(), 0, ErrorKind::Format, path};
     picture = read.convertToFormat(QImage::Format_RGB32);
     return {};
 }

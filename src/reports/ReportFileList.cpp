@@ -2,6 +2,7 @@
 
 #include "store/TextRecord.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 using namespace tillwise::base;
 using namespace tillwise::store;
@@ -13,7 +14,6 @@ namespace ReportFileList {
 namespace {
 constexpr int kNumbers[] = {6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
                             19, 20, 21, 22, 23, 24, 25, 42, 43, 44, 45, 95};
-constexpr int kEndOfList = 347;
 }  // namespace
 
 std::span<const int> reportNumbers() { return kNumbers; }
@@ -26,7 +26,7 @@ int reportNumber(int entry)
 QByteArray name(int entry, const TextRecord& texts)
 {
     if (entry == 0)
-        return UiTextTable::instance().text(kEndOfList);
+        return UiTextTable::instance().text(TextId::EndOfList);
     const int number = reportNumber(entry);
     return number ? texts.reportName(number) : QByteArrayLiteral("unknown Report");
 }

@@ -4,6 +4,7 @@
 #include "base/CurrentApplication.h"
 #include "shell/ShellState.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 using namespace tillwise::base;
 
@@ -33,13 +34,13 @@ bool PasswordCheck::run(Mode mode, const Ask& ask)
             return false;
         if (typedNumber(*typed) == stored)
             return true;
-        Prompter::current().message(uiCaption(867), CurrentApplication::path(), Prompter::Icon::Error);
+        Prompter::current().message(uiCaption(TextId::WrongPassword), CurrentApplication::path(), Prompter::Icon::Error);
         return false;
     }
 
     if (shell.applicationOpen())
         return true;
-    const std::optional<QString> typed = ask(uiCaption(0));
+    const std::optional<QString> typed = ask(uiCaption(TextId::ProgramTitle));
     if (!typed)
         return false;
     shell.configuration().setDealerId(typedNumber(*typed));

@@ -16,7 +16,7 @@ Result<ApplicationConfig> ApplicationConfig::fromBytes(const QByteArray& bytes)
         return Error{QStringLiteral("The configuration record has %1 bytes instead of %2")
                          .arg(bytes.size())
                          .arg(Size),
-                     1};
+                     1, ErrorKind::Format};
     ApplicationConfig config;
     std::copy(bytes.cbegin(), bytes.cend(), reinterpret_cast<char*>(config.m_bytes.data()));
     return config;

@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "store/FileOperations.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@ using namespace tillwise::base;
 namespace tillwise::store {
 
 namespace {
-constexpr int kTextCreateError = 201;
 constexpr int kPluFile = 4;
 }  // namespace
 
@@ -52,7 +52,7 @@ bool ApplicationFileSet::copySet(const QString& targetBase, const QString& sourc
         const QString target = targetBase + extension;
         if (!(clearPlu && extension == plu) && QFileInfo::exists(source)) {
             if (!FileOperations::copyFile(source, target)) {
-                Prompter::current().fileError(uiCaption(kTextCreateError), target);
+                Prompter::current().fileError(uiCaption(TextId::FileCreateError), target);
                 deleteSet(targetBase);
                 return false;
             }

@@ -1,11 +1,13 @@
 #include "store/ApplicationStore.h"
 
 #include "base/ProgramPaths.h"
+#include "base/Errors.h"
 #include "base/Prompter.h"
 #include "store/ContainerArchive.h"
 #include "base/CurrentApplication.h"
 #include "base/SettingsRecord.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "store/ApplicationFileSet.h"
 #include "store/FileOperations.h"
 #include "store/HeaderFile.h"
@@ -22,10 +24,6 @@ using namespace tillwise::base;
 namespace tillwise::store {
 
 namespace {
-constexpr int kTextCreateError = 201;
-constexpr int kTextReadError = 203;
-constexpr int kTextMissingFile = 1315;
-constexpr int kTextVccError = 1510;
 constexpr int kActionTablesFile = 31;
 constexpr int kPluFile = 4;
 
@@ -38,12 +36,6 @@ ApplicationStore::FileChecker& fileChecker()
 bool hasExtension(const QString& path, const char* extension)
 {
     return QFileInfo(path).suffix().compare(QLatin1String(extension), Qt::CaseInsensitive) == 0;
-}
-
-QString captionOr(int id, const char* english)
-{
-    const QString text = uiCaption(id);
-    return text.isEmpty() ? QString::fromLatin1(english) : text;
 }
 
 QString samePath(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
@@ -76,20 +68,20 @@ void ApplicationStore::setFileChecker(FileChecker checker) { fileChecker() = std
 
 void ApplicationStore::showContainerError()
 {
-    Prompter::current().message(captionOr(kTextVccError, "VCC Error"), containers().status(), Prompter::Icon::Error);
+    Prompter::current().message(uiCaptionOr(TextId::VccError, "VCC Error"), containers().status(), Prompter::Icon::Error);
 }
 
 bool ApplicationStore::readHeaders(const QString& vapPath, ApplicationConfig* config, QByteArray* text)
 {
     const Result<QByteArray> head = HeaderFile::read(vapPath, HeaderFile::applicationMagic(), HeaderFile::ConfigSize);
     if (!head.ok()) {
-        Prompter::current().fileError(uiCaption(kTextReadError), head.error().text);
+        Prompter::current().fileError(uiCaption(TextId::FileReadError), head.error().text);
         return false;
     }
     const QString textPath = FileOperations::withExtension(vapPath, QStringLiteral(".V00"));
     const Result<QByteArray> body = HeaderFile::read(textPath, HeaderFile::textMagic(), HeaderFile::TextSize);
     if (!body.ok()) {
-        Prompter::current().fileError(uiCaption(kTextReadError), body.error().text);
+        Prompter::current().fileError(uiCaption(TextId::FileReadError), body.error().text);
         return false;
     }
     *config = *ApplicationConfig::fromBytes(*head);
@@ -121,7 +113,7 @@ bool ApplicationStore::resolveContainer(const QString& path, QString* vapPath)
         // A container that cannot be read is refused before the open one is touched.
         const Status readable = ContainerArchive::inspect(absolute);
         if (!readable.ok()) {
-            Prompter::current().message(captionOr(kTextVccError, "VCC Error"), readable.error().text,
+            Prompter::current().message(uiCaptionOr(TextId::VccError, "VCC Error"), readable.error().text,
                                         Prompter::Icon::Error);
             return false;
         }
@@ -152,10 +144,10 @@ bool ApplicationStore::resolveContainer(const QString& path, QString* vapPath)
 bool ApplicationStore::load(const QString& path)
 {
     if (!QFileInfo(path).isFile()) {
-        QString missing = uiText(kTextMissingFile);
+        QString missing = uiText(TextId::MissingFile);
         if (missing.isEmpty())
             missing = QStringLiteral("Missing File:");
-        Prompter::current().message(captionOr(kTextReadError, "File Read Error"), missing + QLatin1Char(' ') + path,
+        Prompter::current().message(uiCaptionOr(TextId::FileReadError, "File Read Error"), missing + QLatin1Char(' ') + path,
                                     Prompter::Icon::Error);
         return false;
     }
@@ -273,17 +265,18 @@ void ApplicationStore::deleteApplication(const QString& path)
     ApplicationFileSet::deleteSet(FileOperations::basePath(absolute));
 }
 
-bool ApplicationStore::checkFileSet(CheckMode mode)
+Status ApplicationStore::checkFileSet(CheckMode mode)
 {
     if (currentPath().isEmpty())
-        return false;
+        return Error{};
     const FileChecker& checker = fileChecker();
     if (checker) {
         for (int file = 1; file <= ApplicationConfig::FileCount; ++file) {
-            if (!checker(currentPath(), file, mode))
-                return false;
-            if (file == 23 && !checker(currentPath(), 58, mode))
-                return false;
+            Status checked = checker(currentPath(), file, mode);
+            if (checked.ok() && file == 23)
+                checked = checker(currentPath(), 58, mode);
+            if (!checked.ok())
+                return checked;
         }
     }
     const QString base = FileOperations::basePath(currentPath());
@@ -300,18 +293,23 @@ bool ApplicationStore::checkFileSet(CheckMode mode)
             continue;
         const QSize size = logo.screen ? LogoFiles::screenLogoSize(logo.kind) : LogoFiles::graphicLogoSize(logo.kind);
         const QString path = ApplicationFileSet::registerFile(base, logo.file);
-        if (!size.isEmpty() && !LogoFiles::prepare(path, size, mode == CheckMode::Check)) {
-            Prompter::current().fileError(uiCaption(kTextCreateError), path);
-            return false;
-        }
+        if (!size.isEmpty() && !LogoFiles::prepare(path, size, mode == CheckMode::Check))
+            return fileError(ErrorKind::FileCreate, path);
     }
-    return true;
+    return Status::success();
 }
 
 bool ApplicationStore::createApplication(const QString& vapPath)
 {
     CurrentApplication::setPath(samePath(vapPath));
-    if (!save(false) || !checkFileSet(CheckMode::Create)) {
+    bool built = save(false);
+    if (built) {
+        const Status checked = checkFileSet(CheckMode::Create);
+        if (!checked.ok() && checked.error().kind != ErrorKind::Other)
+            showFileError(Prompter::current(), checked.error());
+        built = checked.ok();
+    }
+    if (!built) {
         ApplicationFileSet::deleteSet(FileOperations::basePath(currentPath()));
         CurrentApplication::clear();
         return false;
@@ -334,7 +332,7 @@ bool ApplicationStore::copyApplication(const QString& sourcePath, const QString&
     if (hasExtension(sourcePath, "vcc")) {
         const Status readable = ContainerArchive::inspect(sourceVap);
         if (!readable.ok()) {
-            Prompter::current().message(captionOr(kTextVccError, "VCC Error"), readable.error().text,
+            Prompter::current().message(uiCaptionOr(TextId::VccError, "VCC Error"), readable.error().text,
                                         Prompter::Icon::Error);
             return false;
         }
@@ -343,7 +341,7 @@ bool ApplicationStore::copyApplication(const QString& sourcePath, const QString&
         });
         if (!source.open(sourceVap)) {
             if (!source.lockedRefused())
-                Prompter::current().message(captionOr(kTextVccError, "VCC Error"), source.status(),
+                Prompter::current().message(uiCaptionOr(TextId::VccError, "VCC Error"), source.status(),
                                             Prompter::Icon::Error);
             return false;
         }
@@ -364,8 +362,11 @@ bool ApplicationStore::copyApplication(const QString& sourcePath, const QString&
         containers().setSettings(settings);
     if (clearPlu) {
         const FileChecker& checker = fileChecker();
-        if (checker && !checker(currentPath(), kPluFile, CheckMode::Create))
+        const Status cleared = checker ? checker(currentPath(), kPluFile, CheckMode::Create) : Status::success();
+        if (!cleared.ok()) {
+            showFileError(Prompter::current(), cleared.error());
             return false;
+        }
     }
     return true;
 }
@@ -374,10 +375,10 @@ bool ApplicationStore::restoreContainerBackup(const QString& containerPath)
 {
     const QString backup = FileOperations::withExtension(containerPath, QStringLiteral(".backup"));
     const QString stamp = containers().readTimeStamp(backup);
-    QString question = uiText(1317);
+    QString question = uiText(TextId::RestoreTheConfiguration);
     if (stamp != QLatin1String("no timestamp"))
         question += QStringLiteral("\nTimeID: ") + stamp;
-    if (!Prompter::current().askYesNo(uiCaption(1316), question) || !QFileInfo::exists(backup))
+    if (!Prompter::current().askYesNo(uiCaption(TextId::RestoreBackup), question) || !QFileInfo::exists(backup))
         return false;
     if (containerOpen()) {
         save(true);
@@ -385,7 +386,7 @@ bool ApplicationStore::restoreContainerBackup(const QString& containerPath)
             return false;
     }
     if (!FileOperations::copyFile(backup, containerPath)) {
-        Prompter::current().fileError(uiCaption(kTextCreateError), containerPath);
+        Prompter::current().fileError(uiCaption(TextId::FileCreateError), containerPath);
         return false;
     }
     QFile::remove(ContainerArchive::lockPath(containerPath));
@@ -394,7 +395,7 @@ bool ApplicationStore::restoreContainerBackup(const QString& containerPath)
 
 bool ApplicationStore::restoreLooseBackup(const QString& vapPath)
 {
-    if (!Prompter::current().askYesNo(uiCaption(1316), uiText(1317)))
+    if (!Prompter::current().askYesNo(uiCaption(TextId::RestoreBackup), uiText(TextId::RestoreTheConfiguration)))
         return false;
     const QFileInfo info(vapPath);
     const QString folder = info.absolutePath();
@@ -404,7 +405,7 @@ bool ApplicationStore::restoreLooseBackup(const QString& vapPath)
         if (copy.fileName().startsWith(base, Qt::CaseInsensitive))
             FileOperations::copyFile(copy.absoluteFilePath(), folder + QLatin1Char('/') + copy.fileName());
     }
-    Prompter::current().message(uiCaption(1316), uiText(1318));
+    Prompter::current().message(uiCaption(TextId::RestoreBackup), uiText(TextId::RestoreBackupFinished));
     return true;
 }
 

@@ -82,10 +82,12 @@ public:
     /// The register files' default records for the configuration: builds (create) or
     /// extends (check) every register file and the logo files of the open application.
     enum class CheckMode { Create, Check };
-    using FileChecker = std::function<bool(const QString& vapPath, int file, CheckMode mode)>;
+    using FileChecker = std::function<Status(const QString& vapPath, int file, CheckMode mode)>;
     /// The register-file layer installs the opener that creates or extends one file.
     static void setFileChecker(FileChecker checker);
-    bool checkFileSet(CheckMode mode);
+    /// Stops at the first file that fails and returns its file error (not shown); an
+    /// error of kind Other when no application is open.
+    Status checkFileSet(CheckMode mode);
 
     /// New with OK: builds the file set at `vapPath` from the records in memory, then packs
     /// it into its container and opens it. False leaves no application open.

@@ -1,6 +1,7 @@
 #include "store/ConfigurationCalculator.h"
 
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "store/ApplicationConfig.h"
 #include "store/FileSizingLayout.h"
 #include "store/CountryPresets.h"
@@ -222,7 +223,7 @@ std::int64_t ConfigurationCalculator::bytesRequired() const { return baseBytes(m
 QString ConfigurationCalculator::statusText() const
 {
     const std::int64_t bytes = bytesRequired();
-    QString text = uiText(67) + QStringLiteral(": ") + QString::number(bytes) + QStringLiteral(" (")
+    QString text = uiText(TextId::MemoryRequired) + QStringLiteral(": ") + QString::number(bytes) + QStringLiteral(" (")
                    + QString::number(kilobytes(bytes)) + QStringLiteral("K)");
     if (ModelLimits::family(m_config) == ModelLimits::Family::Two)
         text += QStringLiteral(" (Data: ") + QString::number(m_familyTwoData) + QStringLiteral(" bytes)");

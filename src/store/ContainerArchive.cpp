@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "store/FileOperations.h"
 
 #include <QDir>
@@ -22,21 +23,8 @@ namespace tillwise::store {
 namespace {
 const QString kCreateStamp = QStringLiteral("createStamp");
 const QString kDefaultSet = QStringLiteral("default.set");
-constexpr int kTextLocked = 1511;
-constexpr int kTextLockedCaption = 1514;
-constexpr int kTextSaveOtherName = 1515;
-constexpr int kTextOverwrite = 1516;
-constexpr int kTextChangesLost = 1517;
-constexpr int kTextNotLocked = 1518;
-constexpr int kTextModified = 1519;
 
-QString text(int id, const char* english)
-{
-    const QString value = uiText(id);
-    return value.isEmpty() ? QString::fromLatin1(english) : value;
-}
-
-QString lockedText() { return text(kTextLocked, "Container is locked."); }
+QString lockedText() { return uiTextOr(TextId::ContainerLocked, "Container is locked."); }
 
 QString firstLine(const QByteArray& data)
 {
@@ -68,10 +56,10 @@ QString ContainerArchive::containerFolder() const { return QFileInfo(m_container
 
 QString ContainerArchive::lockedDialogText()
 {
-    return lockedText() + QLatin1Char(' ') + uiText(1539) + QLatin1Char('\n') + QStringLiteral("- ") + uiText(1540) +
-           QLatin1Char('\n') + QStringLiteral("- ") + uiText(1541) + QLatin1Char('\n') + uiText(1542) +
-           QLatin1Char(' ') + text(kTextChangesLost, "Note: Your changes can be lost.") + QLatin1Char(' ') +
-           uiText(1543);
+    return lockedText() + QLatin1Char(' ') + uiText(TextId::ReasonCanBe) + QLatin1Char('\n') + QStringLiteral("- ") + uiText(TextId::ArchiveAlreadyOpen) +
+           QLatin1Char('\n') + QStringLiteral("- ") + uiText(TextId::ArchiveNotClosedCorrectly) + QLatin1Char('\n') + uiText(TextId::YouCanOpenArchive) +
+           QLatin1Char(' ') + uiTextOr(TextId::ChangesCanBeLost, "Note: Your changes can be lost.") + QLatin1Char(' ') +
+           uiText(TextId::TryToRestoreArchive);
 }
 
 bool ContainerArchive::isSafeEntryName(const QString& name)
@@ -428,7 +416,7 @@ bool ContainerArchive::open(const QString& containerPath)
 bool ContainerArchive::checkLockOnClose()
 {
     Prompter& prompter = Prompter::current();
-    const QString caption = text(kTextLockedCaption, "VCC Locked Error");
+    const QString caption = uiTextOr(TextId::VccLockedError, "VCC Locked Error");
     const QString lock = lockPath(m_containerPath);
     bool ok = false;
     const QByteArray content = readFile(lock, &ok);
@@ -437,11 +425,11 @@ bool ContainerArchive::checkLockOnClose()
         return true;
     }
     const QString question =
-        ok ? lockedText() + QLatin1Char(' ') + text(kTextOverwrite, "Do you want overwrite it?") + QLatin1Char('\n') +
-                 text(kTextChangesLost, "Note: Your changes can be lost.")
-           : text(kTextNotLocked, "The Archiv is not locked!") + QLatin1Char(' ') +
-                 text(kTextModified, "Maybe it was modified.") + QLatin1Char('\n') +
-                 text(kTextOverwrite, "Do you want overwrite it?");
+        ok ? lockedText() + QLatin1Char(' ') + uiTextOr(TextId::OverwriteIt, "Do you want overwrite it?") + QLatin1Char('\n') +
+                 uiTextOr(TextId::ChangesCanBeLost, "Note: Your changes can be lost.")
+           : uiTextOr(TextId::ArchiveNotLocked, "The Archiv is not locked!") + QLatin1Char(' ') +
+                 uiTextOr(TextId::MaybeModified, "Maybe it was modified.") + QLatin1Char('\n') +
+                 uiTextOr(TextId::OverwriteIt, "Do you want overwrite it?");
     const Prompter::Answer answer =
         prompter.show({caption, question, Prompter::Icon::Warning, Prompter::Buttons::YesNo, Prompter::Answer::No});
     if (answer != Prompter::Answer::Yes)
@@ -471,8 +459,8 @@ bool ContainerArchive::close()
     }
     writeFile(m_workingFolder + kDefaultSet, settingsText(m_settings, containerFolder()));
     if (!checkLockOnClose()) {
-        const QString caption = text(kTextLockedCaption, "VCC Locked Error");
-        const bool other = Prompter::current().show({caption, text(kTextSaveOtherName, "Do you want save with a other name?"),
+        const QString caption = uiTextOr(TextId::VccLockedError, "VCC Locked Error");
+        const bool other = Prompter::current().show({caption, uiTextOr(TextId::SaveWithOtherName, "Do you want save with a other name?"),
                                                      Prompter::Icon::Warning, Prompter::Buttons::YesNo,
                                                      Prompter::Answer::No}) == Prompter::Answer::Yes;
         QString target = other && m_chooseSaveAs ? m_chooseSaveAs() : QString();
@@ -522,11 +510,11 @@ void ContainerArchive::discard()
 Status ContainerArchive::inspect(const QString& containerPath)
 {
     if (!QFileInfo(containerPath).isFile())
-        return Error{QStringLiteral("The container file don\u00b4t exist.")};
+        return Error{QStringLiteral("The container file don\u00b4t exist."), 0, ErrorKind::Container};
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &error);
     if (!archive)
-        return Error{QStringLiteral("Something went wrong by opening the container file. Errorcode: %1").arg(error), error};
+        return Error{QStringLiteral("Something went wrong by opening the container file. Errorcode: %1").arg(error), error, ErrorKind::Container};
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     QStringList names;
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -534,7 +522,8 @@ Status ContainerArchive::inspect(const QString& containerPath)
         const QString name = raw ? QString::fromUtf8(raw) : QString();
         if (!isSafeEntryName(name)) {
             zip_discard(archive);
-            return Error{QStringLiteral("Container item has no plain file name and is refused: %1").arg(name)};
+            return Error{QStringLiteral("Container item has no plain file name and is refused: %1").arg(name), 0,
+                         ErrorKind::Container};
         }
         names << name;
     }
@@ -544,10 +533,10 @@ Status ContainerArchive::inspect(const QString& containerPath)
             continue;
         const QString text = FileOperations::withExtension(name, QStringLiteral(".V00"));
         if (!names.contains(text, Qt::CaseInsensitive))
-            return Error{QStringLiteral("Missing File: %1").arg(text)};
+            return Error{QStringLiteral("Missing File: %1").arg(text), 0, ErrorKind::Container};
         return Status::success();
     }
-    return Error{QStringLiteral("No application file found.")};
+    return Error{QStringLiteral("No application file found."), 0, ErrorKind::Container};
 }
 
 Result<QByteArray> ContainerArchive::readApplicationEntry(const QString& containerPath, const QString& extension)
@@ -558,7 +547,7 @@ Result<QByteArray> ContainerArchive::readApplicationEntry(const QString& contain
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &error);
     if (!archive)
-        return Error{QStringLiteral("Something went wrong by opening the container file. Errorcode: %1").arg(error), error};
+        return Error{QStringLiteral("Something went wrong by opening the container file. Errorcode: %1").arg(error), error, ErrorKind::Container};
     QString application;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     QStringList names;
@@ -585,7 +574,7 @@ Result<QByteArray> ContainerArchive::readApplicationEntry(const QString& contain
     }
     zip_discard(archive);
     if (!ok)
-        return Error{QStringLiteral("Missing File: %1").arg(wanted)};
+        return Error{QStringLiteral("Missing File: %1").arg(wanted), 0, ErrorKind::Container};
     return data;
 }
 

@@ -1,6 +1,7 @@
 #include "store/FileConfigChoices.h"
 
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "store/ApplicationConfig.h"
 #include "store/ModelLimits.h"
 
@@ -177,9 +178,9 @@ QList<SizeChoice> FileConfigChoices::sizes(const ApplicationConfig& c, int file)
         return pluSizes(c);
     case Tax: {
         QList<SizeChoice> sizes = {captionSize()};
-        if (!uiText(356).isEmpty())
+        if (!uiText(TextId::RegularBreakPoints).isEmpty())
             sizes.append({QStringLiteral("CB_regular_356"), caption(356), F::RegularBreakPoints, numbers(0, 50)});
-        if (!uiText(362).isEmpty())
+        if (!uiText(TextId::IrregularBreakPoints).isEmpty())
             sizes.append({QStringLiteral("CB_irregular_362"), caption(362), F::IrregularBreakPoints, numbers(0, 50)});
         return sizes;
     }

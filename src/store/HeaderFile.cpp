@@ -1,26 +1,21 @@
 #include "store/HeaderFile.h"
+#include "base/TextId.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 namespace tillwise::store {
 
-namespace {
-constexpr int kCreateError = 201;
-constexpr int kWriteError = 202;
-constexpr int kReadError = 203;
-}  // namespace
-
 Result<QByteArray> HeaderFile::read(const QString& path, const QByteArray& magic, int size)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Error{path, kReadError};
+        return Error{path, base::TextId::FileReadError, ErrorKind::FileRead, path};
     if (file.read(MagicSize) != magic)
-        return Error{path, kReadError};
+        return Error{path, base::TextId::FileReadError, ErrorKind::Format, path};
     const QByteArray data = file.read(size);
     if (data.size() != size)
-        return Error{path, kReadError};
+        return Error{path, base::TextId::FileReadError, ErrorKind::Format, path};
     return data;
 }
 
@@ -28,10 +23,10 @@ Status HeaderFile::write(const QString& path, const QByteArray& magic, const QBy
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return Error{path, kCreateError};
+        return Error{path, base::TextId::FileCreateError, ErrorKind::FileCreate, path};
     const QByteArray bytes = magic + data;
     if (file.write(bytes) != bytes.size() || !file.commit())
-        return Error{path, kWriteError};
+        return Error{path, base::TextId::FileWriteError, ErrorKind::FileWrite, path};
     return Status::success();
 }
 

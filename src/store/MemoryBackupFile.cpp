@@ -1,5 +1,7 @@
 #include "store/MemoryBackupFile.h"
 
+#include "base/TextId.h"
+
 #include <QFile>
 
 namespace tillwise::store {
@@ -8,10 +10,10 @@ Result<MemoryBackupFile> MemoryBackupFile::read(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Error{path, 203};
+        return Error{path, base::TextId::FileReadError, ErrorKind::FileRead, path};
     QByteArray bytes = file.readAll();
     if (!bytes.startsWith(magic()) || bytes.size() < ConfigOffset + 5111)
-        return Error{path, 742};
+        return Error{path, base::TextId::InvalidBackupFile, ErrorKind::Format, path};
     return MemoryBackupFile(std::move(bytes));
 }
 

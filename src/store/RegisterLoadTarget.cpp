@@ -1,8 +1,10 @@
 #include "store/RegisterLoadTarget.h"
 
+#include "base/Errors.h"
 #include "base/Prompter.h"
 #include "store/ContainerArchive.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "store/ApplicationStore.h"
 #include "store/FileOperations.h"
 
@@ -14,9 +16,6 @@ using namespace tillwise::base;
 namespace tillwise::store {
 
 namespace {
-constexpr int kTextCreateError = 201;
-constexpr int kTextFileExists = 204;
-constexpr int kTextFileError = 205;
 
 bool isContainer(const QString& path)
 {
@@ -25,8 +24,8 @@ bool isContainer(const QString& path)
 
 }  // namespace
 
-RegisterLoadTarget::Outcome RegisterLoadTarget::prepare(ApplicationStore& store, const QString& target,
-                                                        const OverwriteChooser& chooser)
+Result<RegisterLoadTarget::Outcome> RegisterLoadTarget::prepare(ApplicationStore& store, const QString& target,
+                                                                const OverwriteChooser& chooser)
 {
     if (store.containerOpen() && !store.closeApplication())
         return Outcome::Failed;
@@ -49,13 +48,12 @@ RegisterLoadTarget::Outcome RegisterLoadTarget::prepare(ApplicationStore& store,
         }
     }
 
-    if (!Prompter::current().askYesNo(uiCaption(kTextFileError), uiText(kTextFileExists), Prompter::Answer::No))
+    if (!Prompter::current().askYesNo(uiCaption(TextId::FileError), uiText(TextId::FileExistsOverwrite), Prompter::Answer::No))
         return Outcome::Cancelled;
     if (!ApplicationStore::backupBeforeOverwrite(target)) {
         const QString backup = isContainer(target) ? FileOperations::withExtension(target, QStringLiteral(".backup"))
                                                    : QFileInfo(target).absolutePath() + QStringLiteral("/~tmp");
-        Prompter::current().fileError(uiCaption(kTextCreateError), backup);
-        return Outcome::Failed;
+        return fileError(ErrorKind::FileCreate, backup);
     }
     QFile::remove(target);
     QFile::remove(ContainerArchive::lockPath(target));

@@ -3,6 +3,7 @@
 #include "common/AnsiText.h"
 #include "base/Prompter.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "store/ApplicationFileSet.h"
 #include "store/FileOperations.h"
 #include "store/FileSizingLayout.h"
@@ -35,12 +36,6 @@ constexpr std::pair<int, int> kPcRecordSizes[] = {
     {26, 30}, {27, 32}, {28, 38}, {29, 229}, {30, 229}, {31, 218},
 };
 // clang-format on
-constexpr int kTextCreateError = 201;
-constexpr int kTextWriteError = 202;
-constexpr int kTextMaximum = 223;
-constexpr int kTextReportLinks = 143;
-constexpr int kTextTextLines = 141;
-constexpr int kTextCreateRom = 136;
 constexpr int kUserReports = 14;
 constexpr int kEndorsements = 22;
 constexpr int kScreenLogoFile = 59;
@@ -110,7 +105,7 @@ QByteArray RomImage::build(const ApplicationConfig& source, const QByteArray& te
     put(image, ConfigOffset, record.left(ConfigPart));
     put(image, ConfigTailOffset, record.mid(ConfigPart, 3));
 
-    const QString maximum = uiText(kTextMaximum);
+    const QString maximum = uiText(TextId::MaximumRomConfiguration);
     const QString lineBreak = QStringLiteral("\n\r");
     int step = 0;
     for (const Slot& slot : kSlots) {
@@ -118,10 +113,10 @@ QByteArray RomImage::build(const ApplicationConfig& source, const QByteArray& te
         if (configured > slot.records && warnings)
             *warnings << maximum + lineBreak + fileName(slot.file) + QStringLiteral(" : ") + QString::number(slot.records);
         if (slot.file == kUserReports && config.sizing(kUserReports, SizingField::ReportLinks) > 24 && warnings)
-            *warnings << maximum + lineBreak + fileName(slot.file) + QLatin1Char(' ') + uiText(kTextReportLinks) +
+            *warnings << maximum + lineBreak + fileName(slot.file) + QLatin1Char(' ') + uiText(TextId::ReportLinks) +
                              QStringLiteral(" : 24");
         if (slot.file == kEndorsements && config.sizing(kEndorsements, SizingField::TextLines) > 48 && warnings)
-            *warnings << maximum + lineBreak + fileName(slot.file) + QLatin1Char(' ') + uiText(kTextTextLines) +
+            *warnings << maximum + lineBreak + fileName(slot.file) + QLatin1Char(' ') + uiText(TextId::TextLines) +
                              QStringLiteral(" : 48");
         const int count = std::min(configured, slot.records);
         for (int i = 0; i < count && sources.readRecord; ++i) {
@@ -180,15 +175,15 @@ bool RomImage::create(const QString& targetPath, const QString& vapPath, const A
     const QByteArray image =
         build(config, textRecord, QFileInfo(vapPath).completeBaseName(), sources, variantByte, &warnings);
     for (const QString& warning : warnings)
-        Prompter::current().message(uiCaption(kTextCreateRom), warning, Prompter::Icon::Information);
+        Prompter::current().message(uiCaption(TextId::CreateRomConfig), warning, Prompter::Icon::Information);
     QSaveFile out(targetPath);
     if (!out.open(QIODevice::WriteOnly)) {
-        Prompter::current().fileError(uiCaption(kTextCreateError), targetPath);
+        Prompter::current().fileError(uiCaption(TextId::FileCreateError), targetPath);
         return false;
     }
     const QByteArray bytes = fileBytes(image, config.modelFamily() == '1');
     if (out.write(bytes) != bytes.size() || !out.commit()) {
-        Prompter::current().fileError(uiCaption(kTextWriteError), targetPath);
+        Prompter::current().fileError(uiCaption(TextId::FileWriteError), targetPath);
         return false;
     }
     return true;

@@ -1,7 +1,8 @@
 #include "store/StoreAnalysis.h"
 
-#include "base/Prompter.h"
+#include "base/Errors.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "store/FileOperations.h"
 #include "store/MemoryBackupFile.h"
 
@@ -27,13 +28,12 @@ constexpr int kCodeIndexFile = 62;
 
 QByteArray line(const char* format, auto... values) { return QString::asprintf(format, values...).toLatin1(); }
 
-bool writeFile(const QString& path, const QByteArray& data)
+Status writeFile(const QString& path, const QByteArray& data)
 {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
-        return true;
-    Prompter::current().fileError(uiCaption(201), path);
-    return false;
+        return Status::success();
+    return fileError(ErrorKind::FileCreate, path);
 }
 
 int number(const QByteArray& bytes, bool bigEndian)
@@ -128,25 +128,24 @@ QByteArray StoreAnalysis::pluList(const MemoryBackupFile& backup)
     return out;
 }
 
-bool StoreAnalysis::analyzeProgram(const ApplicationConfig& config, const QString& vapPath)
+Status StoreAnalysis::analyzeProgram(const ApplicationConfig& config, const QString& vapPath)
 {
     const QString target = FileOperations::withExtension(vapPath, QStringLiteral(".TXT"));
     return writeFile(target, mapText(config, vapPath, false));
 }
 
-bool StoreAnalysis::analyzeBackup(const QString& vbuPath)
+Status StoreAnalysis::analyzeBackup(const QString& vbuPath)
 {
     const Result<MemoryBackupFile> backup = MemoryBackupFile::read(vbuPath);
     if (!backup.ok()) {
-        if (backup.error().code == 742)
-            Prompter::current().message(uiCaption(742), uiText(742), Prompter::Icon::Error);
-        else
-            Prompter::current().fileError(uiCaption(203), vbuPath);
-        return false;
+        if (backup.error().kind == ErrorKind::Format)
+            return Error{uiText(TextId::InvalidBackupFile), TextId::InvalidBackupFile, ErrorKind::Format, vbuPath};
+        return fileError(ErrorKind::FileRead, vbuPath);
     }
     const QString csv = FileOperations::withExtension(vbuPath, QStringLiteral(".CSV"));
-    if (!writeFile(csv, pluList(*backup)))
-        return false;
+    const Status written = writeFile(csv, pluList(*backup));
+    if (!written.ok())
+        return written;
     const QString text = FileOperations::withExtension(vbuPath, QStringLiteral(".TXT"));
     return writeFile(text, mapText(backupConfig(*backup), vbuPath, true));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "store/ApplicationConfig.h"
 
 #include <QByteArray>
@@ -24,11 +25,13 @@ public:
     /// The backup's configuration in PC order (family-1 registers keep it big-endian).
     static ApplicationConfig backupConfig(const MemoryBackupFile& backup);
 
-    /// Analyze Program: writes the open application's path with extension .TXT.
-    static bool analyzeProgram(const ApplicationConfig& config, const QString& vapPath);
-    /// Analyze Backup: checks the file, then writes its .CSV and .TXT beside it. Messages
-    /// "Invalid Backup File", "File Read Error" and "File Create Error" on failure.
-    static bool analyzeBackup(const QString& vbuPath);
+    /// Analyze Program: writes the open application's path with extension .TXT; a failure
+    /// is a "File Create Error" for it.
+    static Status analyzeProgram(const ApplicationConfig& config, const QString& vapPath);
+    /// Analyze Backup: checks the file, then writes its .CSV and .TXT beside it. A failure
+    /// is "Invalid Backup File" (its text under its caption), or a "File Read Error" or
+    /// "File Create Error" with the path.
+    static Status analyzeBackup(const QString& vbuPath);
 };
 
 }  // namespace tillwise::store

@@ -1,6 +1,7 @@
 #include "store/TextRecord.h"
 
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 #include <algorithm>
 
@@ -532,7 +533,7 @@ TextRecord::TextRecord() : m_bytes(Size, '\0')
 Result<TextRecord> TextRecord::fromBytes(const QByteArray& bytes)
 {
     if (bytes.size() != Size)
-        return Error{uiCaption(203), 203};
+        return Error{uiCaption(TextId::FileReadError), TextId::FileReadError, ErrorKind::Format};
     TextRecord record;
     record.m_bytes = bytes;
     return record;

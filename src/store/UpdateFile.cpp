@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,8 +14,6 @@ using namespace tillwise::base;
 namespace tillwise::store {
 
 namespace {
-constexpr int kTextDeleteUpdateFile = 212;
-constexpr int kTextUpdateFileEmpty = 213;
 
 QString applicationFileName(const QString& applicationPath)
 {
@@ -194,14 +193,14 @@ void UpdateFile::deleteFromMenu(const QString& applicationPath)
         QFile::remove(path);
         return;
     }
-    Prompter::current().message(applicationFileName(applicationPath), uiText(kTextUpdateFileEmpty));
+    Prompter::current().message(applicationFileName(applicationPath), uiText(TextId::UpdateFileIsEmpty));
 }
 
 bool UpdateFile::readyToSend(const QString& applicationPath)
 {
     if (QFileInfo::exists(pathFor(applicationPath)))
         return true;
-    Prompter::current().message(applicationFileName(applicationPath), uiText(kTextUpdateFileEmpty));
+    Prompter::current().message(applicationFileName(applicationPath), uiText(TextId::UpdateFileIsEmpty));
     return false;
 }
 
@@ -210,7 +209,7 @@ void UpdateFile::offerDeleteAfterSend(const QString& applicationPath)
     const QString path = pathFor(applicationPath);
     if (!QFileInfo::exists(path))
         return;
-    if (Prompter::current().askYesNo(applicationFileName(applicationPath), uiText(kTextDeleteUpdateFile)))
+    if (Prompter::current().askYesNo(applicationFileName(applicationPath), uiText(TextId::DeleteUpdateFile)))
         QFile::remove(path);
 }
 

@@ -151,12 +151,14 @@ TEST_F(LanguageFilesTest, DamagedFilesAreRejectedAndTheTableStays)
     EXPECT_EQ(table().text(0), QByteArray("Loaded"));
 }
 
-TEST_F(LanguageFilesTest, SaveFailureShowsCreateError)
+TEST_F(LanguageFilesTest, SaveFailureReturnsTheCreateError)
 {
     const QString path = m_home.file(QStringLiteral("no/such/folder/x.WVP"));
-    EXPECT_FALSE(files().save(path));
-    EXPECT_EQ(m_prompter.lastCaption(), QStringLiteral("File Create Error"));
-    EXPECT_EQ(m_prompter.lastText(), path);
+    const tillwise::Status saved = files().save(path);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().kind, tillwise::ErrorKind::FileCreate);
+    EXPECT_EQ(saved.error().path, path);
+    EXPECT_TRUE(m_prompter.shown().isEmpty());  // the caller shows it
     EXPECT_FALSE(QFile::exists(path));
 }
 

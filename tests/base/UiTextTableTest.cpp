@@ -29,3 +29,17 @@ TEST(UiTextTable, EntriesHoldFortyBytesAndAZeroedTail)
     table.resetToEnglish();
     EXPECT_EQ(table.bytes().size(), 82000);
 }
+
+TEST(UiTextTable, EmptyEntriesFallBackToTheGivenEnglish)
+{
+    UiTextTable& table = UiTextTable::instance();
+    table.resetToEnglish();
+    table.setText(1520, "&Kassen-Archiv");
+    EXPECT_EQ(uiTextOr(1520, "Varenta Config Container"), QStringLiteral("&Kassen-Archiv"));
+    EXPECT_EQ(uiCaptionOr(1520, "Varenta Config Container"), QStringLiteral("Kassen-Archiv"));
+    // A language file may leave an entry empty; the built-in wording then shows.
+    table.setText(1520, QByteArray());
+    EXPECT_EQ(uiTextOr(1520, "Varenta Config Container"), QStringLiteral("Varenta Config Container"));
+    EXPECT_EQ(uiCaptionOr(1520, "Varenta Config Container"), QStringLiteral("Varenta Config Container"));
+    table.resetToEnglish();
+}

@@ -139,9 +139,11 @@ TEST_F(RegisterFileTest, OpeningMissingOrUnwritableFilesReportsTheirPath)
         RegisterFile file;
         const Status status = file.open(app, 5, RegisterFile::Mode::Open, ctx);
         ASSERT_FALSE(status);
+        EXPECT_EQ(status.error().kind, ErrorKind::FileRead);
         EXPECT_EQ(status.error().code, 203);
-        EXPECT_EQ(prompter.lastCaption(), "File Read Error");
-        EXPECT_EQ(prompter.lastText(), RegisterFile::pathFor(app, 5));
+        EXPECT_EQ(status.error().path, RegisterFile::pathFor(app, 5));
+        EXPECT_EQ(status.error().text, "File Read Error\n" + RegisterFile::pathFor(app, 5));
+        EXPECT_TRUE(prompter.shown().isEmpty());  // the caller shows it
     }
     prompter.clear();
     {
@@ -163,9 +165,10 @@ TEST_F(RegisterFileTest, OpeningMissingOrUnwritableFilesReportsTheirPath)
         const QString elsewhere = home.file("missing/folder/SHOP.VAP");
         const Status status = file.open(elsewhere, 2, RegisterFile::Mode::Create, ctx);
         ASSERT_FALSE(status);
+        EXPECT_EQ(status.error().kind, ErrorKind::FileCreate);
         EXPECT_EQ(status.error().code, 201);
-        EXPECT_EQ(prompter.lastCaption(), "File Create Error");
-        EXPECT_EQ(prompter.lastText(), RegisterFile::pathFor(elsewhere, 2));
+        EXPECT_EQ(status.error().path, RegisterFile::pathFor(elsewhere, 2));
+        EXPECT_TRUE(prompter.shown().isEmpty());
     }
     {
         RegisterFile file;

@@ -9,6 +9,7 @@
 #include "comms/SerialTransport.h"
 #include "comms/UdpTransport.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -144,7 +145,7 @@ TEST_P(Transact, FiveNaksInARowTimeOut)
 {
     const Run result = run({QStringLiteral("--nak"), QStringLiteral("5")}, "LO", 2000);
     EXPECT_EQ(result.error, LinkError::TimeOut);
-    EXPECT_EQ(uiText(209), QStringLiteral("Time Out !!"));
+    EXPECT_EQ(uiText(TextId::TimeOut), QStringLiteral("Time Out !!"));
     EXPECT_TRUE(result.reply.isEmpty());
     EXPECT_EQ(result.sends, 5);
     EXPECT_LT(result.elapsedMs, 1500);  // a NAK resends at once, it never waits the time-out

@@ -3,6 +3,7 @@
 #include "shell/PasswordCheck.h"
 #include "shell/ShellState.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 #include "ScriptedPrompter.h"
 
@@ -78,7 +79,7 @@ TEST_F(PasswordCheckTest, AfterLoadingComparesTheTypedNumber)
         }
         ASSERT_EQ(prompter.shown().size(), c.errorShown ? 1 : 0);
         if (c.errorShown) {
-            EXPECT_EQ(prompter.lastCaption(), uiCaption(867));
+            EXPECT_EQ(prompter.lastCaption(), uiCaption(TextId::WrongPassword));
             EXPECT_EQ(prompter.lastText(), "/apps/shop.VAP");
         }
     }
@@ -95,7 +96,7 @@ TEST_F(PasswordCheckTest, EnterNumberStoresTheLoginOnlyWithoutApplication)
 {
     entry.answer = QString("1234");
     ASSERT_TRUE(PasswordCheck::run(Mode::EnterNumber, entry.ask()));
-    EXPECT_EQ(entry.captions, QStringList({uiCaption(0)}));
+    EXPECT_EQ(entry.captions, QStringList({uiCaption(TextId::ProgramTitle)}));
     EXPECT_EQ(ShellState::instance().configuration().dealerId(), 1234u);
 
     entry.answer.reset();

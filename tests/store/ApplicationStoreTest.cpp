@@ -47,7 +47,7 @@ struct StoreFixture {
             const QString path = vap.left(vap.size() - 4) + QStringLiteral(".V%1").arg(file, 2, 10, QLatin1Char('0'));
             if (file == 4 && (mode == ApplicationStore::CheckMode::Create || !QFile::exists(path)))
                 writeAll(path, "default plu records");
-            return true;
+            return tillwise::Status::success();
         });
     }
     ~StoreFixture()

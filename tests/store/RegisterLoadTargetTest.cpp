@@ -57,7 +57,7 @@ struct Fixture {
     Fixture()
     {
         ApplicationStore::setCurrentPath({});
-        ApplicationStore::setFileChecker([](const QString&, int, ApplicationStore::CheckMode) { return true; });
+        ApplicationStore::setFileChecker([](const QString&, int, ApplicationStore::CheckMode) { return tillwise::Status::success(); });
     }
     ~Fixture()
     {
@@ -98,7 +98,7 @@ TEST(RegisterLoadTarget, ExistingContainerIsKeptOrReplacedAsAnswered)
         int asked = 0;
         f.prompter.script({c.overwrite});
 
-        const Outcome outcome = RegisterLoadTarget::prepare(f.store, target, [&] {
+        const Outcome outcome = *RegisterLoadTarget::prepare(f.store, target, [&] {
             ++asked;
             return c.choice;
         });
@@ -140,7 +140,7 @@ TEST(RegisterLoadTarget, ExistingContainerIsKeptOrReplacedAsAnswered)
 TEST(RegisterLoadTarget, NewTargetsAndLockedOnes)
 {
     Fixture f;
-    EXPECT_EQ(RegisterLoadTarget::prepare(f.store, f.home.file("NEW.vcc"), {}), Outcome::NewContainer);
+    EXPECT_EQ(*RegisterLoadTarget::prepare(f.store, f.home.file("NEW.vcc"), {}), Outcome::NewContainer);
     EXPECT_TRUE(f.prompter.shown().isEmpty());
 
     // A container another session holds: leaving it alone at the locked question ends it.
@@ -148,7 +148,7 @@ TEST(RegisterLoadTarget, NewTargetsAndLockedOnes)
     writeAll(f.home.file("SHOP.vcc.lock"), "20260101120000\r\n");
     const QByteArray before = readAll(f.home.file("SHOP.vcc"));
     f.store.containers().setLockedChooser([](const QString&) { return ContainerArchive::LockedChoice::Cancel; });
-    EXPECT_EQ(RegisterLoadTarget::prepare(f.store, f.home.file("SHOP.vcc"), [] { return Choice::Overwrite; }),
+    EXPECT_EQ(*RegisterLoadTarget::prepare(f.store, f.home.file("SHOP.vcc"), [] { return Choice::Overwrite; }),
               Outcome::Cancelled);
     EXPECT_EQ(readAll(f.home.file("SHOP.vcc.lock")), QByteArray("20260101120000\r\n"));
     EXPECT_EQ(readAll(f.home.file("SHOP.vcc")), before);

@@ -100,8 +100,23 @@ TEST(StoreAnalysis, MapTextsOfProgramAndBackup)
     EXPECT_TRUE(program.contains("AM.T_Address[ 1] =     4096 (    1000) T_TOTSAL\r\n"));
     EXPECT_TRUE(program.endsWith("AM.T_Address[31] =        0 (       0) \r\n"));
 
+    // A failure comes back to the caller, which shows it; nothing is written.
     writeAll(home.file("bad.vbu"), "VBU 2.00");
-    EXPECT_FALSE(StoreAnalysis::analyzeBackup(home.file("bad.vbu")));
-    EXPECT_EQ(prompter.lastText(), QStringLiteral("Invalid Backup File"));
-    EXPECT_FALSE(QFile::exists(home.file("bad.CSV")));
+    const struct {
+        const char* file;
+        tillwise::ErrorKind kind;
+        const char* text;
+    } failures[] = {
+        {"bad.vbu", tillwise::ErrorKind::Format, "Invalid Backup File"},
+        {"missing.vbu", tillwise::ErrorKind::FileRead, "File Read Error\n"},
+    };
+    for (const auto& f : failures) {
+        const tillwise::Status status = StoreAnalysis::analyzeBackup(home.file(f.file));
+        ASSERT_FALSE(status) << f.file;
+        EXPECT_EQ(status.error().kind, f.kind) << f.file;
+        EXPECT_TRUE(status.error().text.startsWith(QLatin1String(f.text))) << f.file;
+        EXPECT_EQ(status.error().path, home.file(f.file)) << f.file;
+        EXPECT_FALSE(QFile::exists(home.file(QString::fromLatin1(f.file).replace(QLatin1String(".vbu"), QLatin1String(".CSV"))))) << f.file;
+    }
+    EXPECT_TRUE(prompter.shown().isEmpty());
 }

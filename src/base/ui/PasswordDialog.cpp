@@ -1,6 +1,7 @@
 #include "base/ui/PasswordDialog.h"
 
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "base/ui/WindowPlacement.h"
 
 #include <QHBoxLayout>
@@ -11,27 +12,20 @@
 
 namespace tillwise::base {
 
-namespace {
-QString orDefault(const QString& text, const char* fallback)
-{
-    return text.isEmpty() ? QString::fromLatin1(fallback) : text;
-}
-}  // namespace
-
 PasswordDialog::PasswordDialog(const QString& caption, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TEntryForm"));
     setWindowTitle(caption);
-    m_label = new QLabel(orDefault(uiText(575), "Password:"), this);
+    m_label = new QLabel(uiTextOr(TextId::Password, "Password:"), this);
     m_label->setObjectName(QStringLiteral("L_password_575"));
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("E_entry"));
     m_edit->setEchoMode(QLineEdit::Password);
     m_label->setBuddy(m_edit);
-    m_ok = new QPushButton(orDefault(uiText(52), "OK"), this);
+    m_ok = new QPushButton(uiTextOr(TextId::Ok, "OK"), this);
     m_ok->setObjectName(QStringLiteral("B_ok_52"));
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(orDefault(uiText(53), "Cancel"), this);
+    m_cancel = new QPushButton(uiTextOr(TextId::Cancel, "Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("B_cancel_53"));
 
     auto* buttons = new QHBoxLayout;

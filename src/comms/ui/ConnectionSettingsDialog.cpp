@@ -5,6 +5,7 @@
 #include "base/SettingsRecord.h"
 #include "base/ProgramPreferences.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/WindowPlacement.h"
 
@@ -61,7 +62,7 @@ ConnectionSettingsDialog::~ConnectionSettingsDialog() = default;
 
 void ConnectionSettingsDialog::build()
 {
-    setWindowTitle(uiCaption(838));
+    setWindowTitle(uiCaption(TextId::Settings));
     auto* root = new QVBoxLayout(this);
 
     auto* linkBox = new QGroupBox(this);
@@ -73,9 +74,9 @@ void ConnectionSettingsDialog::build()
     m_baud = m_serialFields->baud();
     m_autoScan = m_serialFields->autoScan();
     m_autoScan->setText(QStringLiteral("automatic Scan"));
-    m_lan = new QRadioButton(QStringLiteral("&LAN ") + uiText(876), linkBox);
+    m_lan = new QRadioButton(QStringLiteral("&LAN ") + uiText(TextId::EthernetConnection), linkBox);
     m_lan->setObjectName(QStringLiteral("RB_lan_876"));
-    m_wan = new QRadioButton(QStringLiteral("&WAN ") + uiText(876), linkBox);
+    m_wan = new QRadioButton(QStringLiteral("&WAN ") + uiText(TextId::EthernetConnection), linkBox);
     m_wan->setObjectName(QStringLiteral("RB_wan_876"));
     linkGrid->addWidget(m_com, 0, 0);
     linkGrid->addWidget(m_comPort, 0, 1);
@@ -91,8 +92,8 @@ void ConnectionSettingsDialog::build()
     m_direct->setObjectName(QStringLiteral("RB_direct_43"));
     m_several = new QRadioButton(registerBox);
     m_several->setObjectName(QStringLiteral("RB_network_44"));
-    setTextOrHide(m_direct, uiText(43));
-    setTextOrHide(m_several, uiText(44));
+    setTextOrHide(m_direct, uiText(TextId::DirectConnection));
+    setTextOrHide(m_several, uiText(TextId::NetworkConnection));
     registerLayout->addWidget(m_direct);
     registerLayout->addWidget(m_several);
     root->addWidget(registerBox);
@@ -106,9 +107,9 @@ void ConnectionSettingsDialog::build()
     m_formatBinary->setObjectName(QStringLiteral("RB_binary_797"));
     m_formatBoth = new QRadioButton(formatBox);
     m_formatBoth->setObjectName(QStringLiteral("RB_both_798"));
-    setTextOrHide(m_formatText, uiText(796));
-    setTextOrHide(m_formatBinary, uiText(797));
-    setTextOrHide(m_formatBoth, uiText(798));
+    setTextOrHide(m_formatText, uiText(TextId::TextCsv));
+    setTextOrHide(m_formatBinary, uiText(TextId::BinaryVrb));
+    setTextOrHide(m_formatBoth, uiText(TextId::TextAndBinary));
     formatLayout->addWidget(m_formatText);
     formatLayout->addWidget(m_formatBinary);
     formatLayout->addWidget(m_formatBoth);
@@ -133,10 +134,10 @@ void ConnectionSettingsDialog::build()
     m_inventory->setObjectName(QStringLiteral("CHB_inventory_822"));
     m_thaiFont = new QCheckBox(this);
     m_thaiFont->setObjectName(QStringLiteral("CHB_thai_1178"));
-    setTextOrHide(m_clock, uiText(45));
-    setTextOrHide(m_dialPrompting, uiText(734));
-    setTextOrHide(m_inventory, uiText(822));
-    setTextOrHide(m_thaiFont, uiText(1178));
+    setTextOrHide(m_clock, uiText(TextId::TimeAndDate));
+    setTextOrHide(m_dialPrompting, uiText(TextId::DialPrompting));
+    setTextOrHide(m_inventory, uiText(TextId::InventoryOnlyInRegister1));
+    setTextOrHide(m_thaiFont, uiText(TextId::ThaiFont));
     for (QCheckBox* box : {m_clock, m_dialPrompting, m_inventory, m_thaiFont})
         root->addWidget(box);
 

@@ -8,6 +8,7 @@
 #include "base/SettingsRecord.h"
 #include "base/ProgramPreferences.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/WindowPlacement.h"
 #include "store/ApplicationConfig.h"
@@ -34,13 +35,6 @@ namespace {
 
 constexpr int WindowId = 1407;
 constexpr int ConfigEntry = 254;
-
-// The UI text, or the built-in English caption when the text is empty.
-QString textOr(int id, const char* english)
-{
-    const QString text = uiText(id);
-    return text.isEmpty() ? QString::fromLatin1(english) : text;
-}
 
 QByteArray cut39(const QString& text)
 {
@@ -182,24 +176,24 @@ void InterfaceSettingsDialog::build()
 
 void InterfaceSettingsDialog::applyTexts()
 {
-    setWindowTitle(uiCaption(1407));
-    m_serial->setText(textOr(1408, "Serial Communication"));
-    m_network->setText(textOr(1409, "Network Communication"));
-    m_registerBox->setTitle(textOr(1410, "Cashregister Connection:"));
-    m_comLabel->setText(textOr(25, "COM-Port:"));
-    m_baudLabel->setText(textOr(26, "Baudrate:"));
-    m_lan->setText(textOr(1458, "LAN"));
-    m_wan->setText(textOr(1459, "WAN"));
-    m_direct->setText(textOr(43, "Direct"));
-    m_severalRegisters->setText(textOr(44, "Network"));
-    m_ipBaseLabel->setText(textOr(878, "IP (Base) Address:"));
-    m_maskLabel->setText(textOr(879, "Subnet Mask:"));
-    m_gatewayLabel->setText(textOr(880, "Gateway:"));
-    m_wanStatic->setText(textOr(1010, "Static IP:"));
-    m_autoScan->setText(textOr(1441, "Automatic Scan"));
-    m_wanDns->setText(textOr(1460, "URL:"));
-    m_crInfo->setText(textOr(1537, "Read CR Information automatically"));
-    m_ownPort->setText(textOr(1560, "use individual WAN port:"));
+    setWindowTitle(uiCaption(TextId::InterfaceSetting));
+    m_serial->setText(uiTextOr(TextId::SerialCommunication, "Serial Communication"));
+    m_network->setText(uiTextOr(TextId::NetworkCommunication, "Network Communication"));
+    m_registerBox->setTitle(uiTextOr(TextId::RegisterConnection, "Cashregister Connection:"));
+    m_comLabel->setText(uiTextOr(TextId::ComPort, "COM-Port:"));
+    m_baudLabel->setText(uiTextOr(TextId::BaudRate, "Baudrate:"));
+    m_lan->setText(uiTextOr(TextId::LocalNetwork, "LAN"));
+    m_wan->setText(uiTextOr(TextId::Internet, "WAN"));
+    m_direct->setText(uiTextOr(TextId::DirectConnection, "Direct"));
+    m_severalRegisters->setText(uiTextOr(TextId::NetworkConnection, "Network"));
+    m_ipBaseLabel->setText(uiTextOr(TextId::IpBaseAddress, "IP (Base) Address:"));
+    m_maskLabel->setText(uiTextOr(TextId::SubnetMask, "Subnet Mask:"));
+    m_gatewayLabel->setText(uiTextOr(TextId::DefaultGateway, "Gateway:"));
+    m_wanStatic->setText(uiTextOr(TextId::StaticIp, "Static IP:"));
+    m_autoScan->setText(uiTextOr(TextId::AutomaticScan, "Automatic Scan"));
+    m_wanDns->setText(uiTextOr(TextId::Url, "URL:"));
+    m_crInfo->setText(uiTextOr(TextId::ReadRegisterInformationAutomatically, "Read CR Information automatically"));
+    m_ownPort->setText(uiTextOr(TextId::UseIndividualWanPort, "use individual WAN port:"));
 }
 
 void InterfaceSettingsDialog::load()

@@ -9,6 +9,7 @@
 #include "base/CurrentApplication.h"
 #include "base/SettingsRecord.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/WindowPlacement.h"
 #include "store/ApplicationConfig.h"
@@ -86,7 +87,7 @@ IpConfigDialog::IpConfigDialog(int mode, Context& context, QWidget* parent)
     : QDialog(parent), m_mode(mode), m_context(context)
 {
     setObjectName(QStringLiteral("TIPConfig_877"));
-    setWindowTitle(uiCaption(877));
+    setWindowTitle(uiCaption(TextId::IpConfiguration));
     build();
     load();
     showPanels();
@@ -106,7 +107,7 @@ void IpConfigDialog::build()
     m_addressPanel = new QWidget(this);
     m_addressPanel->setObjectName(QStringLiteral("P_address"));
     auto* addressLayout = new QGridLayout(m_addressPanel);
-    auto* addressLabel = new QLabel(uiText(878), m_addressPanel);
+    auto* addressLabel = new QLabel(uiText(TextId::IpBaseAddress), m_addressPanel);
     addressLabel->setObjectName(QStringLiteral("L_ipaddress_878"));
     m_address = new AddressFields(QStringLiteral("E_ip"), m_addressPanel);
     addressLayout->addWidget(addressLabel, 0, 0);
@@ -116,10 +117,10 @@ void IpConfigDialog::build()
     m_maskPanel = new QWidget(this);
     m_maskPanel->setObjectName(QStringLiteral("P_mask"));
     auto* maskLayout = new QGridLayout(m_maskPanel);
-    auto* maskLabel = new QLabel(uiText(879), m_maskPanel);
+    auto* maskLabel = new QLabel(uiText(TextId::SubnetMask), m_maskPanel);
     maskLabel->setObjectName(QStringLiteral("L_subnet_879"));
     m_mask = new AddressFields(QStringLiteral("E_mask"), m_maskPanel);
-    auto* gatewayLabel = new QLabel(uiText(880), m_maskPanel);
+    auto* gatewayLabel = new QLabel(uiText(TextId::DefaultGateway), m_maskPanel);
     gatewayLabel->setObjectName(QStringLiteral("L_gateway_880"));
     m_gateway = new AddressFields(QStringLiteral("E_gateway"), m_maskPanel);
     maskLayout->addWidget(maskLabel, 0, 0);
@@ -131,7 +132,7 @@ void IpConfigDialog::build()
     m_wanPanel = new QWidget(this);
     m_wanPanel->setObjectName(QStringLiteral("P_wan"));
     auto* wanLayout = new QGridLayout(m_wanPanel);
-    m_static = new QRadioButton(uiText(1010), m_wanPanel);
+    m_static = new QRadioButton(uiText(TextId::StaticIp), m_wanPanel);
     m_static->setObjectName(QStringLiteral("RB_static_1010"));
     m_wan = new AddressFields(QStringLiteral("E_wan"), m_wanPanel);
     m_dns = new QRadioButton(QStringLiteral("DNS"), m_wanPanel);

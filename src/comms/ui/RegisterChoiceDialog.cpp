@@ -3,6 +3,7 @@
 #include "base/CurrentApplication.h"
 #include "base/SettingsRecord.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/WindowPlacement.h"
 #include "store/ApplicationConfig.h"
@@ -70,7 +71,7 @@ RegisterChoiceDialog::RegisterChoiceDialog(int commandId, SettingsRecord& settin
         frame->setObjectName(QStringLiteral("CB_mcno"));
         box = frame;
     } else {
-        auto* group = new QGroupBox(uiText(435), this);
+        auto* group = new QGroupBox(uiText(TextId::RegisterNumber), this);
         group->setObjectName(QStringLiteral("RB_mcno_435"));
         box = group;
     }
@@ -95,10 +96,10 @@ RegisterChoiceDialog::RegisterChoiceDialog(int commandId, SettingsRecord& settin
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* ok = new QPushButton(uiText(52), this);
+    auto* ok = new QPushButton(uiText(TextId::Ok), this);
     ok->setObjectName(QStringLiteral("B_ok_52"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(uiText(53), this);
+    auto* cancel = new QPushButton(uiText(TextId::Cancel), this);
     cancel->setObjectName(QStringLiteral("B_cancel_53"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

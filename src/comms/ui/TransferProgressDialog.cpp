@@ -1,6 +1,7 @@
 #include "comms/ui/TransferProgressDialog.h"
 
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "base/ui/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -34,7 +35,7 @@ TransferProgressDialog::TransferProgressDialog(JobKind kind, QWidget* parent) : 
     // No border icons: a title bar without close, minimise or maximise buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     const QString title = JobKinds::title(kind);
-    setWindowTitle(title.isEmpty() ? uiCaption(19) : title);
+    setWindowTitle(title.isEmpty() ? uiCaption(TextId::Communication) : title);
 
     m_registerLabel = label(this, "L_register_435", lineHeading(435));
     m_register = label(this, "L_mcno");
@@ -54,7 +55,7 @@ TransferProgressDialog::TransferProgressDialog(JobKind kind, QWidget* parent) : 
     m_percent->setMinimumWidth(40);
     m_percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_extra = label(this, "L_repfile");
-    m_abortButton = new QPushButton(uiCaption(138), this);
+    m_abortButton = new QPushButton(uiCaption(TextId::Abort), this);
     m_abortButton->setObjectName(QStringLiteral("B_abort_138"));
 
     auto* grid = new QGridLayout;

@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/WindowPlacement.h"
 #include "store/ApplicationConfig.h"
@@ -65,9 +66,9 @@ QStringList numbers(int maximum)
 
 GeneralOptionsDialog::GeneralOptionsDialog(ApplicationConfig& config, QWidget* parent) : QDialog(parent), m_config(config)
 {
-    setWindowTitle(uiCaption(364));
+    setWindowTitle(uiCaption(TextId::GeneralOptions));
     auto* form = new QFormLayout;
-    const QString off = uiText(370);
+    const QString off = uiText(TextId::NotActive);
     const QStringList graphic = {off, "120 x 90", "240 x 90", "288 x 216", "576 x 216", "432 x 216", "576 x 90", "384 x 90"};
     const QStringList screen = {off, "128 x 64", "192 x 32", "192 x 64", "320 x 240"};
     addCombo("CB_logo1", 365, graphic, qMin<int>(config.graphicLogo(), 7), form);
@@ -184,7 +185,7 @@ void GeneralOptionsDialog::accept()
 
 void GeneralOptionsDialog::reject()
 {
-    if (!Prompter::current().askYesNo(uiCaption(53), uiText(200), Prompter::Answer::No))
+    if (!Prompter::current().askYesNo(uiCaption(TextId::Cancel), uiText(TextId::DiscardChanges), Prompter::Answer::No))
         return;
     m_closing = true;
     WindowPlacement::store(this, WindowId);

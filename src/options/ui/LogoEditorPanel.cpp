@@ -4,6 +4,7 @@
 #include "options/PictureOperations.h"
 #include "options/ui/PictureFileDialogs.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -27,13 +28,6 @@ namespace tillwise::options {
 
 namespace {
 
-/// A UI text, or the built-in English when the table has none.
-QString textOr(int id, const char* english)
-{
-    const QString text = uiText(id);
-    return text.isEmpty() ? QString::fromLatin1(english) : text;
-}
-
 QImage readStoredLogo(const QString& path)
 {
     if (!QFileInfo::exists(path))
@@ -56,22 +50,22 @@ LogoEditorPanel::LogoEditorPanel(const LogoKinds::Kind& kind, QSize maximum, con
     m_image->setAlignment(Qt::AlignCenter);
     m_image->setFrameShape(QFrame::Box);
 
-    auto* load = new QPushButton(uiText(372), this);
+    auto* load = new QPushButton(uiText(TextId::LoadNewLogo), this);
     load->setObjectName(QStringLiteral("B_logo_372"));
-    load->setVisible(!uiText(372).isEmpty());
+    load->setVisible(!uiText(TextId::LoadNewLogo).isEmpty());
     connect(load, &QPushButton::clicked, this, &LogoEditorPanel::loadNewLogo);
-    auto* save = new QPushButton(uiText(1495), this);
+    auto* save = new QPushButton(uiText(TextId::SaveLogo), this);
     save->setObjectName(QStringLiteral("B_Logo_Save"));
-    save->setVisible(!uiText(1495).isEmpty());
+    save->setVisible(!uiText(TextId::SaveLogo).isEmpty());
     connect(save, &QPushButton::clicked, this, &LogoEditorPanel::saveLogo);
 
     // Logo size.
-    auto* sizeBox = new QGroupBox(textOr(1422, "Logo Size"), this);
+    auto* sizeBox = new QGroupBox(uiTextOr(TextId::LogoSize, "Logo Size"), this);
     sizeBox->setObjectName(QStringLiteral("GroupBoxLogoSize"));
-    m_pixel = new QRadioButton(textOr(1424, "Pixel"), sizeBox);
+    m_pixel = new QRadioButton(uiTextOr(TextId::Pixel, "Pixel"), sizeBox);
     m_pixel->setObjectName(QStringLiteral("RadioButtonPixel"));
     m_pixel->setChecked(true);
-    m_printer = new QRadioButton(textOr(1427, "Printertype"), sizeBox);
+    m_printer = new QRadioButton(uiTextOr(TextId::PrinterType, "Printertype"), sizeBox);
     m_printer->setObjectName(QStringLiteral("RadioButtonPrinter"));
     m_printerList = new QComboBox(sizeBox);
     m_printerList->setObjectName(QStringLiteral("ComboBoxPrinterType"));
@@ -86,11 +80,11 @@ LogoEditorPanel::LogoEditorPanel(const LogoKinds::Kind& kind, QSize maximum, con
     const QSize boxes = stored.isNull() ? maximum : stored.size();
     m_width->setText(QString::number(boxes.width()));
     m_height->setText(QString::number(boxes.height()));
-    auto* widthLabel = new QLabel(textOr(1425, "Width:"), sizeBox);
+    auto* widthLabel = new QLabel(uiTextOr(TextId::Width, "Width:"), sizeBox);
     widthLabel->setObjectName(QStringLiteral("LabelLogoWidth"));
-    auto* heightLabel = new QLabel(textOr(1426, "Height:"), sizeBox);
+    auto* heightLabel = new QLabel(uiTextOr(TextId::Height, "Height:"), sizeBox);
     heightLabel->setObjectName(QStringLiteral("LabelLogoHeigth"));
-    auto* maxLabel = new QLabel(textOr(1431, "Max Values"), sizeBox);
+    auto* maxLabel = new QLabel(uiTextOr(TextId::MaxValues, "Max Values"), sizeBox);
     maxLabel->setObjectName(QStringLiteral("LabelMaxValues"));
     auto* maxWidth = new QLabel(QString::number(maximum.width()) + QStringLiteral(" px"), sizeBox);
     maxWidth->setObjectName(QStringLiteral("LabelMaxWidth"));
@@ -113,13 +107,13 @@ LogoEditorPanel::LogoEditorPanel(const LogoKinds::Kind& kind, QSize maximum, con
     connect(m_printerList, &QComboBox::activated, this, &LogoEditorPanel::printerChosen);
 
     // Conversion.
-    m_convert = new QGroupBox(textOr(1423, "Convertfunction"), this);
+    m_convert = new QGroupBox(uiTextOr(TextId::ConvertFunction, "Convertfunction"), this);
     m_convert->setObjectName(QStringLiteral("GroupBoxConvert"));
     m_convert->setEnabled(false);
-    m_monochrome = new QRadioButton(textOr(1428, "Monochrome"), m_convert);
+    m_monochrome = new QRadioButton(uiTextOr(TextId::Monochrome, "Monochrome"), m_convert);
     m_monochrome->setObjectName(QStringLiteral("RadioButtonMonochrom"));
     m_monochrome->setChecked(true);
-    m_dithering = new QRadioButton(textOr(1429, "Dithering"), m_convert);
+    m_dithering = new QRadioButton(uiTextOr(TextId::Dithering, "Dithering"), m_convert);
     m_dithering->setObjectName(QStringLiteral("RadioButtonDithering"));
     m_threshold = new QSlider(Qt::Horizontal, m_convert);
     m_threshold->setObjectName(QStringLiteral("TrackBarThreshold"));
@@ -127,7 +121,7 @@ LogoEditorPanel::LogoEditorPanel(const LogoKinds::Kind& kind, QSize maximum, con
     m_threshold->setValue(125);
     m_thresholdLabel = new QLabel(QStringLiteral("125"), m_convert);
     m_thresholdLabel->setObjectName(QStringLiteral("LabelThreshold"));
-    m_recalc = new QPushButton(textOr(1430, "Recalc"), m_convert);
+    m_recalc = new QPushButton(uiTextOr(TextId::Recalc, "Recalc"), m_convert);
     m_recalc->setObjectName(QStringLiteral("ButtonRecalc"));
     m_recalc->setEnabled(false);
     auto* convertLayout = new QGridLayout(m_convert);
@@ -286,7 +280,7 @@ bool LogoEditorPanel::writeLogo()
         return true;
     QFile::remove(m_logoPath);
     if (!PictureOperations::writeBitmap(m_work->shownMono(), m_logoPath)) {
-        Prompter::current().fileError(uiCaption(202), m_logoPath);
+        Prompter::current().fileError(uiCaption(TextId::FileWriteError), m_logoPath);
         return false;
     }
     return true;

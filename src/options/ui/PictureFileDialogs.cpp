@@ -3,6 +3,7 @@
 #include "base/Prompter.h"
 #include "options/PictureOperations.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -41,7 +42,7 @@ bool openPicture(QWidget* parent, QImage& picture)
         return false;
     const Status status = PictureOperations::openPictureFile(path, picture);
     if (!status && !status.error().text.isEmpty())
-        Prompter::current().message(uiCaption(203), status.error().text, Prompter::Icon::Error);
+        Prompter::current().message(uiCaption(TextId::FileReadError), status.error().text, Prompter::Icon::Error);
     return status.ok();
 }
 
@@ -52,10 +53,10 @@ bool savePicture(QWidget* parent, const QImage& picture, const QString& defaultN
         return false;
     const QString path = PictureOperations::bitmapFileName(chosen);
     if (QFileInfo::exists(path)
-        && !Prompter::current().askYesNo(uiCaption(205), uiText(204), Prompter::Answer::No))
+        && !Prompter::current().askYesNo(uiCaption(TextId::FileError), uiText(TextId::FileExistsOverwrite), Prompter::Answer::No))
         return false;
     if (!PictureOperations::writeBitmap(picture, path)) {
-        Prompter::current().fileError(uiCaption(202), path);
+        Prompter::current().fileError(uiCaption(TextId::FileWriteError), path);
         return false;
     }
     return true;

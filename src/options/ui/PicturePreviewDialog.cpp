@@ -3,6 +3,7 @@
 #include "options/PictureOperations.h"
 #include "options/ui/PictureFileDialogs.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "base/ui/WindowPlacement.h"
 
 #include <QAbstractButton>
@@ -60,14 +61,14 @@ void applyCustomColours(const QString& text)
 
 PicturePreviewDialog::PicturePreviewDialog(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(uiCaption(1586));
+    setWindowTitle(uiCaption(TextId::PicturePreview));
     // The two colour rows: label, swatch, values, colour dialog, picker.
     m_backgroundSwatch = swatch(this, "Image_PreviewBackgroundColor");
     m_backgroundValues = new QLabel(this);
     auto* backgroundButton = button(this, "Button_BackgroundColor", QStringLiteral("..."));
     m_pickBackground = button(this, "Button_ColorPickBG", QStringLiteral("+"));
     m_pickBackground->setCheckable(true);
-    m_changeBox = new QCheckBox(uiText(1588), this);
+    m_changeBox = new QCheckBox(uiText(TextId::ChangeColor), this);
     m_changeBox->setObjectName(QStringLiteral("CheckBox_EnableChangeColor"));
     m_changeRow = new QWidget(this);
     m_changeSwatch = swatch(m_changeRow, "Image_PreviewChangeColor");
@@ -85,7 +86,7 @@ PicturePreviewDialog::PicturePreviewDialog(QWidget* parent) : QDialog(parent)
     for (QPushButton* small : {backgroundButton, m_pickBackground, changeButton, m_pickChange})
         small->setFixedWidth(36);
     auto* colours = new QGridLayout;
-    colours->addWidget(new QLabel(uiText(1587), this), 0, 0);
+    colours->addWidget(new QLabel(uiText(TextId::BackgroundColor), this), 0, 0);
     auto* backgroundRow = new QHBoxLayout;
     backgroundRow->addWidget(m_backgroundSwatch);
     backgroundRow->addWidget(m_backgroundValues, 1);
@@ -108,11 +109,11 @@ PicturePreviewDialog::PicturePreviewDialog(QWidget* parent) : QDialog(parent)
     m_heightValue = new QLabel(this);
     m_heightValue->setObjectName(QStringLiteral("Label_PicHeightValue"));
     auto* sizeGrid = new QGridLayout;
-    sizeGrid->addWidget(new QLabel(uiText(1589), this), 0, 0, 1, 2);
+    sizeGrid->addWidget(new QLabel(uiText(TextId::Preview), this), 0, 0, 1, 2);
     sizeGrid->addWidget(m_preview, 1, 0, 1, 2);
-    sizeGrid->addWidget(new QLabel(uiText(1593), this), 2, 0);
+    sizeGrid->addWidget(new QLabel(uiText(TextId::WidthPx), this), 2, 0);
     sizeGrid->addWidget(m_widthValue, 2, 1);
-    sizeGrid->addWidget(new QLabel(uiText(1594), this), 3, 0);
+    sizeGrid->addWidget(new QLabel(uiText(TextId::HeightPx), this), 3, 0);
     sizeGrid->addWidget(m_heightValue, 3, 1);
 
     // Picker row, shown in pick mode only.
@@ -121,15 +122,15 @@ PicturePreviewDialog::PicturePreviewDialog(QWidget* parent) : QDialog(parent)
     m_pickerValues = new QLabel(m_pickerRow);
     auto* pickerLayout = new QHBoxLayout(m_pickerRow);
     pickerLayout->setContentsMargins(0, 0, 0, 0);
-    pickerLayout->addWidget(new QLabel(uiText(1590), m_pickerRow));
+    pickerLayout->addWidget(new QLabel(uiText(TextId::ColorPicker), m_pickerRow));
     pickerLayout->addWidget(m_pickerSwatch);
     pickerLayout->addWidget(m_pickerValues);
     m_pickerRow->hide();
 
-    auto* load = button(this, "Button_LoadImage", uiText(1591));
-    auto* save = button(this, "Button_SaveImage", uiText(1592));
-    auto* ok = button(this, "B_ok_52", uiText(52));
-    auto* cancel = button(this, "B_cancel_53", uiText(53));
+    auto* load = button(this, "Button_LoadImage", uiText(TextId::LoadImage));
+    auto* save = button(this, "Button_SaveImage", uiText(TextId::SaveImage));
+    auto* ok = button(this, "B_ok_52", uiText(TextId::Ok));
+    auto* cancel = button(this, "B_cancel_53", uiText(TextId::Cancel));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(load);
     buttons->addWidget(save);

@@ -5,6 +5,7 @@
 #include "options/ui/LogoEditorPanel.h"
 #include "base/CurrentApplication.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/WindowPlacement.h"
 #include "store/ApplicationStore.h"
@@ -61,9 +62,9 @@ void TableEditorDialog::buildGrid()
     const auto rows = m_table->rows(config);
     m_grid->setColumnCount(levels ? 3 : 2);
     m_grid->setRowCount(int(rows.size()));
-    QStringList titles = {QStringLiteral("#"), m_mode == ZoneTable::Tare ? QString() : uiText(371)};
+    QStringList titles = {QStringLiteral("#"), m_mode == ZoneTable::Tare ? QString() : uiText(TextId::ZoneEnd)};
     if (levels)
-        titles << uiText(357);
+        titles << uiText(TextId::LevelNumber);
     m_grid->setHorizontalHeaderLabels(titles);
     m_grid->verticalHeader()->hide();
     for (int row = 0; row < rows.size(); ++row) {
@@ -127,7 +128,7 @@ void TableEditorDialog::accept()
 
 bool TableEditorDialog::confirmDiscard()
 {
-    return !changed() || Prompter::current().askYesNo(uiCaption(53), uiText(200), Prompter::Answer::No);
+    return !changed() || Prompter::current().askYesNo(uiCaption(TextId::Cancel), uiText(TextId::DiscardChanges), Prompter::Answer::No);
 }
 
 void TableEditorDialog::reject()

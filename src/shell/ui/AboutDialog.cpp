@@ -2,6 +2,7 @@
 
 #include "base/ProgramPaths.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "base/VersionInfo.h"
 #include "base/ui/WindowPlacement.h"
 
@@ -19,23 +20,23 @@ namespace tillwise::shell {
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TAboutBox_62"));
-    setWindowTitle(uiCaption(62));
+    setWindowTitle(uiCaption(TextId::AboutTillwise));
     const QString icon = ProgramPaths::withExtension(QStringLiteral(".ICO"));
     if (QFileInfo::exists(icon))
         setWindowIcon(QIcon(icon));
 
-    auto* name = new QLabel(uiCaption(0), this);
+    auto* name = new QLabel(uiCaption(TextId::ProgramTitle), this);
     name->setObjectName(QStringLiteral("L_name_0"));
     QFont bold = name->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
     name->setFont(bold);
-    auto* rights = new QLabel(uiText(58), this);
+    auto* rights = new QLabel(uiText(TextId::AboutDescription), this);
     rights->setObjectName(QStringLiteral("L_copyr_58"));
     rights->setWordWrap(true);
     auto* version = new QLabel(versionLine(), this);
     version->setObjectName(QStringLiteral("L_version"));
-    auto* ok = new QPushButton(uiCaption(52).isEmpty() ? QStringLiteral("OK") : uiCaption(52), this);
+    auto* ok = new QPushButton(uiCaptionOr(TextId::Ok, "OK"), this);
     ok->setObjectName(QStringLiteral("B_ok_52"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -54,7 +55,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
 
 QString AboutDialog::versionLine()
 {
-    return uiText(57) + QLatin1Char(' ') + VersionInfo::productVersion() + QStringLiteral(" Build: ")
+    return uiText(TextId::Version) + QLatin1Char(' ') + VersionInfo::productVersion() + QStringLiteral(" Build: ")
         + VersionInfo::build() + QLatin1Char('\n') + QStringLiteral("(Korva Version: 180209)");
 }
 

@@ -2,6 +2,7 @@
 
 #include "shell/CrInfoLayout.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -11,12 +12,6 @@ using namespace tillwise::base;
 namespace tillwise::shell {
 
 namespace {
-QString textOr(int id, const char* english)
-{
-    const QString text = uiText(id);
-    return text.isEmpty() ? QString::fromLatin1(english) : text;
-}
-
 int textWidth(const QLabel* label) { return label->fontMetrics().horizontalAdvance(label->text()); }
 }  // namespace
 
@@ -36,9 +31,9 @@ void CrInfoPanel::showInfo(const QString& firmware, const QString& serial, bool 
     QLabel* updateLabel = child("Label_Update");
     QLabel* warning = child("Image_UpdateWarning");
 
-    firmwareCaption->setText(textOr(1465, "CR-Firmware-Version:"));
-    serialCaptionLabel->setText(textOr(1466, "CR Serial Number:"));
-    updateLabel->setText(textOr(1617, "Update available"));
+    firmwareCaption->setText(uiTextOr(TextId::RegisterFirmwareVersion, "CR-Firmware-Version:"));
+    serialCaptionLabel->setText(uiTextOr(TextId::RegisterSerialNumber, "CR Serial Number:"));
+    updateLabel->setText(uiTextOr(TextId::UpdateAvailable, "Update available"));
     firmwareValue->setText(firmware);
     serialValue->setText(serial);
 

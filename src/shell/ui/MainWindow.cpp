@@ -1,6 +1,7 @@
 #include "shell/ui/MainWindow.h"
 
 #include "base/ProgramPaths.h"
+#include "base/Errors.h"
 #include "base/Prompter.h"
 #include "shell/ApplicationSession.h"
 #include "shell/CommandLine.h"
@@ -13,6 +14,7 @@
 #include "base/ProgramPreferences.h"
 #include "shell/TitleText.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "base/VersionInfo.h"
 #include "shell/ui/MainMenuActions.h"
 #include "shell/ui/AboutDialog.h"
@@ -255,7 +257,7 @@ bool MainWindow::startUp(const QStringList& parameters)
     shell.dialConnected = false;
 
     loadDefaultApplication();
-    m_panels[2]->setText(uiText(57) + QLatin1Char(' ') + VersionInfo::fileVersion());
+    m_panels[2]->setText(uiText(TextId::Version) + QLatin1Char(' ') + VersionInfo::fileVersion());
     mainMenuRefresh();
     m_canvas->update();
     return true;
@@ -278,7 +280,7 @@ void MainWindow::runCommandLine(const QStringList& parameters)
     case CommandLine::Kind::FiscalVersion:
         SettingsRecord::current().setFiscalModuleVersion(request.fiscalVersion);
         SettingsRecord::current().save(QString());
-        Prompter::current().message(uiCaption(0), QStringLiteral("FM Version Changed to: ") + request.digits);
+        Prompter::current().message(uiCaption(TextId::ProgramTitle), QStringLiteral("FM Version Changed to: ") + request.digits);
         break;
     case CommandLine::Kind::OpenFile:
         if (QFileInfo(request.path).isFile())
@@ -301,7 +303,7 @@ void MainWindow::loadDefaultApplication()
 void MainWindow::applyMenuTexts()
 {
     ShellState& shell = ShellState::instance();
-    const TitleText title = TitleText::fromText(uiText(0));
+    const TitleText title = TitleText::fromText(uiText(TextId::ProgramTitle));
     shell.protocolVariant = title.protocolVariant;
     m_protocolLabel->setText(title.protocolLabel);
     setWindowTitle(title.title);
@@ -393,7 +395,7 @@ QString MainWindow::saveDialog(const QString& title, const QString& filter, int 
     if (path.isEmpty())
         return {};
     path = DialogFilter::withExtension(path, DialogFilter::getExtention(filter, index));
-    if (QFileInfo::exists(path) && !Prompter::current().askYesNo(uiCaption(205), uiText(204), Prompter::Answer::No))
+    if (QFileInfo::exists(path) && !Prompter::current().askYesNo(uiCaption(TextId::FileError), uiText(TextId::FileExistsOverwrite), Prompter::Answer::No))
         return {};
     return path;
 }
@@ -402,9 +404,9 @@ void MainWindow::loadFromDisk()
 {
     m_crPanel->hide();
     const QString initial = m_recent.isEmpty() ? QString() : QFileInfo(m_recent.entry(0)).absolutePath();
-    QString label = uiText(51).section(QLatin1Char('('), 0, 0).trimmed();
+    QString label = uiText(TextId::ApplicationFileFilter).section(QLatin1Char('('), 0, 0).trimmed();
     const QString filter = label + QStringLiteral(" (*.vap *.vcc *.VAP *.VCC)");
-    const QString title = uiCaption(158);
+    const QString title = uiCaption(TextId::OpenApplication);
     QString path;
     if (m_chooseFile) {
         path = m_chooseFile(title, initial, filter);
@@ -571,8 +573,11 @@ bool MainWindow::startUpLanguage()
     LanguageFiles& languages = LanguageFiles::instance();
     // A fresh program folder has no language file of its own yet: it gets the table in
     // memory (the built-in one at start-up), as an installation would have put it there.
-    if (!QFileInfo::exists(LanguageFiles::ownLanguageFile()))
-        languages.save();
+    if (!QFileInfo::exists(LanguageFiles::ownLanguageFile())) {
+        const Status saved = languages.save();
+        if (!saved.ok())
+            showFileError(Prompter::current(), saved.error());
+    }
     return languages.loadStartupLanguage();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/ui/StoreCommands.h"
 
+#include "base/Errors.h"
 #include "base/Prompter.h"
 #include "store/ContainerArchive.h"
 #include "store/ui/DefaultApplicationDialog.h"
@@ -14,6 +15,7 @@
 #include "shell/ShellState.h"
 #include "base/ProgramPreferences.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "shell/ui/MainWindow.h"
 #include "store/ApplicationFileSet.h"
 #include "store/ApplicationStore.h"
@@ -37,15 +39,11 @@ using namespace tillwise::options;
 namespace tillwise::shell {
 
 namespace {
-QString containerTitle()
-{
-    const QString title = uiCaption(1520);
-    return title.isEmpty() ? QStringLiteral("Varenta Config Container") : title;
-}
+QString containerTitle() { return uiCaptionOr(TextId::VarentaConfigContainer, "Varenta Config Container"); }
 
 QString applicationFilter()
 {
-    const QString label = uiText(51).section(QLatin1Char('('), 0, 0).trimmed();
+    const QString label = uiText(TextId::ApplicationFileFilter).section(QLatin1Char('('), 0, 0).trimmed();
     return label + QStringLiteral(" (*.vap *.vcc *.VAP *.VCC)");
 }
 
@@ -88,10 +86,10 @@ struct Context {
             GeneralOptionsDialog dialog(store->config(), window);
             dialog.exec();
         };
-        services.chooseApplicationFile = [this] { return openFile(uiCaption(433), applicationFilter()); };
+        services.chooseApplicationFile = [this] { return openFile(uiCaption(TextId::LoadConfiguration), applicationFilter()); };
         services.chooseRomFile = [this] {
-            QString path = dialogs.saveFile(uiCaption(136), QFileInfo(CurrentApplication::path()).completeBaseName(),
-                                            uiText(135) + QStringLiteral(";;*.vrc"));
+            QString path = dialogs.saveFile(uiCaption(TextId::CreateRomConfig), QFileInfo(CurrentApplication::path()).completeBaseName(),
+                                            uiText(TextId::RomConfigFileFilter) + QStringLiteral(";;*.vrc"));
             if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
                 path += QStringLiteral(".vrc");
             return path;
@@ -110,11 +108,11 @@ void commandNew(Context& c)
     ApplicationConfigDialog form(*c.store, c.configServices(), c.window);
     if (form.exec() != QDialog::Accepted)
         return;
-    const QString target = StoreCommands::chooseContainer(c.dialogs, uiText(50));
+    const QString target = StoreCommands::chooseContainer(c.dialogs, uiText(TextId::DefaultApplicationFile));
     if (target.isEmpty())
         return;
     if (QFileInfo::exists(target)) {
-        if (!Prompter::current().askYesNo(uiCaption(205), uiText(204), Prompter::Answer::No))
+        if (!Prompter::current().askYesNo(uiCaption(TextId::FileError), uiText(TextId::FileExistsOverwrite), Prompter::Answer::No))
             return;
         QFile::remove(target);
         QFile::remove(ContainerArchive::lockPath(target));
@@ -126,13 +124,13 @@ void commandNew(Context& c)
 void commandCopy(Context& c)
 {
     c.window->crInfoPanel()->hide();
-    const QString source = c.openFile(uiCaption(158), applicationFilter());
+    const QString source = c.openFile(uiCaption(TextId::OpenApplication), applicationFilter());
     if (source.isEmpty())
         return;
-    const QString target = StoreCommands::chooseContainer(c.dialogs, uiText(50));
+    const QString target = StoreCommands::chooseContainer(c.dialogs, uiText(TextId::DefaultApplicationFile));
     if (target.isEmpty())
         return;
-    const bool clearPlu = Prompter::current().askYesNo(uiCaption(3), uiText(432), Prompter::Answer::No);
+    const bool clearPlu = Prompter::current().askYesNo(uiCaption(TextId::Copy), uiText(TextId::ClearPluFile), Prompter::Answer::No);
     if (c.store->copyApplication(source, target, clearPlu) && !c.window->passwordCheck(1))
         c.store->closeApplication();
     c.refresh();
@@ -141,7 +139,7 @@ void commandCopy(Context& c)
 void commandDeleteApplication(Context& c)
 {
     c.window->crInfoPanel()->hide();
-    const QString path = c.openFile(uiCaption(23), applicationFilter());
+    const QString path = c.openFile(uiCaption(TextId::Application), applicationFilter());
     if (path.isEmpty())
         return;
     c.store->deleteApplication(path);
@@ -157,7 +155,7 @@ void commandSaveAsVcc(Context& c)
         return;
     c.store->save(false);
     if (!c.store->containers().pack(target, CurrentApplication::path()))
-        Prompter::current().message(uiCaption(1510), uiText(1521), Prompter::Icon::Error);
+        Prompter::current().message(uiCaption(TextId::VccError), uiText(TextId::ContainerNotSaved), Prompter::Icon::Error);
 }
 
 void commandRestoreBackup(Context& c)
@@ -174,15 +172,18 @@ void commandConfig(Context& c)
     ApplicationConfigDialog form(*c.store, c.configServices(), c.window);
     if (form.exec() == QDialog::Accepted && ApplicationStore::isOpen()) {
         ShellState::instance().configurationResult = form.storeManagementToggled();
-        if (c.store->save(false))
-            c.store->checkFileSet(ApplicationStore::CheckMode::Check);
+        if (c.store->save(false)) {
+            const Status checked = c.store->checkFileSet(ApplicationStore::CheckMode::Check);
+            if (!checked.ok())
+                showFileError(Prompter::current(), checked.error());
+        }
     }
     c.refresh();
 }
 
 void commandCreateFilez(Context& c)
 {
-    const QString path = c.openFile(uiCaption(158), applicationFilter());
+    const QString path = c.openFile(uiCaption(TextId::OpenApplication), applicationFilter());
     if (path.isEmpty())
         return;
     c.window->openApplication(path);
@@ -262,13 +263,19 @@ void StoreCommands::install(MainWindow& window, ApplicationStore& store, Dialogs
     commands.set(QStringLiteral("M_restoreBackup_1316"), [context] { commandRestoreBackup(*context); });
     commands.set(QStringLiteral("M_config_9"), [context] { commandConfig(*context); });
     commands.set(QStringLiteral("M_AnalyzeProgram"), [context] {
-        if (ApplicationStore::isOpen())
-            StoreAnalysis::analyzeProgram(context->store->config(), CurrentApplication::path());
+        if (!ApplicationStore::isOpen())
+            return;
+        const Status analyzed = StoreAnalysis::analyzeProgram(context->store->config(), CurrentApplication::path());
+        if (!analyzed.ok())
+            showError(Prompter::current(), analyzed.error());
     });
     commands.set(QStringLiteral("M_AnalyzeBackup"), [context] {
-        const QString path = context->openFile(uiCaption(741), uiText(740) + QStringLiteral(";;*.vbu"));
-        if (!path.isEmpty())
-            StoreAnalysis::analyzeBackup(path);
+        const QString path = context->openFile(uiCaption(TextId::MemoryBackup), uiText(TextId::BackupFileFilter) + QStringLiteral(";;*.vbu"));
+        if (path.isEmpty())
+            return;
+        const Status analyzed = StoreAnalysis::analyzeBackup(path);
+        if (!analyzed.ok())
+            showError(Prompter::current(), analyzed.error());
     });
     commands.set(QStringLiteral("M_CreateFilez"), [context] { commandCreateFilez(*context); });
 }

@@ -1,5 +1,6 @@
 #include "shell/ui/TransferCommands.h"
 
+#include "base/Errors.h"
 #include "base/ProgramPaths.h"
 #include "base/Prompter.h"
 #include "comms/RegisterInformation.h"
@@ -17,6 +18,7 @@
 #include "shell/ShellState.h"
 #include "base/ProgramPreferences.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "shell/ui/CrInfoPanel.h"
 #include "shell/ui/MainWindow.h"
 #include "store/ApplicationStore.h"
@@ -112,9 +114,9 @@ struct Context {
 
     void showTooOld()
     {
-        const QString before = uiText(1476);
+        const QString before = uiText(TextId::FirmwareBefore);
         const QString firmware = before.isEmpty() ? QStringLiteral("before xx100820") : before + QStringLiteral(" xx100820");
-        const QString inactive = uiText(370);
+        const QString inactive = uiText(TextId::NotActive);
         panel().showInfo(firmware, inactive.isEmpty() ? QStringLiteral("not active") : inactive, false, false);
         window->layoutPanels();
     }
@@ -170,7 +172,7 @@ struct Context {
 /// The filter of the backup file dialogs: text 740 "Varenta Backup File (*.vbu)".
 QString backupFilter()
 {
-    QString text = uiText(740);
+    QString text = uiText(TextId::BackupFileFilter);
     if (text.isEmpty())
         text = QStringLiteral("Varenta Backup File (*.vbu)");
     return text + QStringLiteral(";;*.vbu");
@@ -194,14 +196,14 @@ void installProgram(Context& c)
 {
     const ApplicationConfig& config = c.store->config();
     if (CurrentApplication::isOpen() && config.configFlag(ApplicationConfig::VbcActivated) && config.dealerId() == 0) {
-        QString text = uiText(1643);
+        QString text = uiText(TextId::FirstSetPasswordForVbc);
         if (text.isEmpty())
-            text = uiText(867);
-        Prompter::current().message(withoutAmpersand(22), text, Prompter::Icon::Warning);
+            text = uiText(TextId::WrongPassword);
+        Prompter::current().message(withoutAmpersand(TextId::InstallProgram), text, Prompter::Icon::Warning);
         return;
     }
-    const QString question = QStringLiteral("All report data will delete on the CR.") + QStringLiteral("\n\n") + uiText(218);
-    if (Prompter::current().show({withoutAmpersand(22), question, Prompter::Icon::Warning, Prompter::Buttons::OkCancel,
+    const QString question = QStringLiteral("All report data will delete on the CR.") + QStringLiteral("\n\n") + uiText(TextId::AreYouSure);
+    if (Prompter::current().show({withoutAmpersand(TextId::InstallProgram), question, Prompter::Icon::Warning, Prompter::Buttons::OkCancel,
                                   Prompter::Answer::Ok}) != Prompter::Answer::Ok)
         return;
     if (!c.preamble().run({22, false, false, {}}))
@@ -221,32 +223,32 @@ void memoryJob(Context& c, JobKind kind)
     bool headerRead = false;
     auto chooseFile = [&] {
         if (backup) {
-            path = c.saveFile(withoutAmpersand(738), QString(), backupFilter());
+            path = c.saveFile(withoutAmpersand(TextId::BackupRegisterMemory), QString(), backupFilter());
             if (path.isEmpty())
                 return false;
             if (QFileInfo(path).suffix().isEmpty())
                 path += QStringLiteral(".vbu");
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                Prompter::current().fileError(uiCaption(201), path);
+                Prompter::current().fileError(uiCaption(TextId::FileCreateError), path);
                 return false;
             }
             if (file.write(MemoryBackupFile::magic()) != MemoryBackupFile::magic().size()) {
-                Prompter::current().fileError(uiCaption(202), path);
+                Prompter::current().fileError(uiCaption(TextId::FileWriteError), path);
                 return false;
             }
             return true;
         }
-        path = c.openFile(withoutAmpersand(739), backupFilter());
+        path = c.openFile(withoutAmpersand(TextId::RestoreRegisterMemory), backupFilter());
         if (path.isEmpty())
             return false;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            Prompter::current().fileError(uiCaption(203), path);
+            Prompter::current().fileError(uiCaption(TextId::FileReadError), path);
             return false;
         }
         if (file.read(MemoryBackupFile::magic().size()) != MemoryBackupFile::magic()) {
-            Prompter::current().fileError(uiCaption(742), path);
+            Prompter::current().fileError(uiCaption(TextId::InvalidBackupFile), path);
             return false;
         }
         headerRead = true;
@@ -291,9 +293,8 @@ void loadFromRegister(Context& c)
     }
     CurrentApplication::setPath(previous);
 
-    QString target = c.saveFile(withoutAmpersand(1520).isEmpty() ? QStringLiteral("Varenta Config Container")
-                                                                  : withoutAmpersand(1520),
-                                uiText(50), QStringLiteral("Varenta Config Container (*.vcc)"));
+    QString target = c.saveFile(uiCaptionOr(TextId::VarentaConfigContainer, "Varenta Config Container"),
+                                uiText(TextId::DefaultApplicationFile), QStringLiteral("Varenta Config Container (*.vcc)"));
     if (target.isEmpty())
         return;
     if (QFileInfo(target).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) != 0)
@@ -309,7 +310,11 @@ void loadFromRegister(Context& c)
     c.store->save(true);
     c.store->closeContainer();
     const bool existed = QFileInfo::exists(target);
-    const auto outcome = RegisterLoadTarget::prepare(*c.store, target, ContainerOverwriteDialog::chooser(c.window));
+    const Result<RegisterLoadTarget::Outcome> prepared =
+        RegisterLoadTarget::prepare(*c.store, target, ContainerOverwriteDialog::chooser(c.window));
+    if (!prepared.ok())
+        showError(Prompter::current(), prepared.error());
+    const auto outcome = prepared.ok() ? *prepared : RegisterLoadTarget::Outcome::Failed;
     if (outcome == RegisterLoadTarget::Outcome::Cancelled || outcome == RegisterLoadTarget::Outcome::Failed) {
         c.refresh();
         return;

@@ -5,6 +5,7 @@
 #include "base/SettingsRecord.h"
 #include "shell/ShellState.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "base/ui/PasswordDialog.h"
 
 #include <QLineEdit>
@@ -56,7 +57,7 @@ bool TransferPreamble::refreshCrInfo(bool askInterface) const
 
 TransferPreamble::InterfaceResult TransferPreamble::interfaceDialog(bool changeMode, QWidget* parent)
 {
-    if (uiText(1407).isEmpty())
+    if (uiText(TextId::InterfaceSetting).isEmpty())
         return InterfaceResult::Skipped;
     return InterfaceSettingsDialog::run(changeMode, true, parent) ? InterfaceResult::Confirmed : InterfaceResult::Cancelled;
 }

@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "base/ui/WindowPlacement.h"
 #include "store/ApplicationStore.h"
 #include "store/ConfigurationCalculator.h"
@@ -48,23 +49,23 @@ ApplicationConfigDialog::ApplicationConfigDialog(ApplicationStore& store, Servic
       m_textAtOpen(store.textRecord())
 {
     setObjectName(QStringLiteral("TConfigForm_63"));
-    setWindowTitle(uiCaption(63));
+    setWindowTitle(uiCaption(TextId::ApplicationConfiguration));
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(uiText(748)));
+    top->addWidget(new QLabel(uiText(TextId::Model)));
     m_model = new QComboBox;
     m_model->setObjectName(QStringLiteral("CB_model"));
     for (int text : kModelTexts)
         m_model->addItem(uiText(text));
     top->addWidget(m_model);
-    top->addWidget(new QLabel(uiText(1211)));
+    top->addWidget(new QLabel(uiText(TextId::CountryId)));
     m_country = new QComboBox;
     m_country->setObjectName(QStringLiteral("CB_country"));
     for (int text : kCountryTexts)
         m_country->addItem(uiText(text));
     top->addWidget(m_country);
-    top->addWidget(new QLabel(uiText(575)));
+    top->addWidget(new QLabel(uiText(TextId::Password)));
     m_customer = new QLineEdit;
     m_customer->setObjectName(QStringLiteral("E_customer"));
     m_customer->setMaxLength(9);
@@ -80,7 +81,7 @@ ApplicationConfigDialog::ApplicationConfigDialog(ApplicationStore& store, Servic
 
     m_table = new QTableWidget(42, 4);
     m_table->setObjectName(QStringLiteral("ConfigTable"));
-    m_table->setHorizontalHeaderLabels({uiText(64), uiText(65), uiText(66), uiText(67)});
+    m_table->setHorizontalHeaderLabels({uiText(TextId::FileType), uiText(TextId::Records), uiText(TextId::RecordSize), uiText(TextId::MemoryRequired)});
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -172,7 +173,7 @@ void ApplicationConfigDialog::openFile(int row)
     const int file = row + 1;
     if (file > ApplicationConfig::FileCount) {
         const QTableWidgetItem* item = m_table->item(row, 0);
-        Prompter::current().message(item ? item->text() : QString(), uiText(208));
+        Prompter::current().message(item ? item->text() : QString(), uiText(TextId::NotImplementedYet));
         return;
     }
     bool toggled = false;
@@ -216,8 +217,8 @@ void ApplicationConfigDialog::CB_modelChange(int index)
 {
     if (index == m_shownModel)
         return;
-    const QString question = m_model->itemText(index) + QStringLiteral("\n\r") + uiText(751);
-    if (!Prompter::current().askYesNo(uiCaption(63), question, Prompter::Answer::No)) {
+    const QString question = m_model->itemText(index) + QStringLiteral("\n\r") + uiText(TextId::ChangesCannotBeUndone);
+    if (!Prompter::current().askYesNo(uiCaption(TextId::ApplicationConfiguration), question, Prompter::Answer::No)) {
         m_model->setCurrentIndex(m_shownModel);
         return;
     }
@@ -229,8 +230,8 @@ void ApplicationConfigDialog::CB_countryChange(int index)
 {
     if (index == m_shownCountry || index < 0 || index > 5)
         return;
-    const QString question = m_country->itemText(index) + QStringLiteral("\n\r") + uiText(751);
-    if (!Prompter::current().askYesNo(uiCaption(63), question, Prompter::Answer::No)) {
+    const QString question = m_country->itemText(index) + QStringLiteral("\n\r") + uiText(TextId::ChangesCannotBeUndone);
+    if (!Prompter::current().askYesNo(uiCaption(TextId::ApplicationConfiguration), question, Prompter::Answer::No)) {
         m_country->setCurrentIndex(m_shownCountry);
         return;
     }
@@ -253,7 +254,7 @@ void ApplicationConfigDialog::B_ok_52Click()
 
 void ApplicationConfigDialog::B_cancel_53Click()
 {
-    if (!Prompter::current().askYesNo(uiCaption(53), uiText(200), Prompter::Answer::No))
+    if (!Prompter::current().askYesNo(uiCaption(TextId::Cancel), uiText(TextId::DiscardChanges), Prompter::Answer::No))
         return;
     // Every edit is dropped: the open application is read again from disk; without one
     // the record found at open comes back.

@@ -1,6 +1,7 @@
 #include "store/ui/ContainerOverwriteDialog.h"
 
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "base/ui/WindowPlacement.h"
 
 #include <QHBoxLayout>
@@ -13,23 +14,15 @@ using namespace tillwise::base;
 
 namespace tillwise::store {
 
-namespace {
-QString textOr(int id, const char* english)
-{
-    const QString text = uiText(id);
-    return text.isEmpty() ? QString::fromLatin1(english) : text;
-}
-}  // namespace
-
 ContainerOverwriteDialog::ContainerOverwriteDialog(QWidget* parent) : QDialog(parent)
 {
     using Choice = RegisterLoadTarget::OverwriteChoice;
     setObjectName(QStringLiteral("TVCCOpenWriteDialog"));
-    setWindowTitle(textOr(1577, "Overwrite Configuration").remove(QLatin1Char('&')));
+    setWindowTitle(uiTextOr(TextId::OverwriteConfiguration, "Overwrite Configuration").remove(QLatin1Char('&')));
     auto* layout = new QVBoxLayout(this);
-    auto* first = new QLabel(textOr(1580, "The Config which will overwrite use") + QStringLiteral(" Store Management."));
+    auto* first = new QLabel(uiTextOr(TextId::OverwritingConfigUses, "The Config which will overwrite use") + QStringLiteral(" Store Management."));
     first->setObjectName(QStringLiteral("L_first"));
-    auto* second = new QLabel(textOr(1581, "Do you want overwrite or update?"));
+    auto* second = new QLabel(uiTextOr(TextId::OverwriteOrUpdate, "Do you want overwrite or update?"));
     second->setObjectName(QStringLiteral("L_second"));
     layout->addWidget(first);
     layout->addWidget(second);
@@ -44,7 +37,7 @@ ContainerOverwriteDialog::ContainerOverwriteDialog(QWidget* parent) : QDialog(pa
                               {"B_update_1579", 1579, "Update", Choice::Update},
                               {"B_cancel_53", 53, "Cancel", Choice::Cancel}};
     for (const Button& b : buttons) {
-        auto* button = new QPushButton(textOr(b.text, b.english));
+        auto* button = new QPushButton(uiTextOr(b.text, b.english));
         button->setObjectName(QLatin1String(b.name));
         button->setAutoDefault(false);
         const Choice choice = b.choice;

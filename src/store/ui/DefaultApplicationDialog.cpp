@@ -3,6 +3,7 @@
 #include "base/Prompter.h"
 #include "base/ProgramPreferences.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "base/ui/WindowPlacement.h"
 
 #include <QCheckBox>
@@ -25,7 +26,7 @@ DefaultApplicationDialog::DefaultApplicationDialog(std::function<QString()> choo
     : QDialog(parent), m_chooseFile(std::move(chooseFile))
 {
     setObjectName(QStringLiteral("TDefaultLoadDialog"));
-    setWindowTitle(uiCaption(1390));
+    setWindowTitle(uiCaption(TextId::SetDefaultLoadConfigFile));
     const ProgramPreferences& settings = ProgramPreferences::current();
     auto* layout = new QVBoxLayout(this);
     m_path = new QLineEdit;
@@ -34,17 +35,17 @@ DefaultApplicationDialog::DefaultApplicationDialog(std::function<QString()> choo
     const bool hasEntry = !settings.defaultApplication.isEmpty() && settings.defaultApplication != ProgramPreferences::NoEntry;
     m_path->setText(hasEntry ? settings.defaultApplication : kNoFile);
     layout->addWidget(m_path);
-    auto* set = new QPushButton(uiText(1392));
+    auto* set = new QPushButton(uiText(TextId::SetConfigFile));
     set->setObjectName(QStringLiteral("B_set_1392"));
     layout->addWidget(set);
-    m_active = new QCheckBox(uiText(1391));
+    m_active = new QCheckBox(uiText(TextId::ActivateAutomaticStartupLoad));
     m_active->setObjectName(QStringLiteral("C_active_1391"));
     m_active->setChecked(settings.defaultLoading);
     layout->addWidget(m_active);
     auto* row = new QHBoxLayout;
-    auto* ok = new QPushButton(uiText(52));
+    auto* ok = new QPushButton(uiText(TextId::Ok));
     ok->setObjectName(QStringLiteral("B_ok_52"));
-    auto* cancel = new QPushButton(uiText(53));
+    auto* cancel = new QPushButton(uiText(TextId::Cancel));
     cancel->setObjectName(QStringLiteral("B_cancel_53"));
     row->addWidget(ok);
     row->addWidget(cancel);
@@ -69,7 +70,7 @@ void DefaultApplicationDialog::B_setClick()
 void DefaultApplicationDialog::C_activeClick(bool on)
 {
     if (on && !QFileInfo(m_path->text()).isFile()) {
-        Prompter::current().message(uiCaption(205), uiText(1393), Prompter::Icon::Error);
+        Prompter::current().message(uiCaption(TextId::FileError), uiText(TextId::ConfigFileIsInvalid), Prompter::Icon::Error);
         m_active->setChecked(false);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "base/ui/WindowPlacement.h"
 #include "store/CountryPresets.h"
 #include "store/FileSizingLayout.h"
@@ -98,15 +99,15 @@ FileConfigDialog::FileConfigDialog(ApplicationConfig& config, int file, Options 
       m_pluCodeSizeAtOpen(int(config.sizing(kPlu, SizingField::CodeSize)))
 {
     setObjectName(QStringLiteral("TFileConfig_90"));
-    setWindowTitle(uiCaption(90) + QStringLiteral(": ") + uiCaption(FileSizingLayout::nameTextId(file)));
+    setWindowTitle(uiCaption(TextId::FileConfiguration) + QStringLiteral(": ") + uiCaption(FileSizingLayout::nameTextId(file)));
     auto* layout = new QVBoxLayout(this);
 
-    auto* data = new QGroupBox(uiCaption(69));
+    auto* data = new QGroupBox(uiCaption(TextId::DataConstruction));
     data->setObjectName(QStringLiteral("G_data_69"));
     m_form = new QFormLayout(data);
     m_records = new QLineEdit(QString::number(config.records(file)));
     m_records->setObjectName(QStringLiteral("E_records"));
-    m_form->addRow(uiCaption(65), m_records);
+    m_form->addRow(uiCaption(TextId::Records), m_records);
     connect(m_records, &QLineEdit::editingFinished, this, &FileConfigDialog::checkRecords);
     m_records->installEventFilter(this);
     buildDataGroup(m_form);
@@ -116,11 +117,11 @@ FileConfigDialog::FileConfigDialog(ApplicationConfig& config, int file, Options 
     layout->addWidget(m_report);
 
     auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton(uiCaption(52), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(uiCaption(TextId::Ok), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("B_ok_52"));
-    QPushButton* cancel = buttons->addButton(uiCaption(53), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(uiCaption(TextId::Cancel), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("B_cancel_53"));
-    QPushButton* help = buttons->addButton(uiCaption(54), QDialogButtonBox::HelpRole);
+    QPushButton* help = buttons->addButton(uiCaption(TextId::Help), QDialogButtonBox::HelpRole);
     help->setObjectName(QStringLiteral("B_help_54"));
     for (QPushButton* b : {ok, cancel, help})
         b->setAutoDefault(false);
@@ -161,7 +162,7 @@ void FileConfigDialog::buildDataGroup(QFormLayout* form)
 
 void FileConfigDialog::buildReportGroup()
 {
-    m_report = new QGroupBox(uiCaption(70));
+    m_report = new QGroupBox(uiCaption(TextId::ReportConstruction));
     m_report->setObjectName(QStringLiteral("G_report_70"));
     auto* reportLayout = new QVBoxLayout(m_report);
     m_tabs = new QTabBar;
@@ -172,7 +173,7 @@ void FileConfigDialog::buildReportGroup()
     auto* grid = new QGridLayout;
     const bool twoPeriods = twoPeriodFamily(m_config);
     for (int period = 0; period < 4; ++period) {
-        auto* label = new QLabel(uiText(86 + period));
+        auto* label = new QLabel(uiText(TextId::Period1 + period));
         label->setVisible(!(twoPeriods && period >= 2));
         grid->addWidget(label, 0, period + 1);
     }
@@ -189,7 +190,7 @@ void FileConfigDialog::buildReportGroup()
     reportLayout->addLayout(grid);
 
     if (m_file == kPlu) {
-        m_storeManagement = new QCheckBox(uiCaption(1249));
+        m_storeManagement = new QCheckBox(uiCaption(TextId::StoreManagement));
         m_storeManagement->setObjectName(QStringLiteral("C_sm"));
         m_smAtOpen = m_config.fileFlag(kPlu, kStoreManagementBit);
         m_storeManagement->setChecked(m_smAtOpen);
@@ -314,7 +315,7 @@ void FileConfigDialog::showPointer(int tab)
             m_checks[row][period]->setChecked(selection & (1 << row));
     }
     if (m_storeManagement)
-        m_storeManagement->setVisible(!uiText(1249).isEmpty() && m_shownPointer == ReportLayout::Standard);
+        m_storeManagement->setVisible(!uiText(TextId::StoreManagement).isEmpty() && m_shownPointer == ReportLayout::Standard);
     updateReportBoxes();
 }
 
@@ -385,8 +386,8 @@ void FileConfigDialog::checkRecords()
     const int value = m_records->text().trimmed().toInt(&ok);
     if (ok && value >= min && value <= max)
         return;
-    Prompter::current().show({uiCaption(206),
-                              uiText(207) + QStringLiteral(": ") + QString::number(min) + QStringLiteral(" - ") +
+    Prompter::current().show({uiCaption(TextId::EntryError),
+                              uiText(TextId::ValueMustBeInRange) + QStringLiteral(": ") + QString::number(min) + QStringLiteral(" - ") +
                                   QString::number(max),
                               Prompter::Icon::Warning, Prompter::Buttons::Ok, Prompter::Answer::Ok});
     m_records->setText(QString::number(!ok || value < min ? min : max));
@@ -429,7 +430,7 @@ void FileConfigDialog::B_ok_52Click()
 
 void FileConfigDialog::B_cancel_53Click()
 {
-    if (!Prompter::current().askYesNo(uiCaption(53), uiText(200), Prompter::Answer::No))
+    if (!Prompter::current().askYesNo(uiCaption(TextId::Cancel), uiText(TextId::DiscardChanges), Prompter::Answer::No))
         return;
     m_smToggled = false;
     reject();

@@ -1,6 +1,7 @@
 #include "store/ui/LockedContainerDialog.h"
 
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "base/ui/WindowPlacement.h"
 
 #include <QHBoxLayout>
@@ -15,18 +16,12 @@ namespace tillwise::store {
 
 namespace {
 constexpr int kWindowId = 26;
-
-QString textOr(int id, const char* english)
-{
-    const QString text = uiText(id);
-    return text.isEmpty() ? QString::fromLatin1(english) : text;
-}
 }  // namespace
 
 LockedContainerDialog::LockedContainerDialog(const QString& text, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TVCCDialogForm"));
-    setWindowTitle(textOr(1514, "VCC Locked Error").remove(QLatin1Char('&')));
+    setWindowTitle(uiTextOr(TextId::VccLockedError, "VCC Locked Error").remove(QLatin1Char('&')));
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(text);
     label->setObjectName(QStringLiteral("L_text"));
@@ -43,7 +38,7 @@ LockedContainerDialog::LockedContainerDialog(const QString& text, QWidget* paren
                               {"B_restore", 1544, "Restore", ContainerArchive::LockedChoice::Restore},
                               {"B_cancel_53", 53, "Cancel", ContainerArchive::LockedChoice::Cancel}};
     for (const Button& b : buttons) {
-        auto* button = new QPushButton(textOr(b.text, b.english));
+        auto* button = new QPushButton(uiTextOr(b.text, b.english));
         button->setObjectName(QLatin1String(b.name));
         button->setAutoDefault(false);
         const ContainerArchive::LockedChoice choice = b.choice;

@@ -1,6 +1,7 @@
 #include "store/ui/TotalizerSizesDialog.h"
 
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -27,7 +28,7 @@ bool twoPeriodFamily(const ApplicationConfig& config)
 TotalizerSizesDialog::TotalizerSizesDialog(ApplicationConfig& config, QWidget* parent) : QDialog(parent), m_config(config)
 {
     setObjectName(QStringLiteral("TReportSizes_68"));
-    setWindowTitle(uiCaption(68));
+    setWindowTitle(uiCaption(TextId::ChangeReportTotalizerSizes));
     auto* grid = new QGridLayout;
     const ReportTotalizerSizes sizes = config.reportTotalizerSizes();
     const bool twoPeriods = twoPeriodFamily(config);
@@ -57,9 +58,9 @@ TotalizerSizesDialog::TotalizerSizesDialog(ApplicationConfig& config, QWidget* p
         }
     }
     auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton(uiCaption(52), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(uiCaption(TextId::Ok), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("B_ok_52"));
-    QPushButton* cancel = buttons->addButton(uiCaption(53), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(uiCaption(TextId::Cancel), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("B_cancel_53"));
     connect(ok, &QPushButton::clicked, this, &TotalizerSizesDialog::B_ok_52Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

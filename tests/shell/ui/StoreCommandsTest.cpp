@@ -1,5 +1,6 @@
 #include "shell/ui/StoreCommands.h"
 
+#include "base/Errors.h"
 #include "store/ContainerArchive.h"
 #include "shell/ApplicationSession.h"
 #include "base/CurrentApplication.h"
@@ -49,7 +50,7 @@ protected:
                 plu.open(QIODevice::WriteOnly);
                 plu.write("default plu");
             }
-            return true;
+            return tillwise::Status::success();
         });
     }
     void TearDown() override
@@ -111,4 +112,55 @@ TEST_F(StoreCommandsTest, NewWithOkBuildsAContainerAndCopyClearsThePlu)
     EXPECT_FALSE(CurrentApplication::isOpen());
     EXPECT_FALSE(QFile::exists(home.file("COPY.vcc")));
     EXPECT_TRUE(QFile::exists(home.file("NEW.vcc")));
+}
+
+TEST_F(StoreCommandsTest, AnalyzeBackupShowsTheErrorTheAnalysisReturns)
+{
+    writeAll(home.file("bad.vbu"), "VBU 2.00");
+    const struct {
+        const char* file;
+        QString caption;
+        QString text;
+    } cases[] = {
+        {"bad.vbu", QStringLiteral("Invalid Backup File"), QStringLiteral("Invalid Backup File")},
+        {"missing.vbu", QStringLiteral("File Read Error"), home.file("missing.vbu")},
+    };
+    for (const auto& c : cases) {
+        prompter.clear();
+        openAnswer = home.file(c.file);
+        ASSERT_TRUE(MainCommands::instance().run("M_AnalyzeBackup"));
+        ASSERT_EQ(prompter.shown().size(), 1) << c.file;
+        EXPECT_EQ(prompter.lastCaption(), c.caption) << c.file;
+        EXPECT_EQ(prompter.lastText(), c.text) << c.file;
+        EXPECT_EQ(prompter.shown().last().icon, Prompter::Icon::Error) << c.file;
+    }
+}
+
+TEST_F(StoreCommandsTest, ConfigShowsTheFileErrorOfTheFileCheck)
+{
+    auto clickOk = [] {
+        QTimer::singleShot(0, [] {
+            auto* form = qobject_cast<ApplicationConfigDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            QTest::mouseClick(form->findChild<QPushButton*>("B_ok_52"), Qt::LeftButton);
+        });
+    };
+    saveAnswer = home.file("NEW");
+    clickOk();
+    ASSERT_TRUE(MainCommands::instance().run("M_new_2"));
+    ASSERT_TRUE(CurrentApplication::isOpen());
+
+    // The check stops at the first file that fails; the command shows its error.
+    const QString failing = home.file("NEW.V07");
+    ApplicationStore::setFileChecker([failing](const QString&, int file, ApplicationStore::CheckMode) {
+        return file == 7 ? tillwise::Status(fileError(tillwise::ErrorKind::FileWrite, failing))
+                         : tillwise::Status::success();
+    });
+    prompter.clear();
+    clickOk();
+    ASSERT_TRUE(MainCommands::instance().run("M_config_9"));
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.lastCaption(), QStringLiteral("File Write Error"));
+    EXPECT_EQ(prompter.lastText(), failing);
+    EXPECT_EQ(prompter.shown().last().icon, Prompter::Icon::Error);
 }

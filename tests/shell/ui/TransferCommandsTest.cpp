@@ -6,6 +6,7 @@
 #include "shell/ShellState.h"
 #include "base/ProgramPreferences.h"
 #include "base/UiTextTable.h"
+#include "base/TextId.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/TransferCommands.h"
 #include "store/ApplicationStore.h"
@@ -167,7 +168,7 @@ TEST_F(TransferCommandsTest, LoadFromRegisterReceivesTheInstalledApplicationInto
     prompter.script({Prompter::Answer::No});
     MainCommands::instance().run(QStringLiteral("M_loadreg_6"));
     ASSERT_FALSE(prompter.shown().isEmpty());
-    EXPECT_EQ(prompter.shown().first().text, uiText(204));
+    EXPECT_EQ(prompter.shown().first().text, uiText(TextId::FileExistsOverwrite));
     EXPECT_FALSE(finished());
     EXPECT_EQ(readAll(chosenFile), before);
 }
