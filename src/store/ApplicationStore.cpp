@@ -7,6 +7,7 @@
 #include "base/SettingsRecord.h"
 #include "base/UiTextTable.h"
 #include "store/ApplicationFileSet.h"
+#include "store/StoreContext.h"
 #include "store/FileOperations.h"
 #include "store/HeaderFile.h"
 #include "store/LogoFiles.h"
@@ -57,11 +58,7 @@ QString ApplicationStore::currentPath() { return CurrentApplication::path(); }
 
 void ApplicationStore::setCurrentPath(const QString& path) { CurrentApplication::setPath(path); }
 
-ApplicationStore& ApplicationStore::instance()
-{
-    static ApplicationStore store;
-    return store;
-}
+ApplicationStore& ApplicationStore::instance() { return StoreContext::current().store(); }
 
 ContainerArchive& ApplicationStore::containers()
 {

@@ -28,9 +28,6 @@ JobFixture::JobFixture()
 {
     ApplicationStore::instance().config() = ApplicationConfig::defaultRecord();
     ApplicationStore::instance().textRecord() = QByteArray(kTextRecordSize, '\0');
-    ApplicationStore::setCurrentPath(QString());
-    SettingsRecord::current().setDefaults();
-    WorkingWanPort::current() = WorkingWanPort();
     m_log = home.file(QStringLiteral("link.log"));
     qputenv("TILLWISE_PROTOCOL_LOG", QFile::encodeName(m_log));
     // A loopback range of its own, so that parallel test programs do not meet on port 2030.
@@ -44,9 +41,6 @@ JobFixture::~JobFixture()
     if (m_sim)
         m_sim->stop();
     qunsetenv("TILLWISE_PROTOCOL_LOG");
-    ApplicationStore::setCurrentPath(QString());
-    SettingsRecord::current().setDefaults();
-    WorkingWanPort::current() = WorkingWanPort();
 }
 
 ApplicationConfig& JobFixture::config()

@@ -14,6 +14,7 @@
 
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
+#include "TestContext.h"
 #include "TestHome.h"
 
 #include <QApplication>
@@ -34,11 +35,6 @@ class StoreCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ShellState::instance().reset();
-        CurrentApplication::clear();
-        ProgramPreferences::current() = ProgramPreferences::defaults();
-        WindowPositions::instance().reset();
-        ApplicationSession::hooks() = {};
         StoreCommands::Dialogs dialogs;
         dialogs.openFile = [this](const QString&, const QString&) { return openAnswer; };
         dialogs.saveFile = [this](const QString&, const QString&, const QString&) { return saveAnswer; };
@@ -56,12 +52,10 @@ protected:
     {
         store.closeApplication();
         ApplicationStore::setFileChecker({});
-        ApplicationSession::hooks() = {};
-        ShellState::instance().reset();
-        CurrentApplication::clear();
     }
 
     TestHome home;
+    TestContext context;  // after the home: the preferences start from its defaults
     ScriptedPrompter prompter;
     ApplicationStore store;
     MainWindow window;

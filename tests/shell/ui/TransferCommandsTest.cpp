@@ -12,6 +12,7 @@
 
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
+#include "TestContext.h"
 #include "TestHome.h"
 
 #include "regsim/Simulator.h"
@@ -36,11 +37,6 @@ class TransferCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ShellState::instance().reset();
-        CurrentApplication::clear();
-        UiTextTable::instance().resetToEnglish();
-        WindowPositions::instance().reset();
-        ProgramPreferences::current() = ProgramPreferences::defaults();
         ProgramPreferences::current().informationBeforeTransfers = false;
 
         SimOptions options;
@@ -71,10 +67,6 @@ protected:
     {
         window.reset();
         simulator->stop();
-        Prompter::install(&prompter);
-        SettingsRecord::current() = SettingsRecord();
-        WorkingWanPort::current() = {};
-        ShellState::instance().reset();
     }
 
     qint64 clockOffset()
@@ -83,6 +75,7 @@ protected:
     }
 
     TestHome home;
+    TestContext context;  // after the home: the preferences start from its defaults
     ScriptedPrompter prompter;
     GuiThreadPrompter threadSafe{prompter};
     std::unique_ptr<Simulator> simulator;
