@@ -1,5 +1,7 @@
 #include "JobFixture.h"
 
+#include "comms/JobContext.h"
+#include "comms/JobHost.h"
 #include "comms/JobRunner.h"
 #include "base/SettingsRecord.h"
 #include "base/ProgramPreferences.h"
@@ -46,6 +48,13 @@ JobFixture::~JobFixture()
 ApplicationConfig& JobFixture::config()
 {
     return ApplicationStore::instance().config();
+}
+
+ApplicationConfig& JobFixture::jobConfig()
+{
+    JobContext* job = m_running.load();
+    EXPECT_NE(job, nullptr) << "no job is running";
+    return job ? job->config() : config();
 }
 
 QByteArray& JobFixture::textRecord()
@@ -127,7 +136,21 @@ int JobFixture::run(JobKind kind, RegisterInformation* info)
     registerLines.clear();
     if (!m_connection)
         m_connection = std::make_unique<LinkConnection>(m_ports);
-    JobRunner runner(host, *m_connection);
+    // Forwards to `host`, noting the job while it runs.
+    class NotingHost final : public JobHost {
+    public:
+        explicit NotingHost(JobFixture& fixture) : m_fixture(fixture) {}
+        void run(JobContext& context, const std::function<void()>& work) override
+        {
+            m_fixture.m_running = &context;
+            m_fixture.host.run(context, work);
+            m_fixture.m_running = nullptr;
+        }
+
+    private:
+        JobFixture& m_fixture;
+    } notingHost(*this);
+    JobRunner runner(notingHost, *m_connection);
     if (!applicationPath.isEmpty())
         runner.setApplicationPath(applicationPath);
     runner.setStoreManagementChanged(storeManagementChanged);
