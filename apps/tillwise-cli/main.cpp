@@ -3,6 +3,7 @@
 
 #include "base/Prompter.h"
 #include "shell/CoreSetup.h"
+#include "shell/ShellContext.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -15,6 +16,8 @@ using namespace tillwise::shell;
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The program's settings, texts, open application and store, until main returns.
+    ShellContext context;
     DefaultAnswerPrompter prompter(true);
     Prompter::install(&prompter);
     CoreSetup::install();

@@ -1,5 +1,5 @@
-// The programming utility: creates the main window, wires the commands of the modules
-// into it, runs its start-up steps and the event loop.
+// The programming utility: creates the application context and the main window, wires the
+// commands of the modules into it, runs its start-up steps and the event loop.
 #include "base/ui/GuiThreadPrompter.h"
 #include "base/ui/MessageBoxPrompter.h"
 #include "shell/ui/CommsCommands.h"
@@ -7,6 +7,7 @@
 #include "shell/ui/UpdateCommands.h"
 #include "shell/ui/OptionsCommands.h"
 #include "shell/CoreSetup.h"
+#include "shell/ShellContext.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/TransferCommands.h"
 #include "store/ApplicationStore.h"
@@ -22,6 +23,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tillwise"));
+    // The program's settings, texts, open application, store and menu commands: everything
+    // below reaches them through this context, which lives until main returns.
+    ShellContext context;
     MessageBoxPrompter prompter;
     // Transfer jobs show their final messages from the worker thread.
     GuiThreadPrompter threadSafePrompter(prompter);
@@ -31,10 +35,10 @@ int main(int argc, char** argv)
     int result = 1;
     {
         MainWindow window;
-        StoreCommands::install(window, ApplicationStore::instance());
+        StoreCommands::install(window, context.store());
         CommsCommands::install(&window);
         IpCommands::install(&window);
-        TransferCommands::install(window, ApplicationStore::instance());
+        TransferCommands::install(window, context.store());
         OptionsCommands::install(&window);
         UpdateCommands::install(&window);
         prompter.setParent(&window);

@@ -1,24 +1,23 @@
 #include "base/CurrentApplication.h"
 
+#include "base/AppContext.h"
+
 #include <QFileInfo>
 
 namespace tillwise::base {
 
-namespace {
-QString g_path;
-}  // namespace
-
-QString CurrentApplication::path() { return g_path; }
+QString CurrentApplication::path() { return AppContext::current().applicationPath(); }
 
 void CurrentApplication::setPath(const QString& path)
 {
     const QString trimmed = path.trimmed();
-    g_path = trimmed == QLatin1String("locked") ? QString() : trimmed;
+    AppContext::current().setApplicationPath(trimmed == QLatin1String("locked") ? QString() : trimmed);
 }
 
 QString CurrentApplication::withExtension(const QString& extension)
 {
-    return g_path.isEmpty() ? QString() : replaceExtension(g_path, extension);
+    const QString open = path();
+    return open.isEmpty() ? QString() : replaceExtension(open, extension);
 }
 
 QString CurrentApplication::replaceExtension(const QString& applicationPath, const QString& extension)

@@ -4,8 +4,9 @@
 
 namespace tillwise::base {
 
-/// Holds `currentApplicationPath`, the full path of the open application's `.VAP` file
-/// (empty when no application is open), and derives the names of its other files.
+/// Gives `currentApplicationPath`, the full path of the open application's `.VAP` file
+/// (empty when no application is open), kept by the current application context, and
+/// derives the names of its other files.
 class CurrentApplication final {
 public:
     /// The `.VAP` path of the open application; empty when none is open.

@@ -1,6 +1,7 @@
 #include "base/LanguageFiles.h"
 
 #include "common/AnsiText.h"
+#include "base/AppContext.h"
 #include "base/ProgramPaths.h"
 #include "base/Errors.h"
 #include "base/Prompter.h"
@@ -23,8 +24,6 @@ const QByteArray LanguageFiles::Header100("WVP 1.00\0", 9);
 
 namespace {
 
-std::optional<std::uint32_t> g_key;
-int g_languageMode = 0;
 constexpr int kOldTableSize = 1000 * UiTextTable::EntrySize;
 
 /// XORs every little-endian 32-bit word with the key; the same call scrambles and
@@ -39,23 +38,19 @@ QByteArray scramble(QByteArray data, std::uint32_t key)
 
 }  // namespace
 
-LanguageFiles& LanguageFiles::instance()
-{
-    static LanguageFiles files;
-    return files;
-}
+LanguageFiles& LanguageFiles::instance() { return AppContext::current().languages(); }
 
 std::uint32_t LanguageFiles::scrambleKey()
 {
-    if (g_key)
-        return *g_key;
+    if (AppContext::exists() && instance().m_key)
+        return *instance().m_key;
     bool ok = false;
     const std::uint32_t fromEnvironment = qgetenv("TILLWISE_WVP_KEY").trimmed().toUInt(&ok, 0);
     return ok ? fromEnvironment : DefaultScrambleKey;
 }
 
-void LanguageFiles::setScrambleKey(std::uint32_t key) { g_key = key; }
-void LanguageFiles::resetScrambleKey() { g_key.reset(); }
+void LanguageFiles::setScrambleKey(std::uint32_t key) { instance().m_key = key; }
+void LanguageFiles::resetScrambleKey() { instance().m_key.reset(); }
 
 QString LanguageFiles::ownLanguageFile() { return ProgramPaths::withExtension(QStringLiteral(".WVP")); }
 
@@ -127,7 +122,7 @@ Status LanguageFiles::save(const QString& path)
     return Status::success();
 }
 
-int LanguageFiles::languageMode() { return g_languageMode; }
+int LanguageFiles::languageMode() { return instance().m_languageMode; }
 
 void LanguageFiles::updateLanguageMode()
 {
@@ -135,7 +130,7 @@ void LanguageFiles::updateLanguageMode()
     bool plain = !text.isEmpty() && text.size() <= 9;
     for (const char c : text)
         plain = plain && c >= '0' && c <= '9';
-    g_languageMode = plain ? text.toInt() : 0;
+    instance().m_languageMode = plain ? text.toInt() : 0;
 }
 
 void LanguageFiles::findLanguages()

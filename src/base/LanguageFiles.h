@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 namespace tillwise::base {
 
@@ -24,10 +25,11 @@ public:
     static constexpr int FileSize200 = 82013;
     static constexpr std::uint32_t DefaultScrambleKey = 0x6B2E95D3u;
 
-    /// The one instance of the program.
+    /// The instance of the current application context.
     static LanguageFiles& instance();
 
-    /// The key the table words are XORed with: the value set with `setScrambleKey`, else the
+    /// The key the table words are XORed with: the value set with `setScrambleKey` (kept by
+    /// the current application context), else the
     /// environment variable TILLWISE_WVP_KEY (decimal or 0x-hex), else the built-in default.
     static std::uint32_t scrambleKey();
     static void setScrambleKey(std::uint32_t key);
@@ -86,12 +88,15 @@ Q_SIGNALS:
     void selectionChanged(int index);
 
 private:
+    friend class AppContext;
     LanguageFiles() = default;
     static void updateLanguageMode();
 
     QStringList m_names;
     QStringList m_paths;
     bool m_translationMode = false;
+    std::optional<std::uint32_t> m_key;
+    int m_languageMode = 0;
 };
 
 }  // namespace tillwise::base

@@ -1,5 +1,6 @@
 #include "base/ProgramPreferences.h"
 
+#include "base/AppContext.h"
 #include "base/ProgramPaths.h"
 
 #include <QFile>
@@ -163,17 +164,9 @@ bool ProgramPreferences::write(const QString& path) const
     return file.commit();
 }
 
-ProgramPreferences& ProgramPreferences::current()
-{
-    static ProgramPreferences settings = defaults();
-    return settings;
-}
+ProgramPreferences& ProgramPreferences::current() { return AppContext::current().preferences(); }
 
-WorkingWanPort& WorkingWanPort::current()
-{
-    static WorkingWanPort working;
-    return working;
-}
+WorkingWanPort& WorkingWanPort::current() { return AppContext::current().wanPort(); }
 
 void WorkingWanPort::takeFrom(const ProgramPreferences& settings)
 {

@@ -41,7 +41,7 @@ struct ProgramPreferences {
     /// Writes the 15 lines; errors are ignored (false tells the caller).
     bool write(const QString& path = filePath()) const;
 
-    /// The preferences in use by the program.
+    /// The preferences in use by the program (those of the current application context).
     static ProgramPreferences& current();
 };
 
@@ -55,7 +55,7 @@ struct WorkingWanPort {
     /// The UDP port for WAN links: `port` when `individual` is set, else 2030.
     int effectivePort() const { return individual ? port : ProgramPreferences::DefaultWanPort; }
 
-    /// The working values of the program.
+    /// The working values of the program (those of the current application context).
     static WorkingWanPort& current();
     /// Start-up: preferences -> working values.
     static void takeFrom(const ProgramPreferences& settings);

@@ -36,9 +36,12 @@ public:
     /// A file error: the path as text under one of the file-error captions.
     void fileError(const QString& caption, const QString& path);
 
-    /// The prompter in use; a silent default-answering one until a program installs its own.
+    /// The prompter of the current application context (see `AppContext`); a silent
+    /// default-answering one until a program installs its own. A program that creates no
+    /// context has one program-wide slot instead.
     static Prompter& current();
-    /// Installs a prompter (ownership stays with the caller); nullptr restores the default.
+    /// Installs a prompter in the current application context, or in the program-wide slot
+    /// when there is none (ownership stays with the caller); nullptr restores the default.
     static void install(Prompter* prompter);
 };
 

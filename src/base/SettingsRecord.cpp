@@ -1,6 +1,7 @@
 #include "base/SettingsRecord.h"
 
 #include "common/AnsiText.h"
+#include "base/AppContext.h"
 #include "base/ProgramPaths.h"
 #include "base/Prompter.h"
 #include "base/CurrentApplication.h"
@@ -105,11 +106,7 @@ bool SettingsRecord::save(const QString& applicationPath) const
 bool SettingsRecord::load() { return load(CurrentApplication::path()); }
 bool SettingsRecord::save() const { return save(CurrentApplication::path()); }
 
-SettingsRecord& SettingsRecord::current()
-{
-    static SettingsRecord record;
-    return record;
-}
+SettingsRecord& SettingsRecord::current() { return AppContext::current().settings(); }
 
 int SettingsRecord::baudRate() const
 {

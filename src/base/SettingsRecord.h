@@ -62,7 +62,7 @@ public:
     bool load();
     bool save() const;
 
-    /// The program-wide settings in use.
+    /// The program-wide settings in use (those of the current application context).
     static SettingsRecord& current();
 
     // Fields, in record order.

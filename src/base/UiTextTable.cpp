@@ -1,15 +1,12 @@
 #include "base/UiTextTable.h"
 
 #include "common/AnsiText.h"
+#include "base/AppContext.h"
 #include "base/EnglishTexts.h"
 
 namespace tillwise::base {
 
-UiTextTable& UiTextTable::instance()
-{
-    static UiTextTable table;
-    return table;
-}
+UiTextTable& UiTextTable::instance() { return AppContext::current().texts(); }
 
 UiTextTable::UiTextTable() { resetToEnglish(); }
 

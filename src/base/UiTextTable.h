@@ -14,7 +14,7 @@ public:
     static constexpr int EntrySize = 41;
     static constexpr int TableSize = Count * EntrySize;
 
-    /// The one table of the program.
+    /// The table of the current application context.
     static UiTextTable& instance();
 
     /// Entry `id` up to its first NUL; empty for an id outside 0..1999.
@@ -34,6 +34,7 @@ public:
     void resetToEnglish();
 
 private:
+    friend class AppContext;
     UiTextTable();
     QByteArray m_table;
 };

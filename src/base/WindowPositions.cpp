@@ -1,5 +1,6 @@
 #include "base/WindowPositions.h"
 
+#include "base/AppContext.h"
 #include "base/ProgramPaths.h"
 #include "base/LineFile.h"
 
@@ -8,11 +9,7 @@
 
 namespace tillwise::base {
 
-WindowPositions& WindowPositions::instance()
-{
-    static WindowPositions handler;
-    return handler;
-}
+WindowPositions& WindowPositions::instance() { return AppContext::current().windowPositions(); }
 
 QString WindowPositions::defaultFilePath() { return ProgramPaths::withExtension(QStringLiteral(".pos")); }
 

@@ -13,7 +13,7 @@ namespace tillwise::base {
 /// themselves up when they are created and store themselves when they close.
 class WindowPositions final {
 public:
-    /// The handler of the program, created on first use.
+    /// The handler of the current application context.
     static WindowPositions& instance();
 
     /// The program's `.pos` file.
@@ -49,6 +49,7 @@ public:
     static std::optional<WindowPosition> parseLine(const QByteArray& line);
 
 private:
+    friend class AppContext;
     WindowPositions() = default;
 
     QString m_fileName;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 using namespace tillwise::base;
 using namespace tillwise::store;
@@ -51,6 +52,27 @@ void keepPluIndex(const QString& vapPath, bool rebuild)
         keeper(vapPath, rebuild);
 }
 
+/// What a job works on instead of the live objects, and what it changed in them. The
+/// connection settings themselves are the link's own copy (`LinkConnection::settings`).
+struct JobCopies {
+    /// The configuration record and the text record, taken just before the worker starts.
+    ApplicationConfig config;
+    QByteArray text;
+    /// The link settings after the link changed them (a WAN address a host name resolved
+    /// to); none when it did not.
+    std::optional<LinkSettings> changedLink;
+
+    /// Gives what the link changed to the live settings and saves them.
+    void handBackSettings(SettingsRecord& live)
+    {
+        if (!changedLink)
+            return;
+        changedLink->storeInto(live);
+        changedLink.reset();
+        live.save();
+    }
+};
+
 } // namespace
 
 JobRunner::JobRunner(JobHost& host, LinkConnection& connection) : m_host(host), m_connection(connection) {}
@@ -75,13 +97,19 @@ int JobRunner::runJob(JobKind kind, RegisterInformation* infoTarget)
     if (isOneOf(kind, {JobKind::Install, JobKind::CompleteProgram, JobKind::OnlyFiles}) && pluIndexMode(config))
         keepPluIndex(path, false);
 
+    // The job works on copies: the worker thread never writes the live settings or
+    // records, which the GUI thread may read meanwhile. What it changed is handed back
+    // below, on this thread, once it has ended.
+    JobCopies copies;
     m_connection.setSettings(LinkSettings::fromRecord(settings, WorkingWanPort::current()));
-    m_connection.setSettingsSaver([](const LinkSettings& changed) {
-        SettingsRecord& record = SettingsRecord::current();
-        changed.storeInto(record);
-        record.save();
-    });
+    m_connection.setSettingsSaver([&copies](const LinkSettings& changed) { copies.changedLink = changed; });
+    // The saver refers to this call's copies: the connection must not keep it.
+    struct SaverReset {
+        LinkConnection& connection;
+        ~SaverReset() { connection.setSettingsSaver({}); }
+    } saverReset{m_connection};
     if (!m_connection.openLink()) {
+        copies.handBackSettings(settings);
         m_lastError = LinkNotOpened;
         return 0;
     }
@@ -93,11 +121,10 @@ int JobRunner::runJob(JobKind kind, RegisterInformation* infoTarget)
     const bool follows174 = config.parameter(kRegisterInWorkParameter) == 255;
 
     // A backup reads the register's records: they must not replace the open application's.
-    ApplicationConfig backupConfig = config;
-    QByteArray backupText = store.textRecord();
     const bool ownRecords = kind == JobKind::Backup;
-    JobContext job(kind, m_connection, ownRecords ? backupConfig : config, ownRecords ? backupText : store.textRecord(),
-                   path);
+    copies.config = config;
+    copies.text = store.textRecord();
+    JobContext job(kind, m_connection, copies.config, copies.text, path);
     job.registerSelection = settings.registerSelection();
     job.storeManagementChanged = m_storeManagementChanged;
     job.info = infoTarget;
@@ -112,6 +139,11 @@ int JobRunner::runJob(JobKind kind, RegisterInformation* infoTarget)
     m_lastError = job.error();
     m_receivedKeyboardKind = job.receivedKeyboardKind;
     m_connection.closeLink();
+    copies.handBackSettings(settings);
+    if (!ownRecords) {
+        config = copies.config;
+        store.textRecord() = copies.text;
+    }
     m_connection.settings().registerNumber = std::uint16_t(registerNumber);
     settings.setRegisterNumber(registerNumber);
     if (follows174)

@@ -16,7 +16,9 @@ class LinkConnection;
 /// `runJob`: the one entry point of every transfer job. Prepares the configuration, opens
 /// the link, runs the worker under the host, closes the link and does the steps after the
 /// job (update-file question, PLU code index). Works on the open application of the
-/// application store and the program settings.
+/// application store and the program settings, called on the thread that owns them: the
+/// worker gets copies of the configuration and text records and the link its own copy of
+/// the settings, and what the job changed in them is taken over here after it has ended.
 class JobRunner final {
 public:
     JobRunner(JobHost& host, LinkConnection& connection);

@@ -2,6 +2,7 @@
 
 #include "base/CurrentApplication.h"
 #include "base/SettingsRecord.h"
+#include "shell/ShellContext.h"
 #include "shell/ShellState.h"
 #include "base/ProgramPreferences.h"
 
@@ -10,11 +11,7 @@ using namespace tillwise::store;
 
 namespace tillwise::shell {
 
-ApplicationSession::Hooks& ApplicationSession::hooks()
-{
-    static Hooks hooks;
-    return hooks;
-}
+ApplicationSession::Hooks& ApplicationSession::hooks() { return ShellContext::current().sessionHooks(); }
 
 void ApplicationSession::close()
 {

@@ -27,6 +27,7 @@ public:
         /// Packs and closes an open configuration container.
         std::function<void()> closeContainer;
     };
+    /// The hooks of the current application context (`ShellContext`).
     static Hooks& hooks();
 
     /// Closes the current application (unless a container handles it), loads the path

@@ -1,11 +1,9 @@
 #include "shell/ShellState.h"
 
+#include "shell/ShellContext.h"
+
 namespace tillwise::shell {
 
-ShellState& ShellState::instance()
-{
-    static ShellState state;
-    return state;
-}
+ShellState& ShellState::instance() { return ShellContext::current().state(); }
 
 }  // namespace tillwise::shell

@@ -9,6 +9,7 @@
 #include "base/UiTextTable.h"
 #include "base/TextId.h"
 #include "store/ApplicationFileSet.h"
+#include "store/StoreContext.h"
 #include "store/FileOperations.h"
 #include "store/HeaderFile.h"
 #include "store/LogoFiles.h"
@@ -49,11 +50,7 @@ QString ApplicationStore::currentPath() { return CurrentApplication::path(); }
 
 void ApplicationStore::setCurrentPath(const QString& path) { CurrentApplication::setPath(path); }
 
-ApplicationStore& ApplicationStore::instance()
-{
-    static ApplicationStore store;
-    return store;
-}
+ApplicationStore& ApplicationStore::instance() { return StoreContext::current().store(); }
 
 ContainerArchive& ApplicationStore::containers()
 {

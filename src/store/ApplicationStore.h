@@ -29,7 +29,7 @@ public:
     ApplicationStore(const ApplicationStore&) = delete;
     ApplicationStore& operator=(const ApplicationStore&) = delete;
 
-    /// The program's one store.
+    /// The store of the current store context (see `StoreContext`).
     static ApplicationStore& instance();
 
     ApplicationConfig& config() { return m_config; }

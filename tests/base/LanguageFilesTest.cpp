@@ -41,22 +41,11 @@ QByteArray oldImage(const QByteArray& prefix)
     return image;
 }
 
-/// Fresh folder, English texts, default preferences and no language list.
+/// Fresh folder and (from the test's own context) English texts, default preferences and
+/// the built-in scrambling key; no language list.
 class LanguageFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        table().resetToEnglish();
-        ProgramPreferences::current() = ProgramPreferences::defaults();
-        LanguageFiles::resetScrambleKey();
-        files().findLanguages();
-    }
-    void TearDown() override
-    {
-        table().resetToEnglish();
-        ProgramPreferences::current() = ProgramPreferences::defaults();
-        LanguageFiles::resetScrambleKey();
-    }
+    void SetUp() override { files().findLanguages(); }
     static LanguageFiles& files() { return LanguageFiles::instance(); }
 
     TestHome m_home;

@@ -7,7 +7,6 @@ using namespace tillwise::base;
 TEST(UiTextTable, BuiltInEnglishTexts)
 {
     UiTextTable& table = UiTextTable::instance();
-    table.resetToEnglish();
     EXPECT_EQ(table.text(211), QByteArray("Finished !!"));
     EXPECT_EQ(uiText(19), QStringLiteral("C&ommunication"));
     EXPECT_EQ(uiCaption(19), QStringLiteral("Communication"));

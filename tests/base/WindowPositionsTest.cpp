@@ -26,11 +26,10 @@ WindowPosition entry(int id, const QString& caption, int left = 10, int top = 20
     return p;
 }
 
-/// A fresh program folder and a handler that has not read anything yet.
+/// A fresh program folder and (from the test's own context) a handler that has not read
+/// anything yet.
 class WindowPositionsTest : public ::testing::Test {
 protected:
-    void SetUp() override { handler().reset(); }
-    void TearDown() override { handler().reset(); }
     static WindowPositions& handler() { return WindowPositions::instance(); }
 
     TestHome m_home;

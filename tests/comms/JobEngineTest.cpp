@@ -65,7 +65,7 @@ TEST(JobEngine, SeveralRegistersAreWorkedInTurnWithLogInClockAndLogOut)
     f.config().setParameter(174, 255);
     QList<int> inWork;
     f.onProgress = [&f, &inWork](const JobProgressLines& lines) {
-        const int named = f.config().parameter(174);
+        const int named = f.jobConfig().parameter(174);
         if (lines.registerNumber != 0 && (inWork.isEmpty() || inWork.last() != named))
             inWork.append(named);
     };

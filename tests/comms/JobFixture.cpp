@@ -1,5 +1,7 @@
 #include "JobFixture.h"
 
+#include "comms/JobContext.h"
+#include "comms/JobHost.h"
 #include "comms/JobRunner.h"
 #include "base/SettingsRecord.h"
 #include "base/ProgramPreferences.h"
@@ -28,9 +30,6 @@ JobFixture::JobFixture()
 {
     ApplicationStore::instance().config() = ApplicationConfig::defaultRecord();
     ApplicationStore::instance().textRecord() = QByteArray(kTextRecordSize, '\0');
-    ApplicationStore::setCurrentPath(QString());
-    SettingsRecord::current().setDefaults();
-    WorkingWanPort::current() = WorkingWanPort();
     m_log = home.file(QStringLiteral("link.log"));
     qputenv("TILLWISE_PROTOCOL_LOG", QFile::encodeName(m_log));
     // A loopback range of its own, so that parallel test programs do not meet on port 2030.
@@ -44,14 +43,18 @@ JobFixture::~JobFixture()
     if (m_sim)
         m_sim->stop();
     qunsetenv("TILLWISE_PROTOCOL_LOG");
-    ApplicationStore::setCurrentPath(QString());
-    SettingsRecord::current().setDefaults();
-    WorkingWanPort::current() = WorkingWanPort();
 }
 
 ApplicationConfig& JobFixture::config()
 {
     return ApplicationStore::instance().config();
+}
+
+ApplicationConfig& JobFixture::jobConfig()
+{
+    JobContext* job = m_running.load();
+    EXPECT_NE(job, nullptr) << "no job is running";
+    return job ? job->config() : config();
 }
 
 QByteArray& JobFixture::textRecord()
@@ -133,7 +136,21 @@ int JobFixture::run(JobKind kind, RegisterInformation* info)
     registerLines.clear();
     if (!m_connection)
         m_connection = std::make_unique<LinkConnection>(m_ports);
-    JobRunner runner(host, *m_connection);
+    // Forwards to `host`, noting the job while it runs.
+    class NotingHost final : public JobHost {
+    public:
+        explicit NotingHost(JobFixture& fixture) : m_fixture(fixture) {}
+        void run(JobContext& context, const std::function<void()>& work) override
+        {
+            m_fixture.m_running = &context;
+            m_fixture.host.run(context, work);
+            m_fixture.m_running = nullptr;
+        }
+
+    private:
+        JobFixture& m_fixture;
+    } notingHost(*this);
+    JobRunner runner(notingHost, *m_connection);
     if (!applicationPath.isEmpty())
         runner.setApplicationPath(applicationPath);
     runner.setStoreManagementChanged(storeManagementChanged);

@@ -14,12 +14,13 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
 namespace tillwise::base { class SettingsRecord; }
 namespace tillwise::store { class ApplicationConfig; }
-namespace tillwise::comms { class RegisterInformation; }
+namespace tillwise::comms { class JobContext; class RegisterInformation; }
 
 /// A request the job sent, with the address it went to ("127.0.0.1:40000"; "serial" on a
 /// serial line, where the register number travels inside the frame).
@@ -36,7 +37,11 @@ public:
     JobFixture();
     ~JobFixture() override;
 
+    /// The open application's configuration in the store (the job works on a copy of it).
     tillwise::store::ApplicationConfig& config();
+    /// The configuration the running job works on; call it on the job's thread (from
+    /// `onProgress`).
+    tillwise::store::ApplicationConfig& jobConfig();
     QByteArray& textRecord();
     tillwise::base::SettingsRecord& settings();
 
@@ -87,6 +92,8 @@ private:
     tillwise::ComPortTable m_ports;
     /// Kept from job to job like the program's, so that a modem line stays connected.
     std::unique_ptr<tillwise::comms::LinkConnection> m_connection;
+    /// The job `host` runs, while it runs.
+    std::atomic<tillwise::comms::JobContext*> m_running{nullptr};
     QString m_log;
     QString m_lanBase;
     QString m_udpTarget;

@@ -3,12 +3,18 @@
 #include "JobFixture.h"
 #include "TransferRig.h"
 
+#include "base/SettingsRecord.h"
+#include "comms/JobHost.h"
 #include "comms/JobRunner.h"
+#include "comms/LinkConnection.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+using namespace tillwise::base;
 using namespace tillwise::store;
 using namespace tillwise::comms;
 
@@ -44,6 +50,74 @@ TEST(RunJobTransfer, InstalledApplicationLoadsBackEqual)
     EXPECT_EQ(received.keys(), sent.keys());
     for (auto it = sent.cbegin(); it != sent.cend(); ++it)
         EXPECT_TRUE(received.value(it.key()) == it.value()) << it.key().toStdString();
+}
+
+namespace {
+/// Runs the work on a thread of its own and, once it has ended but before the runner
+/// gets control back, lets the test look at the live objects.
+class ObservingHost final : public JobHost {
+public:
+    std::function<void()> afterWork;
+    void run(JobContext&, const std::function<void()>& work) override
+    {
+        std::thread worker(work);
+        worker.join();
+        afterWork();
+    }
+};
+}  // namespace
+
+TEST(RunJobTransfer, TheJobWorksOnCopiesAndItsResultsAreTakenOverWhenItEnds)
+{
+    // A receive over a WAN link addressed by host name: the job writes the received records
+    // and the address the name resolved to. The worker must leave the live configuration,
+    // text record and settings alone (the GUI thread may read them meanwhile); the runner
+    // takes the results over after the work, and saves the settings.
+    JobFixture f;
+    const QString vap = f.home.file(QStringLiteral("SHOP.VAP"));
+    TestApplication app = fullApplication(vap, 'A');
+    app.config.setDealerId(0);
+    f.config() = app.config;
+    f.textRecord() = app.text;
+    ApplicationStore::setCurrentPath(vap);
+    f.startUdp();
+    ASSERT_EQ(f.run(JobKind::Install), 1);
+
+    const ApplicationConfig before = ApplicationConfig::defaultRecord();
+    f.config() = before;
+    f.textRecord() = QByteArray(100, 'x');
+    SettingsRecord& live = f.settings();
+    live.setFlag(SettingsRecord::WanByHostName, true);
+    live.setWanHostName("till.example");
+    live.setWanAddress({10, 0, 0, 1});  // out of date: the name now resolves to 127.0.0.1
+    const SettingsRecord settingsBefore = live;
+    ASSERT_TRUE(live.save());
+
+    LinkConnection connection;
+    connection.setResolver([](const QByteArray& name) {
+        return name == "till.example" ? QHostAddress(QHostAddress::LocalHost) : QHostAddress();
+    });
+    ObservingHost host;
+    bool observed = false;
+    host.afterWork = [&] {
+        observed = true;
+        EXPECT_EQ(f.config(), before);
+        EXPECT_EQ(f.textRecord(), QByteArray(100, 'x'));
+        EXPECT_EQ(f.settings(), settingsBefore);
+        SettingsRecord onDisk;
+        ASSERT_TRUE(onDisk.load(vap));
+        EXPECT_EQ(onDisk.wanAddress(), (std::array<std::uint8_t, 4>{10, 0, 0, 1}));
+    };
+    JobRunner runner(host, connection);
+    ASSERT_EQ(runner.runJob(JobKind::Receive), 1);
+    ASSERT_TRUE(observed);
+
+    EXPECT_EQ(f.config(), app.config);
+    EXPECT_EQ(f.textRecord(), app.text);
+    EXPECT_EQ(live.wanAddress(), (std::array<std::uint8_t, 4>{127, 0, 0, 1}));
+    SettingsRecord onDisk;
+    ASSERT_TRUE(onDisk.load(vap));
+    EXPECT_EQ(onDisk.wanAddress(), (std::array<std::uint8_t, 4>{127, 0, 0, 1}));
 }
 
 TEST(JobRunner, ReceivedApplicationTakesItsKeyboardTypeFromTheRegisterOnFamilyTwo)

@@ -13,11 +13,9 @@ using namespace tillwise::files;
 namespace {
 
 // Text 46 of the language in use sets the language mode (saving the table takes it up as
-// loading does); English is put back afterwards.
+// loading does).
 class RecordContextLanguage : public ::testing::Test {
 protected:
-    void TearDown() override { useLanguage(std::nullopt); }
-
     void useLanguage(std::optional<QByteArray> text46)
     {
         UiTextTable::instance().resetToEnglish();

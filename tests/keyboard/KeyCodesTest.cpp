@@ -23,7 +23,6 @@ TEST(KeyCodes, FileOfEachCodeRange)
 
 TEST(KeyCodes, DisplayTexts)
 {
-    UiTextTable::instance().resetToEnglish();
     EXPECT_EQ(defaultKeyText(256), QStringLiteral("#"));  // fixed text wins over "Number Entry"
     EXPECT_EQ(defaultKeyText(53), QStringLiteral("5"));
     EXPECT_EQ(defaultKeyText(7), QStringLiteral("000"));

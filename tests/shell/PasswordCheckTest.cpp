@@ -30,17 +30,6 @@ struct FakeEntry {
 
 class PasswordCheckTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ShellState::instance().reset();
-        CurrentApplication::clear();
-    }
-    void TearDown() override
-    {
-        ShellState::instance().reset();
-        CurrentApplication::clear();
-        ApplicationSession::hooks() = {};
-    }
     void openWithLogin(quint32 login)
     {
         CurrentApplication::setPath("/apps/shop.VAP");

@@ -14,6 +14,7 @@
 #include "base/SettingsRecord.h"
 #include "shell/ui/CrInfoPanel.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ShellContext.h"
 #include "store/ApplicationStore.h"
 
 #include <QApplication>
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
     QDir().mkpath(folder);
     QTemporaryDir work;
     qputenv("TILLWISE_HOME", work.path().toUtf8());
+    ShellContext context;
 
     DefaultAnswerPrompter quiet;
     Prompter::install(&quiet);

@@ -13,9 +13,6 @@ namespace {
 
 class WindowPlacementTest : public ::testing::Test {
 protected:
-    void SetUp() override { WindowPositions::instance().reset(); }
-    void TearDown() override { WindowPositions::instance().reset(); }
-
     TestHome m_home;
 };
 

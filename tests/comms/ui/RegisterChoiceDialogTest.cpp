@@ -137,9 +137,7 @@ TEST(RegisterChoiceDialogTest, CheckListShowsAndStoresTheSelectionAndNoTickCance
 TEST(RegisterChoiceDialogTest, RunAsksOnlyOnARegisterNetworkAndSavesOnOk)
 {
     TestHome home;
-    CurrentApplication::clear();
     SettingsRecord& settings = SettingsRecord::current();
-    settings = SettingsRecord();
     settings.setFlag(SettingsRecord::SeveralRegisters, false);
     EXPECT_TRUE(RegisterChoiceDialog::run(21, nullptr));  // no dialog: nothing to answer it
 
@@ -164,5 +162,4 @@ TEST(RegisterChoiceDialogTest, RunAsksOnlyOnARegisterNetworkAndSavesOnOk)
     EXPECT_TRUE(RegisterChoiceDialog::run(21, nullptr));
     EXPECT_TRUE(settings.registerSelected(4));
     EXPECT_TRUE(QFileInfo::exists(SettingsRecord::savePath(QString())));
-    settings = SettingsRecord();
 }

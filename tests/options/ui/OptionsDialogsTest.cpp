@@ -44,11 +44,9 @@ struct OpenApplication {
     QString vap = home.file("SHOP.VAP");
     OpenApplication()
     {
-        UiTextTable::instance().resetToEnglish();
         ApplicationStore::instance().config() = ApplicationConfig::defaultRecord();
         CurrentApplication::setPath(vap);
     }
-    ~OpenApplication() { CurrentApplication::clear(); }
     ApplicationConfig& config() { return ApplicationStore::instance().config(); }
     QStringList updates()
     {
@@ -64,7 +62,6 @@ TEST(GeneralOptions, VbcSwitchesAndWhatOkWrites)
 {
     TestHome home;
     ScriptedPrompter prompter;
-    UiTextTable::instance().resetToEnglish();
     ApplicationConfig config = ApplicationConfig::defaultRecord();
     config.setGeneralFlag(ApplicationConfig::Period3And4ForBackup, true);
     config.setGraphicLogo(9);  // stored above the list: shown as the last entry
@@ -101,7 +98,6 @@ TEST(GeneralOptions, HiddenSettingsStayAndCancelAsks)
 {
     TestHome home;
     ScriptedPrompter prompter;
-    UiTextTable::instance().resetToEnglish();
     UiTextTable::instance().setText(369, "");
     ApplicationConfig config = ApplicationConfig::defaultRecord();
     config.setDateToDateZoneCount(5);
@@ -120,7 +116,6 @@ TEST(GeneralOptions, HiddenSettingsStayAndCancelAsks)
     dialog.reject();
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Discard Changes Are you sure ?"));
     EXPECT_EQ(dialog.result(), 0);
-    UiTextTable::instance().resetToEnglish();
 }
 
 TEST(ZoneEditor, EditedZonesAreStoredSavedAndRecorded)

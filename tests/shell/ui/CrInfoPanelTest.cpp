@@ -23,8 +23,6 @@ QLabel* label(const MainWindow& window, const char* name)
 TEST(CrInfoPanelTest, TheMainWindowsPanelWithAndWithoutTheUpdateLine)
 {
     TestHome home;
-    WindowPositions::instance().reset();
-    UiTextTable::instance().resetToEnglish();
     MainWindow window;
     window.resize(800, 600);
     window.show();

@@ -13,6 +13,7 @@
 #include "shell/ui/MainWindow.h"
 
 #include "ScriptedPrompter.h"
+#include "TestContext.h"
 #include "TestHome.h"
 
 #include <QAction>
@@ -62,25 +63,7 @@ struct FakeStore {
 
 class MainFormTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ShellState::instance().reset();
-        CurrentApplication::clear();
-        UiTextTable::instance().resetToEnglish();
-        SettingsRecord::current() = SettingsRecord();
-        ProgramPreferences::current() = ProgramPreferences::defaults();
-        WindowPositions::instance().reset();
-        ApplicationSession::hooks() = {};
-        store.install();
-    }
-    void TearDown() override
-    {
-        ApplicationSession::hooks() = {};
-        ShellState::instance().reset();
-        CurrentApplication::clear();
-        UiTextTable::instance().resetToEnglish();
-        WindowPositions::instance().reset();
-    }
+    void SetUp() override { store.install(); }
 
     // Creates an (empty) application file and tells the fake store its configuration.
     QString application(const QString& name, const ApplicationConfig& config = ApplicationConfig())
@@ -105,6 +88,7 @@ protected:
     }
 
     TestHome home;
+    TestContext context;  // after the home: the preferences start from its defaults
     ScriptedPrompter prompter;
     FakeStore store;
 };

@@ -14,6 +14,7 @@
 #include "store/ui/FileConfigDialog.h"
 
 #include "ScriptedPrompter.h"
+#include "TestContext.h"
 #include "TestHome.h"
 
 #include <QApplication>
@@ -45,10 +46,6 @@ class RecordCountCheckTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ShellState::instance().reset();
-        CurrentApplication::clear();
-        WindowPositions::instance().reset();
-        ApplicationSession::hooks() = {};
         StoreCommands::install(window, store, {});
         CoreSetup::install();
     }
@@ -56,9 +53,6 @@ protected:
     {
         store.closeApplication();
         ApplicationStore::setFileChecker({});
-        ApplicationSession::hooks() = {};
-        ShellState::instance().reset();
-        CurrentApplication::clear();
     }
 
     void configureRecords(int file, const QString& records)
@@ -86,8 +80,9 @@ protected:
     }
 
     TestHome home;
+    TestContext context;  // after the home: the preferences start from its defaults
     ScriptedPrompter prompter;
-    ApplicationStore& store = ApplicationStore::instance();
+    ApplicationStore& store = context.store();
     MainWindow window;
 };
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
+#include "TestContext.h"
 #include "TestHome.h"
 
 #include <QApplication>
@@ -35,11 +36,6 @@ class StoreCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ShellState::instance().reset();
-        CurrentApplication::clear();
-        ProgramPreferences::current() = ProgramPreferences::defaults();
-        WindowPositions::instance().reset();
-        ApplicationSession::hooks() = {};
         StoreCommands::Dialogs dialogs;
         dialogs.openFile = [this](const QString&, const QString&) { return openAnswer; };
         dialogs.saveFile = [this](const QString&, const QString&, const QString&) { return saveAnswer; };
@@ -57,12 +53,10 @@ protected:
     {
         store.closeApplication();
         ApplicationStore::setFileChecker({});
-        ApplicationSession::hooks() = {};
-        ShellState::instance().reset();
-        CurrentApplication::clear();
     }
 
     TestHome home;
+    TestContext context;  // after the home: the preferences start from its defaults
     ScriptedPrompter prompter;
     ApplicationStore store;
     MainWindow window;

@@ -13,6 +13,7 @@
 
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
+#include "TestContext.h"
 #include "TestHome.h"
 
 #include "regsim/Simulator.h"
@@ -37,11 +38,6 @@ class TransferCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ShellState::instance().reset();
-        CurrentApplication::clear();
-        UiTextTable::instance().resetToEnglish();
-        WindowPositions::instance().reset();
-        ProgramPreferences::current() = ProgramPreferences::defaults();
         ProgramPreferences::current().informationBeforeTransfers = false;
 
         SimOptions options;
@@ -72,10 +68,6 @@ protected:
     {
         window.reset();
         simulator->stop();
-        Prompter::install(&prompter);
-        SettingsRecord::current() = SettingsRecord();
-        WorkingWanPort::current() = {};
-        ShellState::instance().reset();
     }
 
     qint64 clockOffset()
@@ -84,6 +76,7 @@ protected:
     }
 
     TestHome home;
+    TestContext context;  // after the home: the preferences start from its defaults
     ScriptedPrompter prompter;
     GuiThreadPrompter threadSafe{prompter};
     std::unique_ptr<Simulator> simulator;

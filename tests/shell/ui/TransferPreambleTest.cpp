@@ -154,13 +154,6 @@ TEST(TransferPreambleTest, RefreshCrInfoAsksFirstOnlyWhenTold)
 
 class DialGateTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SettingsRecord::current() = SettingsRecord();
-        ShellState::instance().dialConnected = false;
-    }
-    void TearDown() override { SettingsRecord::current() = SettingsRecord(); }
-
     TestHome home;
     ScriptedPrompter prompter;
     QStringList asked;

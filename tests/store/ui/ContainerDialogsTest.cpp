@@ -7,6 +7,7 @@
 
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
+#include "TestContext.h"
 #include "TestHome.h"
 
 #include <QApplication>
@@ -63,8 +64,8 @@ TEST(LockedContainerDialog, SecondOpenOfALockedContainerShowsTheDialogAndCancelK
 TEST(DefaultApplicationDialog, TickingNeedsAnExistingFileAndOkStoresThePreferences)
 {
     TestHome home;
+    TestContext context;  // after the home: the preferences start from its defaults
     ScriptedPrompter prompter;
-    ProgramPreferences::current() = ProgramPreferences::defaults();
     QString chosen = home.file("SHOP");
     DefaultApplicationDialog dialog([&] { return chosen; });
     dialog.show();
