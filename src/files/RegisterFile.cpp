@@ -4,12 +4,15 @@
 #include "files/DefaultRecords.h"
 #include "files/FileCatalogue.h"
 #include "base/UiTextTable.h"
+#include "store/RegisterFileId.h"
 
 #include <QFileInfo>
 
 using namespace tillwise::base;
 
 namespace tillwise::files {
+
+namespace File = store::RegisterFileId;
 
 namespace {
 constexpr int kFileCreateError = 201;
@@ -20,7 +23,10 @@ constexpr int kCreatingText = 182;
 constexpr int kCheckingText = 185;
 constexpr qint64 kChunkRecords = 256;
 
-bool createdSilently(int n) { return n == 35 || n == 41 || n == FileCatalogue::UpperKeyCodesFile; }
+bool createdSilently(int n)
+{
+    return n == File::LevelsExtraKeyboard || n == File::CardTable || n == File::UpperKeyCodes;
+}
 }  // namespace
 
 RegisterFile::~RegisterFile() { close(); }
@@ -54,8 +60,8 @@ Status RegisterFile::open(const QString& applicationPath, int n, Mode mode, cons
 
     const bool exists = m_file->exists();
     const QString action = uiText(mode == Mode::Create ? kCreatingText : kCheckingText);
-    if (n == 4 && (mode == Mode::Create || !exists))
-        QFile::remove(pathFor(applicationPath, FileCatalogue::PluCodeIndexFile));
+    if (n == File::Plu && (mode == Mode::Create || !exists))
+        QFile::remove(pathFor(applicationPath, File::PluCodeIndex));
 
     switch (mode) {
     case Mode::Open:
@@ -77,8 +83,8 @@ Status RegisterFile::open(const QString& applicationPath, int n, Mode mode, cons
     case Mode::Check:
         if (!m_file->open(QIODevice::ReadWrite))
             return fail(exists ? kFileReadError : kFileCreateError);
-        if (n == 4 && exists && recordCount() != ctx.pcRecords(4))
-            QFile::remove(pathFor(applicationPath, FileCatalogue::PluCodeIndexFile));
+        if (n == File::Plu && exists && recordCount() != ctx.pcRecords(File::Plu))
+            QFile::remove(pathFor(applicationPath, File::PluCodeIndex));
         break;
     }
     return extend(ctx.pcRecords(n), ctx, progress, action);
@@ -92,7 +98,7 @@ void RegisterFile::close()
 
 int RegisterFile::headSize(int n)
 {
-    return n == 35 ? ExtraKeyboardHeadSize : 0;
+    return n == File::LevelsExtraKeyboard ? ExtraKeyboardHeadSize : 0;
 }
 
 qint64 RegisterFile::recordCount() const

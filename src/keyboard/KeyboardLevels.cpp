@@ -3,6 +3,7 @@
 #include "common/AnsiText.h"
 #include "base/UiTextTable.h"
 #include "store/ApplicationConfig.h"
+#include "store/RegisterFileId.h"
 
 #include <QFile>
 
@@ -36,11 +37,11 @@ QByteArray defaultRecord(int fileNumber, int index, const ApplicationConfig& con
 {
     const bool first = index == 0;
     switch (fileNumber) {
-    case 23:
+    case RegisterFileId::KeyboardLevels:
         return QByteArray(NameSize, '\0') + (first ? config.bytes(KeyTableOffset, 256) : QByteArray(256, '\0'));
-    case 58:
+    case RegisterFileId::UpperKeyCodes:
         return first ? config.bytes(3918, 256) : QByteArray(UpperRecordSize, '\0');
-    case 35:
+    case RegisterFileId::LevelsExtraKeyboard:
         return QByteArray(ExtraRecordSize, '\0');
     default:
         return {};

@@ -10,6 +10,7 @@
 #include "store/FileOperations.h"
 #include "store/HeaderFile.h"
 #include "store/LogoFiles.h"
+#include "store/RegisterFileId.h"
 #include "store/ConfigurationCalculator.h"
 #include "store/UpdateFile.h"
 
@@ -26,8 +27,6 @@ constexpr int kTextCreateError = 201;
 constexpr int kTextReadError = 203;
 constexpr int kTextMissingFile = 1315;
 constexpr int kTextVccError = 1510;
-constexpr int kActionTablesFile = 31;
-constexpr int kPluFile = 4;
 
 ApplicationStore::FileChecker& fileChecker()
 {
@@ -171,9 +170,9 @@ bool ApplicationStore::load(const QString& path)
     }
     m_config = config;
     m_text = text;
-    if (m_config.sizing(kActionTablesFile, SizingField::DataSize) == 0)
+    if (m_config.sizing(RegisterFileId::ActionTables, SizingField::DataSize) == 0)
         FileOperations::createEmptyFile(ApplicationFileSet::registerFile(FileOperations::basePath(vapPath),
-                                                                               kActionTablesFile));
+                                                                               RegisterFileId::ActionTables));
     if (m_config.countryId() != 0 || m_config.configFlag(ApplicationConfig::VbcActivated))
         ConfigurationCalculator(m_config).recompute();
     CurrentApplication::setPath(vapPath);
@@ -282,7 +281,7 @@ bool ApplicationStore::checkFileSet(CheckMode mode)
         for (int file = 1; file <= ApplicationConfig::FileCount; ++file) {
             if (!checker(currentPath(), file, mode))
                 return false;
-            if (file == 23 && !checker(currentPath(), 58, mode))
+            if (file == RegisterFileId::KeyboardLevels && !checker(currentPath(), RegisterFileId::UpperKeyCodes, mode))
                 return false;
         }
     }
@@ -292,9 +291,9 @@ bool ApplicationStore::checkFileSet(CheckMode mode)
         int file;
         bool screen;
     };
-    const Logo logos[] = {{m_config.graphicLogo(), 61, false},
-                          {m_config.graphicLogo2(), 60, false},
-                          {m_config.screenLogo(), 59, true}};
+    const Logo logos[] = {{m_config.graphicLogo(), RegisterFileId::GraphicLogo, false},
+                          {m_config.graphicLogo2(), RegisterFileId::GraphicLogo2, false},
+                          {m_config.screenLogo(), RegisterFileId::ScreenLogo, true}};
     for (const Logo& logo : logos) {
         if (logo.kind == 0)
             continue;
@@ -364,7 +363,7 @@ bool ApplicationStore::copyApplication(const QString& sourcePath, const QString&
         containers().setSettings(settings);
     if (clearPlu) {
         const FileChecker& checker = fileChecker();
-        if (checker && !checker(currentPath(), kPluFile, CheckMode::Create))
+        if (checker && !checker(currentPath(), RegisterFileId::Plu, CheckMode::Create))
             return false;
     }
     return true;
