@@ -6,6 +6,7 @@
 #include "files/FileCatalogue.h"
 #include "files/RecordContext.h"
 #include "store/HeaderFile.h"
+#include "store/RegisterFileId.h"
 #include "store/FileOperations.h"
 
 #include <QFile>
@@ -18,11 +19,6 @@ using namespace tillwise::files;
 namespace {
 CommandRegistration<CompareCommand> registration;
 
-// The register file types that travel between PC and register.
-constexpr int kTransferredTypes[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
-                                     17, 18, 20, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 35, 41, 58};
-
-constexpr int kEndorsementType = 22;
 constexpr int kEndorsementLineSize = 41;
 
 // Endorsement messages travel as their configured text lines only: the rest of each
@@ -30,7 +26,7 @@ constexpr int kEndorsementLineSize = 41;
 QByteArray carriedEndorsements(const QByteArray& file, const QByteArray& vap)
 {
     const RecordContext context = RecordContext::fromConfigBytes(vap.mid(HeaderFile::MagicSize, RecordContext::ConfigSize));
-    const int recordSize = FileCatalogue::pcRecordSize(kEndorsementType);
+    const int recordSize = FileCatalogue::pcRecordSize(RegisterFileId::Endorsement);
     const int carried = qBound(0, context.endorsementTextLines * kEndorsementLineSize + 2, recordSize);
     QByteArray lines;
     for (qsizetype at = 0; recordSize > 0 && at < file.size(); at += recordSize)
@@ -41,8 +37,10 @@ QByteArray carriedEndorsements(const QByteArray& file, const QByteArray& vap)
 QStringList comparedExtensions()
 {
     QStringList extensions = {QStringLiteral(".VAP"), QStringLiteral(".V00")};
-    for (const int type : kTransferredTypes)
-        extensions << QStringLiteral(".V%1").arg(type, 2, 10, QLatin1Char('0'));
+    // The files that travel between PC and register: those with a register file number.
+    for (const FileCatalogue::Entry& entry : FileCatalogue::entries())
+        if (entry.registerFile != 0)
+            extensions << FileCatalogue::extension(entry.number);
     return extensions;
 }
 }  // namespace
@@ -70,7 +68,7 @@ Result<QMap<QString, QByteArray>> CompareCommand::transferredFiles(const QString
         if (file.open(QIODevice::ReadOnly))
             files.insert(extension, file.readAll());
     }
-    const QString endorsements = QStringLiteral(".V%1").arg(kEndorsementType);
+    const QString endorsements = FileCatalogue::extension(RegisterFileId::Endorsement);
     if (files.contains(endorsements))
         files[endorsements] = carriedEndorsements(files.value(endorsements), files.value(QStringLiteral(".VAP")));
     return files;

@@ -9,6 +9,7 @@
 #include "base/ProgramPreferences.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
+#include "store/RegisterFileId.h"
 #include "store/UpdateFile.h"
 
 #include <algorithm>
@@ -25,7 +26,6 @@ namespace {
 constexpr int kFmVersionByte = 4;
 constexpr int kRegisterNumberParameter = 53;
 constexpr int kRegisterInWorkParameter = 174;
-constexpr int kPluFile = 4;
 
 std::mutex g_keeperMutex;
 JobRunner::PluIndexKeeper g_pluIndexKeeper;
@@ -38,7 +38,8 @@ bool isOneOf(JobKind kind, std::initializer_list<JobKind> kinds)
 /// The PLU file has records and is addressed through its code index.
 bool pluIndexMode(const ApplicationConfig& config)
 {
-    return config.records(kPluFile) > 0 && config.sizing(kPluFile, SizingField::CodeSize) != 0;
+    return config.records(RegisterFileId::Plu) > 0
+           && config.sizing(RegisterFileId::Plu, SizingField::CodeSize) != 0;
 }
 
 void keepPluIndex(const QString& vapPath, bool rebuild)

@@ -11,6 +11,7 @@
 #include "base/UiTextTable.h"
 #include "base/TextId.h"
 #include "store/ApplicationConfig.h"
+#include "store/RegisterFileId.h"
 
 using namespace tillwise::base;
 using namespace tillwise::store;
@@ -23,7 +24,6 @@ namespace {
 constexpr int KeyFile = 12;
 constexpr int PictureChunk = 256;
 constexpr int MaxNotedLevels = 8;
-constexpr int LevelsFile = 23;
 constexpr int ColourPicturesBit = 0x20;
 constexpr int LocalReadFailed = 1;
 constexpr int ReceiveFailed = 4;
@@ -137,7 +137,7 @@ int KeyTransfer::transfer(Mode mode, int n)
     if (!KeyboardTypes::isTouch(m_type))
         return 0;
     m_keysPerLevel = keysPerLevel(m_type);
-    m_levels = qMax(1, m_job.config().records(LevelsFile));
+    m_levels = qMax(1, m_job.config().records(RegisterFileId::KeyboardLevels));
     const bool sending = m_job.sending();
 
     if (mode == Mode::EndMarkers) {

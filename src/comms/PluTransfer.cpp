@@ -9,6 +9,7 @@
 #include "files/RecordContext.h"
 #include "files/RegisterFile.h"
 #include "store/ApplicationConfig.h"
+#include "store/RegisterFileId.h"
 
 using namespace tillwise::store;
 using namespace tillwise::files;
@@ -17,7 +18,6 @@ namespace tillwise::comms {
 
 namespace {
 
-constexpr int PluType = 4;
 constexpr int PluFile = 10000;
 constexpr int IndexedPluFile = 244;
 constexpr int NetworkSizeParameter = 55;
@@ -62,7 +62,7 @@ void PluTransfer::applyInventoryFirstOnly(JobContext& job, QByteArray& record)
 
 void PluTransfer::transfer()
 {
-    if (m_job.failed() || m_job.config().records(PluType) <= 0)
+    if (m_job.failed() || m_job.config().records(RegisterFileId::Plu) <= 0)
         return;
     if (m_job.sending())
         send();
@@ -77,20 +77,20 @@ QByteArray PluTransfer::wireRecord(QFile& file, int pluRecord)
     const QByteArray record = file.read(RecordSize);
     if (record.size() != RecordSize)
         return {};
-    return RegisterFileTransfer(m_job).toWire(PluType, pluPlace(pluRecord), record);
+    return RegisterFileTransfer(m_job).toWire(RegisterFileId::Plu, pluPlace(pluRecord), record);
 }
 
 void PluTransfer::send()
 {
-    QFile file(RegisterFile::pathFor(m_job.applicationPath(), PluType));
+    QFile file(RegisterFile::pathFor(m_job.applicationPath(), RegisterFileId::Plu));
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const int records = m_job.config().records(PluType);
+    const int records = m_job.config().records(RegisterFileId::Plu);
     const bool indexed = indexMode(m_job);
     std::optional<PluCodeIndex> index;
     int count = records;
     if (indexed) {
-        const QString indexPath = RegisterFile::pathFor(m_job.applicationPath(), FileCatalogue::PluCodeIndexFile);
+        const QString indexPath = RegisterFile::pathFor(m_job.applicationPath(), RegisterFileId::PluCodeIndex);
         if (!QFile::exists(indexPath))
             return;
         auto loaded = PluCodeIndex::load(indexPath);
@@ -105,7 +105,7 @@ void PluTransfer::send()
             m_job.transact(LinkRequest::pluIndex(LinkRequest::PluIndexStep::Reset));
         }
     }
-    m_job.showItem(64, FileCatalogue::displayName(PluType), count);
+    m_job.showItem(64, FileCatalogue::displayName(RegisterFileId::Plu), count);
     for (int i = 1; i <= count && !m_job.failed(); ++i) {
         const int pluRecord = indexed ? index->entries()[std::size_t(i - 1)].recordIndex + 1 : i;
         const QByteArray data = wireRecord(file, pluRecord);
@@ -131,20 +131,20 @@ void PluTransfer::send()
 
 void PluTransfer::receive()
 {
-    QFile file(RegisterFile::pathFor(m_job.applicationPath(), PluType));
+    QFile file(RegisterFile::pathFor(m_job.applicationPath(), RegisterFileId::Plu));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         m_job.fail(ReceiveFailed);
         return;
     }
-    const int records = m_job.config().records(PluType);
+    const int records = m_job.config().records(RegisterFileId::Plu);
     RegisterFileTransfer converter(m_job);
     auto store = [&](int pluRecord, const QByteArray& wire) {
-        const QByteArray record = converter.fromWire(PluType, pluPlace(pluRecord), wire);
+        const QByteArray record = converter.fromWire(RegisterFileId::Plu, pluPlace(pluRecord), wire);
         if (!file.seek(qint64(pluRecord - 1) * RecordSize) || file.write(record) != record.size())
             m_job.fail(ReceiveFailed);
     };
     if (!indexMode(m_job)) {
-        m_job.showItem(64, FileCatalogue::displayName(PluType), records);
+        m_job.showItem(64, FileCatalogue::displayName(RegisterFileId::Plu), records);
         for (int i = 1; i <= records && !m_job.failed(); ++i) {
             const QByteArray wire = BlockTransfer::read(m_job, PluFile, i, RecordSize);
             if (!m_job.failed())
@@ -163,7 +163,7 @@ void PluTransfer::receive()
     if (m_job.failed())
         return;
     const int count = int(qMin<quint32>(bigEndian(countReply, 1, 4), quint32(records)));
-    m_job.showItem(64, FileCatalogue::displayName(PluType), count);
+    m_job.showItem(64, FileCatalogue::displayName(RegisterFileId::Plu), count);
     for (int i = 1; i <= count && !m_job.failed(); ++i) {
         const QByteArray reply = m_job.transact(LinkRequest::readPluByIndex(i, 0, 0));
         if (m_job.failed())
@@ -178,7 +178,7 @@ void PluTransfer::receive()
 int PluTransfer::positionOf(int pluRecord)
 {
     if (!m_index) {
-        auto loaded = PluCodeIndex::load(RegisterFile::pathFor(m_job.applicationPath(), FileCatalogue::PluCodeIndexFile));
+        auto loaded = PluCodeIndex::load(RegisterFile::pathFor(m_job.applicationPath(), RegisterFileId::PluCodeIndex));
         m_index = loaded ? std::move(loaded.value()) : PluCodeIndex();
     }
     const auto& entries = m_index->entries();
@@ -209,11 +209,11 @@ void PluTransfer::sendFromUpdate(int pluRecord, bool remove)
     if (m_job.failed() || (m_full && !remove))
         return;
     if (!m_file.isOpen()) {
-        m_file.setFileName(RegisterFile::pathFor(m_job.applicationPath(), PluType));
+        m_file.setFileName(RegisterFile::pathFor(m_job.applicationPath(), RegisterFileId::Plu));
         if (!m_file.open(QIODevice::ReadOnly))
             return;
     }
-    if (pluRecord < 1 || pluRecord > m_job.config().records(PluType))
+    if (pluRecord < 1 || pluRecord > m_job.config().records(RegisterFileId::Plu))
         return;
     const QByteArray data = wireRecord(m_file, pluRecord);
     if (data.isEmpty()) {

@@ -9,6 +9,7 @@
 #include "base/UiTextTable.h"
 #include "base/TextId.h"
 #include "store/ApplicationConfig.h"
+#include "store/RegisterFileId.h"
 
 using namespace tillwise::base;
 using namespace tillwise::files;
@@ -16,6 +17,7 @@ using namespace tillwise::files;
 namespace tillwise::comms {
 
 namespace {
+namespace File = store::RegisterFileId;
 
 constexpr int FirstType = 1;
 constexpr int LastType = 64;
@@ -42,7 +44,7 @@ std::optional<RegisterFileTransfer::Place> RegisterFileTransfer::place(int type,
         || wireRecord > wireRecordCount(type, context))
         return std::nullopt;
     Place p;
-    if (type == ExtraKeyboardType) {
+    if (type == File::LevelsExtraKeyboard) {
         if (wireRecord == 1)
             return Place{0, ExtraKeyboardHeadSize, ExtraKeyboardHeadSize, true};
         p.offset = ExtraKeyboardHeadSize + qint64(wireRecord - 2) * size;
@@ -51,7 +53,7 @@ std::optional<RegisterFileTransfer::Place> RegisterFileTransfer::place(int type,
     }
     p.pcSize = size;
     p.wireSize = size;
-    if (type == EndorsementType)
+    if (type == File::Endorsement)
         p.wireSize = qBound(0, context.endorsementTextLines * EndorsementLineSize + 2, size);
     return p;
 }
@@ -63,12 +65,12 @@ int RegisterFileTransfer::wireRecordCount(int type, const RecordContext& context
     const qint64 records = context.pcRecords(type);
     if (records <= 0)
         return 0;
-    return int(type == ExtraKeyboardType ? records + 1 : records);
+    return int(type == File::LevelsExtraKeyboard ? records + 1 : records);
 }
 
 QString RegisterFileTransfer::displayName(int type)
 {
-    if (type == ExtraKeyboardType)
+    if (type == File::LevelsExtraKeyboard)
         return uiCaption(TextId::ExtraKeyboard);
     return FileCatalogue::displayName(type);
 }
@@ -77,7 +79,7 @@ QByteArray RegisterFileTransfer::toWire(int type, const Place& place, QByteArray
 {
     if (place.head)
         return pcRecord.left(place.wireSize);
-    if (type == PluType)
+    if (type == File::Plu)
         PluTransfer::applyInventoryFirstOnly(m_job, pcRecord);
     if (familyOne(m_context))
         pcRecord = RegisterByteOrder::toRegisterOrder(type, pcRecord, m_context);
@@ -96,7 +98,7 @@ QByteArray RegisterFileTransfer::fromWire(int type, const Place& place, QByteArr
 void RegisterFileTransfer::transferAll()
 {
     for (int type = FirstType; type <= LastType && !m_job.failed(); ++type) {
-        if (type == PluType || FileCatalogue::registerFile(type) == 0 || wireRecordCount(type, m_context) == 0)
+        if (type == File::Plu || FileCatalogue::registerFile(type) == 0 || wireRecordCount(type, m_context) == 0)
             continue;
         if (m_job.sending())
             sendFile(type);
@@ -115,9 +117,9 @@ QByteArray RegisterFileTransfer::readPlace(QFile& file, const Place& place)
 
 void RegisterFileTransfer::showFileItem(int type, int count)
 {
-    const auto first = place(type, type == ExtraKeyboardType ? 2 : 1, m_context);
+    const auto first = place(type, type == File::LevelsExtraKeyboard ? 2 : 1, m_context);
     const int blocks = first ? BlockTransfer::blockCount(first->wireSize) : 1;
-    m_job.showItem(64, displayName(type), type == EndorsementType ? qint64(count) * blocks : count);
+    m_job.showItem(64, displayName(type), type == File::Endorsement ? qint64(count) * blocks : count);
 }
 
 bool RegisterFileTransfer::sendFile(int type)

@@ -24,10 +24,7 @@ public:
         bool head = false; ///< the 256-byte head of the extra keyboard (type 35)
     };
 
-    static constexpr int ExtraKeyboardType = 35;
     static constexpr int ExtraKeyboardHeadSize = 256;
-    static constexpr int EndorsementType = 22;
-    static constexpr int PluType = 4;
 
     explicit RegisterFileTransfer(JobContext& job);
     ~RegisterFileTransfer();

@@ -9,6 +9,7 @@
 #include "files/RegisterNumbering.h"
 #include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "store/RegisterFileId.h"
 #include "store/UpdateFile.h"
 
 using namespace tillwise::base;
@@ -113,19 +114,19 @@ void UpdateFileTransfer::send()
         if (type != previousType) {
             files.closeFile();
             previousType = type;
-            if (type != 0 && !(type == RegisterFileTransfer::PluType && pluIndexed))
+            if (type != 0 && !(type == RegisterFileId::Plu && pluIndexed))
                 files.openForSending(type);
         }
         if (type == 0)
             continue;
         const int record = hasRecord ? entry.record : n - FileCatalogue::registerFile(type);
-        if (type == RegisterFileTransfer::PluType && pluIndexed) {
+        if (type == RegisterFileId::Plu && pluIndexed) {
             plu.sendFromUpdate(record, entry.deleted);
             continue;
         }
         if (files.openType() != type)
             continue;  // no file: the line is skipped
-        files.sendRecord(type == RegisterFileTransfer::ExtraKeyboardType ? record + 1 : record, entry.deleted);
+        files.sendRecord(type == RegisterFileId::LevelsExtraKeyboard ? record + 1 : record, entry.deleted);
     }
     files.closeFile();
     if (plu.articleFileFull())

@@ -4,12 +4,15 @@
 #include "files/RecordEncoding.h"
 #include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "store/RegisterFileId.h"
 
 #include <algorithm>
 
 using namespace tillwise::base;
 
 namespace tillwise::files {
+
+namespace File = store::RegisterFileId;
 
 namespace DefaultRecords {
 
@@ -115,7 +118,7 @@ QByteArray record(int n, qint64 r, const RecordContext& ctx)
     const int size = FileCatalogue::pcRecordSize(n);
     if (size <= 0)
         return {};
-    if (n == 23 || n == 35 || n == FileCatalogue::UpperKeyCodesFile) {
+    if (n == File::KeyboardLevels || n == File::LevelsExtraKeyboard || n == File::UpperKeyCodes) {
         if (keyboardProvider()) {
             QByteArray rec = keyboardProvider()(n, r, ctx);
             rec.resize(size, '\0');
@@ -127,29 +130,29 @@ QByteArray record(int n, qint64 r, const RecordContext& ctx)
     for (const Default& d : kDefaults) {
         if (d.file != n)
             continue;
-        const int captionOffset = n == 4 ? 9 : 0;
+        const int captionOffset = n == File::Plu ? 9 : 0;
         writeNumberedCaption(rec, captionOffset, defaultText(d.textId), ctx.captionOf(n), d.k, r);
         if (d.printOffset != kNone)
             setU16(rec, d.printOffset, kPrintWord);
         break;
     }
     switch (n) {
-    case 3:
-        if (ctx.recordsOf(2) > 0)
+    case File::Departments:
+        if (ctx.recordsOf(File::Groups) > 0)
             setU8(rec, 26, 1);
         break;
-    case 4:
+    case File::Plu:
         plu(rec, r, ctx);
         break;
-    case 14:
+    case File::UserReports:
         userReports(rec, ctx);
         break;
-    case 16:
-    case 17:
-    case 18:
+    case File::TableTotals:
+    case File::RoomTotals:
+    case File::AccountTotals:
         balanceTotals(rec, n, r, ctx);
         break;
-    case 22:
+    case File::Endorsement:
         endorsement(rec, r, ctx);
         break;
     default:

@@ -1,6 +1,9 @@
 #include "files/FieldCodes.h"
+#include "store/RegisterFileId.h"
 
 namespace tillwise::files {
+
+namespace File = store::RegisterFileId;
 
 namespace FieldCodes {
 
@@ -28,11 +31,11 @@ int captionTextId(int code, int n)
 {
     if (code >= PriceFirst && code <= PriceLast)
         return 175;
-    if (code == AmountLimit && n == 31)
+    if (code == AmountLimit && n == File::ActionTables)
         return 418;  // "Max Discount"
-    if (code == Group2 && n == 4)
+    if (code == Group2 && n == File::Plu)
         return 176;  // the PLU's group is its only group
-    if (code == Level && (n == 27 || n == 41))
+    if (code == Level && (n == File::TransactionTypes || n == File::CardTable))
         return 415;  // "Level"
     for (const CodeCaption& c : kCaptions)
         if (c.code == code)
@@ -77,7 +80,7 @@ bool isFlagField(int code)
 
 int width(int code, int n, const RecordContext& ctx)
 {
-    const bool storeManagement = n == 4 && (ctx.pluFlags & 0x400);
+    const bool storeManagement = n == File::Plu && (ctx.pluFlags & 0x400);
     const bool balanceFile = n >= 16 && n <= 18;
     if (code >= PriceFirst && code <= PriceLast)
         return priceWidth(ctx.pluPriceSize);
@@ -99,11 +102,11 @@ int width(int code, int n, const RecordContext& ctx)
     case RegularBreaks:
     case IrregularBreaks:
     case DiscNumber: return 6;
-    case Level: return n == 41 ? 10 : 4;
+    case Level: return n == File::CardTable ? 10 : 4;
     case TimeLink:
     case TimeUnit:
     case Type: return 10;
-    case SalesPerson: return n == 41 ? 10 : 8;
+    case SalesPerson: return n == File::CardTable ? 10 : 8;
     case Start:
     case End: return 12;
     case Rate:

@@ -3,10 +3,13 @@
 #include "files/FieldCodes.h"
 #include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "store/RegisterFileId.h"
 
 using namespace tillwise::base;
 
 namespace tillwise::files {
+
+namespace File = store::RegisterFileId;
 
 namespace {
 struct OptionNames {
@@ -113,13 +116,13 @@ QString caption(int n, int code, int bit, bool actionSteps)
     if (code == FieldCodes::Print1)
         return uiCaption(kPrint1Ids[bit]);
     if (code == FieldCodes::Print2) {
-        if (bit == 6 && n == 15)
+        if (bit == 6 && n == File::BalanceFunctions)
             return uiCaption(TextId::FiscalPrinter);
         return kPrint2Ids[bit] ? uiCaption(kPrint2Ids[bit]) : QString();
     }
     if (code != FieldCodes::Options1 && code != FieldCodes::Options2)
         return {};
-    if (n == 31 && !actionSteps && (code == FieldCodes::Options2 || bit >= 5))
+    if (n == File::ActionTables && !actionSteps && (code == FieldCodes::Options2 || bit >= 5))
         return {};
     for (const OptionNames& o : kOptions) {
         if (o.file != n)

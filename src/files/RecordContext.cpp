@@ -4,6 +4,7 @@
 #include "files/RecordEncoding.h"
 #include "base/LanguageFiles.h"
 #include "store/ApplicationConfig.h"
+#include "store/RegisterFileId.h"
 
 using namespace tillwise::base;
 using namespace tillwise::store;
@@ -126,12 +127,12 @@ bool RecordContext::keepsFile(int n) const
     case FileCatalogue::Keep::WhenNonEmpty:
         return recordsOf(n) > 0;
     case FileCatalogue::Keep::LargeKeyboards:
-        return largeKeyboards && recordsOf(23) > 0;
+        return largeKeyboards && recordsOf(RegisterFileId::KeyboardLevels) > 0;
     case FileCatalogue::Keep::WhenCarrying: {
         if (recordsOf(n) <= 0)
             return false;
         const BalanceFile& b = balanceOf(n);
-        const bool salesPersons = recordsOf(7) > 0;
+        const bool salesPersons = recordsOf(RegisterFileId::SalesPersons) > 0;
         return (b.flags & 0x01) || (b.flags & 0x10) || (b.flags & 0x20) || (b.flags & 0x80)
             || ((b.flags & 0x100) && salesPersons) || (b.textLines && b.textSize)
             || (b.codeSize && !(b.flags & 0x08));

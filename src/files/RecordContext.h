@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/RegisterFileId.h"
+
 #include <QByteArray>
 
 #include <array>
@@ -80,7 +82,11 @@ struct RecordContext {
     qint64 recordsOf(int file) const;
     /// Records of the PC file n: the configured count; the upper key codes (58) have one
     /// record per keyboard level.
-    qint64 pcRecords(int file) const { return recordsOf(file == 58 ? 23 : file); }
+    qint64 pcRecords(int file) const
+    {
+        namespace File = store::RegisterFileId;
+        return recordsOf(file == File::UpperKeyCodes ? File::KeyboardLevels : file);
+    }
     int captionOf(int file) const;
     bool pricesOf12Digits() const { return generalFlags & 0x01; }
     /// The Table (16), Room (17) or Account (18) Totals block; Table's for other numbers.

@@ -3,10 +3,13 @@
 #include "files/FieldCodes.h"
 #include "files/RecordEncoding.h"
 #include "files/RecordLayout.h"
+#include "store/RegisterFileId.h"
 
 #include <algorithm>
 
 namespace tillwise::files {
+
+namespace File = store::RegisterFileId;
 
 namespace RecordFieldCodec {
 
@@ -30,7 +33,7 @@ int bytesOr(int size, int fallback) { return size > 0 ? std::min(size, 8) : fall
 
 int codeBytes(int n, const RecordContext& ctx)
 {
-    return std::min(n == 4 ? ctx.pluCodeSize : ctx.balanceOf(n).codeSize, 8);
+    return std::min(n == File::Plu ? ctx.pluCodeSize : ctx.balanceOf(n).codeSize, 8);
 }
 
 int inventoryBytes(int code, const RecordContext& ctx)
@@ -44,9 +47,9 @@ int inventoryBytes(int code, const RecordContext& ctx)
 qint64 limitOf(int code, const RecordContext& ctx)
 {
     switch (code) {
-    case FieldCodes::Level: return ctx.recordsOf(26);
-    case FieldCodes::DiscNumber: return ctx.recordsOf(11);
-    default: return ctx.recordsOf(7);
+    case FieldCodes::Level: return ctx.recordsOf(File::PriceLevels);
+    case FieldCodes::DiscNumber: return ctx.recordsOf(File::Discounts);
+    default: return ctx.recordsOf(File::SalesPersons);
     }
 }
 
@@ -93,7 +96,7 @@ int listCount(int n, int code, const QByteArray& rec, const RecordContext& ctx)
         countWhile(std::clamp(ctx.menuItems, 0, 12), [&](int k) { return u32(rec, 45 + 13 * k) != 0; });
         break;
     case FieldCodes::LookUpItems: {
-        const int items = n == 29 ? ctx.windowItems : ctx.condimentItems;
+        const int items = n == File::WindowLookUps ? ctx.windowItems : ctx.condimentItems;
         countWhile(std::clamp(items, 0, 99), [&](int k) { return u16(rec, 31 + 2 * k) != 0; });
         break;
     }
@@ -175,7 +178,7 @@ bool setText(int n, const FileColumns::Column& column, QByteArray& rec, const QB
     }
     case Kind::Flags: return setU8(rec, at, parseBitList(text));
     case Kind::Byte: {
-        const bool departmentLimit = n == 3 && column.code == FieldCodes::Limit;  // 0..99
+        const bool departmentLimit = n == File::Departments && column.code == FieldCodes::Limit;  // 0..99
         const auto v = parseInteger(text, 0, departmentLimit ? 99 : 255);
         return v && setU8(rec, at, quint8(*v));
     }

@@ -1,8 +1,11 @@
 #include "files/RecordLayout.h"
+#include "store/RegisterFileId.h"
 
 #include <algorithm>
 
 namespace tillwise::files {
+
+namespace File = store::RegisterFileId;
 
 namespace RecordLayout {
 
@@ -86,34 +89,34 @@ constexpr Field kCardTable[] = {
 std::span<const Field> layoutOf(int n)
 {
     switch (n) {
-    case 1: return kTotalSales;
-    case 2: return kGroups;
-    case 3: return kDepartments;
-    case 4: return kPlu;
-    case 5: return kTax;
-    case 6: return kClerks;
-    case 7: return kSalesPersons;
-    case 8: return kTenders;
-    case 9: return kDrawers;
-    case 10: return kPoRa;
-    case 11: return kDiscounts;
-    case 12:
-    case 15:
-    case 20:
-    case 26: return kPlain;
-    case 13: return kCurrencies;
-    case 14: return kUserReports;
-    case 16:
-    case 17:
-    case 18: return kBalanceTotals;
-    case 24: return kMacros;
-    case 25: return kMenus;
-    case 27: return kTransactionTypes;
-    case 28: return kSpecialItemizers;
-    case 29:
-    case 30: return kLookUps;
-    case 31: return kActionTables;
-    case 41: return kCardTable;
+    case File::TotalSales: return kTotalSales;
+    case File::Groups: return kGroups;
+    case File::Departments: return kDepartments;
+    case File::Plu: return kPlu;
+    case File::Tax: return kTax;
+    case File::Clerks: return kClerks;
+    case File::SalesPersons: return kSalesPersons;
+    case File::Tenders: return kTenders;
+    case File::DrawerTotals: return kDrawers;
+    case File::PaidOuts: return kPoRa;
+    case File::Discounts: return kDiscounts;
+    case File::Corrections:
+    case File::BalanceFunctions:
+    case File::Modifiers:
+    case File::PriceLevels: return kPlain;
+    case File::Currencies: return kCurrencies;
+    case File::UserReports: return kUserReports;
+    case File::TableTotals:
+    case File::RoomTotals:
+    case File::AccountTotals: return kBalanceTotals;
+    case File::Macros: return kMacros;
+    case File::Menus: return kMenus;
+    case File::TransactionTypes: return kTransactionTypes;
+    case File::SpecialItemizers: return kSpecialItemizers;
+    case File::WindowLookUps:
+    case File::CondimentTables: return kLookUps;
+    case File::ActionTables: return kActionTables;
+    case File::CardTable: return kCardTable;
     default: return {};
     }
 }

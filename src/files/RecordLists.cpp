@@ -2,11 +2,14 @@
 
 #include "files/FieldCodes.h"
 #include "files/RecordEncoding.h"
+#include "store/RegisterFileId.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace tillwise::files {
+
+namespace File = store::RegisterFileId;
 
 namespace RecordLists {
 
@@ -116,7 +119,8 @@ int capacity(int n, int code, const RecordContext& ctx)
     case FieldCodes::IrregularBreaks: return std::clamp(ctx.taxIrregularBreakPoints, 0, 50);
     case FieldCodes::PaymentRates: return 6;
     case FieldCodes::MenuItems: return std::clamp(ctx.menuItems, 0, 12);
-    case FieldCodes::LookUpItems: return std::clamp(n == 29 ? ctx.windowItems : ctx.condimentItems, 0, 99);
+    case FieldCodes::LookUpItems:
+        return std::clamp(n == File::WindowLookUps ? ctx.windowItems : ctx.condimentItems, 0, 99);
     case FieldCodes::ActionSteps: return std::clamp(ctx.actionSteps, 0, 10);
     case FieldCodes::ReportLinks: return std::clamp(ctx.reportLinks, 0, 38);
     default: return 0;

@@ -1,8 +1,11 @@
 #include "files/RegisterByteOrder.h"
+#include "store/RegisterFileId.h"
 
 #include <algorithm>
 
 namespace tillwise::files {
+
+namespace File = store::RegisterFileId;
 
 namespace RegisterByteOrder {
 
@@ -42,78 +45,79 @@ std::vector<Field> fields(int n, const RecordContext& ctx, bool storeKeyCodes)
 {
     std::vector<Field> out;
     switch (n) {
-    case 1:
-    case 2:
+    case File::TotalSales:
+    case File::Groups:
         add(out, {{26, 2}});
         break;
-    case 3:
+    case File::Departments:
         add(out, {{28, 2}, {30, 2}, {37, 4}, {41, 2}});
         break;
-    case 4:
+    case File::Plu:
         add(out, {{61, 2}, {63, 2}, {66, 2}, {68, 2}, {75, 4}, {79, 2}});
         addRepeated(out, 81, 4, ctx.pricesOf12Digits() ? 16 : 20, 4);
         add(out, {{161, 4}, {165, 2}});
         break;
-    case 5:
-    case 11:
-    case 28:
+    case File::Tax:
+    case File::Discounts:
+    case File::SpecialItemizers:
         add(out, {{26, 4}, {30, 4}, {34, 2}, {36, 2}});
         break;
-    case 6: {
+    case File::Clerks: {
         add(out, {{26, 4}, {30, 4}, {34, 2}, {36, 4}});
         const int rates = std::clamp(ctx.clerkPaymentRates, 0, 6);
         for (int k = 0; k < rates; ++k)
             add(out, {{41 + 7 * k, 4}, {45 + 7 * k, 2}});
         break;
     }
-    case 7:
+    case File::SalesPersons:
         add(out, {{26, 4}, {30, 2}, {32, 4}});
         break;
-    case 13:
+    case File::Currencies:
         add(out, {{26, 4}, {30, 2}, {32, 2}});
         break;
-    case 14: {
+    case File::UserReports: {
         add(out, {{26, 2}, {28, 2}, {31, 2}, {33, 2}});
         const int links = std::clamp(ctx.reportLinks, 0, 38);
         for (int k = 0; k < links; ++k)
             addRepeated(out, 35 + 12 * k, 2, 4, 2);
         break;
     }
-    case 8:
-    case 9:
-    case 10:
-    case 12:
-    case 15:
-    case 20:
-    case 26:
-    case 27:
-    case 31:
+    case File::Tenders:
+    case File::DrawerTotals:
+    case File::PaidOuts:
+    case File::Corrections:
+    case File::BalanceFunctions:
+    case File::Modifiers:
+    case File::PriceLevels:
+    case File::TransactionTypes:
+    case File::ActionTables:
         add(out, {{26, 2}, {28, 2}});
         break;
-    case 22:
+    case File::Endorsement:
         add(out, {{0, 2}});
         break;
-    case 23:
+    case File::KeyboardLevels:
         addRepeated(out, 26, 2, 128, 2);
         break;
-    case 24:
+    case File::Macros:
         add(out, {{26, 2}, {28, 2}});
         if (storeKeyCodes)
             addRepeated(out, 31, 2, std::clamp(ctx.macroKeystrokes / 2, 0, 49), 2);
         break;
-    case 25:
+    case File::Menus:
         add(out, {{26, 2}, {28, 2}, {30, 4}});
         addRepeated(out, 45, 13, std::clamp(ctx.menuItems, 0, 12), 4);
         break;
-    case 29:
-    case 30:
+    case File::WindowLookUps:
+    case File::CondimentTables:
         add(out, {{26, 2}, {28, 2}});
-        addRepeated(out, 31, 2, std::clamp(n == 29 ? ctx.windowItems : ctx.condimentItems, 0, 99), 2);
+        addRepeated(out, 31, 2,
+                    std::clamp(n == File::WindowLookUps ? ctx.windowItems : ctx.condimentItems, 0, 99), 2);
         break;
-    case 41:
+    case File::CardTable:
         add(out, {{0, 4}, {4, 4}, {10, 2}});
         break;
-    case 58:
+    case File::UpperKeyCodes:
         addRepeated(out, 0, 2, 128, 2);
         break;
     default:
@@ -125,12 +129,12 @@ std::vector<Field> fields(int n, const RecordContext& ctx, bool storeKeyCodes)
 QByteArray toRegisterOrder(int n, const QByteArray& record, const RecordContext& ctx)
 {
     // Macro's: the option word is still in PC order here, so it is tested before it turns.
-    return convert(record, fields(n, ctx, n == 24 && storesKeyCodes(record)));
+    return convert(record, fields(n, ctx, n == File::Macros && storesKeyCodes(record)));
 }
 
 QByteArray fromRegisterOrder(int n, const QByteArray& record, const RecordContext& ctx)
 {
-    if (n != 24)
+    if (n != File::Macros)
         return convert(record, fields(n, ctx));
     QByteArray out = convert(record, fields(n, ctx));  // 26 and 28 back in PC order first
     if (!storesKeyCodes(out))

@@ -6,6 +6,7 @@
 #include "files/FileCatalogue.h"
 #include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "store/RegisterFileId.h"
 
 #include <QFileInfo>
 
@@ -13,10 +14,15 @@ using namespace tillwise::base;
 
 namespace tillwise::files {
 
+namespace File = store::RegisterFileId;
+
 namespace {
 constexpr qint64 kChunkRecords = 256;
 
-bool createdSilently(int n) { return n == 35 || n == 41 || n == FileCatalogue::UpperKeyCodesFile; }
+bool createdSilently(int n)
+{
+    return n == File::LevelsExtraKeyboard || n == File::CardTable || n == File::UpperKeyCodes;
+}
 }  // namespace
 
 RegisterFile::~RegisterFile() { close(); }
@@ -49,8 +55,8 @@ Status RegisterFile::open(const QString& applicationPath, int n, Mode mode, cons
 
     const bool exists = m_file->exists();
     const QString action = uiText(mode == Mode::Create ? TextId::CreatingApplication : TextId::CheckingApplication);
-    if (n == 4 && (mode == Mode::Create || !exists))
-        QFile::remove(pathFor(applicationPath, FileCatalogue::PluCodeIndexFile));
+    if (n == File::Plu && (mode == Mode::Create || !exists))
+        QFile::remove(pathFor(applicationPath, File::PluCodeIndex));
 
     switch (mode) {
     case Mode::Open:
@@ -72,8 +78,8 @@ Status RegisterFile::open(const QString& applicationPath, int n, Mode mode, cons
     case Mode::Check:
         if (!m_file->open(QIODevice::ReadWrite))
             return fail(exists ? ErrorKind::FileRead : ErrorKind::FileCreate);
-        if (n == 4 && exists && recordCount() != ctx.pcRecords(4))
-            QFile::remove(pathFor(applicationPath, FileCatalogue::PluCodeIndexFile));
+        if (n == File::Plu && exists && recordCount() != ctx.pcRecords(File::Plu))
+            QFile::remove(pathFor(applicationPath, File::PluCodeIndex));
         break;
     }
     return extend(ctx.pcRecords(n), ctx, progress, action);
@@ -87,7 +93,7 @@ void RegisterFile::close()
 
 int RegisterFile::headSize(int n)
 {
-    return n == 35 ? ExtraKeyboardHeadSize : 0;
+    return n == File::LevelsExtraKeyboard ? ExtraKeyboardHeadSize : 0;
 }
 
 qint64 RegisterFile::recordCount() const

@@ -1,8 +1,11 @@
 #include "files/RegisterNumbering.h"
 
 #include "files/FileCatalogue.h"
+#include "store/RegisterFileId.h"
 
 namespace tillwise::files {
+
+namespace File = store::RegisterFileId;
 
 namespace {
 struct Range {
@@ -53,8 +56,8 @@ std::optional<int> recordOf(int number)
 
 bool usesPairForm(int fileNumber)
 {
-    return fileNumber == 2 || fileNumber == 16 || fileNumber == 17 || fileNumber == 18
-        || fileNumber == 41;
+    return fileNumber == File::Groups || fileNumber == File::TableTotals || fileNumber == File::RoomTotals
+        || fileNumber == File::AccountTotals || fileNumber == File::CardTable;
 }
 
 }  // namespace RegisterNumbering

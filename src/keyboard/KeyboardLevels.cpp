@@ -4,6 +4,7 @@
 #include "base/UiTextTable.h"
 #include "base/Errors.h"
 #include "store/ApplicationConfig.h"
+#include "store/RegisterFileId.h"
 
 #include <QFile>
 
@@ -42,11 +43,11 @@ QByteArray defaultRecord(int fileNumber, int index, const ApplicationConfig& con
 {
     const bool first = index == 0;
     switch (fileNumber) {
-    case 23:
+    case RegisterFileId::KeyboardLevels:
         return QByteArray(NameSize, '\0') + (first ? config.bytes(KeyTableOffset, 256) : QByteArray(256, '\0'));
-    case 58:
+    case RegisterFileId::UpperKeyCodes:
         return first ? config.bytes(3918, 256) : QByteArray(UpperRecordSize, '\0');
-    case 35:
+    case RegisterFileId::LevelsExtraKeyboard:
         return QByteArray(ExtraRecordSize, '\0');
     default:
         return {};

@@ -1,6 +1,7 @@
 #include "options/ZoneTable.h"
 
 #include "store/ApplicationConfig.h"
+#include "store/RegisterFileId.h"
 
 using namespace tillwise::store;
 
@@ -8,7 +9,6 @@ namespace tillwise::options {
 
 namespace {
 
-constexpr int PriceLevelsFile = 26;
 
 /// Count offset, first value, first price level of each zone table.
 struct Layout {
@@ -55,7 +55,7 @@ int ZoneTable::rowCount(const ApplicationConfig& config) const
 
 bool ZoneTable::showsLevels(const ApplicationConfig& config) const
 {
-    return m_mode != Tare && config.records(PriceLevelsFile) >= 2;
+    return m_mode != Tare && config.records(RegisterFileId::PriceLevels) >= 2;
 }
 
 int ZoneTable::valueOffset(int row) const { return layoutOf(m_mode).valueOffset + row * (wideValues() ? 2 : 1); }
@@ -85,7 +85,7 @@ QList<ZoneTable::Row> ZoneTable::rows(const ApplicationConfig& config) const
 
 void ZoneTable::apply(ApplicationConfig& config, const QList<Row>& rows) const
 {
-    const int levels = config.records(PriceLevelsFile);
+    const int levels = config.records(RegisterFileId::PriceLevels);
     const int count = qMin<int>(rows.size(), rowCount(config));
     for (int row = 0; row < count; ++row) {
         const Row& typed = rows.at(row);

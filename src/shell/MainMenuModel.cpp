@@ -2,6 +2,7 @@
 
 #include "shell/MainMenuLayout.h"
 #include "shell/RecentApplications.h"
+#include "store/RegisterFileId.h"
 
 using namespace tillwise::store;
 
@@ -22,7 +23,10 @@ bool balanceShown(const MenuConfigView& config)
     return config.balanceFileShown(File);
 }
 
-bool menuShown(const MenuConfigView& config) { return config.records(25) > 0 && config.menuFlagSet(); }
+bool menuShown(const MenuConfigView& config)
+{
+    return config.records(RegisterFileId::Menus) > 0 && config.menuFlagSet();
+}
 
 // Items whose state only the configuration refresh decides (besides their text).
 const QStringList kApplicationMenus = {
@@ -192,7 +196,7 @@ MainMenuModel::StatusTexts MainMenuModel::refresh(const RefreshInput& input, con
         slip.visible = !slip.caption.isEmpty();
 
         if (!text(11).isEmpty()) {
-            const bool extra = config.records(35) > 0;
+            const bool extra = config.records(RegisterFileId::LevelsExtraKeyboard) > 0;
             state(QStringLiteral("M_keyboard2_11")).visible = extra;
             state(QStringLiteral("M_keyboard_11")).visible = !extra;
         }

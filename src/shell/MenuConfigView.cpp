@@ -1,5 +1,7 @@
 #include "shell/MenuConfigView.h"
 
+#include "store/RegisterFileId.h"
+
 using namespace tillwise::store;
 
 namespace tillwise::shell {
@@ -23,18 +25,18 @@ int MenuConfigView::records(int file) const
 
 bool MenuConfigView::balanceFileShown(int file) const
 {
-    if (file < 16 || file > 18 || records(file) == 0)
+    if (file < RegisterFileId::TableTotals || file > RegisterFileId::AccountTotals || records(file) == 0)
         return false;
     const int flags = m_config->fileFlags(file);
     const auto size = [&](SizingField field) { return m_config->sizing(file, field); };
     return (flags & 0xB1) != 0
-        || ((flags & 0x100) != 0 && records(7) > 0)
+        || ((flags & 0x100) != 0 && records(RegisterFileId::SalesPersons) > 0)
         || (size(SizingField::TextLines) != 0 && size(SizingField::TextSize) != 0)
         || (size(SizingField::CodeSize) != 0 && (flags & 0x08) == 0);
 }
 
-bool MenuConfigView::menuFlagSet() const { return m_config->fileFlag(25, 0); }
+bool MenuConfigView::menuFlagSet() const { return m_config->fileFlag(RegisterFileId::Menus, 0); }
 
-bool MenuConfigView::storeManagement() const { return m_config->fileFlag(4, 10); }
+bool MenuConfigView::storeManagement() const { return m_config->fileFlag(RegisterFileId::Plu, 10); }
 
 }  // namespace tillwise::shell

@@ -4,6 +4,7 @@
 #include "base/UiTextTable.h"
 #include "base/TextId.h"
 #include "store/FileOperations.h"
+#include "store/RegisterFileId.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,19 +15,18 @@ using namespace tillwise::base;
 namespace tillwise::store {
 
 namespace {
-constexpr int kPluFile = 4;
 }  // namespace
 
 QString ApplicationFileSet::registerFile(const QString& basePath, int fileNumber)
 {
-    return basePath + QStringLiteral(".V%1").arg(fileNumber, 2, 10, QLatin1Char('0'));
+    return basePath + RegisterFileId::extension(fileNumber);
 }
 
 QStringList ApplicationFileSet::copyOrder()
 {
     QStringList order{QStringLiteral(".VAP"), QStringLiteral(".VST")};
     for (int n = 0; n <= 66; ++n)
-        order << QStringLiteral(".V%1").arg(n, 2, 10, QLatin1Char('0'));
+        order << RegisterFileId::extension(n);
     return order;
 }
 
@@ -34,7 +34,7 @@ void ApplicationFileSet::deleteSet(const QString& basePath)
 {
     QStringList extensions{QStringLiteral(".VAP"), QStringLiteral(".VUP"), QStringLiteral(".VST")};
     for (int n = 0; n <= 66; ++n)
-        extensions << QStringLiteral(".V%1").arg(n, 2, 10, QLatin1Char('0'));
+        extensions << RegisterFileId::extension(n);
     for (const QString& extension : extensions) {
         if (QFileInfo::exists(basePath + extension))
             QFile::remove(basePath + extension);
@@ -44,7 +44,7 @@ void ApplicationFileSet::deleteSet(const QString& basePath)
 bool ApplicationFileSet::copySet(const QString& targetBase, const QString& sourceBase, bool clearPlu,
                                  const Progress& progress)
 {
-    const QString plu = QStringLiteral(".V%1").arg(kPluFile, 2, 10, QLatin1Char('0'));
+    const QString plu = RegisterFileId::extension(RegisterFileId::Plu);
     int step = 0;
     for (const QString& extension : copyOrder()) {
         ++step;

@@ -13,6 +13,7 @@
 #include "store/FileOperations.h"
 #include "store/HeaderFile.h"
 #include "store/LogoFiles.h"
+#include "store/RegisterFileId.h"
 #include "store/ConfigurationCalculator.h"
 #include "store/UpdateFile.h"
 
@@ -25,8 +26,6 @@ using namespace tillwise::base;
 namespace tillwise::store {
 
 namespace {
-constexpr int kActionTablesFile = 31;
-constexpr int kPluFile = 4;
 
 ApplicationStore::FileChecker& fileChecker()
 {
@@ -160,9 +159,9 @@ bool ApplicationStore::load(const QString& path)
     }
     m_config = config;
     m_text = text;
-    if (m_config.sizing(kActionTablesFile, SizingField::DataSize) == 0)
+    if (m_config.sizing(RegisterFileId::ActionTables, SizingField::DataSize) == 0)
         FileOperations::createEmptyFile(ApplicationFileSet::registerFile(FileOperations::basePath(vapPath),
-                                                                               kActionTablesFile));
+                                                                               RegisterFileId::ActionTables));
     if (m_config.countryId() != 0 || m_config.configFlag(ApplicationConfig::VbcActivated))
         ConfigurationCalculator(m_config).recompute();
     CurrentApplication::setPath(vapPath);
@@ -270,8 +269,8 @@ Status ApplicationStore::checkFileSet(CheckMode mode)
     if (checker) {
         for (int file = 1; file <= ApplicationConfig::FileCount; ++file) {
             Status checked = checker(currentPath(), file, mode);
-            if (checked.ok() && file == 23)
-                checked = checker(currentPath(), 58, mode);
+            if (checked.ok() && file == RegisterFileId::KeyboardLevels)
+                checked = checker(currentPath(), RegisterFileId::UpperKeyCodes, mode);
             if (!checked.ok())
                 return checked;
         }
@@ -282,9 +281,9 @@ Status ApplicationStore::checkFileSet(CheckMode mode)
         int file;
         bool screen;
     };
-    const Logo logos[] = {{m_config.graphicLogo(), 61, false},
-                          {m_config.graphicLogo2(), 60, false},
-                          {m_config.screenLogo(), 59, true}};
+    const Logo logos[] = {{m_config.graphicLogo(), RegisterFileId::GraphicLogo, false},
+                          {m_config.graphicLogo2(), RegisterFileId::GraphicLogo2, false},
+                          {m_config.screenLogo(), RegisterFileId::ScreenLogo, true}};
     for (const Logo& logo : logos) {
         if (logo.kind == 0)
             continue;
@@ -359,7 +358,8 @@ bool ApplicationStore::copyApplication(const QString& sourcePath, const QString&
         containers().setSettings(settings);
     if (clearPlu) {
         const FileChecker& checker = fileChecker();
-        const Status cleared = checker ? checker(currentPath(), kPluFile, CheckMode::Create) : Status::success();
+        const Status cleared =
+            checker ? checker(currentPath(), RegisterFileId::Plu, CheckMode::Create) : Status::success();
         if (!cleared.ok()) {
             showFileError(Prompter::current(), cleared.error());
             return false;

@@ -8,6 +8,7 @@
 #include "store/FileSizeCalculator.h"
 #include "store/ModelClamps.h"
 #include "store/ModelLimits.h"
+#include "store/RegisterFileId.h"
 #include "store/VbcForcing.h"
 
 using namespace tillwise::base;
@@ -15,19 +16,19 @@ using namespace tillwise::base;
 namespace tillwise::store {
 
 namespace {
-// Special entries of fileBase.
-constexpr int kCountryArea = 39;
-constexpr int kGermanArea = 42;
-constexpr int kLargeKeyboards = 57;
-constexpr int kScreenLogo = 58;
-constexpr int kGraphicLogo2 = 59;
-constexpr int kGraphicLogo = 60;
-constexpr int kPluCodeIndex = 61;
+namespace File = RegisterFileId;
 
-constexpr int kPlu = 4;
-constexpr int kUserReports = 14;
-constexpr int kKeyboardLevels = 23;
-constexpr int kCoupons = 36;
+// The memory map entry of file n.
+constexpr int baseEntry(int file) { return file - 1; }
+
+// Special entries of fileBase.
+constexpr int kCountryArea = baseEntry(File::CountryArea);
+constexpr int kGermanArea = baseEntry(File::GermanArea);
+constexpr int kLargeKeyboards = baseEntry(File::UpperKeyCodes);
+constexpr int kScreenLogo = baseEntry(File::ScreenLogo);
+constexpr int kGraphicLogo2 = baseEntry(File::GraphicLogo2);
+constexpr int kGraphicLogo = baseEntry(File::GraphicLogo);
+constexpr int kPluCodeIndex = baseEntry(File::PluCodeIndex);
 
 struct Picture {
     int width;
@@ -44,8 +45,12 @@ struct ReportAreaFile {
     int entry;
     int file;
 };
-constexpr ReportAreaFile kReportAreas[] = {{1, 1},  {5, 5},   {6, 8},   {7, 9},  {8, 10}, {9, 11},
-                                           {10, 12}, {11, 13}, {12, 28}, {2, 2}, {3, 3},  {4, 4}};
+constexpr ReportAreaFile kReportAreas[] = {
+    {1, File::TotalSales},        {5, File::Tax},          {6, File::Tenders},
+    {7, File::DrawerTotals},      {8, File::PaidOuts},     {9, File::Discounts},
+    {10, File::Corrections},      {11, File::Currencies},  {12, File::SpecialItemizers},
+    {2, File::Groups},            {3, File::Departments},  {4, File::Plu},
+};
 constexpr int kZeroedReportAreas = 13;
 
 template <size_t N>
@@ -79,7 +84,7 @@ void ConfigurationCalculator::recompute()
         ++slots;
     if (c.generalFlag(ApplicationConfig::BelgianTicketCode))
         ++slots;
-    if (c.records(kCoupons) != 0)
+    if (c.records(File::Coupons) != 0)
         ++slots;
     c.setHeaderSlots(slots);
     std::int64_t used = 4 * slots;
@@ -88,7 +93,7 @@ void ConfigurationCalculator::recompute()
     if (c.generalFlag(ApplicationConfig::DailyReceiptTotals))
         used += 65;
     if (c.generalFlag(ApplicationConfig::Period3And4ForBackup))
-        used += 60 * std::int64_t(c.records(kUserReports));
+        used += 60 * std::int64_t(c.records(File::UserReports));
 
     // 3. Family 2 keeps the header apart.
     std::int64_t headerSize = 0;
@@ -107,7 +112,7 @@ void ConfigurationCalculator::recompute()
     FileSizeCalculator calculator(c);
     std::array<FileSize, 42> sizes{};
     for (int n = 1; n <= ApplicationConfig::FileCount; ++n) {
-        c.setFileBase(n - 1, std::int32_t(used));
+        c.setFileBase(baseEntry(n), std::int32_t(used));
         const FileSize size = calculator.compute(n);
         sizes[n] = size;
         const bool exists = ModelLimits::fileExists(c, n, m_options.serviceMode);
@@ -117,20 +122,20 @@ void ConfigurationCalculator::recompute()
         row.recordSize = int(size.recordSize);
         row.memory = size.recordBytes();
         if (!exists || size.recordBytes() == 0) {
-            c.setFileBase(n - 1, 0);
+            c.setFileBase(baseEntry(n), 0);
             continue;
         }
         used += size.recordBytes() + size.extra;
-        const int code = int(c.sizing(kPlu, SizingField::CodeSize));
-        if (n == kPlu && code != 0)
+        const int code = int(c.sizing(File::Plu, SizingField::CodeSize));
+        if (n == File::Plu && code != 0)
             c.setFileBase(kPluCodeIndex, std::int32_t(used - std::int64_t(code + 2) * size.records - 8));
-        else if (n == kUserReports && c.vbcActive())
-            used += 15 * c.sizing(kUserReports, SizingField::DataSize);
+        else if (n == File::UserReports && c.vbcActive())
+            used += 15 * c.sizing(File::UserReports, SizingField::DataSize);
     }
 
     // 6. Large keyboards.
-    const int levels = c.records(kKeyboardLevels);
-    if (c.fileFlag(kKeyboardLevels, 0) && levels > 1) {
+    const int levels = c.records(File::KeyboardLevels);
+    if (c.fileFlag(File::KeyboardLevels, 0) && levels > 1) {
         c.setFileBase(kLargeKeyboards, std::int32_t(used));
         used += 256 * std::int64_t(levels);
     } else {

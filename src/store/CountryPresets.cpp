@@ -1,6 +1,7 @@
 #include "store/CountryPresets.h"
 
 #include "store/ApplicationConfig.h"
+#include "store/RegisterFileId.h"
 
 #include <algorithm>
 #include <span>
@@ -34,13 +35,6 @@ constexpr StandardSelection kStandard[] = {
 };
 constexpr int kBelgiumClerkFiles[] = {1, 2, 3, 9};
 // clang-format on
-
-constexpr int kTax = 5;
-constexpr int kClerks = 6;
-constexpr int kCorrections = 12;
-constexpr int kSpecialItemizers = 28;
-constexpr int kActionTables = 31;
-constexpr int kUserReports = 14;
 
 struct Lists {
     std::span<const int> set;
@@ -97,25 +91,26 @@ void CountryPresets::apply(ApplicationConfig& config)
     config.setReportTotalizerSizes(sizes);
 
     for (const StandardSelection& s : kStandard) {
-        if (norway && (s.file == kSpecialItemizers || s.file == kActionTables))
+        if (norway && (s.file == RegisterFileId::SpecialItemizers || s.file == RegisterFileId::ActionTables))
             continue;
         std::uint8_t value = s.value;
-        if (belgium && s.file == kTax)
+        if (belgium && s.file == RegisterFileId::Tax)
             value = 84;
-        if (norway && s.file == kCorrections)
+        if (norway && s.file == RegisterFileId::Corrections)
             value = 7;
         setSelection(config, s.file, ReportLayout::Standard, value);
     }
-    if (config.sizing(kUserReports, SizingField::ReportLinks) < 12)
-        config.setSizing(kUserReports, SizingField::ReportLinks, 12);
+    if (config.sizing(RegisterFileId::UserReports, SizingField::ReportLinks) < 12)
+        config.setSizing(RegisterFileId::UserReports, SizingField::ReportLinks, 12);
 
     if (belgium) {
-        if (config.records(kClerks) < 2)
-            config.setRecords(kClerks, 2);
-        config.setSizing(kClerks, SizingField::CaptionSize, 25);
-        config.setFileFlags(kClerks, config.fileFlags(kClerks) | (1 << 2) | (1 << 5) | (1 << 6));
-        config.setSizing(kClerks, SizingField::SignOnTimes, 8);
-        config.setRecords(kTax, 4);
+        if (config.records(RegisterFileId::Clerks) < 2)
+            config.setRecords(RegisterFileId::Clerks, 2);
+        config.setSizing(RegisterFileId::Clerks, SizingField::CaptionSize, 25);
+        config.setFileFlags(RegisterFileId::Clerks,
+                            config.fileFlags(RegisterFileId::Clerks) | (1 << 2) | (1 << 5) | (1 << 6));
+        config.setSizing(RegisterFileId::Clerks, SizingField::SignOnTimes, 8);
+        config.setRecords(RegisterFileId::Tax, 4);
         for (const int file : kBelgiumClerkFiles)
             setSelection(config, file, ReportLayout::Clerk, 4);
     }

@@ -2,6 +2,7 @@
 
 #include "store/ApplicationConfig.h"
 #include "store/ModelLimits.h"
+#include "store/RegisterFileId.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,14 +13,7 @@ namespace {
 using F = SizingField;
 using Config = ApplicationConfig;
 
-enum File {
-    TotalSales = 1, Groups, Departments, Plu, Tax, Clerks, SalesPersons, Tenders, DrawerTotals,
-    PaidOuts, Discounts, Corrections, Currencies, UserReports, BalanceFunctions, TableTotals,
-    RoomTotals, AccountTotals, BalanceItemBlocks, Modifiers, Journal, Endorsement, KeyboardLevels,
-    Macros, Menus, PriceLevels, TransactionTypes, SpecialItemizers, WindowLookUps, CondimentTables,
-    ActionTables, InvoiceTotals, InterruptBuffers, GermanElv, LevelsExtraKeyboard, Coupons,
-    ReportJournal, FtpTurnover, ReceiptCopy, CardTable = 41,
-};
+using namespace RegisterFileId;
 
 std::int64_t records(const Config& c, int file) { return c.sizing(file, F::Records); }
 std::int64_t value(const Config& c, int file, F field) { return c.sizing(file, field); }

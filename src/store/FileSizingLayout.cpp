@@ -1,6 +1,7 @@
 #include "store/FileSizingLayout.h"
 
-#include <array>
+#include "store/RegisterFileId.h"
+#include "store/RegisterFileTable.h"
 
 namespace tillwise::store {
 
@@ -90,9 +91,6 @@ constexpr LayoutOffset kLayouts[] = {
     {11, 3199}, {12, 3266}, {13, 3333}, {15, 3408}, {25, 3545}, {26, 3613}, {27, 3680},
     {28, 3747}, {31, 3828},
 };
-
-// Display names: text n + 99, except for the files named here.
-constexpr std::array<std::array<int, 2>, 5> kOwnNames = {{{36, 1145}, {37, 1146}, {38, 1179}, {39, 1203}, {41, 1359}}};
 // clang-format on
 #undef SHAPE_R
 }  // namespace
@@ -113,14 +111,16 @@ int FileSizingLayout::reportLayoutOffset(int file)
     return -1;
 }
 
-bool FileSizingLayout::hasBlock(int file) { return file >= FirstFile && file <= LastFile && file != 40; }
+bool FileSizingLayout::hasBlock(int file)
+{
+    return file >= FirstFile && file <= LastFile && file != RegisterFileId::CountryArea;
+}
 
 int FileSizingLayout::nameTextId(int file)
 {
-    for (const auto& own : kOwnNames)
-        if (own[0] == file)
-            return own[1];
-    return file + 99;
+    // The register file table names them; a file it leaves unnamed (40) takes text n + 99.
+    const auto entry = file >= FirstFile && file <= LastFile ? RegisterFileTable::entry(file) : std::nullopt;
+    return entry && entry->nameTextId != 0 ? entry->nameTextId : file + 99;
 }
 
 }  // namespace tillwise::store

@@ -2,6 +2,7 @@
 
 #include "store/ApplicationConfig.h"
 #include "store/ModelLimits.h"
+#include "store/RegisterFileId.h"
 
 #include <algorithm>
 
@@ -73,30 +74,25 @@ void ModelChoice::applyCountry(ApplicationConfig& config, int index)
 
 std::pair<int, int> ModelChoice::recordRange(const ApplicationConfig& config, int file, bool serviceMode)
 {
-    constexpr int groups = 2;
-    constexpr int departments = 3;
-    constexpr int tax = 5;
-    constexpr int tenders = 8;
-    constexpr int userReports = 14;
-    constexpr int invoiceTotals = 32;
+    namespace File = RegisterFileId;
     int max = ModelLimits::limit(config, file);
-    if (file == userReports && config.generalFlag(ApplicationConfig::Period3And4ForBackup))
+    if (file == File::UserReports && config.generalFlag(ApplicationConfig::Period3And4ForBackup))
         max = 20;
-    if (file == tax && config.countryId() == ApplicationConfig::CountryAlbania)
+    if (file == File::Tax && config.countryId() == ApplicationConfig::CountryAlbania)
         max = 9;
     // The family-2 table itself moves for these files (the 'R' variant keeps its own).
     if (ModelLimits::table(config) == ModelLimits::Table::Family2) {
-        if (file == groups)
+        if (file == File::Groups)
             max = ModelLimits::family2GroupsLimit(config);
-        if (file == departments && serviceMode)
+        if (file == File::Departments && serviceMode)
             max = 500;
-        if (file == invoiceTotals && (serviceMode || config.records(invoiceTotals) != 0))
+        if (file == File::InvoiceTotals && (serviceMode || config.records(File::InvoiceTotals) != 0))
             max = 500;
     }
     int min = 0;
-    if (file == groups || file == departments || file == tenders)
+    if (file == File::Groups || file == File::Departments || file == File::Tenders)
         min = 1;
-    if (file == groups && config.countryId() == ApplicationConfig::CountryNorway)
+    if (file == File::Groups && config.countryId() == ApplicationConfig::CountryNorway)
         min = 25;
     // Norway's 25 groups do not fit a model with fewer: the model's maximum is the minimum.
     return {std::min(min, max), max};

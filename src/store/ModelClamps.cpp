@@ -2,23 +2,13 @@
 
 #include "store/ApplicationConfig.h"
 #include "store/ModelLimits.h"
+#include "store/RegisterFileId.h"
 
 #include <algorithm>
 
 namespace tillwise::store {
 
 namespace {
-constexpr int kGroups = 2;
-constexpr int kDepartments = 3;
-constexpr int kPlu = 4;
-constexpr int kTax = 5;
-constexpr int kClerks = 6;
-constexpr int kSalesPersons = 7;
-constexpr int kTenders = 8;
-constexpr int kUserReports = 14;
-constexpr int kTableTotals = 16;
-constexpr int kMenus = 25;
-constexpr int kInvoiceTotals = 32;
 
 // PLU flags a family-1 register knows: tax, KP and special-itemizer selection, PLU link,
 // extra group selection, store management.
@@ -47,23 +37,23 @@ void ModelClamps::clampRecords(ApplicationConfig& config)
     const bool r = config.isVariantR();
     const auto table = ModelLimits::table(config);
     for (int n = 1; n <= ApplicationConfig::FileCount; ++n) {
-        if (n == 40)
+        if (n == RegisterFileId::CountryArea)
             continue;
         const std::int64_t records = config.sizing(n, SizingField::Records);
         int limit = ModelLimits::limit(table, n);
         // The file dialog allows these counts beyond the model table.
-        if (n == kTax && config.countryId() == ApplicationConfig::CountryAlbania)
+        if (n == RegisterFileId::Tax && config.countryId() == ApplicationConfig::CountryAlbania)
             limit = 9;
-        if (n == kUserReports && config.generalFlag(ApplicationConfig::Period3And4ForBackup))
+        if (n == RegisterFileId::UserReports && config.generalFlag(ApplicationConfig::Period3And4ForBackup))
             limit = 20;
         if (family == ModelLimits::Family::Two) {
-            if (n == kDepartments && !r && records > 100 && records <= 500)
+            if (n == RegisterFileId::Departments && !r && records > 100 && records <= 500)
                 continue;
-            if (n == kTenders)
+            if (n == RegisterFileId::Tenders)
                 limit = ModelLimits::limit(ModelLimits::Table::Family2, n);
-            if (n == kGroups && !r)
+            if (n == RegisterFileId::Groups && !r)
                 limit = ModelLimits::family2GroupsLimit(config);
-            if (n == kInvoiceTotals && !r) {
+            if (n == RegisterFileId::InvoiceTotals && !r) {
                 if (records > 500)
                     config.setRecords(n, 1);
                 continue;
@@ -78,26 +68,26 @@ void ModelClamps::dropFamilyOneFields(ApplicationConfig& config)
 {
     const bool r = config.isVariantR();
     if (!r)
-        config.setSizing(kDepartments, SizingField::CondimentSize, 0);
-    config.setFileFlag(kDepartments, 2, false);
+        config.setSizing(RegisterFileId::Departments, SizingField::CondimentSize, 0);
+    config.setFileFlag(RegisterFileId::Departments, 2, false);
 
     if (!r) {
-        config.setSizing(kPlu, SizingField::CondimentSize, 0);
-        config.setSizing(kPlu, SizingField::InventoryAmountSize, 0);
+        config.setSizing(RegisterFileId::Plu, SizingField::CondimentSize, 0);
+        config.setSizing(RegisterFileId::Plu, SizingField::InventoryAmountSize, 0);
     }
-    capField(config, kPlu, SizingField::PriceLevels, 4);
-    config.setFileFlags(kPlu, config.fileFlags(kPlu) & kFamilyOnePluFlags);
-    config.setSizing(kPlu, SizingField::Reserved, 0);
+    capField(config, RegisterFileId::Plu, SizingField::PriceLevels, 4);
+    config.setFileFlags(RegisterFileId::Plu, config.fileFlags(RegisterFileId::Plu) & kFamilyOnePluFlags);
+    config.setSizing(RegisterFileId::Plu, SizingField::Reserved, 0);
 
-    config.setSizing(kClerks, SizingField::SignOnTimes, 0);
-    config.setSizing(kClerks, SizingField::ReportTimePeriods, 0);
-    config.setFileFlags(kClerks, config.fileFlags(kClerks) & (1 << 1));
+    config.setSizing(RegisterFileId::Clerks, SizingField::SignOnTimes, 0);
+    config.setSizing(RegisterFileId::Clerks, SizingField::ReportTimePeriods, 0);
+    config.setFileFlags(RegisterFileId::Clerks, config.fileFlags(RegisterFileId::Clerks) & (1 << 1));
 
-    capField(config, kTableTotals, SizingField::TextLines, r ? 1 : 3);
-    capField(config, kTableTotals, SizingField::Periods, 2);
-    config.setFileFlag(kTableTotals, 0, false);
+    capField(config, RegisterFileId::TableTotals, SizingField::TextLines, r ? 1 : 3);
+    capField(config, RegisterFileId::TableTotals, SizingField::Periods, 2);
+    config.setFileFlag(RegisterFileId::TableTotals, 0, false);
 
-    const bool salesPersons = ModelLimits::limit(ModelLimits::Table::Family1, kSalesPersons) != 0;
+    const bool salesPersons = ModelLimits::limit(ModelLimits::Table::Family1, RegisterFileId::SalesPersons) != 0;
     for (int n = 1; n <= ApplicationConfig::FileCount; ++n) {
         if (!ApplicationConfig::hasReportLayout(n))
             continue;
@@ -118,15 +108,16 @@ void ModelClamps::dropFamilyOneFields(ApplicationConfig& config)
 void ModelClamps::applyCommonCaps(ApplicationConfig& config)
 {
     if (config.pricesOf12Digits()) {
-        capField(config, kPlu, SizingField::PriceLevels, 15);
+        capField(config, RegisterFileId::Plu, SizingField::PriceLevels, 15);
     } else {
-        capField(config, kPlu, SizingField::PriceSize, 4);
-        capField(config, kPlu, SizingField::CostPriceSize, 4);
+        capField(config, RegisterFileId::Plu, SizingField::PriceSize, 4);
+        capField(config, RegisterFileId::Plu, SizingField::CostPriceSize, 4);
     }
-    capField(config, kTax, SizingField::Records, config.countryId() == ApplicationConfig::CountryAlbania ? 9 : 8);
+    capField(config, RegisterFileId::Tax, SizingField::Records,
+             config.countryId() == ApplicationConfig::CountryAlbania ? 9 : 8);
     if (config.generalFlag(ApplicationConfig::Period3And4ForBackup))
-        capField(config, kUserReports, SizingField::Records, 20);
-    capField(config, kMenus, SizingField::Items, 12);
+        capField(config, RegisterFileId::UserReports, SizingField::Records, 20);
+    capField(config, RegisterFileId::Menus, SizingField::Items, 12);
 }
 
 }  // namespace tillwise::store

@@ -1,6 +1,7 @@
 #include "store/ModelLimits.h"
 
 #include "store/ApplicationConfig.h"
+#include "store/RegisterFileId.h"
 
 #include <array>
 
@@ -53,10 +54,6 @@ constexpr std::array<std::array<int, 5>, 41> kLimits = {{
     {0, 0, 999, 0, 0},                     // 41 Card Table
 }};
 // clang-format on
-
-constexpr int kBalanceFunctions = 15;
-constexpr int kRoomTotals = 17;
-constexpr int kInvoiceTotals = 32;
 }  // namespace
 
 ModelLimits::Family ModelLimits::family(const ApplicationConfig& config)
@@ -92,19 +89,19 @@ int ModelLimits::family2GroupsLimit(const ApplicationConfig& config)
 
 bool ModelLimits::fileExists(const ApplicationConfig& config, int file, bool serviceMode)
 {
-    if (file < 1 || file > ApplicationConfig::FileCount || file == 40)
+    if (file < 1 || file > ApplicationConfig::FileCount || file == RegisterFileId::CountryArea)
         return false;
     switch (family(config)) {
     case Family::A: return true;
     case Family::One: return limit(config, file) != 0;
     case Family::Two:
         if (!config.isVariantR()) {
-            if (file == kBalanceFunctions)
+            if (file == RegisterFileId::BalanceFunctions)
                 return config.option(423) || config.option(385);
-            if (file == kRoomTotals)
+            if (file == RegisterFileId::RoomTotals)
                 return config.option(385);
-            if (file == kInvoiceTotals)
-                return config.records(kInvoiceTotals) != 0;
+            if (file == RegisterFileId::InvoiceTotals)
+                return config.records(RegisterFileId::InvoiceTotals) != 0;
         }
         return serviceMode || limit(config, file) != 0;
     }

@@ -7,6 +7,8 @@
 #include "store/ApplicationFileSet.h"
 #include "store/FileOperations.h"
 #include "store/FileSizingLayout.h"
+#include "store/RegisterFileId.h"
+#include "store/RegisterFileTable.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,30 +31,12 @@ constexpr RomImage::Slot kSlots[] = {
     {28, 26660, 8, 38},   {29, 26964, 1, 31},   {30, 26995, 1, 31},   {31, 27026, 1, 58},
     {22, 27434, 1, 1970},
 };
-// PC record sizes of the files with slots (the records are read whole, then cut).
-constexpr std::pair<int, int> kPcRecordSizes[] = {
-    {1, 28}, {2, 28}, {3, 43}, {4, 194}, {5, 140}, {6, 97}, {7, 36}, {8, 33}, {9, 35}, {10, 32},
-    {11, 40}, {12, 30}, {13, 38}, {14, 491}, {15, 30}, {20, 30}, {22, 4061}, {24, 130}, {25, 201},
-    {26, 30}, {27, 32}, {28, 38}, {29, 229}, {30, 229}, {31, 218},
-};
 // clang-format on
-constexpr int kUserReports = 14;
-constexpr int kEndorsements = 22;
-constexpr int kScreenLogoFile = 59;
 
 std::function<QByteArray(int, const QByteArray&, const ApplicationConfig&)>& recordConverter()
 {
     static std::function<QByteArray(int, const QByteArray&, const ApplicationConfig&)> converter;
     return converter;
-}
-
-int pcRecordSize(int file)
-{
-    for (const auto& [number, size] : kPcRecordSizes) {
-        if (number == file)
-            return size;
-    }
-    return 0;
 }
 
 void put(QByteArray& image, int offset, const QByteArray& data)
@@ -112,10 +96,12 @@ QByteArray RomImage::build(const ApplicationConfig& source, const QByteArray& te
         const int configured = config.records(slot.file);
         if (configured > slot.records && warnings)
             *warnings << maximum + lineBreak + fileName(slot.file) + QStringLiteral(" : ") + QString::number(slot.records);
-        if (slot.file == kUserReports && config.sizing(kUserReports, SizingField::ReportLinks) > 24 && warnings)
+        if (slot.file == RegisterFileId::UserReports
+            && config.sizing(RegisterFileId::UserReports, SizingField::ReportLinks) > 24 && warnings)
             *warnings << maximum + lineBreak + fileName(slot.file) + QLatin1Char(' ') + uiText(TextId::ReportLinks) +
                              QStringLiteral(" : 24");
-        if (slot.file == kEndorsements && config.sizing(kEndorsements, SizingField::TextLines) > 48 && warnings)
+        if (slot.file == RegisterFileId::Endorsement
+            && config.sizing(RegisterFileId::Endorsement, SizingField::TextLines) > 48 && warnings)
             *warnings << maximum + lineBreak + fileName(slot.file) + QLatin1Char(' ') + uiText(TextId::TextLines) +
                              QStringLiteral(" : 48");
         const int count = std::min(configured, slot.records);
@@ -147,7 +133,8 @@ RomImage::Sources RomImage::applicationSources(const QString& vapPath, const App
     Sources sources;
     const QString base = FileOperations::basePath(vapPath);
     sources.readRecord = [base](int file, int index) -> std::optional<QByteArray> {
-        const int size = pcRecordSize(file);
+        // The PC record is read whole, then cut to the slot.
+        const int size = RegisterFileTable::pcRecordSize(file);
         QFile in(ApplicationFileSet::registerFile(base, file));
         if (size <= 0 || !in.open(QIODevice::ReadOnly) || !in.seek(qint64(index) * size))
             return std::nullopt;
@@ -159,7 +146,7 @@ RomImage::Sources RomImage::applicationSources(const QString& vapPath, const App
     sources.toRegisterOrder = [config](int file, const QByteArray& record) {
         return recordConverter() ? recordConverter()(file, record, config) : record;
     };
-    const QString logo = ApplicationFileSet::registerFile(base, kScreenLogoFile);
+    const QString logo = ApplicationFileSet::registerFile(base, RegisterFileId::ScreenLogo);
     if (QFileInfo::exists(logo))
         sources.screenLogo = QImage(logo);
     return sources;

@@ -5,6 +5,7 @@
 #include "base/TextId.h"
 #include "store/FileOperations.h"
 #include "store/MemoryBackupFile.h"
+#include "store/RegisterFileId.h"
 
 #include <QSaveFile>
 
@@ -22,9 +23,6 @@ const char* const kAreaNames[64] = {
     "", "", "", "", "", "E_KEY", "DLOGO", "BLOGO", "HLOGO", "PLUINDEX", ""};
 const char* const kReportAreaNames[13] = {"T_COUNT", "T_TOTSAL", "T_GROUP", "T_DEPT", "T_PLU", "T_TAX", "T_TEND",
                                           "T_DRAWER", "T_PORA", "T_DISC", "T_CORR", "T_CURR", "T_STLZR"};
-constexpr int kPluFile = 4;
-constexpr int kDepartments = 3;
-constexpr int kCodeIndexFile = 62;
 
 QByteArray line(const char* format, auto... values) { return QString::asprintf(format, values...).toLatin1(); }
 
@@ -96,14 +94,14 @@ QByteArray StoreAnalysis::pluList(const MemoryBackupFile& backup)
 {
     const ApplicationConfig config = backupConfig(backup);
     const bool bigEndian = config.modelFamily() == '1';
-    const int records = config.records(kPluFile);
-    const int codeSize = int(config.sizing(kPluFile, SizingField::CodeSize));
-    const int captionSize = int(config.sizing(kPluFile, SizingField::CaptionSize));
-    const int recordSize = int(config.sizing(kPluFile, SizingField::RecordSize));
+    const int records = config.records(RegisterFileId::Plu);
+    const int codeSize = int(config.sizing(RegisterFileId::Plu, SizingField::CodeSize));
+    const int captionSize = int(config.sizing(RegisterFileId::Plu, SizingField::CaptionSize));
+    const int recordSize = int(config.sizing(RegisterFileId::Plu, SizingField::RecordSize));
     const int stride = recordSize - codeSize - 2;
-    const int departmentBytes = config.records(kDepartments) >= 256 ? 2 : 1;
-    const qint64 indexBase = config.fileBase(kCodeIndexFile - 1);
-    const qint64 pluBase = config.fileBase(kPluFile - 1);
+    const int departmentBytes = config.records(RegisterFileId::Departments) >= 256 ? 2 : 1;
+    const qint64 indexBase = config.fileBase(RegisterFileId::PluCodeIndex - 1);
+    const qint64 pluBase = config.fileBase(RegisterFileId::Plu - 1);
     QByteArray out;
     for (int i = 0; i < records; ++i) {
         int r = i;

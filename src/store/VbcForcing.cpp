@@ -1,6 +1,7 @@
 #include "store/VbcForcing.h"
 
 #include "store/ApplicationConfig.h"
+#include "store/RegisterFileId.h"
 
 #include <algorithm>
 
@@ -32,11 +33,6 @@ constexpr int kLockedFiles[] = {1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 15};
 constexpr int kTimeZoneLockedFiles[] = {1, 2};
 
 constexpr int kPeriod4 = 3;
-constexpr int kDepartments = 3;
-constexpr int kPlu = 4;
-constexpr int kUserReports = 14;
-constexpr int kJournal = 21;
-constexpr int kReportJournal = 37;
 }  // namespace
 
 void VbcForcing::apply(ApplicationConfig& config)
@@ -55,23 +51,23 @@ void VbcForcing::apply(ApplicationConfig& config)
             layout.setSelection(kPeriod4, ReportLayout::TimeZone, f.value);
         config.setReportLayout(f.file, layout);
     }
-    ReportLayout plu = config.reportLayout(kPlu);
+    ReportLayout plu = config.reportLayout(RegisterFileId::Plu);
     plu.setSelection(kPeriod4, ReportLayout::Standard,
                      config.configFlag(ApplicationConfig::VbcProfit) ? 206 : 14);
     plu.setSelection(kPeriod4, ReportLayout::Clerk,
                      config.configFlag(ApplicationConfig::VbcArticleReportByClerk) ? 14 : 0);
-    config.setReportLayout(kPlu, plu);
+    config.setReportLayout(RegisterFileId::Plu, plu);
 
-    for (const int file : {kDepartments, kPlu}) {
+    for (const int file : {RegisterFileId::Departments, RegisterFileId::Plu}) {
         const auto condiment = config.sizing(file, SizingField::CondimentSize);
         if (condiment == 2 || condiment == 3)
             config.setSizing(file, SizingField::CondimentSize, 4);
     }
-    if (config.sizing(kUserReports, SizingField::ReportLinks) < 20)
-        config.setSizing(kUserReports, SizingField::ReportLinks, 20);
-    const bool pluCodes = config.sizing(kPlu, SizingField::CodeSize) != 0;
-    config.setFileFlags(kJournal, pluCodes ? 0x3 : 0x1);
-    for (const int file : {kJournal, kReportJournal})
+    if (config.sizing(RegisterFileId::UserReports, SizingField::ReportLinks) < 20)
+        config.setSizing(RegisterFileId::UserReports, SizingField::ReportLinks, 20);
+    const bool pluCodes = config.sizing(RegisterFileId::Plu, SizingField::CodeSize) != 0;
+    config.setFileFlags(RegisterFileId::Journal, pluCodes ? 0x3 : 0x1);
+    for (const int file : {RegisterFileId::Journal, RegisterFileId::ReportJournal})
         if (config.records(file) < 10000)
             config.setRecords(file, 10000);
 }

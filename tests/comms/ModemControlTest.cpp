@@ -3,6 +3,8 @@
 #include "comms/RegisterLink.h"
 #include "comms/SerialTransport.h"
 
+#include "WaitFor.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -50,11 +52,10 @@ public:
         return m_received;
     }
     // The reply goes out at the CR, so the LF after it may still be on its way when
-    // the caller is done; wait a little for the given count of bytes.
+    // the caller is done; wait for the given count of bytes.
     QByteArray receivedAtLeast(qsizetype count)
     {
-        for (int i = 0; i < 200 && received().size() < count; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        waitFor([&] { return received().size() >= count; }, 1000);
         return received();
     }
 

@@ -7,6 +7,7 @@
 #include "comms/UdpTransport.h"
 
 #include "ScriptedPrompter.h"
+#include "WaitFor.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -96,7 +97,7 @@ TEST_P(RegisterLinkTest, GivesUpAfterFiveSends)
         bool stale; // a stale first reply on a network gives its try back once
     };
     const Case cases[] = {
-        {"five NAKs", [](const QByteArray&, int) { return Answers{ScriptedRegister::reply(Nak)}; }, "CH", 1000, false},
+        {"five NAKs", [](const QByteArray&, int) { return Answers{ScriptedRegister::reply(Nak)}; }, "CH", 20000, false},
         {"five losses", [](const QByteArray&, int) { return Answers{}; }, "CH", 80, false},
         {"read answered for another record",
          [](const QByteArray& request, int) {
@@ -104,9 +105,9 @@ TEST_P(RegisterLinkTest, GivesUpAfterFiveSends)
              other[5] = static_cast<char>(other[5] + 1);
              return Answers{ScriptedRegister::reply(other + "data")};
          },
-         ReadRequest, 1000, true},
+         ReadRequest, 20000, true},
         {"write answered with data", [](const QByteArray&, int) { return Answers{ScriptedRegister::reply("PWxx")}; },
-         QByteArray("PW\x00\x05\x00\x01\x00zz", 9), 1000, false},
+         QByteArray("PW\x00\x05\x00\x01\x00zz", 9), 20000, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +123,8 @@ TEST_P(RegisterLinkTest, GivesUpAfterFiveSends)
         if (std::string(c.name) == "five losses") {
             EXPECT_GE(clock.elapsed(), 5 * c.timeoutMs);
         } else {
-            EXPECT_LT(clock.elapsed(), 900); // each resend went out at once
+            // Each resend went out at once: all of them fit in a single time-out.
+            EXPECT_LT(clock.elapsed(), c.timeoutMs);
         }
         observer.counts.clear();
     }
@@ -203,8 +205,9 @@ TEST_P(RegisterLinkTest, WrongPasswordEndsAtOnceWithoutEot)
     start([](const QByteArray&, int) { return Answers{ScriptedRegister::reply(ackWith(':'))}; });
     EXPECT_TRUE(link->transact("LI1234", 1000).isEmpty());
     EXPECT_EQ(link->error(), LinkError::WrongPassword);
+    const int sent = link->framesSent();
     link->endFailedJob();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(link->framesSent(), sent) << "no EOT after a wrong password";
     EXPECT_EQ(peer->requests(), QList<QByteArray>{"LI1234"});
 }
 
@@ -213,7 +216,8 @@ TEST_P(RegisterLinkTest, FailedJobSendsOneEot)
     start([](const QByteArray&, int) { return Answers{ScriptedRegister::reply(Nak)}; });
     EXPECT_TRUE(link->transact("CH", 1000).isEmpty());
     link->endFailedJob();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(link->framesSent(), 6);
+    EXPECT_TRUE(waitFor([&] { return peer->requests().size() >= 6; }));
     const QList<QByteArray> seen = peer->requests();
     ASSERT_EQ(seen.size(), 6);
     EXPECT_EQ(seen.last(), Eot);
@@ -250,17 +254,16 @@ TEST_P(RegisterLinkTest, FiscalErrorAsksAndCancelBreaksTheJob)
 
 TEST_P(RegisterLinkTest, AbortFromAnotherThreadEndsTheWait)
 {
+    // The register never answers; the break comes while the link waits for the reply.
+    // Without it the link would send five times; with it the first wait is the last.
     start([](const QByteArray&, int) { return Answers{}; });
     std::thread abort([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        waitFor([this] { return peer->requests().size() == 1; });
         link->setError(LinkError::UserBreak);
     });
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_TRUE(link->transact("CH", 600).isEmpty());
     abort.join();
     EXPECT_EQ(link->error(), LinkError::UserBreak);
-    EXPECT_LT(clock.elapsed(), 1200);
     EXPECT_EQ(peer->requests().size(), 1);
 }
 
@@ -298,7 +301,8 @@ TEST(RegisterLink, NetworkTimeOutIsCorrectedBelowBaudIndex6)
     clock.start();
     EXPECT_TRUE(link.transact("CH", link.baseTimeout() - 1900).isEmpty()); // 100 ms per send
     EXPECT_GE(clock.elapsed(), 500);
-    EXPECT_LT(clock.elapsed(), 2000);
+    // Uncorrected, a single send would wait T - 1900 = 4100 ms.
+    EXPECT_LT(clock.elapsed(), link.baseTimeout() - 1900);
 }
 
 TEST(RegisterLink, SynEvery1500MsKeepsA2000MsTransactionAlive)

@@ -87,7 +87,7 @@ void ScriptedRegister::answer(const QByteArray& request, const QByteArray& wire,
         m_requests.append(request);
     }
     for (const Answer& a : m_script(request, index)) {
-        if (a.delayMs > 0)
+        if (a.delayMs > 0)  // a slow register is what the script asks for
             ::usleep(static_cast<useconds_t>(a.delayMs) * 1000);
         if (m_stop)
             return;

@@ -171,7 +171,7 @@ TEST(Simulator, ModemMustBeDialledBeforeFramesPass)
     ASSERT_TRUE(line.send("CV"));
     EXPECT_TRUE(line.receive(1000).value_or(QByteArray()).startsWith("CV"));
 
-    QThread::msleep(250);  // the guard time before the escape
+    QThread::msleep(250);  // the modem takes "+++" as an escape only after a silent guard time
     ASSERT_TRUE(line.writeRaw("+++"));
     EXPECT_EQ(line.readRaw(200), QByteArray("\r\nOK\r\n"));
     ASSERT_TRUE(line.writeRaw("ATH0\r\n"));

@@ -143,12 +143,14 @@ TEST_P(Transact, NakIsResentAndTheAckAccepted)
 
 TEST_P(Transact, FiveNaksInARowTimeOut)
 {
-    const Run result = run({QStringLiteral("--nak"), QStringLiteral("5")}, "LO", 2000);
+    constexpr int timeoutMs = 20000;
+    const Run result = run({QStringLiteral("--nak"), QStringLiteral("5")}, "LO", timeoutMs);
     EXPECT_EQ(result.error, LinkError::TimeOut);
     EXPECT_EQ(uiText(TextId::TimeOut), QStringLiteral("Time Out !!"));
     EXPECT_TRUE(result.reply.isEmpty());
     EXPECT_EQ(result.sends, 5);
-    EXPECT_LT(result.elapsedMs, 1500);  // a NAK resends at once, it never waits the time-out
+    // A NAK resends at once, it never waits the time-out: all five sends fit in one.
+    EXPECT_LT(result.elapsedMs, timeoutMs);
 }
 
 TEST_P(Transact, SynKeepsTheTransactionAlive)

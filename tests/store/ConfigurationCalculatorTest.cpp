@@ -590,11 +590,18 @@ TEST(ConfigurationCalculator, ArbitraryRecordsRecomputeWithinBounds)
         for (const char family : {'1', '2', 'A'}) {
             ApplicationConfig c = ApplicationConfig::fromBytes(QByteArray(ApplicationConfig::Size, fill)).value();
             c.setModelFamily(family);
+            SCOPED_TRACE(testing::Message() << "fill " << int(quint8(fill)) << " family " << family);
             ConfigurationCalculator map(c, ConfigurationCalculator::Options{true});
             map.recompute();
             ApplicationConfig again = c;
-            ConfigurationCalculator(again).recompute();
+            ConfigurationCalculator(again, ConfigurationCalculator::Options{true}).recompute();
+            EXPECT_EQ(again, c) << "a second recompute changes nothing";
             EXPECT_EQ(map.shownRows().empty(), false);
+            if (fill == '\x00') {
+                // No records, options, logos or country: only the 5 header slots, 5 x 4 = 20
+                // bytes (family 2 moves them behind the files, to the same total).
+                EXPECT_EQ(c.memoryUsed(), 20);
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "store/FileSizingLayout.h"
 #include "store/ModelChoice.h"
 #include "store/ModelLimits.h"
+#include "store/RegisterFileId.h"
 #include "store/VbcForcing.h"
 
 #include <QCheckBox>
@@ -28,14 +29,7 @@ using namespace tillwise::base;
 namespace tillwise::store {
 
 namespace {
-constexpr int kTotalSales = 1;
-constexpr int kDepartments = 3;
-constexpr int kPlu = 4;
-constexpr int kClerks = 6;
-constexpr int kTenders = 8;
-constexpr int kTableTotals = 16;
-constexpr int kAccountTotals = 18;
-constexpr int kJournal = 21;
+namespace File = RegisterFileId;
 constexpr int kStoreManagementBit = 10;
 constexpr int kCostRow = 7;
 constexpr int kPeriod2 = 1;
@@ -63,7 +57,7 @@ bool twoPeriodFamily(const ApplicationConfig& config)
     return config.modelFamily() == '1' || config.modelFamily() == '2';
 }
 
-bool isTotalsFile(int file) { return file >= kTableTotals && file <= kAccountTotals; }
+bool isTotalsFile(int file) { return file >= File::TableTotals && file <= File::AccountTotals; }
 }  // namespace
 
 QPair<int, int> FileConfigDialog::recordRange(const ApplicationConfig& config, int file, bool serviceMode)
@@ -96,7 +90,7 @@ FileConfigDialog::FileConfigDialog(ApplicationConfig& config, int file, QWidget*
 
 FileConfigDialog::FileConfigDialog(ApplicationConfig& config, int file, Options options, QWidget* parent)
     : QDialog(parent), m_config(config), m_file(file), m_options(std::move(options)),
-      m_pluCodeSizeAtOpen(int(config.sizing(kPlu, SizingField::CodeSize)))
+      m_pluCodeSizeAtOpen(int(config.sizing(File::Plu, SizingField::CodeSize)))
 {
     setObjectName(QStringLiteral("TFileConfig_90"));
     setWindowTitle(uiCaption(TextId::FileConfiguration) + QStringLiteral(": ") + uiCaption(FileSizingLayout::nameTextId(file)));
@@ -135,7 +129,7 @@ FileConfigDialog::FileConfigDialog(ApplicationConfig& config, int file, Options 
 
     if (isTotalsFile(file))
         wireTableTotals();
-    if (file == kJournal)
+    if (file == File::Journal)
         wireJournal();
     WindowPlacement::restore(this, kWindowIdBase + file, sizeHint());
 }
@@ -189,10 +183,10 @@ void FileConfigDialog::buildReportGroup()
     }
     reportLayout->addLayout(grid);
 
-    if (m_file == kPlu) {
+    if (m_file == File::Plu) {
         m_storeManagement = new QCheckBox(uiCaption(TextId::StoreManagement));
         m_storeManagement->setObjectName(QStringLiteral("C_sm"));
-        m_smAtOpen = m_config.fileFlag(kPlu, kStoreManagementBit);
+        m_smAtOpen = m_config.fileFlag(File::Plu, kStoreManagementBit);
         m_storeManagement->setChecked(m_smAtOpen);
         m_storeManagement->setEnabled(m_options.storeManagementEnabled);
         reportLayout->addWidget(m_storeManagement);
@@ -399,7 +393,8 @@ void FileConfigDialog::B_ok_52Click()
     bool ok = false;
     int records = m_records->text().trimmed().toInt(&ok);
     if (!ok)
-        records = (m_file == kTotalSales || m_file == kDepartments || m_file == kTenders) ? 1 : 0;
+        records =
+            (m_file == File::TotalSales || m_file == File::Departments || m_file == File::Tenders) ? 1 : 0;
     m_config.setRecords(m_file, records);
     for (const SizeCombo& c : m_combos)
         FileConfigChoices::store(m_config, m_file, c.choice, c.box->currentIndex());
@@ -407,17 +402,17 @@ void FileConfigDialog::B_ok_52Click()
         FileConfigChoices::storeFlag(m_config, f.choice, f.box->isChecked());
     if (isTotalsFile(m_file))
         storeTableTotals();
-    if (m_file == kPlu) {
+    if (m_file == File::Plu) {
         // A binary journal keeps the scan codes of PLUs that get codes.
-        const int codeSize = int(m_config.sizing(kPlu, SizingField::CodeSize));
-        if (codeSize != 0 && codeSize != m_pluCodeSizeAtOpen && m_config.fileFlag(kJournal, kBinaryBit))
-            m_config.setFileFlag(kJournal, kJournalScanBit, true);
-        m_config.setFileFlag(kPlu, kStoreManagementBit, m_storeManagement->isChecked());
+        const int codeSize = int(m_config.sizing(File::Plu, SizingField::CodeSize));
+        if (codeSize != 0 && codeSize != m_pluCodeSizeAtOpen && m_config.fileFlag(File::Journal, kBinaryBit))
+            m_config.setFileFlag(File::Journal, kJournalScanBit, true);
+        m_config.setFileFlag(File::Plu, kStoreManagementBit, m_storeManagement->isChecked());
     }
-    if (m_file == kClerks) {
-        m_config.setSizing(kClerks, SizingField::PaymentRates, 0);
+    if (m_file == File::Clerks) {
+        m_config.setSizing(File::Clerks, SizingField::PaymentRates, 0);
         if (m_config.countryId() == ApplicationConfig::CountryBelgium)
-            m_config.setFileFlag(kClerks, 5, true);
+            m_config.setFileFlag(File::Clerks, 5, true);
     }
     if (m_file == 37 || m_file == 39 || m_file == 41)
         m_config.setSizing(m_file, SizingField::Reserved, 0);

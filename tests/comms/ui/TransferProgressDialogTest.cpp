@@ -178,6 +178,7 @@ TEST_F(GuiJobHostTest, AbortSetsUserBreakAndTheWorkersMessageIsShownBeforeTheWin
     host.run(job, [&] {
         workerThread = QThread::currentThread();
         job.showItem(64, QStringLiteral("PLU"), 10);
+        // A long job that ends when the abort reaches it.
         for (int i = 0; i < 1000 && !job.failed(); ++i)
             QThread::msleep(5);
         windowOpenAtMessage = window && window->isVisible();

@@ -10,6 +10,7 @@
 #include "shell/ui/MainWindow.h"
 #include "store/ApplicationStore.h"
 #include "shell/ui/StoreCommands.h"
+#include "store/RegisterFileId.h"
 #include "store/ui/ApplicationConfigDialog.h"
 #include "store/ui/FileConfigDialog.h"
 
@@ -32,7 +33,7 @@ using namespace tillwise::files;
 using namespace tillwise::shell;
 
 namespace {
-constexpr int kDepartments = 3;
+namespace File = RegisterFileId;
 
 QByteArray readAll(const QString& path)
 {
@@ -76,7 +77,7 @@ protected:
 
     QString departmentsPath() const
     {
-        return RegisterFile::pathFor(CurrentApplication::path(), kDepartments);
+        return RegisterFile::pathFor(CurrentApplication::path(), File::Departments);
     }
 
     TestHome home;
@@ -90,9 +91,9 @@ protected:
 TEST_F(RecordCountCheckTest, RaisingAppendsDefaultRecordsLoweringLeavesTheLongerFile)
 {
     store.loadTemplate();
-    store.config().setRecords(kDepartments, 3);
+    store.config().setRecords(File::Departments, 3);
     ASSERT_TRUE(store.createApplication(home.file("SHOP.VAP")));
-    const int size = int(DefaultRecords::record(kDepartments, 1, RecordContext::fromConfig(store.config())).size());
+    const int size = int(DefaultRecords::record(File::Departments, 1, RecordContext::fromConfig(store.config())).size());
     ASSERT_GT(size, 0);
     QByteArray file = readAll(departmentsPath());
     ASSERT_EQ(file.size(), 3 * size);
@@ -105,19 +106,19 @@ TEST_F(RecordCountCheckTest, RaisingAppendsDefaultRecordsLoweringLeavesTheLonger
         out.write(file);
     }
 
-    configureRecords(kDepartments, QStringLiteral("7"));
-    EXPECT_EQ(store.config().records(kDepartments), 7);
+    configureRecords(File::Departments, QStringLiteral("7"));
+    EXPECT_EQ(store.config().records(File::Departments), 7);
     const QByteArray raised = readAll(departmentsPath());
     ASSERT_EQ(raised.size(), 7 * size);
     EXPECT_EQ(raised.left(3 * size), file);
     const RecordContext context = RecordContext::fromConfig(store.config());
     for (int record = 4; record <= 7; ++record) {
         SCOPED_TRACE(record);
-        EXPECT_EQ(raised.mid((record - 1) * size, size), DefaultRecords::record(kDepartments, record, context));
+        EXPECT_EQ(raised.mid((record - 1) * size, size), DefaultRecords::record(File::Departments, record, context));
     }
 
-    configureRecords(kDepartments, QStringLiteral("2"));
-    EXPECT_EQ(store.config().records(kDepartments), 2);
+    configureRecords(File::Departments, QStringLiteral("2"));
+    EXPECT_EQ(store.config().records(File::Departments), 2);
     EXPECT_EQ(readAll(departmentsPath()), raised);
     EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.lastText().toStdString();
 }
