@@ -15,8 +15,8 @@
 #include <QHostAddress>
 #include <QProcess>
 
-#include <arpa/inet.h>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <csignal>
@@ -50,7 +50,7 @@ int loopbackSocket(sockaddr_in& address)
 
 std::uint16_t freePort()
 {
-    sockaddr_in address{};
+    sockaddr_in address {};
     const int fd = loopbackSocket(address);
     ::close(fd);
     return ntohs(address.sin_port);
@@ -66,7 +66,7 @@ public:
             path = TILLWISE_REGSIM_PATH;
         m_port = freePort();
         m_process.start(QString::fromLocal8Bit(path),
-                        {QStringLiteral("--udp"), QStringLiteral("127.0.0.1:%1").arg(m_port)});
+            { QStringLiteral("--udp"), QStringLiteral("127.0.0.1:%1").arg(m_port) });
         m_started = m_process.waitForStarted(5000);
     }
     ~Regsim()
@@ -90,13 +90,16 @@ Regsim* g_regsim = nullptr;
 LinkRequest requestFor(int kind)
 {
     // PLU record 1, block 0: a record the register keeps (194 bytes).
-    return kind == 0 ? LinkRequest::identity() : LinkRequest::readBlock(FileCatalogue::registerFile(4), 1, 0);
+    return kind == 0 ? LinkRequest::identity()
+                     : LinkRequest::readBlock(FileCatalogue::registerFile(4), 1, 0);
 }
 
 // The register link to the simulator, asking one kind of request.
 class SimulatorPeer {
 public:
-    explicit SimulatorPeer(int kind) : m_link(m_udp), m_request(requestFor(kind))
+    explicit SimulatorPeer(int kind)
+        : m_link(m_udp)
+        , m_request(requestFor(kind))
     {
         if (!g_regsim || !g_regsim->started())
             return;
@@ -129,7 +132,8 @@ private:
 // process of its own, and a client sending it `requestSize` bytes at a time.
 class EchoPeer {
 public:
-    EchoPeer(int requestSize, int replySize, bool ownProcess) : m_request(requestSize, 'q')
+    EchoPeer(int requestSize, int replySize, bool ownProcess)
+        : m_request(requestSize, 'q')
     {
         m_server = loopbackSocket(m_address);
         m_client = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -158,8 +162,8 @@ public:
     bool roundTrip()
     {
         ::sendto(m_client, m_request.constData(), size_t(m_request.size()), 0,
-                 reinterpret_cast<const sockaddr*>(&m_address), sizeof m_address);
-        pollfd pfd{m_client, POLLIN, 0};
+            reinterpret_cast<const sockaddr*>(&m_address), sizeof m_address);
+        pollfd pfd { m_client, POLLIN, 0 };
         if (::poll(&pfd, 1, 2000) <= 0)
             return false;
         return ::recv(m_client, m_buffer, sizeof m_buffer, 0) > 0;
@@ -171,29 +175,32 @@ private:
         const QByteArray out(replySize, 'r');
         char buffer[2048];
         while (!m_stop) {
-            pollfd pfd{m_server, POLLIN, 0};
+            pollfd pfd { m_server, POLLIN, 0 };
             if (::poll(&pfd, 1, 20) <= 0)
                 continue;
-            sockaddr_in from{};
+            sockaddr_in from {};
             socklen_t fromLength = sizeof from;
-            if (::recvfrom(m_server, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength) >= 0)
-                ::sendto(m_server, out.constData(), size_t(out.size()), 0, reinterpret_cast<sockaddr*>(&from), fromLength);
+            if (::recvfrom(m_server, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from),
+                    &fromLength)
+                >= 0)
+                ::sendto(m_server, out.constData(), size_t(out.size()), 0,
+                    reinterpret_cast<sockaddr*>(&from), fromLength);
         }
     }
 
     QByteArray m_request;
-    sockaddr_in m_address{};
+    sockaddr_in m_address {};
     int m_server = -1;
     int m_client = -1;
     pid_t m_child = -1;
     std::thread m_thread;
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stop { false };
     char m_buffer[2048];
 };
 
 // Datagram sizes seen against the simulator, reused by the echo: request and reply bytes.
-int g_requestSize[2] = {0, 0};
-int g_replySize[2] = {0, 0};
+int g_requestSize[2] = { 0, 0 };
+int g_replySize[2] = { 0, 0 };
 
 void BM_RegsimRoundTrip(benchmark::State& state)
 {
@@ -234,7 +241,12 @@ void BM_BareUdpEcho(benchmark::State& state)
 
 // Argument 0: identity ("CH", about 512 bytes back); 1: a PLU record read ("PR").
 BENCHMARK(BM_RegsimRoundTrip)->Arg(0)->Arg(1)->UseRealTime();
-BENCHMARK(BM_BareUdpEcho)->Args({0, 1})->Args({1, 1})->Args({0, 0})->Args({1, 0})->UseRealTime();
+BENCHMARK(BM_BareUdpEcho)
+    ->Args({ 0, 1 })
+    ->Args({ 1, 1 })
+    ->Args({ 0, 0 })
+    ->Args({ 1, 0 })
+    ->UseRealTime();
 
 double median(std::vector<double> values)
 {
@@ -244,8 +256,7 @@ double median(std::vector<double> values)
 }
 
 // Round trips per second over `count` round trips, 0 on a failure.
-template <typename Peer>
-double rate(Peer& peer, int count)
+template <typename Peer> double rate(Peer& peer, int count)
 {
     QElapsedTimer clock;
     clock.start();
@@ -272,9 +283,10 @@ void interleaved(int kind, int rounds, int perSlice)
     }
     const double s = median(simulatorRates), p = median(processRates), t = median(threadRates);
     std::printf("interleaved, %s (request %d bytes, reply %d bytes), median of %d slices of %d:\n"
-                "  simulator %.0f/s; echo in a process %.0f/s (ratio %.2f); echo on a thread %.0f/s (ratio %.2f)\n",
-                kind == 0 ? "identity" : "PLU record read", simulator.requestSize(), simulator.replySize(), rounds,
-                perSlice, s, p, p > 0 ? s / p : 0.0, t, t > 0 ? s / t : 0.0);
+                "  simulator %.0f/s; echo in a process %.0f/s (ratio %.2f); echo on a thread "
+                "%.0f/s (ratio %.2f)\n",
+        kind == 0 ? "identity" : "PLU record read", simulator.requestSize(), simulator.replySize(),
+        rounds, perSlice, s, p, p > 0 ? s / p : 0.0, t, t > 0 ? s / t : 0.0);
 }
 
 } // namespace
@@ -286,7 +298,7 @@ int main(int argc, char** argv)
     g_regsim = &regsim;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    for (int kind : {0, 1})
+    for (int kind : { 0, 1 })
         interleaved(kind, 15, 2000);
     std::fflush(stdout);
     benchmark::Shutdown();

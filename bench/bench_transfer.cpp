@@ -47,7 +47,7 @@ Timed runCli(const QStringList& arguments, const QString& home)
     return timed;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -61,10 +61,11 @@ int main(int argc, char** argv)
     const QString sent = home.filePath(QStringLiteral("BENCH.vcc"));
     const QString received = home.filePath(QStringLiteral("BACK.vcc"));
     // A keyboard without touch keys: a new application has no key data to send.
-    const Timed created = runCli({QStringLiteral("new"), sent, QStringLiteral("--model"), QStringLiteral("korva"),
-                                  QStringLiteral("--keyboard"), QStringLiteral("3"), QStringLiteral("--records"),
-                                  QStringLiteral("4=%1").arg(plus)},
-                                 home.path());
+    const Timed created
+        = runCli({ QStringLiteral("new"), sent, QStringLiteral("--model"), QStringLiteral("korva"),
+                     QStringLiteral("--keyboard"), QStringLiteral("3"), QStringLiteral("--records"),
+                     QStringLiteral("4=%1").arg(plus) },
+            home.path());
     if (!created.ok) {
         std::fprintf(stderr, "bench_transfer: could not create the application\n");
         return 1;
@@ -73,13 +74,13 @@ int main(int argc, char** argv)
     QProcess regsim;
     // 55000 PLUs need more than the simulated register's default megabyte.
     regsim.start(program("TILLWISE_REGSIM", TILLWISE_REGSIM_PATH),
-                 {QStringLiteral("--udp"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--memory"),
-                  QString::number(64 << 20)});
+        { QStringLiteral("--udp"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--memory"),
+            QString::number(64 << 20) });
     QString endpoint;
     if (regsim.waitForStarted(5000)) {
-        while (!regsim.canReadLine() && regsim.waitForReadyRead(5000)) {
-        }
-        const auto match = QRegularExpression(QStringLiteral("^udp: (\\S+) ")).match(QString::fromLatin1(regsim.readLine()));
+        while (!regsim.canReadLine() && regsim.waitForReadyRead(5000)) { }
+        const auto match = QRegularExpression(QStringLiteral("^udp: (\\S+) "))
+                               .match(QString::fromLatin1(regsim.readLine()));
         endpoint = match.captured(1);
     }
     if (endpoint.isEmpty()) {
@@ -87,20 +88,25 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const Timed install = runCli({QStringLiteral("install"), sent, QStringLiteral("--lan"), endpoint}, home.path());
-    const Timed receive = install.ok ? runCli({QStringLiteral("receive"), received, QStringLiteral("--lan"), endpoint}, home.path())
-                                     : Timed{};
+    const Timed install = runCli(
+        { QStringLiteral("install"), sent, QStringLiteral("--lan"), endpoint }, home.path());
+    const Timed receive = install.ok
+        ? runCli(
+            { QStringLiteral("receive"), received, QStringLiteral("--lan"), endpoint }, home.path())
+        : Timed {};
     regsim.terminate();
     regsim.waitForFinished(5000);
 
     std::printf("PLUs: %d\n", plus);
-    for (const auto& [name, timed] : {std::pair<const char*, const Timed&>{"install (send)", install},
-                                      std::pair<const char*, const Timed&>{"receive", receive}}) {
+    for (const auto& [name, timed] :
+        { std::pair<const char*, const Timed&> { "install (send)", install },
+            std::pair<const char*, const Timed&> { "receive", receive } }) {
         if (!timed.ok) {
             std::printf("%-15s failed: %s\n", name, timed.output.constData());
             continue;
         }
-        std::printf("%-15s %8.2f s  %10.0f PLU records/s\n", name, timed.seconds, plus / timed.seconds);
+        std::printf(
+            "%-15s %8.2f s  %10.0f PLU records/s\n", name, timed.seconds, plus / timed.seconds);
     }
     return install.ok && receive.ok ? 0 : 1;
 }

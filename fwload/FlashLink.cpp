@@ -2,9 +2,9 @@
 
 #include "FlashProgress.h"
 
+#include "base/Prompter.h"
 #include "common/FrameEncoder.h"
 #include "common/LinkBytes.h"
-#include "base/Prompter.h"
 #include "comms/LinkSettings.h"
 
 #include <QElapsedTimer>

@@ -7,8 +7,8 @@
 #include "ModelList.h"
 #include "ProgramImage.h"
 
-#include "common/ComPortTable.h"
 #include "base/Prompter.h"
+#include "common/ComPortTable.h"
 #include "comms/LinkSettings.h"
 #include "comms/SerialTransport.h"
 #include "comms/UdpTransport.h"

@@ -70,7 +70,8 @@ public:
     void setLumoWaits(int settleMs, int settleModel6Ms, int pollMs);
     /// Replaces the transports made from the connection (for tests that talk to a
     /// simulated register in the same process).
-    using TransportFactory = std::function<std::unique_ptr<tillwise::comms::Transport>(const Connection&)>;
+    using TransportFactory
+        = std::function<std::unique_ptr<tillwise::comms::Transport>(const Connection&)>;
     void setTransportFactory(TransportFactory factory) { m_factory = std::move(factory); }
 
     bool writeProgram();

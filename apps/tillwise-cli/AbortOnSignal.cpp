@@ -5,17 +5,21 @@
 
 namespace {
 
-std::atomic<bool> g_signalled{false};
+std::atomic<bool> g_signalled { false };
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 struct sigaction g_oldInt = {};
 struct sigaction g_oldTerm = {};
 
-extern "C" void raiseAbortFlag(int) { g_signalled.store(true); }
+extern "C" void raiseAbortFlag(int)
+{
+    g_signalled.store(true);
+}
 
-}  // namespace
+} // namespace
 
-AbortOnSignal::AbortOnSignal(std::function<void()> abort) : m_abort(std::move(abort))
+AbortOnSignal::AbortOnSignal(std::function<void()> abort)
+    : m_abort(std::move(abort))
 {
     g_signalled.store(false);
     struct sigaction action = {};

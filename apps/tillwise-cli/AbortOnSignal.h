@@ -16,6 +16,6 @@ public:
 
 private:
     std::function<void()> m_abort;
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stop { false };
     std::thread m_watcher;
 };

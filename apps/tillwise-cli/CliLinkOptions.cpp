@@ -1,8 +1,8 @@
 #include "CliLinkOptions.h"
 
-#include "comms/LinkSettings.h"
-#include "base/SettingsRecord.h"
 #include "base/ProgramPreferences.h"
+#include "base/SettingsRecord.h"
+#include "comms/LinkSettings.h"
 
 #include <QHostAddress>
 
@@ -20,31 +20,33 @@ constexpr int kMappedComNumber = ComPortTable::MaxPort;
 
 Error bad(const QString& option, const QString& value, const QString& why)
 {
-    return Error{QStringLiteral("%1 %2: %3").arg(option, value, why)};
+    return Error { QStringLiteral("%1 %2: %3").arg(option, value, why) };
 }
 
 // "HOST[:PORT]" split at the last colon; the port must be 1..65535.
-Result<std::pair<QString, std::optional<int>>> splitPort(const QString& option, const QString& value)
+Result<std::pair<QString, std::optional<int>>> splitPort(
+    const QString& option, const QString& value)
 {
     const qsizetype colon = value.lastIndexOf(QLatin1Char(':'));
     if (colon < 0)
-        return std::pair<QString, std::optional<int>>{value, std::nullopt};
+        return std::pair<QString, std::optional<int>> { value, std::nullopt };
     bool ok = false;
     const int port = value.mid(colon + 1).toInt(&ok);
     if (colon == 0 || !ok || port < 1 || port > 65535)
-        return bad(option, value, QStringLiteral("expected HOST[:PORT] with a port from 1 to 65535"));
-    return std::pair<QString, std::optional<int>>{value.left(colon), port};
+        return bad(
+            option, value, QStringLiteral("expected HOST[:PORT] with a port from 1 to 65535"));
+    return std::pair<QString, std::optional<int>> { value.left(colon), port };
 }
 
 std::optional<std::array<std::uint8_t, 4>> ipv4(const QString& text)
 {
     QHostAddress address;
-    if (text.count(QLatin1Char('.')) != 3 || !address.setAddress(text) ||
-        address.protocol() != QAbstractSocket::IPv4Protocol)
+    if (text.count(QLatin1Char('.')) != 3 || !address.setAddress(text)
+        || address.protocol() != QAbstractSocket::IPv4Protocol)
         return std::nullopt;
     const quint32 ip = address.toIPv4Address();
-    return std::array<std::uint8_t, 4>{std::uint8_t(ip >> 24), std::uint8_t(ip >> 16), std::uint8_t(ip >> 8),
-                                       std::uint8_t(ip)};
+    return std::array<std::uint8_t, 4> { std::uint8_t(ip >> 24), std::uint8_t(ip >> 16),
+        std::uint8_t(ip >> 8), std::uint8_t(ip) };
 }
 
 Result<int> registerNumber(const QString& option, const QString& text)
@@ -52,11 +54,13 @@ Result<int> registerNumber(const QString& option, const QString& text)
     bool ok = false;
     const int number = text.trimmed().toInt(&ok);
     if (!ok || number < 1 || number > SettingsRecord::MaxRegisters)
-        return bad(option, text, QStringLiteral("expected a register number from 1 to %1").arg(SettingsRecord::MaxRegisters));
+        return bad(option, text,
+            QStringLiteral("expected a register number from 1 to %1")
+                .arg(SettingsRecord::MaxRegisters));
     return number;
 }
 
-}  // namespace
+} // namespace
 
 Result<CliLinkOptions> CliLinkOptions::take(QStringList& arguments)
 {
@@ -64,9 +68,9 @@ Result<CliLinkOptions> CliLinkOptions::take(QStringList& arguments)
     QStringList rest;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& option = arguments.at(i);
-        static const QStringList valued = {QStringLiteral("--lan"),    QStringLiteral("--wan"),
-                                           QStringLiteral("--serial"), QStringLiteral("--baud"),
-                                           QStringLiteral("--register"), QStringLiteral("--registers")};
+        static const QStringList valued = { QStringLiteral("--lan"), QStringLiteral("--wan"),
+            QStringLiteral("--serial"), QStringLiteral("--baud"), QStringLiteral("--register"),
+            QStringLiteral("--registers") };
         if (option == QLatin1String("--yes") || option == QLatin1String("--no")) {
             options.m_answer = option == QLatin1String("--yes") ? Answer::Yes : Answer::No;
             continue;
@@ -76,7 +80,7 @@ Result<CliLinkOptions> CliLinkOptions::take(QStringList& arguments)
             continue;
         }
         if (i + 1 >= arguments.size())
-            return Error{QStringLiteral("%1 needs a value").arg(option)};
+            return Error { QStringLiteral("%1 needs a value").arg(option) };
         const QString value = arguments.at(++i);
         if (option == QLatin1String("--lan")) {
             auto split = splitPort(option, value);
@@ -93,7 +97,8 @@ Result<CliLinkOptions> CliLinkOptions::take(QStringList& arguments)
             if (!split)
                 return split.error();
             if (split->first.isEmpty() || split->first.size() > 39)
-                return bad(option, value, QStringLiteral("expected a host name of at most 39 characters"));
+                return bad(
+                    option, value, QStringLiteral("expected a host name of at most 39 characters"));
             if (const auto address = ipv4(split->first)) {
                 options.m_link = Link::Wan;
                 options.m_address = *address;
@@ -113,7 +118,9 @@ Result<CliLinkOptions> CliLinkOptions::take(QStringList& arguments)
             const auto& rates = LinkTiming::BaudRates;
             const auto it = std::find(rates.begin(), rates.end(), rate);
             if (!ok || it == rates.end())
-                return bad(option, value, QStringLiteral("expected 1200, 2400, 4800, 9600, 19200, 38400, 57600 or 115200"));
+                return bad(option, value,
+                    QStringLiteral(
+                        "expected 1200, 2400, 4800, 9600, 19200, 38400, 57600 or 115200"));
             options.m_baudIndex = int(it - rates.begin());
         } else if (option == QLatin1String("--register")) {
             auto number = registerNumber(option, value);
@@ -136,10 +143,12 @@ Result<CliLinkOptions> CliLinkOptions::take(QStringList& arguments)
     return options;
 }
 
-void CliLinkOptions::applyTo(SettingsRecord& settings, WorkingWanPort& wanPort, ComPortTable& ports) const
+void CliLinkOptions::applyTo(
+    SettingsRecord& settings, WorkingWanPort& wanPort, ComPortTable& ports) const
 {
     std::uint16_t flags = settings.linkFlags();
-    const std::uint16_t linkBits = SettingsRecord::Lan | SettingsRecord::Wan | SettingsRecord::WanByHostName;
+    const std::uint16_t linkBits
+        = SettingsRecord::Lan | SettingsRecord::Wan | SettingsRecord::WanByHostName;
     switch (m_link) {
     case Link::Unchanged:
         break;
@@ -190,7 +199,9 @@ void CliLinkOptions::applyTo(SettingsRecord& settings, WorkingWanPort& wanPort, 
         settings.setBaudIndex(*m_baudIndex);
     // A register number addresses: on a serial line every frame carries it, on the LAN it
     // picks the address, on the WAN the port.
-    const QList<int> ticked = !m_registers.isEmpty() ? m_registers : m_register ? QList<int>{*m_register} : QList<int>();
+    const QList<int> ticked = !m_registers.isEmpty() ? m_registers
+        : m_register                                 ? QList<int> { *m_register }
+                                                     : QList<int>();
     if (!ticked.isEmpty()) {
         flags |= SettingsRecord::SeveralRegisters;
         for (int n = 1; n <= SettingsRecord::MaxRegisters; ++n)
@@ -211,6 +222,8 @@ QString CliLinkOptions::help()
         "  --baud N            serial speed: 1200 .. 115200.\n"
         "  --register N        address register N (1..64): its number in every serial frame,\n"
         "                      its own LAN address or WAN port.\n"
-        "  --registers 2,5,7   several registers: the ticked ones (send, install, changes, clock).\n"
-        "  --yes | --no        answer every question Yes or No (default: each question's default).\n");
+        "  --registers 2,5,7   several registers: the ticked ones (send, install, changes, "
+        "clock).\n"
+        "  --yes | --no        answer every question Yes or No (default: each question's "
+        "default).\n");
 }

@@ -12,7 +12,10 @@
 #include <cstdint>
 #include <optional>
 
-namespace tillwise::base { class SettingsRecord; struct WorkingWanPort; }
+namespace tillwise::base {
+class SettingsRecord;
+struct WorkingWanPort;
+} // namespace tillwise::base
 
 /// The link and answer options shared by the transfer commands: where the register is
 /// (LAN address, WAN host, serial device), the baud rate, which register or registers are
@@ -41,13 +44,14 @@ public:
 
     /// Writes the chosen values over the connection settings, the working WAN port and
     /// the serial device table; values no option names stay as they are.
-    void applyTo(tillwise::base::SettingsRecord& settings, tillwise::base::WorkingWanPort& wanPort, tillwise::ComPortTable& ports) const;
+    void applyTo(tillwise::base::SettingsRecord& settings, tillwise::base::WorkingWanPort& wanPort,
+        tillwise::ComPortTable& ports) const;
 
 private:
     enum class Link { Unchanged, Lan, Wan, WanByName, Serial };
 
     Link m_link = Link::Unchanged;
-    std::array<std::uint8_t, 4> m_address{};
+    std::array<std::uint8_t, 4> m_address {};
     QByteArray m_hostName;
     std::optional<int> m_port;
     QString m_device;

@@ -7,14 +7,17 @@ using namespace tillwise::base;
 Prompter::Answer CliPrompter::show(const Request& request)
 {
     std::lock_guard lock(m_mutex);
-    const bool question = request.buttons == Buttons::YesNo || request.buttons == Buttons::YesNoCancel;
+    const bool question
+        = request.buttons == Buttons::YesNo || request.buttons == Buttons::YesNoCancel;
     Answer answer = request.defaultAnswer;
     if (question && m_answer != CliLinkOptions::Answer::Default)
         answer = m_answer == CliLinkOptions::Answer::Yes ? Answer::Yes : Answer::No;
-    QString line = request.caption.isEmpty() ? request.text : request.caption + QStringLiteral(": ") + request.text;
+    QString line = request.caption.isEmpty()
+        ? request.text
+        : request.caption + QStringLiteral(": ") + request.text;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     if (question) {
-        static const char* const names[] = {"OK", "Cancel", "Yes", "No"};
+        static const char* const names[] = { "OK", "Cancel", "Yes", "No" };
         line += QStringLiteral(" -> ") + QLatin1String(names[int(answer)]);
     } else {
         m_lastMessage = request.text;

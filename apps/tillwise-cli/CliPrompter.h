@@ -14,7 +14,10 @@
 /// show their messages from the worker thread, so it is safe to call from any thread.
 class CliPrompter final : public tillwise::base::Prompter {
 public:
-    explicit CliPrompter(CliLinkOptions::Answer answer) : m_answer(answer) {}
+    explicit CliPrompter(CliLinkOptions::Answer answer)
+        : m_answer(answer)
+    {
+    }
 
     Answer show(const Request& request) override;
 

@@ -13,7 +13,8 @@ QString CliRunner::usage()
         if (call.size() <= 28)
             text += QStringLiteral("  %1  %2\n").arg(call.leftJustified(28), command->summary());
         else
-            text += QStringLiteral("  %1\n  %2  %3\n").arg(call, QString(28, QLatin1Char(' ')), command->summary());
+            text += QStringLiteral("  %1\n  %2  %3\n")
+                        .arg(call, QString(28, QLatin1Char(' ')), command->summary());
     }
     text += QStringLiteral("\n") + CliLinkOptions::help();
     return text;
@@ -26,7 +27,8 @@ int CliRunner::run(const QStringList& arguments, QTextStream& out, QTextStream& 
         return 2;
     }
     const QString& first = arguments.first();
-    if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")
+        || first == QLatin1String("help")) {
         out << usage();
         return 0;
     }

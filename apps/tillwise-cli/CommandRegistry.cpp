@@ -8,7 +8,10 @@ CommandRegistry& CommandRegistry::instance()
     return registry;
 }
 
-void CommandRegistry::add(Factory factory) { m_factories.push_back(std::move(factory)); }
+void CommandRegistry::add(Factory factory)
+{
+    m_factories.push_back(std::move(factory));
+}
 
 std::unique_ptr<CliCommand> CommandRegistry::create(const QString& name) const
 {
@@ -26,6 +29,6 @@ std::vector<std::unique_ptr<CliCommand>> CommandRegistry::all() const
     for (const Factory& factory : m_factories)
         commands.push_back(factory());
     std::sort(commands.begin(), commands.end(),
-              [](const auto& a, const auto& b) { return a->name() < b->name(); });
+        [](const auto& a, const auto& b) { return a->name() < b->name(); });
     return commands;
 }

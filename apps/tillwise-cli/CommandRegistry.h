@@ -25,8 +25,7 @@ private:
 };
 
 /// Registers command T when the program starts: `static CommandRegistration<MyCommand> r;`.
-template <typename T>
-struct CommandRegistration {
+template <typename T> struct CommandRegistration {
     CommandRegistration()
     {
         CommandRegistry::instance().add([] { return std::make_unique<T>(); });

@@ -2,12 +2,12 @@
 
 #include "CommandRegistry.h"
 
-#include "store/ContainerArchive.h"
 #include "files/FileCatalogue.h"
 #include "files/RecordContext.h"
+#include "store/ContainerArchive.h"
+#include "store/FileOperations.h"
 #include "store/HeaderFile.h"
 #include "store/RegisterFileId.h"
-#include "store/FileOperations.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,9 +25,11 @@ constexpr int kEndorsementLineSize = 41;
 // record stays on the PC and is left out of the comparison.
 QByteArray carriedEndorsements(const QByteArray& file, const QByteArray& vap)
 {
-    const RecordContext context = RecordContext::fromConfigBytes(vap.mid(HeaderFile::MagicSize, RecordContext::ConfigSize));
+    const RecordContext context
+        = RecordContext::fromConfigBytes(vap.mid(HeaderFile::MagicSize, RecordContext::ConfigSize));
     const int recordSize = FileCatalogue::pcRecordSize(RegisterFileId::Endorsement);
-    const int carried = qBound(0, context.endorsementTextLines * kEndorsementLineSize + 2, recordSize);
+    const int carried
+        = qBound(0, context.endorsementTextLines * kEndorsementLineSize + 2, recordSize);
     QByteArray lines;
     for (qsizetype at = 0; recordSize > 0 && at < file.size(); at += recordSize)
         lines += file.mid(at, carried);
@@ -36,25 +38,26 @@ QByteArray carriedEndorsements(const QByteArray& file, const QByteArray& vap)
 
 QStringList comparedExtensions()
 {
-    QStringList extensions = {QStringLiteral(".VAP"), QStringLiteral(".V00")};
+    QStringList extensions = { QStringLiteral(".VAP"), QStringLiteral(".V00") };
     // The files that travel between PC and register: those with a register file number.
     for (const FileCatalogue::Entry& entry : FileCatalogue::entries())
         if (entry.registerFile != 0)
             extensions << FileCatalogue::extension(entry.number);
     return extensions;
 }
-}  // namespace
+} // namespace
 
 Result<QMap<QString, QByteArray>> CompareCommand::transferredFiles(const QString& path)
 {
     QMap<QString, QByteArray> files;
-    const bool container = QFileInfo(path).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) == 0;
+    const bool container
+        = QFileInfo(path).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) == 0;
     if (container) {
         const Status readable = ContainerArchive::inspect(path);
         if (!readable.ok())
-            return Error{readable.error().text};
+            return Error { readable.error().text };
     } else if (!QFileInfo(path).isFile()) {
-        return Error{QStringLiteral("File Read Error: ") + path, 0, ErrorKind::FileRead, path};
+        return Error { QStringLiteral("File Read Error: ") + path, 0, ErrorKind::FileRead, path };
     }
     for (const QString& extension : comparedExtensions()) {
         if (container) {
@@ -70,19 +73,21 @@ Result<QMap<QString, QByteArray>> CompareCommand::transferredFiles(const QString
     }
     const QString endorsements = FileCatalogue::extension(RegisterFileId::Endorsement);
     if (files.contains(endorsements))
-        files[endorsements] = carriedEndorsements(files.value(endorsements), files.value(QStringLiteral(".VAP")));
+        files[endorsements]
+            = carriedEndorsements(files.value(endorsements), files.value(QStringLiteral(".VAP")));
     return files;
 }
 
 int CompareCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     if (arguments.size() != 2) {
-        err << QStringLiteral("Usage: tillwise-cli compare ") << this->arguments() << QLatin1Char('\n');
+        err << QStringLiteral("Usage: tillwise-cli compare ") << this->arguments()
+            << QLatin1Char('\n');
         return 2;
     }
     const auto a = transferredFiles(arguments[0]);
     const auto b = transferredFiles(arguments[1]);
-    for (const auto* files : {&a, &b}) {
+    for (const auto* files : { &a, &b }) {
         if (!files->ok()) {
             err << files->error().text << QLatin1Char('\n');
             return 2;
@@ -95,7 +100,8 @@ int CompareCommand::run(const QStringList& arguments, QTextStream& out, QTextStr
         if (!inA && !inB)
             continue;
         if (inA != inB) {
-            out << extension << QStringLiteral(": only in ") << (inA ? arguments[0] : arguments[1]) << QLatin1Char('\n');
+            out << extension << QStringLiteral(": only in ") << (inA ? arguments[0] : arguments[1])
+                << QLatin1Char('\n');
             ++differences;
         } else if (a->value(extension) != b->value(extension)) {
             const QByteArray& x = a->value(extension);
@@ -103,13 +109,15 @@ int CompareCommand::run(const QStringList& arguments, QTextStream& out, QTextStr
             qsizetype at = 0;
             while (at < x.size() && at < y.size() && x.at(at) == y.at(at))
                 ++at;
-            out << extension << QStringLiteral(": differs at byte ") << at << QStringLiteral(" (sizes ") << x.size()
-                << QStringLiteral(" and ") << y.size() << QStringLiteral(")\n");
+            out << extension << QStringLiteral(": differs at byte ") << at
+                << QStringLiteral(" (sizes ") << x.size() << QStringLiteral(" and ") << y.size()
+                << QStringLiteral(")\n");
             ++differences;
         }
     }
     if (differences == 0) {
-        out << QStringLiteral("equal: configuration, texts and %1 register files\n").arg(a->size() - 2);
+        out << QStringLiteral("equal: configuration, texts and %1 register files\n")
+                   .arg(a->size() - 2);
         return 0;
     }
     return 1;

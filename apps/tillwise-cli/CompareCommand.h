@@ -15,7 +15,10 @@ class CompareCommand final : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("compare"); }
     QString arguments() const override { return QStringLiteral("A.vcc|A.VAP B.vcc|B.VAP"); }
-    QString summary() const override { return QStringLiteral("compare the register files and records of two applications"); }
+    QString summary() const override
+    {
+        return QStringLiteral("compare the register files and records of two applications");
+    }
     int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
 
     /// The compared files of an application by extension (".VAP", ".V00", ".V01"...),

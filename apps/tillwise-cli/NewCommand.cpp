@@ -4,16 +4,16 @@
 #include "CommandRegistry.h"
 
 #include "base/ProgramPaths.h"
-#include "base/SettingsRecord.h"
 #include "base/ProgramPreferences.h"
+#include "base/SettingsRecord.h"
 
-#include "store/ContainerArchive.h"
-#include "keyboard/KeyboardTypes.h"
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
+#include "keyboard/KeyboardTypes.h"
 #include "store/ApplicationStore.h"
-#include "store/FileOperations.h"
 #include "store/ConfigurationCalculator.h"
+#include "store/ContainerArchive.h"
+#include "store/FileOperations.h"
 #include "store/ModelChoice.h"
 
 #include <QFileInfo>
@@ -28,15 +28,15 @@ using namespace tillwise::keyboard;
 namespace {
 CommandRegistration<NewCommand> registration;
 
-const std::map<QString, int> kModels = {{QStringLiteral("tarn900"), 0},
-                                        {QStringLiteral("korva"), 1},
-                                        {QStringLiteral("vprint"), 2},
-                                        {QStringLiteral("tarn40"), 3}};
-}  // namespace
+const std::map<QString, int> kModels
+    = { { QStringLiteral("tarn900"), 0 }, { QStringLiteral("korva"), 1 },
+          { QStringLiteral("vprint"), 2 }, { QStringLiteral("tarn40"), 3 } };
+} // namespace
 
 int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    const QString usage = QStringLiteral("Usage: tillwise-cli new ") + this->arguments() + QLatin1Char('\n');
+    const QString usage
+        = QStringLiteral("Usage: tillwise-cli new ") + this->arguments() + QLatin1Char('\n');
     QStringList rest = arguments;
     auto link = CliLinkOptions::take(rest);
     if (!link) {
@@ -81,11 +81,13 @@ int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
             bool okCount = false;
             const int file = parts.value(0).toInt(&okFile);
             const int count = parts.value(1).toInt(&okCount);
-            if (parts.size() != 2 || !okFile || !okCount || file < 1 || file > ApplicationConfig::FileCount) {
-                err << QStringLiteral("Bad --records value: ") << rest[i] << QStringLiteral(" (FILE=COUNT)\n");
+            if (parts.size() != 2 || !okFile || !okCount || file < 1
+                || file > ApplicationConfig::FileCount) {
+                err << QStringLiteral("Bad --records value: ") << rest[i]
+                    << QStringLiteral(" (FILE=COUNT)\n");
                 return 2;
             }
-            records.append({file, count});
+            records.append({ file, count });
         } else if (target.isEmpty() && !argument.startsWith(QLatin1String("--"))) {
             target = argument;
         } else {
@@ -93,13 +95,15 @@ int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
             return 2;
         }
     }
-    if (target.isEmpty() || QFileInfo(target).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) != 0) {
+    if (target.isEmpty()
+        || QFileInfo(target).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) != 0) {
         err << usage;
         return 2;
     }
     target = QFileInfo(target).absoluteFilePath();
     if (QFileInfo::exists(target)) {
-        err << uiText(TextId::FileExistsOverwrite) << QStringLiteral(": ") << target << QLatin1Char('\n');
+        err << uiText(TextId::FileExistsOverwrite) << QStringLiteral(": ") << target
+            << QLatin1Char('\n');
         return 1;
     }
 
@@ -116,8 +120,9 @@ int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
     for (const auto& [file, count] : records) {
         const auto [min, max] = ModelChoice::recordRange(config, file);
         if (count < min || count > max) {
-            err << uiText(TextId::ValueMustBeInRange) << QStringLiteral(": ") << min << QStringLiteral(" - ") << max << QStringLiteral(" (file ")
-                << file << QStringLiteral(")\n");
+            err << uiText(TextId::ValueMustBeInRange) << QStringLiteral(": ") << min
+                << QStringLiteral(" - ") << max << QStringLiteral(" (file ") << file
+                << QStringLiteral(")\n");
             return 1;
         }
         config.setRecords(file, count);
@@ -135,12 +140,14 @@ int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
         // The register's own address travels in the configuration; loading takes the LAN
         // base address from there.
         config.setBytes(ApplicationConfig::NetworkAddressesOffset,
-                        QByteArray(reinterpret_cast<const char*>(address->data()), 4));
+            QByteArray(reinterpret_cast<const char*>(address->data()), 4));
     }
-    const bool created = store.createApplication(FileOperations::withExtension(target, QStringLiteral(".VAP")));
+    const bool created
+        = store.createApplication(FileOperations::withExtension(target, QStringLiteral(".VAP")));
     const bool closed = store.closeApplication();
     if (!created || !closed || !QFileInfo::exists(target)) {
-        err << QStringLiteral("Container could not be created: ") << store.containers().status() << QLatin1Char('\n');
+        err << QStringLiteral("Container could not be created: ") << store.containers().status()
+            << QLatin1Char('\n');
         return 1;
     }
     out << target << QLatin1Char('\n');

@@ -10,7 +10,8 @@ public:
     QString name() const override { return QStringLiteral("new"); }
     QString arguments() const override
     {
-        return QStringLiteral("FILE.vcc [--model tarn900|korva|vprint|tarn40] [--country N] [--keyboard TYPE] [--records FILE=COUNT]... [LINK OPTIONS]");
+        return QStringLiteral("FILE.vcc [--model tarn900|korva|vprint|tarn40] [--country N] "
+                              "[--keyboard TYPE] [--records FILE=COUNT]... [LINK OPTIONS]");
     }
     QString summary() const override { return QStringLiteral("create a configuration container"); }
     int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;

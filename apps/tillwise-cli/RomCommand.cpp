@@ -2,8 +2,8 @@
 
 #include "CommandRegistry.h"
 
-#include "store/ContainerArchive.h"
 #include "store/ApplicationStore.h"
+#include "store/ContainerArchive.h"
 #include "store/RomImage.h"
 
 #include <QFileInfo>
@@ -13,7 +13,7 @@ using namespace tillwise::store;
 
 namespace {
 CommandRegistration<RomCommand> registration;
-}  // namespace
+} // namespace
 
 int RomCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {

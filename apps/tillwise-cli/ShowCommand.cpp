@@ -2,11 +2,11 @@
 
 #include "CommandRegistry.h"
 
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
+#include "store/ConfigurationCalculator.h"
 #include "store/ContainerArchive.h"
 #include "store/HeaderFile.h"
-#include "store/ConfigurationCalculator.h"
 
 using namespace tillwise;
 using namespace tillwise::base;
@@ -18,22 +18,26 @@ CommandRegistration<ShowCommand> registration;
 constexpr int kNameWidth = 28;
 constexpr int kNumberWidth = 12;
 constexpr int kMemoryWidth = 16;
-}  // namespace
+} // namespace
 
 Result<ApplicationConfig> ShowCommand::readHeaderFile(const QString& path)
 {
-    const Error failure{uiCaptionOr(TextId::FileReadError, "File Read Error") + QStringLiteral(": ") + path, 203};
+    const Error failure {
+        uiCaptionOr(TextId::FileReadError, "File Read Error") + QStringLiteral(": ") + path, 203
+    };
     if (path.endsWith(QStringLiteral(".vcc"), Qt::CaseInsensitive)) {
         // A container is read in place: no working folder, no lock.
         const auto entry = ContainerArchive::readApplicationEntry(path, QStringLiteral(".VAP"));
         if (!entry.ok())
-            return Error{entry.error().text, 203, entry.error().kind};
-        if (!entry->startsWith(HeaderFile::applicationMagic()) ||
-            entry->size() < HeaderFile::MagicSize + ApplicationConfig::Size)
+            return Error { entry.error().text, 203, entry.error().kind };
+        if (!entry->startsWith(HeaderFile::applicationMagic())
+            || entry->size() < HeaderFile::MagicSize + ApplicationConfig::Size)
             return failure;
-        return ApplicationConfig::fromBytes(entry->mid(HeaderFile::MagicSize, ApplicationConfig::Size));
+        return ApplicationConfig::fromBytes(
+            entry->mid(HeaderFile::MagicSize, ApplicationConfig::Size));
     }
-    const auto data = HeaderFile::read(path, HeaderFile::applicationMagic(), ApplicationConfig::Size);
+    const auto data
+        = HeaderFile::read(path, HeaderFile::applicationMagic(), ApplicationConfig::Size);
     if (!data.ok())
         return failure;
     auto config = ApplicationConfig::fromBytes(*data);
@@ -49,14 +53,15 @@ QString ShowCommand::table(const ApplicationConfig& config)
     map.recompute();
 
     QString text = uiCaptionOr(TextId::FileType, "File Type").leftJustified(kNameWidth)
-                   + uiCaptionOr(TextId::Records, "Records").rightJustified(kNumberWidth)
-                   + uiCaptionOr(TextId::RecordSize, "Record Size").rightJustified(kNumberWidth)
-                   + uiCaptionOr(TextId::MemoryRequired, "Memory Required").rightJustified(kMemoryWidth) + QLatin1Char('\n');
+        + uiCaptionOr(TextId::Records, "Records").rightJustified(kNumberWidth)
+        + uiCaptionOr(TextId::RecordSize, "Record Size").rightJustified(kNumberWidth)
+        + uiCaptionOr(TextId::MemoryRequired, "Memory Required").rightJustified(kMemoryWidth)
+        + QLatin1Char('\n');
     for (const ConfigTableRow& row : map.shownRows()) {
         text += ConfigurationCalculator::fileName(row.file).leftJustified(kNameWidth)
-                + QString::number(row.records).rightJustified(kNumberWidth)
-                + QString::number(row.recordSize).rightJustified(kNumberWidth)
-                + QString::number(row.memory).rightJustified(kMemoryWidth) + QLatin1Char('\n');
+            + QString::number(row.records).rightJustified(kNumberWidth)
+            + QString::number(row.recordSize).rightJustified(kNumberWidth)
+            + QString::number(row.memory).rightJustified(kMemoryWidth) + QLatin1Char('\n');
     }
     text += map.statusText() + QLatin1Char('\n');
     return text;

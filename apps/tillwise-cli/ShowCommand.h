@@ -11,7 +11,10 @@ class ShowCommand final : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("show"); }
     QString arguments() const override { return QStringLiteral("FILE.VAP"); }
-    QString summary() const override { return QStringLiteral("print the configuration table and memory total"); }
+    QString summary() const override
+    {
+        return QStringLiteral("print the configuration table and memory total");
+    }
     int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
 
     /// Reads "VAPP1.00" + NUL and the configuration record.

@@ -15,7 +15,8 @@
 /// the registers the job reached, in order, for the result lines at the end.
 class StderrProgress final : public tillwise::comms::JobProgress {
 public:
-    explicit StderrProgress(tillwise::comms::JobKind kind, std::FILE* out = stderr, int intervalMs = 500);
+    explicit StderrProgress(
+        tillwise::comms::JobKind kind, std::FILE* out = stderr, int intervalMs = 500);
 
     void linesChanged(const tillwise::comms::JobProgressLines& lines) override;
     /// Prints the last state once more when it was held back by the rate limit.
@@ -33,7 +34,7 @@ private:
     std::FILE* m_out;
     QString m_countLabel;
     std::chrono::milliseconds m_interval;
-    Clock::time_point m_lastPrint{};
+    Clock::time_point m_lastPrint {};
     tillwise::comms::JobProgressLines m_printed;
     tillwise::comms::JobProgressLines m_latest;
     bool m_pending = false;

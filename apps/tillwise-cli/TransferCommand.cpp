@@ -6,23 +6,23 @@
 #include "CommandRegistry.h"
 #include "StderrProgress.h"
 
+#include "base/CurrentApplication.h"
 #include "base/ProgramPaths.h"
-#include "comms/RegisterInformation.h"
+#include "base/ProgramPreferences.h"
+#include "base/SettingsRecord.h"
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "comms/FirmwareUpdateRules.h"
 #include "comms/JobRunner.h"
 #include "comms/LinkConnection.h"
+#include "comms/RegisterInformation.h"
 #include "comms/ThreadJobHost.h"
-#include "store/ContainerArchive.h"
-#include "base/CurrentApplication.h"
-#include "base/SettingsRecord.h"
-#include "base/ProgramPreferences.h"
-#include "base/UiTextTable.h"
-#include "base/TextId.h"
 #include "store/ApplicationFileSet.h"
 #include "store/ApplicationStore.h"
+#include "store/ConfigurationCalculator.h"
+#include "store/ContainerArchive.h"
 #include "store/FileOperations.h"
 #include "store/MemoryBackupFile.h"
-#include "store/ConfigurationCalculator.h"
 #include "store/UpdateFile.h"
 
 #include <QFile>
@@ -39,7 +39,8 @@ using Subject = TransferCommand::Subject;
 
 const bool registered = [] {
     for (const TransferCommand::Entry& entry : TransferCommand::table())
-        CommandRegistry::instance().add([entry] { return std::make_unique<TransferCommand>(entry); });
+        CommandRegistry::instance().add(
+            [entry] { return std::make_unique<TransferCommand>(entry); });
     return true;
 }();
 
@@ -55,7 +56,11 @@ bool hasSuffix(const QString& path, const char* suffix)
 // Installs a prompter for the lifetime of a command and puts the previous one back.
 class PrompterScope {
 public:
-    explicit PrompterScope(Prompter* prompter) : m_previous(&Prompter::current()) { Prompter::install(prompter); }
+    explicit PrompterScope(Prompter* prompter)
+        : m_previous(&Prompter::current())
+    {
+        Prompter::install(prompter);
+    }
     ~PrompterScope() { Prompter::install(m_previous); }
     PrompterScope(const PrompterScope&) = delete;
     PrompterScope& operator=(const PrompterScope&) = delete;
@@ -74,29 +79,31 @@ void startFromProgramSettings(SettingsRecord& settings)
         settings.setDefaults();
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<TransferCommand::Entry>& TransferCommand::table()
 {
     static const std::vector<Entry> entries = {
-        {"receive", JobKind::Receive, Subject::NewApplication, "FILE.vcc|FILE.VAP",
-         "load the register's application into a new container (or .VAP set)"},
-        {"install", JobKind::Install, Subject::Application, "FILE.vcc|FILE.VAP",
-         "clear the register's memory and send the whole application"},
-        {"send", JobKind::CompleteProgram, Subject::Application, "FILE.vcc|FILE.VAP",
-         "send the whole application (complete program)"},
-        {"changes", JobKind::AllChanges, Subject::Application, "FILE.vcc|FILE.VAP",
-         "send the changes of the update file"},
-        {"file-changes", JobKind::FileChanges, Subject::Application, "FILE.vcc|FILE.VAP",
-         "send the changes without configuration and texts"},
-        {"only-files", JobKind::OnlyFiles, Subject::Application, "FILE.vcc|FILE.VAP",
-         "send every register file without configuration and texts"},
-        {"clock", JobKind::TimeDate, Subject::OptionalApplication, "[--app FILE]",
-         "set the register clock to this computer's time"},
-        {"backup", JobKind::Backup, Subject::BackupFile, "FILE.vbu", "back up the register memory into FILE.vbu"},
-        {"restore", JobKind::Restore, Subject::BackupFile, "FILE.vbu", "restore the register memory from FILE.vbu"},
-        {"info", JobKind::RegisterInfo, Subject::OptionalApplication, "[--app FILE]",
-         "read the register's firmware version and serial number"},
+        { "receive", JobKind::Receive, Subject::NewApplication, "FILE.vcc|FILE.VAP",
+            "load the register's application into a new container (or .VAP set)" },
+        { "install", JobKind::Install, Subject::Application, "FILE.vcc|FILE.VAP",
+            "clear the register's memory and send the whole application" },
+        { "send", JobKind::CompleteProgram, Subject::Application, "FILE.vcc|FILE.VAP",
+            "send the whole application (complete program)" },
+        { "changes", JobKind::AllChanges, Subject::Application, "FILE.vcc|FILE.VAP",
+            "send the changes of the update file" },
+        { "file-changes", JobKind::FileChanges, Subject::Application, "FILE.vcc|FILE.VAP",
+            "send the changes without configuration and texts" },
+        { "only-files", JobKind::OnlyFiles, Subject::Application, "FILE.vcc|FILE.VAP",
+            "send every register file without configuration and texts" },
+        { "clock", JobKind::TimeDate, Subject::OptionalApplication, "[--app FILE]",
+            "set the register clock to this computer's time" },
+        { "backup", JobKind::Backup, Subject::BackupFile, "FILE.vbu",
+            "back up the register memory into FILE.vbu" },
+        { "restore", JobKind::Restore, Subject::BackupFile, "FILE.vbu",
+            "restore the register memory from FILE.vbu" },
+        { "info", JobKind::RegisterInfo, Subject::OptionalApplication, "[--app FILE]",
+            "read the register's firmware version and serial number" },
     };
     return entries;
 }
@@ -106,8 +113,8 @@ QString TransferCommand::arguments() const
     return QString::fromLatin1(m_entry.arguments) + QStringLiteral(" [LINK OPTIONS]");
 }
 
-QStringList TransferCommand::resultLines(const QList<int>& ticked, int singleRegister, const QList<int>& reached,
-                                         bool ok, const QString& message)
+QStringList TransferCommand::resultLines(const QList<int>& ticked, int singleRegister,
+    const QList<int>& reached, bool ok, const QString& message)
 {
     const QString label = uiCaptionOr(TextId::RegisterNumber, "Register#");
     QStringList lines;
@@ -143,7 +150,8 @@ int TransferCommand::openSubject(const QString& file, bool overwrite, QTextStrea
             return 0;
         }
         if (!hasSuffix(m_file, "vcc") && !hasSuffix(m_file, "VAP")) {
-            err << QStringLiteral("Not an application (.vcc or .VAP): ") << m_file << QLatin1Char('\n');
+            err << QStringLiteral("Not an application (.vcc or .VAP): ") << m_file
+                << QLatin1Char('\n');
             return kUsage;
         }
         if (!store.load(m_file))
@@ -155,18 +163,19 @@ int TransferCommand::openSubject(const QString& file, bool overwrite, QTextStrea
         if (m_containerTarget && !hasSuffix(m_file, "vcc"))
             m_file += QStringLiteral(".vcc");
         const bool exists = m_containerTarget
-                                ? QFileInfo::exists(m_file)
-                                : !FileOperations::filesOfSet(m_file).isEmpty() || QFileInfo::exists(m_file);
+            ? QFileInfo::exists(m_file)
+            : !FileOperations::filesOfSet(m_file).isEmpty() || QFileInfo::exists(m_file);
         if (exists) {
             if (!overwrite) {
-                err << uiCaptionOr(TextId::FileExistsOverwrite, "File Exists Overwrite?") << QLatin1Char(' ') << m_file
-                    << QStringLiteral(" (--yes overwrites it)\n");
+                err << uiCaptionOr(TextId::FileExistsOverwrite, "File Exists Overwrite?")
+                    << QLatin1Char(' ') << m_file << QStringLiteral(" (--yes overwrites it)\n");
                 return kFailed;
             }
             // As the desktop program does, the old application is kept as a backup first
             // (a container's .backup, a loose set's ~tmp copies).
             if (!ApplicationStore::backupBeforeOverwrite(m_file)) {
-                err << uiCaptionOr(TextId::FileCreateError, "File Create Error") << QStringLiteral(": backup of ") << m_file << QLatin1Char('\n');
+                err << uiCaptionOr(TextId::FileCreateError, "File Create Error")
+                    << QStringLiteral(": backup of ") << m_file << QLatin1Char('\n');
                 return kFailed;
             }
             if (m_containerTarget) {
@@ -197,24 +206,26 @@ int TransferCommand::openSubject(const QString& file, bool overwrite, QTextStrea
         if (m_entry.kind == JobKind::Restore) {
             const auto backup = MemoryBackupFile::read(m_file);
             if (!backup.ok()) {
-                err << uiCaptionOr(backup.error().code, "Invalid Backup File") << QStringLiteral(": ") << m_file
-                    << QLatin1Char('\n');
+                err << uiCaptionOr(backup.error().code, "Invalid Backup File")
+                    << QStringLiteral(": ") << m_file << QLatin1Char('\n');
                 return kFailed;
             }
             return 0;
         }
         if (QFileInfo::exists(m_file) && !overwrite) {
-            err << uiCaptionOr(TextId::FileExistsOverwrite, "File Exists Overwrite?") << QLatin1Char(' ') << m_file
-                << QStringLiteral(" (--yes overwrites it)\n");
+            err << uiCaptionOr(TextId::FileExistsOverwrite, "File Exists Overwrite?")
+                << QLatin1Char(' ') << m_file << QStringLiteral(" (--yes overwrites it)\n");
             return kFailed;
         }
         QFile out(m_file);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            err << uiCaptionOr(TextId::FileCreateError, "File Create Error") << QStringLiteral(": ") << m_file << QLatin1Char('\n');
+            err << uiCaptionOr(TextId::FileCreateError, "File Create Error") << QStringLiteral(": ")
+                << m_file << QLatin1Char('\n');
             return kFailed;
         }
         if (out.write(MemoryBackupFile::magic()) != MemoryBackupFile::magic().size()) {
-            err << uiCaptionOr(TextId::FileWriteError, "File Write Error") << QStringLiteral(": ") << m_file << QLatin1Char('\n');
+            err << uiCaptionOr(TextId::FileWriteError, "File Write Error") << QStringLiteral(": ")
+                << m_file << QLatin1Char('\n');
             out.close();
             QFile::remove(m_file);
             return kFailed;
@@ -233,7 +244,8 @@ int TransferCommand::finishSubject(bool ok, QTextStream& err)
     case Subject::Application:
     case Subject::OptionalApplication:
         if (m_applicationOpen && !store.closeApplication()) {
-            err << QStringLiteral("The application could not be saved: ") << m_file << QLatin1Char('\n');
+            err << QStringLiteral("The application could not be saved: ") << m_file
+                << QLatin1Char('\n');
             return kFailed;
         }
         return 0;
@@ -256,7 +268,8 @@ int TransferCommand::finishSubject(bool ok, QTextStream& err)
         const bool closed = m_containerTarget ? store.closeContainer() : true;
         CurrentApplication::clear();
         if (!saved || !closed) {
-            err << QStringLiteral("The received application could not be saved: ") << m_file << QLatin1Char('\n');
+            err << QStringLiteral("The received application could not be saved: ") << m_file
+                << QLatin1Char('\n');
             return kFailed;
         }
         return 0;
@@ -273,14 +286,17 @@ void TransferCommand::printInformation(const RegisterInformation& info, QTextStr
 {
     out << QStringLiteral("Firmware version: ") << info.firmwareVersion << QLatin1Char('\n');
     out << QStringLiteral("Serial number: ") << info.serialNumber << QLatin1Char('\n');
-    out << QStringLiteral("Update available: ") << (info.updateAvailable ? "yes" : "no") << QLatin1Char('\n');
-    out << QStringLiteral("Update required: ") << (FirmwareUpdateRules::updateRequired(info.firmwareVersion) ? "yes" : "no")
+    out << QStringLiteral("Update available: ") << (info.updateAvailable ? "yes" : "no")
+        << QLatin1Char('\n');
+    out << QStringLiteral("Update required: ")
+        << (FirmwareUpdateRules::updateRequired(info.firmwareVersion) ? "yes" : "no")
         << QLatin1Char('\n');
 }
 
 int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    const QString usage = QStringLiteral("Usage: tillwise-cli %1 %2\n").arg(name(), this->arguments());
+    const QString usage
+        = QStringLiteral("Usage: tillwise-cli %1 %2\n").arg(name(), this->arguments());
     QStringList rest = arguments;
     auto options = CliLinkOptions::take(rest);
     if (!options) {
@@ -290,14 +306,15 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
     QString file;
     for (qsizetype i = 0; i < rest.size(); ++i) {
         const QString& argument = rest.at(i);
-        if (m_entry.subject == Subject::OptionalApplication && argument == QLatin1String("--app") &&
-            i + 1 < rest.size() && file.isEmpty()) {
+        if (m_entry.subject == Subject::OptionalApplication && argument == QLatin1String("--app")
+            && i + 1 < rest.size() && file.isEmpty()) {
             file = rest.at(++i);
-        } else if (m_entry.subject != Subject::OptionalApplication && file.isEmpty() &&
-                   !argument.startsWith(QLatin1String("--"))) {
+        } else if (m_entry.subject != Subject::OptionalApplication && file.isEmpty()
+            && !argument.startsWith(QLatin1String("--"))) {
             file = argument;
         } else {
-            err << QStringLiteral("Unexpected argument: ") << argument << QLatin1Char('\n') << usage;
+            err << QStringLiteral("Unexpected argument: ") << argument << QLatin1Char('\n')
+                << usage;
             return kUsage;
         }
     }
@@ -306,8 +323,9 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
         return kUsage;
     }
     if (!options->registers().isEmpty() && !JobKinds::loopsOverRegisters(m_entry.kind)) {
-        err << QStringLiteral("--registers is for install, send, changes, file-changes, only-files and clock; "
-                              "use --register N\n");
+        err << QStringLiteral(
+            "--registers is for install, send, changes, file-changes, only-files and clock; "
+            "use --register N\n");
         return kUsage;
     }
 
@@ -315,10 +333,12 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
     PrompterScope prompterScope(&prompter);
     out.flush();
     err.flush();
-    if (const int opened = openSubject(file, options->answer() == CliLinkOptions::Answer::Yes, err); opened != 0)
+    if (const int opened = openSubject(file, options->answer() == CliLinkOptions::Answer::Yes, err);
+        opened != 0)
         return opened;
     // The changes go only when there is an update file.
-    if (JobKinds::sendsUpdateFile(m_entry.kind) && !UpdateFile::readyToSend(CurrentApplication::path())) {
+    if (JobKinds::sendsUpdateFile(m_entry.kind)
+        && !UpdateFile::readyToSend(CurrentApplication::path())) {
         finishSubject(false, err);
         return kFailed;
     }
@@ -341,7 +361,8 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
     int result = 0;
     {
         AbortOnSignal abortOnSignal([&host] { host.abort(); });
-        result = runner.runJob(m_entry.kind, m_entry.kind == JobKind::RegisterInfo ? &info : nullptr);
+        result
+            = runner.runJob(m_entry.kind, m_entry.kind == JobKind::RegisterInfo ? &info : nullptr);
     }
     progress.flush();
 
@@ -364,11 +385,13 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
     QString message = prompter.lastMessage();
     if (message.isEmpty())
         message = result == 1 ? uiCaptionOr(TextId::Finished, "Finished !!")
-                  : result == 31 ? QStringLiteral("The register's firmware is too old to report its information")
-                                 : QStringLiteral("The link could not be opened");
+            : result == 31
+            ? QStringLiteral("The register's firmware is too old to report its information")
+            : QStringLiteral("The link could not be opened");
     if (result == 1 && m_entry.kind == JobKind::RegisterInfo)
         printInformation(info, out);
-    for (const QString& line : resultLines(ticked, single, progress.registersReached(), result == 1, message))
+    for (const QString& line :
+        resultLines(ticked, single, progress.registersReached(), result == 1, message))
         out << line << QLatin1Char('\n');
     if (result != 1) {
         if (prompter.lastMessage().isEmpty())

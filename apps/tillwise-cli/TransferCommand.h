@@ -6,7 +6,9 @@
 
 #include <vector>
 
-namespace tillwise::comms { class RegisterInformation; }
+namespace tillwise::comms {
+class RegisterInformation;
+}
 
 class CliLinkOptions;
 class CliPrompter;
@@ -21,10 +23,10 @@ class TransferCommand final : public CliCommand {
 public:
     /// What the command's FILE argument is.
     enum class Subject {
-        Application,          ///< an existing .vcc or .VAP, sent to the register
-        NewApplication,       ///< a new container (or .VAP set) the register's application goes into
-        BackupFile,           ///< a .vbu memory backup, written or read
-        OptionalApplication,  ///< no argument; --app FILE supplies the dealer log-in
+        Application, ///< an existing .vcc or .VAP, sent to the register
+        NewApplication, ///< a new container (or .VAP set) the register's application goes into
+        BackupFile, ///< a .vbu memory backup, written or read
+        OptionalApplication, ///< no argument; --app FILE supplies the dealer log-in
     };
     struct Entry {
         const char* name;
@@ -34,7 +36,10 @@ public:
         const char* summary;
     };
 
-    explicit TransferCommand(const Entry& entry) : m_entry(entry) {}
+    explicit TransferCommand(const Entry& entry)
+        : m_entry(entry)
+    {
+    }
     /// Every transfer command.
     static const std::vector<Entry>& table();
 
@@ -46,13 +51,14 @@ public:
     /// The result line of each register: the ticked registers when several are addressed
     /// (those the job finished, the one it ended on, those it never reached), else the one
     /// register.
-    static QStringList resultLines(const QList<int>& ticked, int singleRegister, const QList<int>& reached, bool ok,
-                                   const QString& message);
+    static QStringList resultLines(const QList<int>& ticked, int singleRegister,
+        const QList<int>& reached, bool ok, const QString& message);
 
 private:
     int openSubject(const QString& file, bool overwrite, QTextStream& err);
     int finishSubject(bool ok, QTextStream& err);
-    static void printInformation(const tillwise::comms::RegisterInformation& info, QTextStream& out);
+    static void printInformation(
+        const tillwise::comms::RegisterInformation& info, QTextStream& out);
 
     Entry m_entry;
     QString m_file;

@@ -2,16 +2,16 @@
 // commands of the modules into it, runs its start-up steps and the event loop.
 #include "base/ui/GuiThreadPrompter.h"
 #include "base/ui/MessageBoxPrompter.h"
-#include "shell/ui/CommsCommands.h"
-#include "shell/ui/IpCommands.h"
-#include "shell/ui/UpdateCommands.h"
-#include "shell/ui/OptionsCommands.h"
 #include "shell/CoreSetup.h"
 #include "shell/ShellContext.h"
+#include "shell/ui/CommsCommands.h"
+#include "shell/ui/IpCommands.h"
 #include "shell/ui/MainWindow.h"
-#include "shell/ui/TransferCommands.h"
-#include "store/ApplicationStore.h"
+#include "shell/ui/OptionsCommands.h"
 #include "shell/ui/StoreCommands.h"
+#include "shell/ui/TransferCommands.h"
+#include "shell/ui/UpdateCommands.h"
+#include "store/ApplicationStore.h"
 
 #include <QApplication>
 

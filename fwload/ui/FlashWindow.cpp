@@ -5,8 +5,8 @@
 #include "ModelList.h"
 #include "QueuedProgress.h"
 
-#include "common/ComPortTable.h"
 #include "base/ProgramPaths.h"
+#include "common/ComPortTable.h"
 
 #include <QApplication>
 #include <QCheckBox>

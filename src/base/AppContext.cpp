@@ -8,10 +8,12 @@ namespace tillwise::base {
 
 namespace {
 /// Written only on the main thread, before any worker thread that reads it starts.
-std::atomic<AppContext*> g_current{nullptr};
-}  // namespace
+std::atomic<AppContext*> g_current { nullptr };
+} // namespace
 
-AppContext::AppContext() : m_previous(g_current.load()), m_preferences(ProgramPreferences::defaults())
+AppContext::AppContext()
+    : m_previous(g_current.load())
+    , m_preferences(ProgramPreferences::defaults())
 {
     g_current = this;
 }
@@ -32,6 +34,9 @@ AppContext& AppContext::current()
     return *context;
 }
 
-bool AppContext::exists() { return g_current.load() != nullptr; }
+bool AppContext::exists()
+{
+    return g_current.load() != nullptr;
+}
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

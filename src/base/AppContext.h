@@ -65,4 +65,4 @@ private:
     Prompter* m_prompter = nullptr;
 };
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -1,17 +1,23 @@
 #include "base/AuditLog.h"
 
-#include "common/AnsiText.h"
 #include "base/ProgramPaths.h"
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
+#include "common/AnsiText.h"
 
 #include <QFile>
 
 namespace tillwise::base {
 
-bool AuditLog::enabled() { return UiTextTable::instance().text(TextId::LanguageNumber) == "mirte"; }
+bool AuditLog::enabled()
+{
+    return UiTextTable::instance().text(TextId::LanguageNumber) == "mirte";
+}
 
-QString AuditLog::path() { return ProgramPaths::file(QStringLiteral("varenta.log")); }
+QString AuditLog::path()
+{
+    return ProgramPaths::file(QStringLiteral("varenta.log"));
+}
 
 QByteArray AuditLog::line(const QString& event, const QDateTime& utc)
 {
@@ -19,7 +25,10 @@ QByteArray AuditLog::line(const QString& event, const QDateTime& utc)
         + AnsiText::encode(event) + '\n';
 }
 
-void AuditLog::append(const QString& event) { appendAt(event, QDateTime::currentDateTimeUtc(), enabled()); }
+void AuditLog::append(const QString& event)
+{
+    appendAt(event, QDateTime::currentDateTimeUtc(), enabled());
+}
 
 void AuditLog::appendAt(const QString& event, const QDateTime& utc, bool enabled)
 {
@@ -31,4 +40,4 @@ void AuditLog::appendAt(const QString& event, const QDateTime& utc, bool enabled
     file.write(line(event, utc));
 }
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -20,4 +20,4 @@ public:
     static QString path();
 };
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -6,12 +6,16 @@
 
 namespace tillwise::base {
 
-QString CurrentApplication::path() { return AppContext::current().applicationPath(); }
+QString CurrentApplication::path()
+{
+    return AppContext::current().applicationPath();
+}
 
 void CurrentApplication::setPath(const QString& path)
 {
     const QString trimmed = path.trimmed();
-    AppContext::current().setApplicationPath(trimmed == QLatin1String("locked") ? QString() : trimmed);
+    AppContext::current().setApplicationPath(
+        trimmed == QLatin1String("locked") ? QString() : trimmed);
 }
 
 QString CurrentApplication::withExtension(const QString& extension)
@@ -20,7 +24,8 @@ QString CurrentApplication::withExtension(const QString& extension)
     return open.isEmpty() ? QString() : replaceExtension(open, extension);
 }
 
-QString CurrentApplication::replaceExtension(const QString& applicationPath, const QString& extension)
+QString CurrentApplication::replaceExtension(
+    const QString& applicationPath, const QString& extension)
 {
     if (applicationPath.isEmpty())
         return {};
@@ -32,4 +37,4 @@ QString CurrentApplication::replaceExtension(const QString& applicationPath, con
     return applicationPath.left(applicationPath.size() - suffix.size() - 1) + extension;
 }
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -25,6 +25,9 @@ public:
 };
 
 /// Shorthand for CurrentApplication::path().
-inline QString currentApplicationPath() { return CurrentApplication::path(); }
+inline QString currentApplicationPath()
+{
+    return CurrentApplication::path();
+}
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -689,8 +689,11 @@ constexpr EnglishText kTexts[] = {
     {1654, "DSFinV-K User Data"},
 };
 // clang-format on
-}  // namespace
+} // namespace
 
-std::span<const EnglishText> englishTexts() { return kTexts; }
+std::span<const EnglishText> englishTexts()
+{
+    return kTexts;
+}
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -13,4 +13,4 @@ struct EnglishText {
 /// The built-in English texts, by id; ids not listed are empty.
 std::span<const EnglishText> englishTexts();
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

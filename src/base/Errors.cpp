@@ -23,7 +23,7 @@ int fileErrorCaptionId(ErrorKind kind)
 Error fileError(ErrorKind kind, const QString& path)
 {
     const int captionId = fileErrorCaptionId(kind);
-    return Error{uiCaption(captionId) + QLatin1Char('\n') + path, captionId, kind, path};
+    return Error { uiCaption(captionId) + QLatin1Char('\n') + path, captionId, kind, path };
 }
 
 void showFileError(Prompter& prompter, const Error& error)
@@ -39,4 +39,4 @@ void showError(Prompter& prompter, const Error& error)
         prompter.message(uiCaption(error.code), error.text, Prompter::Icon::Error);
 }
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -24,4 +24,4 @@ void showFileError(Prompter& prompter, const Error& error);
 /// as its text under the caption of its code (a text id).
 void showError(Prompter& prompter, const Error& error);
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -1,13 +1,13 @@
 #include "base/LanguageFiles.h"
 
-#include "common/AnsiText.h"
 #include "base/AppContext.h"
-#include "base/ProgramPaths.h"
 #include "base/Errors.h"
-#include "base/Prompter.h"
+#include "base/ProgramPaths.h"
 #include "base/ProgramPreferences.h"
-#include "base/UiTextTable.h"
+#include "base/Prompter.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
+#include "common/AnsiText.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,9 +36,12 @@ QByteArray scramble(QByteArray data, std::uint32_t key)
     return data;
 }
 
-}  // namespace
+} // namespace
 
-LanguageFiles& LanguageFiles::instance() { return AppContext::current().languages(); }
+LanguageFiles& LanguageFiles::instance()
+{
+    return AppContext::current().languages();
+}
 
 std::uint32_t LanguageFiles::scrambleKey()
 {
@@ -49,10 +52,19 @@ std::uint32_t LanguageFiles::scrambleKey()
     return ok ? fromEnvironment : DefaultScrambleKey;
 }
 
-void LanguageFiles::setScrambleKey(std::uint32_t key) { instance().m_key = key; }
-void LanguageFiles::resetScrambleKey() { instance().m_key.reset(); }
+void LanguageFiles::setScrambleKey(std::uint32_t key)
+{
+    instance().m_key = key;
+}
+void LanguageFiles::resetScrambleKey()
+{
+    instance().m_key.reset();
+}
 
-QString LanguageFiles::ownLanguageFile() { return ProgramPaths::withExtension(QStringLiteral(".WVP")); }
+QString LanguageFiles::ownLanguageFile()
+{
+    return ProgramPaths::withExtension(QStringLiteral(".WVP"));
+}
 
 std::uint32_t LanguageFiles::checkValue(const QByteArray& data)
 {
@@ -81,13 +93,13 @@ Result<QByteArray> LanguageFiles::decode(const QByteArray& file, std::uint32_t k
     else if (header == Header100.left(8))
         tableSize = kOldTableSize;
     else
-        return Error{QStringLiteral("not a language file"), 0, ErrorKind::Format};
+        return Error { QStringLiteral("not a language file"), 0, ErrorKind::Format };
     if (file.size() < HeaderSize + 4 + tableSize)
-        return Error{QStringLiteral("language file cut short"), 0, ErrorKind::Format};
+        return Error { QStringLiteral("language file cut short"), 0, ErrorKind::Format };
     const std::uint32_t stored = qFromLittleEndian<std::uint32_t>(file.constData() + HeaderSize);
     QByteArray table = scramble(file.mid(HeaderSize + 4, tableSize), key);
     if (checkValue(table) != stored)
-        return Error{QStringLiteral("check value does not match"), 0, ErrorKind::Format};
+        return Error { QStringLiteral("check value does not match"), 0, ErrorKind::Format };
     return table;
 }
 
@@ -96,8 +108,8 @@ bool LanguageFiles::load(const QString& path)
     const QString fileName = path.isEmpty() ? ownLanguageFile() : path;
     QFile file(fileName);
     // Read no more than a whole table: a huge foreign file is refused just the same.
-    const Result<QByteArray> table =
-        file.open(QIODevice::ReadOnly) ? decode(file.read(FileSize200), scrambleKey()) : Error{};
+    const Result<QByteArray> table
+        = file.open(QIODevice::ReadOnly) ? decode(file.read(FileSize200), scrambleKey()) : Error {};
     if (!table) {
         Prompter::current().fileError(uiCaption(TextId::FileReadError), fileName);
         return false;
@@ -122,7 +134,10 @@ Status LanguageFiles::save(const QString& path)
     return Status::success();
 }
 
-int LanguageFiles::languageMode() { return instance().m_languageMode; }
+int LanguageFiles::languageMode()
+{
+    return instance().m_languageMode;
+}
 
 void LanguageFiles::updateLanguageMode()
 {
@@ -149,7 +164,8 @@ void LanguageFiles::findLanguages()
     }
     QStringList names;
     QStringList paths;
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList files
+        = QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& info : files) {
         if (info.suffix().compare(QLatin1String("WVP"), Qt::CaseInsensitive) != 0)
             continue;
@@ -211,4 +227,4 @@ bool LanguageFiles::loadStartupLanguage()
     return true;
 }
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -19,8 +19,8 @@ class LanguageFiles final : public QObject {
     Q_OBJECT
 
 public:
-    static const QByteArray Header200;  ///< "WVP 2.00" + NUL: the whole table
-    static const QByteArray Header100;  ///< "WVP 1.00" + NUL: the first 1000 texts
+    static const QByteArray Header200; ///< "WVP 2.00" + NUL: the whole table
+    static const QByteArray Header100; ///< "WVP 1.00" + NUL: the first 1000 texts
     static constexpr int HeaderSize = 9;
     static constexpr int FileSize200 = 82013;
     static constexpr std::uint32_t DefaultScrambleKey = 0x6B2E95D3u;
@@ -99,4 +99,4 @@ private:
     int m_languageMode = 0;
 };
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

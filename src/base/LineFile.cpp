@@ -89,4 +89,4 @@ QList<QByteArray> LineFile::splitFields(const QByteArray& line)
     return fields;
 }
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

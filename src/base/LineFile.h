@@ -13,7 +13,10 @@ public:
     /// Longest line kept; longer lines are cut to this many bytes when a file is loaded.
     static constexpr int MaxLineLength = 511;
 
-    explicit LineFile(const QString& fileName = {}) : m_fileName(fileName) {}
+    explicit LineFile(const QString& fileName = {})
+        : m_fileName(fileName)
+    {
+    }
 
     QString fileName() const { return m_fileName; }
     void setFileName(const QString& fileName) { m_fileName = fileName; }
@@ -44,4 +47,4 @@ private:
     QList<QByteArray> m_lines;
 };
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -16,7 +16,7 @@ bool isWritableFolder(const QString& path)
     const QFileInfo info(path);
     return !path.isEmpty() && info.isDir() && info.isWritable();
 }
-}  // namespace
+} // namespace
 
 void ProgramPaths::setProgram(const QString& baseName, const QString& overrideVariable)
 {
@@ -24,8 +24,14 @@ void ProgramPaths::setProgram(const QString& baseName, const QString& overrideVa
     g_variable = overrideVariable;
 }
 
-QString ProgramPaths::baseName() { return g_baseName; }
-QString ProgramPaths::overrideVariable() { return g_variable; }
+QString ProgramPaths::baseName()
+{
+    return g_baseName;
+}
+QString ProgramPaths::overrideVariable()
+{
+    return g_variable;
+}
 
 QString ProgramPaths::folder()
 {
@@ -47,11 +53,14 @@ QString ProgramPaths::folder()
     return folder;
 }
 
-QString ProgramPaths::file(const QString& name) { return folder() + QLatin1Char('/') + name; }
+QString ProgramPaths::file(const QString& name)
+{
+    return folder() + QLatin1Char('/') + name;
+}
 
 QString ProgramPaths::withExtension(const QString& extension)
 {
     return file(g_baseName + extension);
 }
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

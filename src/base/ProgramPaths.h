@@ -27,4 +27,4 @@ public:
     static QString overrideVariable();
 };
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -14,7 +14,10 @@ namespace {
 /// Reads `tillwise.str` line by line; any missing or unreadable line stops the reading.
 class LineReader {
 public:
-    explicit LineReader(QFile& file) : m_file(file) {}
+    explicit LineReader(QFile& file)
+        : m_file(file)
+    {
+    }
 
     bool next(QString& line)
     {
@@ -103,7 +106,7 @@ void readOptionalLines(LineReader& in, ProgramPreferences& s, int count)
     in.next(s.language);
 }
 
-}  // namespace
+} // namespace
 
 ProgramPreferences ProgramPreferences::defaults()
 {
@@ -112,7 +115,10 @@ ProgramPreferences ProgramPreferences::defaults()
     return settings;
 }
 
-QString ProgramPreferences::filePath() { return ProgramPaths::file(QStringLiteral("tillwise.str")); }
+QString ProgramPreferences::filePath()
+{
+    return ProgramPaths::file(QStringLiteral("tillwise.str"));
+}
 
 ProgramPreferences ProgramPreferences::read(const QString& path, const QString& runningVersion)
 {
@@ -150,10 +156,21 @@ bool ProgramPreferences::write(const QString& path) const
 {
     auto flag = [](bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); };
     const QStringList lines = {
-        QStringLiteral("Version 1.0"), defaultApplication, flag(defaultLoading), flag(scanCodeOption),
-        flag(automaticScan), fontName, flag(whatsNewSuppressed), flag(informationBeforeTransfers),
-        flag(consolidate), reportFolder, flag(individualWanPort), QString::number(wanPort),
-        QString::number(languageIndex), language, programVersion,
+        QStringLiteral("Version 1.0"),
+        defaultApplication,
+        flag(defaultLoading),
+        flag(scanCodeOption),
+        flag(automaticScan),
+        fontName,
+        flag(whatsNewSuppressed),
+        flag(informationBeforeTransfers),
+        flag(consolidate),
+        reportFolder,
+        flag(individualWanPort),
+        QString::number(wanPort),
+        QString::number(languageIndex),
+        language,
+        programVersion,
     };
     QByteArray data;
     for (const QString& line : lines)
@@ -164,9 +181,15 @@ bool ProgramPreferences::write(const QString& path) const
     return file.commit();
 }
 
-ProgramPreferences& ProgramPreferences::current() { return AppContext::current().preferences(); }
+ProgramPreferences& ProgramPreferences::current()
+{
+    return AppContext::current().preferences();
+}
 
-WorkingWanPort& WorkingWanPort::current() { return AppContext::current().wanPort(); }
+WorkingWanPort& WorkingWanPort::current()
+{
+    return AppContext::current().wanPort();
+}
 
 void WorkingWanPort::takeFrom(const ProgramPreferences& settings)
 {
@@ -180,4 +203,4 @@ void WorkingWanPort::giveBackTo(ProgramPreferences& settings)
     settings.wanPort = current().port;
 }
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -18,7 +18,7 @@ struct ProgramPreferences {
     bool whatsNewSuppressed = false;
     bool informationBeforeTransfers = true;
     bool consolidate = false;
-    QString reportFolder;  ///< the program's folder unless set
+    QString reportFolder; ///< the program's folder unless set
     bool individualWanPort = false;
     int wanPort = DefaultWanPort;
     int languageIndex = 0;
@@ -37,7 +37,7 @@ struct ProgramPreferences {
     /// the defaults for whatever could not be read; no message is shown. The program
     /// version becomes `runningVersion`.
     static ProgramPreferences read(const QString& path = filePath(),
-                                   const QString& runningVersion = QStringLiteral(TILLWISE_VERSION));
+        const QString& runningVersion = QStringLiteral(TILLWISE_VERSION));
     /// Writes the 15 lines; errors are ignored (false tells the caller).
     bool write(const QString& path = filePath()) const;
 
@@ -64,4 +64,4 @@ struct WorkingWanPort {
     static void giveBackTo(ProgramPreferences& settings);
 };
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -12,21 +12,21 @@ namespace {
 DefaultAnswerPrompter g_silent;
 /// The prompter of a program that has no application context (the firmware loader).
 Prompter* g_withoutContext = nullptr;
-}  // namespace
+} // namespace
 
 void Prompter::message(const QString& caption, const QString& text, Icon icon)
 {
-    show({caption, text, icon, Buttons::Ok, Answer::Ok});
+    show({ caption, text, icon, Buttons::Ok, Answer::Ok });
 }
 
 bool Prompter::askYesNo(const QString& caption, const QString& text, Answer defaultAnswer)
 {
-    return show({caption, text, Icon::Question, Buttons::YesNo, defaultAnswer}) == Answer::Yes;
+    return show({ caption, text, Icon::Question, Buttons::YesNo, defaultAnswer }) == Answer::Yes;
 }
 
 void Prompter::fileError(const QString& caption, const QString& path)
 {
-    show({caption, path, Icon::Error, Buttons::Ok, Answer::Ok});
+    show({ caption, path, Icon::Error, Buttons::Ok, Answer::Ok });
 }
 
 Prompter& Prompter::current()
@@ -48,10 +48,11 @@ Prompter::Answer DefaultAnswerPrompter::show(const Request& request)
 {
     if (m_print)
         std::fprintf(stderr, "%s: %s\n", qPrintable(request.caption), qPrintable(request.text));
-    const bool question = request.buttons == Buttons::YesNo || request.buttons == Buttons::YesNoCancel;
+    const bool question
+        = request.buttons == Buttons::YesNo || request.buttons == Buttons::YesNoCancel;
     if (question && m_hasForced)
         return m_forced;
     return request.defaultAnswer;
 }
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

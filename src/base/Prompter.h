@@ -48,9 +48,16 @@ public:
 /// Answers every request with its default answer and shows nothing; optionally logs to stderr.
 class DefaultAnswerPrompter final : public Prompter {
 public:
-    explicit DefaultAnswerPrompter(bool printToStderr = false) : m_print(printToStderr) {}
+    explicit DefaultAnswerPrompter(bool printToStderr = false)
+        : m_print(printToStderr)
+    {
+    }
     /// Overrides the answer to Yes/No questions (command-line --yes / --no).
-    void setForcedAnswer(Answer answer) { m_forced = answer; m_hasForced = true; }
+    void setForcedAnswer(Answer answer)
+    {
+        m_forced = answer;
+        m_hasForced = true;
+    }
     Answer show(const Request& request) override;
 
 private:
@@ -59,4 +66,4 @@ private:
     Answer m_forced = Answer::Yes;
 };
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -1,12 +1,12 @@
 #include "base/SettingsRecord.h"
 
-#include "common/AnsiText.h"
 #include "base/AppContext.h"
+#include "base/CurrentApplication.h"
 #include "base/ProgramPaths.h"
 #include "base/Prompter.h"
-#include "base/CurrentApplication.h"
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
+#include "common/AnsiText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,14 +17,17 @@ namespace tillwise::base {
 const QByteArray SettingsRecord::FileHeader("VSET1.00\0", 9);
 
 namespace {
-constexpr int kBaudRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+constexpr int kBaudRates[] = { 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200 };
 constexpr int kDefaultBaudIndex = 6;
 constexpr int kMaxComPortIndex = 254;
 constexpr int kMaxRegisterNumber = 24;
 constexpr int kMaxReportFormat = 2;
-}  // namespace
+} // namespace
 
-SettingsRecord::SettingsRecord() { setDefaults(); }
+SettingsRecord::SettingsRecord()
+{
+    setDefaults();
+}
 
 SettingsRecord SettingsRecord::fromBytes(const QByteArray& bytes)
 {
@@ -56,7 +59,8 @@ void SettingsRecord::correct()
 
 QString SettingsRecord::loadPath(const QString& applicationPath)
 {
-    const QString vst = CurrentApplication::replaceExtension(applicationPath, QStringLiteral(".VST"));
+    const QString vst
+        = CurrentApplication::replaceExtension(applicationPath, QStringLiteral(".VST"));
     if (!vst.isEmpty() && QFileInfo::exists(vst))
         return vst;
     return ProgramPaths::withExtension(QStringLiteral(".SET"));
@@ -94,7 +98,8 @@ bool SettingsRecord::save(const QString& applicationPath) const
         Prompter::current().fileError(uiCaption(TextId::FileCreateError), path);
         return false;
     }
-    const bool written = file.write(FileHeader) == FileHeader.size() && file.write(m_bytes) == RecordSize;
+    const bool written
+        = file.write(FileHeader) == FileHeader.size() && file.write(m_bytes) == RecordSize;
     if (!written || !file.commit()) {
         file.cancelWriting();
         Prompter::current().fileError(uiCaption(TextId::FileWriteError), path);
@@ -103,10 +108,19 @@ bool SettingsRecord::save(const QString& applicationPath) const
     return true;
 }
 
-bool SettingsRecord::load() { return load(CurrentApplication::path()); }
-bool SettingsRecord::save() const { return save(CurrentApplication::path()); }
+bool SettingsRecord::load()
+{
+    return load(CurrentApplication::path());
+}
+bool SettingsRecord::save() const
+{
+    return save(CurrentApplication::path());
+}
 
-SettingsRecord& SettingsRecord::current() { return AppContext::current().settings(); }
+SettingsRecord& SettingsRecord::current()
+{
+    return AppContext::current().settings();
+}
 
 int SettingsRecord::baudRate() const
 {
@@ -153,8 +167,10 @@ void SettingsRecord::setText(int offset, int size, const QByteArray& value)
 
 std::array<std::uint8_t, 4> SettingsRecord::address(int offset) const
 {
-    return {static_cast<std::uint8_t>(m_bytes.at(offset)), static_cast<std::uint8_t>(m_bytes.at(offset + 1)),
-            static_cast<std::uint8_t>(m_bytes.at(offset + 2)), static_cast<std::uint8_t>(m_bytes.at(offset + 3))};
+    return { static_cast<std::uint8_t>(m_bytes.at(offset)),
+        static_cast<std::uint8_t>(m_bytes.at(offset + 1)),
+        static_cast<std::uint8_t>(m_bytes.at(offset + 2)),
+        static_cast<std::uint8_t>(m_bytes.at(offset + 3)) };
 }
 
 void SettingsRecord::setAddress(int offset, const std::array<std::uint8_t, 4>& value)
@@ -163,4 +179,4 @@ void SettingsRecord::setAddress(int offset, const std::array<std::uint8_t, 4>& v
         m_bytes[offset + i] = static_cast<char>(value[i]);
 }
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -16,7 +16,7 @@ public:
     static constexpr int RecordSize = 194;
     static constexpr int FileSize = 203;
     static constexpr int MaxRegisters = 64;
-    static const QByteArray FileHeader;  ///< "VSET1.00" + NUL
+    static const QByteArray FileHeader; ///< "VSET1.00" + NUL
 
     /// Bits of `linkFlags`.
     enum LinkFlag : std::uint16_t {
@@ -124,4 +124,4 @@ private:
     QByteArray m_bytes;
 };
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -1,14 +1,20 @@
 #include "base/UiTextTable.h"
 
-#include "common/AnsiText.h"
 #include "base/AppContext.h"
 #include "base/EnglishTexts.h"
+#include "common/AnsiText.h"
 
 namespace tillwise::base {
 
-UiTextTable& UiTextTable::instance() { return AppContext::current().texts(); }
+UiTextTable& UiTextTable::instance()
+{
+    return AppContext::current().texts();
+}
 
-UiTextTable::UiTextTable() { resetToEnglish(); }
+UiTextTable::UiTextTable()
+{
+    resetToEnglish();
+}
 
 void UiTextTable::resetToEnglish()
 {
@@ -24,9 +30,15 @@ QByteArray UiTextTable::text(int id) const
     return AnsiText::untilNul(m_table.mid(id * EntrySize, EntrySize));
 }
 
-QString UiTextTable::string(int id) const { return AnsiText::decode(text(id)); }
+QString UiTextTable::string(int id) const
+{
+    return AnsiText::decode(text(id));
+}
 
-QString UiTextTable::caption(int id) const { return string(id).remove(QLatin1Char('&')); }
+QString UiTextTable::caption(int id) const
+{
+    return string(id).remove(QLatin1Char('&'));
+}
 
 void UiTextTable::setText(int id, const QByteArray& text)
 {
@@ -43,8 +55,14 @@ void UiTextTable::replaceEntries(const QByteArray& data)
     m_table.replace(0, whole, data.left(whole));
 }
 
-QString uiText(int id) { return UiTextTable::instance().string(id); }
-QString uiCaption(int id) { return UiTextTable::instance().caption(id); }
+QString uiText(int id)
+{
+    return UiTextTable::instance().string(id);
+}
+QString uiCaption(int id)
+{
+    return UiTextTable::instance().caption(id);
+}
 
 QString uiTextOr(int id, const char* english)
 {
@@ -58,4 +76,4 @@ QString uiCaptionOr(int id, const char* english)
     return text.isEmpty() ? QString::fromLatin1(english) : text;
 }
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -49,4 +49,4 @@ QString uiTextOr(int id, const char* english);
 /// The caption `id` (without '&'), or `english` when the table has none.
 QString uiCaptionOr(int id, const char* english);
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -2,12 +2,24 @@
 
 namespace tillwise::base {
 
-QString VersionInfo::fileVersion() { return QStringLiteral(TILLWISE_VERSION); }
+QString VersionInfo::fileVersion()
+{
+    return QStringLiteral(TILLWISE_VERSION);
+}
 
-QString VersionInfo::productVersion() { return QStringLiteral(TILLWISE_VERSION); }
+QString VersionInfo::productVersion()
+{
+    return QStringLiteral(TILLWISE_VERSION);
+}
 
-QString VersionInfo::build() { return buildOf(fileVersion()); }
+QString VersionInfo::build()
+{
+    return buildOf(fileVersion());
+}
 
-QString VersionInfo::buildOf(const QString& version) { return version.section(QLatin1Char('.'), -1); }
+QString VersionInfo::buildOf(const QString& version)
+{
+    return version.section(QLatin1Char('.'), -1);
+}
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -15,4 +15,4 @@ public:
     static QString buildOf(const QString& version);
 };
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

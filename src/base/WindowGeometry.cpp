@@ -30,7 +30,7 @@ bool insideNearestWorkArea(const QRect& rect, const QList<WindowGeometry::Screen
     const int nearest = WindowGeometry::nearestScreen(rect, screens);
     return nearest >= 0 && screens.at(nearest).workArea.contains(rect);
 }
-}  // namespace
+} // namespace
 
 int WindowGeometry::nearestScreen(const QRect& rect, const QList<Screen>& screens)
 {
@@ -56,7 +56,8 @@ int WindowGeometry::nearestScreen(const QRect& rect, const QList<Screen>& screen
     return best;
 }
 
-WindowGeometry::Placement WindowGeometry::placeDefault(QSize defaultSize, const QList<Screen>& screens)
+WindowGeometry::Placement WindowGeometry::placeDefault(
+    QSize defaultSize, const QList<Screen>& screens)
 {
     Placement placement;
     QRect rect(QPoint(0, 0), defaultSize);
@@ -70,16 +71,17 @@ WindowGeometry::Placement WindowGeometry::placeDefault(QSize defaultSize, const 
     return placement;
 }
 
-WindowGeometry::Placement WindowGeometry::place(const std::optional<WindowPosition>& stored,
-                                                QSize defaultSize, const QList<Screen>& screens)
+WindowGeometry::Placement WindowGeometry::place(
+    const std::optional<WindowPosition>& stored, QSize defaultSize, const QList<Screen>& screens)
 {
     if (stored) {
         const QRect rect(stored->left, stored->top, stored->width, stored->height);
         const bool usable = stored->width > 0 && stored->height > 0;
-        if (stored->state == WindowPosition::Maximised || (usable && insideNearestWorkArea(rect, screens)))
-            return {Kind::Stored, rect, stored->state};
+        if (stored->state == WindowPosition::Maximised
+            || (usable && insideNearestWorkArea(rect, screens)))
+            return { Kind::Stored, rect, stored->state };
     }
     return placeDefault(defaultSize, screens);
 }
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

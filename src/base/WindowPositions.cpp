@@ -1,17 +1,23 @@
 #include "base/WindowPositions.h"
 
 #include "base/AppContext.h"
-#include "base/ProgramPaths.h"
 #include "base/LineFile.h"
+#include "base/ProgramPaths.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 namespace tillwise::base {
 
-WindowPositions& WindowPositions::instance() { return AppContext::current().windowPositions(); }
+WindowPositions& WindowPositions::instance()
+{
+    return AppContext::current().windowPositions();
+}
 
-QString WindowPositions::defaultFilePath() { return ProgramPaths::withExtension(QStringLiteral(".pos")); }
+QString WindowPositions::defaultFilePath()
+{
+    return ProgramPaths::withExtension(QStringLiteral(".pos"));
+}
 
 void WindowPositions::reset()
 {
@@ -45,8 +51,8 @@ int WindowPositions::readExtra(int windowId)
 
 void WindowPositions::store(const WindowPosition& position)
 {
-    if (position.windowId == -1 || position.caption.isEmpty() || position.width == -1 || position.height == -1
-        || position.left == -1 || position.top == -1)
+    if (position.windowId == -1 || position.caption.isEmpty() || position.width == -1
+        || position.height == -1 || position.left == -1 || position.top == -1)
         return;
     ensureLoaded();
     bool replaced = false;
@@ -95,9 +101,14 @@ QByteArray WindowPositions::formatLine(const WindowPosition& p)
     QByteArray caption = p.caption.toUtf8();
     caption.replace('\n', ' ').replace('\r', ' ').replace('"', '\'');
     const QList<QByteArray> values = {
-        QByteArray::number(p.windowId), caption,    QByteArray::number(p.state),
-        QByteArray::number(p.width),    QByteArray::number(p.height), QByteArray::number(p.left),
-        QByteArray::number(p.top),      QByteArray::number(p.extra),
+        QByteArray::number(p.windowId),
+        caption,
+        QByteArray::number(p.state),
+        QByteArray::number(p.width),
+        QByteArray::number(p.height),
+        QByteArray::number(p.left),
+        QByteArray::number(p.top),
+        QByteArray::number(p.extra),
     };
     QByteArray line;
     for (const QByteArray& value : values) {
@@ -114,7 +125,7 @@ std::optional<WindowPosition> WindowPositions::parseLine(const QByteArray& line)
     if (values.size() < 8)
         return std::nullopt;
     int numbers[8] = {};
-    for (int i : {0, 2, 3, 4, 5, 6, 7}) {
+    for (int i : { 0, 2, 3, 4, 5, 6, 7 }) {
         bool ok = false;
         numbers[i] = values.at(i).trimmed().toInt(&ok);
         if (!ok)
@@ -132,4 +143,4 @@ std::optional<WindowPosition> WindowPositions::parseLine(const QByteArray& line)
     return position;
 }
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -56,4 +56,4 @@ private:
     QList<WindowPosition> m_positions;
 };
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

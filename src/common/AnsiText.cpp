@@ -9,7 +9,10 @@ namespace {
 QByteArray g_codec = "windows-1252";
 }
 
-void AnsiText::setCodec(const QByteArray& name) { g_codec = name; }
+void AnsiText::setCodec(const QByteArray& name)
+{
+    g_codec = name;
+}
 
 QString AnsiText::decode(const QByteArray& bytes)
 {
@@ -33,4 +36,4 @@ QByteArray AnsiText::untilNul(const QByteArray& bytes)
     return nul < 0 ? bytes : bytes.left(nul);
 }
 
-}  // namespace tillwise
+} // namespace tillwise

@@ -15,6 +15,6 @@ QByteArray encode(const QString& text);
 /// The bytes up to the first NUL (all of them when there is none).
 QByteArray untilNul(const QByteArray& bytes);
 void setCodec(const QByteArray& name);
-}  // namespace AnsiText
+} // namespace AnsiText
 
-}  // namespace tillwise
+} // namespace tillwise

@@ -16,9 +16,9 @@ struct DeviceFamily {
 };
 
 constexpr DeviceFamily Families[] = {
-    {"/dev/ttyS", 1, 32},
-    {"/dev/ttyUSB", 33, 32},
-    {"/dev/ttyACM", 65, 32},
+    { "/dev/ttyS", 1, 32 },
+    { "/dev/ttyUSB", 33, 32 },
+    { "/dev/ttyACM", 65, 32 },
 };
 
 bool canOpen(const QString& path)
@@ -56,7 +56,8 @@ QString ComPortTable::builtInPath(int comNumber)
 {
     for (const DeviceFamily& family : Families) {
         if (comNumber >= family.firstCom && comNumber < family.firstCom + family.count)
-            return QString::fromLatin1(family.prefix) + QString::number(comNumber - family.firstCom);
+            return QString::fromLatin1(family.prefix)
+                + QString::number(comNumber - family.firstCom);
     }
     return {};
 }
@@ -106,4 +107,4 @@ int ComPortTable::portNumber(const QString& name)
     return ok && n >= 1 && n <= MaxPort ? n : 0;
 }
 
-}  // namespace tillwise
+} // namespace tillwise

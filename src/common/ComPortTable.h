@@ -41,4 +41,4 @@ private:
     QMap<int, QString> m_mappings;
 };
 
-}  // namespace tillwise
+} // namespace tillwise

@@ -9,11 +9,12 @@ namespace {
 // CRC of each nibble value, for the reflected polynomial 0xA001.
 constexpr std::array<std::uint16_t, 16> makeNibbleTable()
 {
-    std::array<std::uint16_t, 16> table{};
+    std::array<std::uint16_t, 16> table {};
     for (std::uint16_t n = 0; n < 16; ++n) {
         std::uint16_t crc = n;
         for (int bit = 0; bit < 4; ++bit)
-            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : static_cast<std::uint16_t>(crc >> 1);
+            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
+                            : static_cast<std::uint16_t>(crc >> 1);
         table[n] = crc;
     }
     return table;
@@ -39,7 +40,8 @@ void Crc16::feed(const std::uint8_t* data, std::size_t length)
 
 void Crc16::feed(const QByteArray& bytes)
 {
-    feed(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
+    feed(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+        static_cast<std::size_t>(bytes.size()));
 }
 
 std::uint16_t Crc16::of(const std::uint8_t* data, std::size_t length)
@@ -56,4 +58,4 @@ std::uint16_t Crc16::of(const QByteArray& bytes)
     return crc.value();
 }
 
-}  // namespace tillwise
+} // namespace tillwise

@@ -26,4 +26,4 @@ private:
     std::uint16_t m_value = Initial;
 };
 
-}  // namespace tillwise
+} // namespace tillwise

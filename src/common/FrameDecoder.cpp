@@ -74,7 +74,8 @@ void FrameDecoder::reset()
 
 QByteArray FrameDecoder::frame() const
 {
-    return QByteArray(reinterpret_cast<const char*>(m_buffer.data()), static_cast<qsizetype>(m_index));
+    return QByteArray(
+        reinterpret_cast<const char*>(m_buffer.data()), static_cast<qsizetype>(m_index));
 }
 
-}  // namespace tillwise
+} // namespace tillwise

@@ -14,12 +14,12 @@ namespace tillwise {
 class FrameDecoder final {
 public:
     enum class State : std::uint8_t {
-        Data = 0,      // plain bytes
-        AfterDle = 1,  // a DLE was seen
-        CrcHigh = 2,   // DLE ETX seen, waiting for the CRC's high byte
-        CrcLow = 3,    // waiting for the CRC's low byte
-        ZeroRun = 4,   // a 0x00 was stored, its run count follows
-        OnesRun = 5,   // a 0xFF was stored, its run count follows
+        Data = 0, // plain bytes
+        AfterDle = 1, // a DLE was seen
+        CrcHigh = 2, // DLE ETX seen, waiting for the CRC's high byte
+        CrcLow = 3, // waiting for the CRC's low byte
+        ZeroRun = 4, // a 0x00 was stored, its run count follows
+        OnesRun = 5, // a 0xFF was stored, its run count follows
     };
 
     /// Feeds one byte; true when it completed a frame with a good CRC.
@@ -39,10 +39,10 @@ public:
 private:
     void store(std::uint8_t byte);
 
-    std::array<std::uint8_t, LinkBytes::BufferSize> m_buffer{};
+    std::array<std::uint8_t, LinkBytes::BufferSize> m_buffer {};
     std::size_t m_index = 0;
     State m_state = State::Data;
     std::uint16_t m_receivedCrc = 0;
 };
 
-}  // namespace tillwise
+} // namespace tillwise

@@ -19,4 +19,4 @@ public:
     static QByteArray header(bool variant, int registerNumber);
 };
 
-}  // namespace tillwise
+} // namespace tillwise

@@ -36,4 +36,4 @@ inline constexpr std::uint16_t RegisterPort = 2030;
 
 } // namespace LinkBytes
 
-}  // namespace tillwise
+} // namespace tillwise

@@ -11,15 +11,15 @@ namespace tillwise {
 /// What kind of failure an error is, for callers that act on it (which message to show,
 /// whether to go on) rather than on its text.
 enum class ErrorKind {
-    Other,       ///< a failure without a kind of its own
-    FileRead,    ///< a file is missing, cannot be opened or read, or is cut short
-    FileWrite,   ///< writing a file (or committing it) failed
-    FileCreate,  ///< a file cannot be created or opened for writing
-    Format,      ///< the content is not what it should be: foreign, damaged or the wrong size
-    Container,   ///< an application container cannot be read, opened or written
-    Link,        ///< the connection to the register cannot be made (port, socket, name lookup)
-    Refused,     ///< the user's entry is refused (a wrong password, a value out of range)
-    Aborted,     ///< the user cancelled
+    Other, ///< a failure without a kind of its own
+    FileRead, ///< a file is missing, cannot be opened or read, or is cut short
+    FileWrite, ///< writing a file (or committing it) failed
+    FileCreate, ///< a file cannot be created or opened for writing
+    Format, ///< the content is not what it should be: foreign, damaged or the wrong size
+    Container, ///< an application container cannot be read, opened or written
+    Link, ///< the connection to the register cannot be made (port, socket, name lookup)
+    Refused, ///< the user's entry is refused (a wrong password, a value out of range)
+    Aborted, ///< the user cancelled
 };
 
 /// The reason a core operation failed: its kind, the text the user sees (already looked
@@ -34,11 +34,16 @@ struct Error {
 };
 
 /// A value or an error; core functions return it instead of throwing.
-template <typename T>
-class Result {
+template <typename T> class Result {
 public:
-    Result(T value) : m_data(std::move(value)) {}
-    Result(Error error) : m_data(std::move(error)) {}
+    Result(T value)
+        : m_data(std::move(value))
+    {
+    }
+    Result(Error error)
+        : m_data(std::move(error))
+    {
+    }
 
     bool ok() const { return std::holds_alternative<T>(m_data); }
     explicit operator bool() const { return ok(); }
@@ -58,7 +63,10 @@ private:
 class Status {
 public:
     Status() = default;
-    Status(Error error) : m_error(std::move(error)) {}
+    Status(Error error)
+        : m_error(std::move(error))
+    {
+    }
     static Status success() { return {}; }
 
     bool ok() const { return !m_error.has_value(); }
@@ -69,4 +77,4 @@ private:
     std::optional<Error> m_error;
 };
 
-}  // namespace tillwise
+} // namespace tillwise

@@ -1,9 +1,9 @@
 #include "comms/ApplicationCheck.h"
 
+#include "base/TextId.h"
 #include "comms/JobContext.h"
 #include "comms/JobErrors.h"
 #include "store/ApplicationConfig.h"
-#include "base/TextId.h"
 
 #include <algorithm>
 
@@ -74,4 +74,4 @@ bool ApplicationCheck::checkApplication(JobContext& job)
     return true;
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -35,4 +35,4 @@ public:
     static QByteArray swapFourByteNumbers(const QByteArray& block);
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

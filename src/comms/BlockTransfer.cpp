@@ -49,6 +49,6 @@ QString sibling(const QString& applicationPath, const QString& extension)
     return base + extension;
 }
 
-}  // namespace BlockTransfer
+} // namespace BlockTransfer
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -26,6 +26,6 @@ QByteArray read(JobContext& job, int file, int record, int size);
 /// The file beside the application: its path with the extension replaced by `extension`.
 QString sibling(const QString& applicationPath, const QString& extension);
 
-}  // namespace BlockTransfer
+} // namespace BlockTransfer
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -1,5 +1,7 @@
 #include "comms/ContentTransfer.h"
 
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "comms/BlockTransfer.h"
 #include "comms/JobContext.h"
 #include "comms/KeyTransfer.h"
@@ -8,8 +10,6 @@
 #include "comms/RegisterFileTransfer.h"
 #include "comms/ReportDefinitions.h"
 #include "comms/UpdateFileTransfer.h"
-#include "base/UiTextTable.h"
-#include "base/TextId.h"
 #include "store/ApplicationConfig.h"
 
 using namespace tillwise::base;
@@ -28,7 +28,9 @@ constexpr int HeaderBlocks = 31;
 
 quint16 be16(const QByteArray& bytes, int offset)
 {
-    return bytes.size() < offset + 2 ? 0 : quint16((quint8(bytes.at(offset)) << 8) | quint8(bytes.at(offset + 1)));
+    return bytes.size() < offset + 2
+        ? 0
+        : quint16((quint8(bytes.at(offset)) << 8) | quint8(bytes.at(offset + 1)));
 }
 
 /// Sends a record as blocks k = 0, 1, ... of register file `file`, record k, block index 0.
@@ -36,8 +38,8 @@ void sendRecordBlocks(JobContext& job, int file, const QByteArray& record)
 {
     const int blocks = BlockTransfer::blockCount(int(record.size()));
     for (int k = 0; k < blocks && !job.failed(); ++k)
-        job.transact(LinkRequest::writeBlock(file, k, 0, record.mid(qsizetype(k) * BlockTransfer::BlockSize,
-                                                                    BlockTransfer::BlockSize)));
+        job.transact(LinkRequest::writeBlock(file, k, 0,
+            record.mid(qsizetype(k) * BlockTransfer::BlockSize, BlockTransfer::BlockSize)));
 }
 
 /// Reads `size` bytes as blocks of register file `file`; empty on error. A reply for
@@ -62,7 +64,7 @@ QByteArray readRecordBlocks(JobContext& job, int file, int size)
     return record;
 }
 
-}  // namespace
+} // namespace
 
 void ContentTransfer::transferApplication()
 {
@@ -100,7 +102,8 @@ void ContentTransfer::transferRecord254()
         return;
     ApplicationConfig& config = m_job.config();
     if (m_job.sending()) {
-        sendRecordBlocks(m_job, ConfigFile, config.modelFamily() == '1' ? config.toRegisterOrder() : config.toBytes());
+        sendRecordBlocks(m_job, ConfigFile,
+            config.modelFamily() == '1' ? config.toRegisterOrder() : config.toBytes());
         return;
     }
     const QByteArray bytes = readRecordBlocks(m_job, ConfigFile, ApplicationConfig::Size);
@@ -152,4 +155,4 @@ void ContentTransfer::sendUpdateFile()
     UpdateFileTransfer(m_job).send();
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -15,7 +15,10 @@ public:
     enum class Logo { Graphic, Graphic2, Screen };
     enum class KeyMode { All, OneLevel, OneKey, EndMarkers };
 
-    explicit ContentTransfer(JobContext& job) : m_job(job) {}
+    explicit ContentTransfer(JobContext& job)
+        : m_job(job)
+    {
+    }
 
     /// Kinds 0, 1, 2, 9: the whole application.
     void transferApplication();
@@ -38,4 +41,4 @@ private:
     JobContext& m_job;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

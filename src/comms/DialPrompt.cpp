@@ -2,21 +2,24 @@
 
 #include "base/Prompter.h"
 #include "base/SettingsRecord.h"
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 
 using namespace tillwise::base;
 
 namespace tillwise::comms {
 
-bool DialPrompt::run(bool menuCommand, SettingsRecord& settings, bool modemConnected, const Hooks& hooks)
+bool DialPrompt::run(
+    bool menuCommand, SettingsRecord& settings, bool modemConnected, const Hooks& hooks)
 {
-    const bool network = settings.hasFlag(SettingsRecord::Lan) || settings.hasFlag(SettingsRecord::Wan);
+    const bool network
+        = settings.hasFlag(SettingsRecord::Lan) || settings.hasFlag(SettingsRecord::Wan);
     if (network)
         return true;
     if (menuCommand) {
         if (modemConnected) {
-            if (!Prompter::current().askYesNo(uiCaption(TextId::Command), uiCaption(TextId::HangUp)))
+            if (!Prompter::current().askYesNo(
+                    uiCaption(TextId::Command), uiCaption(TextId::HangUp)))
                 return false;
             if (hooks.hangUp)
                 hooks.hangUp();
@@ -27,7 +30,8 @@ bool DialPrompt::run(bool menuCommand, SettingsRecord& settings, bool modemConne
 
     QString number = QString::fromLatin1(settings.phoneNumber());
     for (;;) {
-        const std::optional<QString> typed = hooks.askNumber ? hooks.askNumber(uiCaption(TextId::Dial), number) : std::nullopt;
+        const std::optional<QString> typed
+            = hooks.askNumber ? hooks.askNumber(uiCaption(TextId::Dial), number) : std::nullopt;
         if (!typed)
             return false;
         if (acceptable(*typed)) {
@@ -36,9 +40,10 @@ bool DialPrompt::run(bool menuCommand, SettingsRecord& settings, bool modemConne
                 hooks.saveSettings();
             return true;
         }
-        Prompter::current().message(uiCaption(TextId::Dial), uiText(TextId::EntryError), Prompter::Icon::Warning);
+        Prompter::current().message(
+            uiCaption(TextId::Dial), uiText(TextId::EntryError), Prompter::Icon::Warning);
         number = *typed;
     }
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

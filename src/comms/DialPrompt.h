@@ -5,7 +5,9 @@
 #include <functional>
 #include <optional>
 
-namespace tillwise::base { class SettingsRecord; }
+namespace tillwise::base {
+class SettingsRecord;
+}
 
 namespace tillwise::comms {
 
@@ -15,7 +17,8 @@ class DialPrompt final {
 public:
     struct Hooks {
         /// Shows the entry dialog (caption, number shown in clear); nothing on Cancel.
-        std::function<std::optional<QString>(const QString& caption, const QString& number)> askNumber;
+        std::function<std::optional<QString>(const QString& caption, const QString& number)>
+            askNumber;
         /// Hangs up the modem line.
         std::function<void()> hangUp;
         /// Saves the settings after a new number was taken.
@@ -24,10 +27,14 @@ public:
 
     /// True when the job (or the dial) may go on. `menuCommand` tells the "Dial" command
     /// from an ordinary job; `modemConnected` is the state of the modem line.
-    static bool run(bool menuCommand, base::SettingsRecord& settings, bool modemConnected, const Hooks& hooks);
+    static bool run(
+        bool menuCommand, base::SettingsRecord& settings, bool modemConnected, const Hooks& hooks);
 
     /// A number is accepted with 1 to 19 characters.
-    static bool acceptable(const QString& number) { return !number.isEmpty() && number.size() <= 19; }
+    static bool acceptable(const QString& number)
+    {
+        return !number.isEmpty() && number.size() <= 19;
+    }
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

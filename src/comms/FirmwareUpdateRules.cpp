@@ -31,7 +31,8 @@ int FirmwareUpdateRules::versionDate(const QString& version)
     return version.size() < 8 ? -1 : date(version.mid(2, 6));
 }
 
-bool FirmwareUpdateRules::updateAvailable(const QString& firmwareVersion, const QStringList& entryNames)
+bool FirmwareUpdateRules::updateAvailable(
+    const QString& firmwareVersion, const QStringList& entryNames)
 {
     if (firmwareVersion.size() != 8)
         return false;
@@ -62,7 +63,8 @@ QStringList FirmwareUpdateRules::updateFolderEntries()
     const QDir folder(ProgramPaths::file(QStringLiteral("Update")));
     if (!folder.exists())
         return {};
-    return folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+    return folder.entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
 }
 
 bool FirmwareUpdateRules::updateRequired(const QString& firmwareVersion)
@@ -72,7 +74,8 @@ bool FirmwareUpdateRules::updateRequired(const QString& firmwareVersion)
     const int d = versionDate(firmwareVersion);
     if (d < 0)
         return false;
-    return (firmwareVersion.startsWith(QLatin1String("G3")) && d == 151202) || (d >= 151101 && d <= 151130);
+    return (firmwareVersion.startsWith(QLatin1String("G3")) && d == 151202)
+        || (d >= 151101 && d <= 151130);
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

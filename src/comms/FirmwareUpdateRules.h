@@ -34,4 +34,4 @@ public:
     static bool updateRequired(const QString& firmwareVersion);
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

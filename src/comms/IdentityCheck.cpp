@@ -1,9 +1,9 @@
 #include "comms/IdentityCheck.h"
 
+#include "base/TextId.h"
 #include "comms/JobContext.h"
 #include "comms/JobErrors.h"
 #include "store/ApplicationConfig.h"
-#include "base/TextId.h"
 
 using namespace tillwise::store;
 
@@ -41,8 +41,8 @@ QByteArray IdentityCheck::identityText(const QByteArray& reply)
     return text;
 }
 
-int IdentityCheck::judge(const QByteArray& identityText, const QByteArray& modelCode, int keyboardType,
-                         int registerKeyboardKind)
+int IdentityCheck::judge(const QByteArray& identityText, const QByteArray& modelCode,
+    int keyboardType, int registerKeyboardKind)
 {
     const char first = identityText.size() > 0 ? identityText.at(0) : '\0';
     const char second = identityText.size() > 1 ? identityText.at(1) : '\0';
@@ -50,7 +50,8 @@ int IdentityCheck::judge(const QByteArray& identityText, const QByteArray& model
     if (identityText.startsWith("G4"))
         return keyboardType == 21 || keyboardType == 22 ? 1 : JobErrors::WrongKeyboardType;
     if (first == 'G' && second != '2' && second != '3') {
-        if ((registerKeyboardKind == UnknownKeyboard || registerKeyboardKind == 5) && keyboardType == 11)
+        if ((registerKeyboardKind == UnknownKeyboard || registerKeyboardKind == 5)
+            && keyboardType == 11)
             return isFamily2(modelCode) ? 1 : JobErrors::NotForTarn4X;
         return JobErrors::WrongKeyboardType;
     }
@@ -93,4 +94,4 @@ int IdentityCheck::run(JobContext& job)
     return judge(identityText(identity), config.bytes(0, 4), config.keyboardType(), keyboardKind);
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -17,7 +17,7 @@ public:
     /// 1 when the application fits, else the job's error code (20..26).
     /// `modelCode` is the first four bytes of the configuration record.
     static int judge(const QByteArray& identityText, const QByteArray& modelCode, int keyboardType,
-                     int registerKeyboardKind);
+        int registerKeyboardKind);
 
     /// Asks the register ("C" "H", then "C" "V") and judges. A register that does not
     /// answer the identity request is not checked (1, with the time-out cleared).
@@ -29,4 +29,4 @@ public:
     static QByteArray identityText(const QByteArray& reply);
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -37,7 +37,7 @@ QByteArray transact(JobContext& job, const LinkRequest& request)
         if (send > 0) {
             if (transport && !datagram) {
                 transport->purge();
-                const char dleEot[2] = {char(LinkBytes::Dle), char(LinkBytes::Eot)};
+                const char dleEot[2] = { char(LinkBytes::Dle), char(LinkBytes::Eot) };
                 transport->send(QByteArray(dleEot, 2));
             }
             job.countText(QStringLiteral("RETRY ") + QString::number(send));
@@ -59,7 +59,8 @@ QByteArray transact(JobContext& job, const LinkRequest& request)
                 deadline = clock.elapsed() + timeoutMs;
                 continue;
             }
-            if (first == LinkBytes::Ack && reply.size() > 1 && std::uint8_t(reply.at(1)) == LinkBytes::WrongPasswordCode) {
+            if (first == LinkBytes::Ack && reply.size() > 1
+                && std::uint8_t(reply.at(1)) == LinkBytes::WrongPasswordCode) {
                 job.fail(LinkError::WrongPassword);
                 return {};
             }
@@ -67,13 +68,13 @@ QByteArray transact(JobContext& job, const LinkRequest& request)
                 job.replyAccepted();
                 return reply;
             }
-            break;  // NAK, an echo or anything else: send again
+            break; // NAK, an echo or anything else: send again
         }
     }
     job.fail(LinkError::TimeOut);
     return {};
 }
 
-}  // namespace IndexedPluWrite
+} // namespace IndexedPluWrite
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

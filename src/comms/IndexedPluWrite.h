@@ -19,6 +19,6 @@ QByteArray transact(JobContext& job, const LinkRequest& request);
 /// True for the replies asking for a reorganisation of the PLU area.
 bool needsReorganising(const QByteArray& reply);
 
-}  // namespace IndexedPluWrite
+} // namespace IndexedPluWrite
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

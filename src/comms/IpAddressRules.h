@@ -17,9 +17,9 @@ public:
     /// The verdict on a subnet mask: accepted, or the message it gets.
     enum class MaskVerdict {
         Accepted,
-        AllZero,   ///< "... were set to 0." (message A0)
-        AllOnes,   ///< "... were set to 1." (message A1)
-        NotSequential,  ///< "Invalid subnet-mask ..." (message B)
+        AllZero, ///< "... were set to 0." (message A0)
+        AllOnes, ///< "... were set to 1." (message A1)
+        NotSequential, ///< "Invalid subnet-mask ..." (message B)
     };
 
     /// 255.0.0.0 for a first octet of 1..126, 255.255.0.0 for 128..191, 255.255.255.0 for
@@ -48,4 +48,4 @@ public:
     static constexpr int LoopbackOctet = 127;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -1,17 +1,21 @@
 #include "comms/JobContext.h"
 
+#include "base/UiTextTable.h"
 #include "comms/LinkConnection.h"
 #include "comms/RegisterLink.h"
-#include "base/UiTextTable.h"
 
 using namespace tillwise::base;
 using namespace tillwise::store;
 
 namespace tillwise::comms {
 
-JobContext::JobContext(JobKind kind, LinkConnection& connection, ApplicationConfig& config, QByteArray& textRecord,
-                       QString applicationPath)
-    : m_kind(kind), m_connection(connection), m_config(config), m_text(textRecord), m_path(std::move(applicationPath))
+JobContext::JobContext(JobKind kind, LinkConnection& connection, ApplicationConfig& config,
+    QByteArray& textRecord, QString applicationPath)
+    : m_kind(kind)
+    , m_connection(connection)
+    , m_config(config)
+    , m_text(textRecord)
+    , m_path(std::move(applicationPath))
 {
 }
 
@@ -135,4 +139,4 @@ void JobContext::publish(std::unique_lock<std::mutex>& lock)
     m_progress->linesChanged(copy);
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

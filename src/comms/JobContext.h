@@ -10,7 +10,9 @@
 
 #include <mutex>
 
-namespace tillwise::store { class ApplicationConfig; }
+namespace tillwise::store {
+class ApplicationConfig;
+}
 
 namespace tillwise::comms {
 
@@ -26,8 +28,8 @@ class RegisterLink;
 /// that follow do nothing once it is set.
 class JobContext final : public LinkObserver {
 public:
-    JobContext(JobKind kind, LinkConnection& connection, store::ApplicationConfig& config, QByteArray& textRecord,
-               QString applicationPath);
+    JobContext(JobKind kind, LinkConnection& connection, store::ApplicationConfig& config,
+        QByteArray& textRecord, QString applicationPath);
 
     JobKind kind() const { return m_kind; }
     /// False when the job reads from the register (kinds 0, 6, 18).
@@ -97,4 +99,4 @@ private:
     JobProgressLines m_lines;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -1,8 +1,8 @@
 #include "comms/JobErrors.h"
 
 #include "base/Prompter.h"
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 
 #include <array>
 
@@ -17,26 +17,26 @@ struct ErrorText {
     int textId;
 };
 
-constexpr std::array<ErrorText, 18> kErrorTexts{{
-    {JobErrors::ReadFailed, 1572},
-    {JobErrors::TimeOut, 209},
-    {JobErrors::UserBreak, 210},
-    {JobErrors::SendFailed, 1573},
-    {JobErrors::NotEnoughMemory, 214},
-    {JobErrors::WrongApplication, 215},
-    {JobErrors::NotSupportedByFlash, 743},
-    {JobErrors::WrongPassword, 867},
-    {JobErrors::NoDns, 1011},
-    {JobErrors::StoreManagementChanged, 1558},
-    {JobErrors::NotForTarn4X, 1325},
-    {JobErrors::ConfigIsForTarn4X, 1326},
-    {JobErrors::NotForTarn9xx, 1327},
-    {JobErrors::ConfigIsForTarn9xx, 1328},
-    {JobErrors::NotForKorva30, 1567},
-    {JobErrors::WrongKeyboardType, 1569},
-    {JobErrors::InformationRejected, 0},
-    {JobErrors::None, 0},
-}};
+constexpr std::array<ErrorText, 18> kErrorTexts { {
+    { JobErrors::ReadFailed, 1572 },
+    { JobErrors::TimeOut, 209 },
+    { JobErrors::UserBreak, 210 },
+    { JobErrors::SendFailed, 1573 },
+    { JobErrors::NotEnoughMemory, 214 },
+    { JobErrors::WrongApplication, 215 },
+    { JobErrors::NotSupportedByFlash, 743 },
+    { JobErrors::WrongPassword, 867 },
+    { JobErrors::NoDns, 1011 },
+    { JobErrors::StoreManagementChanged, 1558 },
+    { JobErrors::NotForTarn4X, 1325 },
+    { JobErrors::ConfigIsForTarn4X, 1326 },
+    { JobErrors::NotForTarn9xx, 1327 },
+    { JobErrors::ConfigIsForTarn9xx, 1328 },
+    { JobErrors::NotForKorva30, 1567 },
+    { JobErrors::WrongKeyboardType, 1569 },
+    { JobErrors::InformationRejected, 0 },
+    { JobErrors::None, 0 },
+} };
 
 } // namespace
 
@@ -66,7 +66,8 @@ void JobErrors::showFinalMessage(JobKind kind, int code, bool silent)
     if (code == None) {
         if (silent || kind == JobKind::Dial || kind == JobKind::HangUp)
             return;
-        Prompter::current().message(caption(kind), uiText(TextId::Finished), Prompter::Icon::Information);
+        Prompter::current().message(
+            caption(kind), uiText(TextId::Finished), Prompter::Icon::Information);
         return;
     }
     const QString message = text(code);
@@ -74,4 +75,4 @@ void JobErrors::showFinalMessage(JobKind kind, int code, bool silent)
         Prompter::current().message(caption(kind), message, Prompter::Icon::Error);
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

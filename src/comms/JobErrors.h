@@ -42,4 +42,4 @@ public:
     static void showFinalMessage(JobKind kind, int code, bool silent);
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

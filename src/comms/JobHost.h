@@ -15,4 +15,4 @@ public:
     virtual void run(JobContext& context, const std::function<void()>& work) = 0;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

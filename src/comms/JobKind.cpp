@@ -11,20 +11,28 @@ namespace JobKinds {
 int titleId(JobKind kind)
 {
     switch (kind) {
-    case JobKind::Receive: return 183;
+    case JobKind::Receive:
+        return 183;
     case JobKind::Install:
     case JobKind::CompleteProgram:
     case JobKind::AllChanges:
     case JobKind::FileChanges:
-    case JobKind::OnlyFiles: return 184;
-    case JobKind::Report: return 40;
-    case JobKind::TimeDate: return 45;
-    case JobKind::Backup: return 738;
-    case JobKind::Restore: return 739;
-    case JobKind::Dial: return 576;
+    case JobKind::OnlyFiles:
+        return 184;
+    case JobKind::Report:
+        return 40;
+    case JobKind::TimeDate:
+        return 45;
+    case JobKind::Backup:
+        return 738;
+    case JobKind::Restore:
+        return 739;
+    case JobKind::Dial:
+        return 576;
     case JobKind::HangUp:
     case JobKind::RegisterInfo:
-    case JobKind::PluReceive: return 0;
+    case JobKind::PluReceive:
+        return 0;
     }
     return 0;
 }
@@ -44,15 +52,18 @@ int countLabelId(JobKind kind)
     switch (kind) {
     case JobKind::Receive:
     case JobKind::Report:
-    case JobKind::Backup: return 139;
+    case JobKind::Backup:
+        return 139;
     case JobKind::Install:
     case JobKind::CompleteProgram:
     case JobKind::AllChanges:
     case JobKind::TimeDate:
     case JobKind::Restore:
     case JobKind::FileChanges:
-    case JobKind::OnlyFiles: return 199;
-    default: return 0;
+    case JobKind::OnlyFiles:
+        return 199;
+    default:
+        return 0;
     }
 }
 
@@ -64,15 +75,17 @@ bool isSend(JobKind kind)
     case JobKind::AllChanges:
     case JobKind::TimeDate:
     case JobKind::FileChanges:
-    case JobKind::OnlyFiles: return true;
-    default: return false;
+    case JobKind::OnlyFiles:
+        return true;
+    default:
+        return false;
     }
 }
 
 bool isReceive(JobKind kind)
 {
     return kind == JobKind::Receive || kind == JobKind::Report || kind == JobKind::Backup
-           || kind == JobKind::PluReceive;
+        || kind == JobKind::PluReceive;
 }
 
 bool readsFromRegister(JobKind kind)
@@ -92,4 +105,4 @@ bool loopsOverRegisters(JobKind kind)
 
 } // namespace JobKinds
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

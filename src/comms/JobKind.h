@@ -44,4 +44,4 @@ bool sendsUpdateFile(JobKind kind);
 bool loopsOverRegisters(JobKind kind);
 } // namespace JobKinds
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -9,13 +9,13 @@ namespace tillwise::comms {
 /// The lines of the progress window: register, what is being transferred, its record
 /// total, the running count and the hidden report-file/modem line.
 struct JobProgressLines {
-    int registerNumber = 0;  ///< 0: the register line is hidden
-    QString heading;         ///< "File Type :", "Command :" or "Report :"
-    QString name;            ///< what is being transferred
-    std::int64_t total = 0;  ///< records of the current item (the bar's maximum)
-    std::int64_t count = 0;  ///< accepted replies since the last reset (the bar's position)
-    QString countText;       ///< empty: the count is shown; else "RETRY n" or "SYNC"
-    QString extraLine;       ///< report file name or modem reply line (hidden when empty)
+    int registerNumber = 0; ///< 0: the register line is hidden
+    QString heading; ///< "File Type :", "Command :" or "Report :"
+    QString name; ///< what is being transferred
+    std::int64_t total = 0; ///< records of the current item (the bar's maximum)
+    std::int64_t count = 0; ///< accepted replies since the last reset (the bar's position)
+    QString countText; ///< empty: the count is shown; else "RETRY n" or "SYNC"
+    QString extraLine; ///< report file name or modem reply line (hidden when empty)
 
     /// The rounded percentage of count over total (0 without a total).
     int percent() const
@@ -37,4 +37,4 @@ public:
     virtual void linesChanged(const JobProgressLines& lines) = 0;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

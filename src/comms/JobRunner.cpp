@@ -1,12 +1,12 @@
 #include "comms/JobRunner.h"
 
+#include "base/ProgramPreferences.h"
+#include "base/SettingsRecord.h"
 #include "comms/JobContext.h"
 #include "comms/JobErrors.h"
 #include "comms/JobHost.h"
 #include "comms/LinkConnection.h"
 #include "comms/TransferJob.h"
-#include "base/SettingsRecord.h"
-#include "base/ProgramPreferences.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 #include "store/RegisterFileId.h"
@@ -39,7 +39,7 @@ bool isOneOf(JobKind kind, std::initializer_list<JobKind> kinds)
 bool pluIndexMode(const ApplicationConfig& config)
 {
     return config.records(RegisterFileId::Plu) > 0
-           && config.sizing(RegisterFileId::Plu, SizingField::CodeSize) != 0;
+        && config.sizing(RegisterFileId::Plu, SizingField::CodeSize) != 0;
 }
 
 void keepPluIndex(const QString& vapPath, bool rebuild)
@@ -76,7 +76,11 @@ struct JobCopies {
 
 } // namespace
 
-JobRunner::JobRunner(JobHost& host, LinkConnection& connection) : m_host(host), m_connection(connection) {}
+JobRunner::JobRunner(JobHost& host, LinkConnection& connection)
+    : m_host(host)
+    , m_connection(connection)
+{
+}
 
 void JobRunner::setPluIndexKeeper(PluIndexKeeper keeper)
 {
@@ -89,13 +93,15 @@ int JobRunner::runJob(JobKind kind, RegisterInformation* infoTarget)
     ApplicationStore& store = ApplicationStore::instance();
     SettingsRecord& settings = SettingsRecord::current();
     ApplicationConfig& config = store.config();
-    const QString path = m_applicationPath.isEmpty() ? ApplicationStore::currentPath() : m_applicationPath;
+    const QString path
+        = m_applicationPath.isEmpty() ? ApplicationStore::currentPath() : m_applicationPath;
     m_lastError = 0;
     m_receivedKeyboardKind = -1;
 
     if (settings.fiscalModuleVersion() != 0)
         config.setU8(kFmVersionByte, std::uint8_t(settings.fiscalModuleVersion()));
-    if (isOneOf(kind, {JobKind::Install, JobKind::CompleteProgram, JobKind::OnlyFiles}) && pluIndexMode(config))
+    if (isOneOf(kind, { JobKind::Install, JobKind::CompleteProgram, JobKind::OnlyFiles })
+        && pluIndexMode(config))
         keepPluIndex(path, false);
 
     // The job works on copies: the worker thread never writes the live settings or
@@ -103,12 +109,13 @@ int JobRunner::runJob(JobKind kind, RegisterInformation* infoTarget)
     // below, on this thread, once it has ended.
     JobCopies copies;
     m_connection.setSettings(LinkSettings::fromRecord(settings, WorkingWanPort::current()));
-    m_connection.setSettingsSaver([&copies](const LinkSettings& changed) { copies.changedLink = changed; });
+    m_connection.setSettingsSaver(
+        [&copies](const LinkSettings& changed) { copies.changedLink = changed; });
     // The saver refers to this call's copies: the connection must not keep it.
     struct SaverReset {
         LinkConnection& connection;
         ~SaverReset() { connection.setSettingsSaver({}); }
-    } saverReset{m_connection};
+    } saverReset { m_connection };
     if (!m_connection.openLink()) {
         copies.handBackSettings(settings);
         m_lastError = LinkNotOpened;
@@ -117,7 +124,8 @@ int JobRunner::runJob(JobKind kind, RegisterInformation* infoTarget)
 
     const int registerNumber = settings.registerNumber();
     const bool several = m_connection.settings().severalRegisters();
-    if (several && isOneOf(kind, {JobKind::Install, JobKind::CompleteProgram, JobKind::AllChanges}))
+    if (several
+        && isOneOf(kind, { JobKind::Install, JobKind::CompleteProgram, JobKind::AllChanges }))
         config.setParameter(kRegisterNumberParameter, std::uint8_t(registerNumber));
     const bool follows174 = config.parameter(kRegisterInWorkParameter) == 255;
 
@@ -152,8 +160,9 @@ int JobRunner::runJob(JobKind kind, RegisterInformation* infoTarget)
 
     if (m_lastError != 0)
         return m_lastError == JobErrors::InformationRejected ? JobErrors::InformationRejected : 0;
-    if (isOneOf(kind, {JobKind::Install, JobKind::CompleteProgram, JobKind::AllChanges, JobKind::FileChanges,
-                       JobKind::OnlyFiles}))
+    if (isOneOf(kind,
+            { JobKind::Install, JobKind::CompleteProgram, JobKind::AllChanges, JobKind::FileChanges,
+                JobKind::OnlyFiles }))
         UpdateFile::offerDeleteAfterSend(path);
     if (kind == JobKind::Receive && pluIndexMode(config))
         keepPluIndex(path, true);
@@ -171,4 +180,4 @@ int JobRunner::receivedKeyboardType(int keyboardKind, char modelFamily, int curr
     return currentType;
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -65,4 +65,4 @@ private:
     int m_lastError = 0;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -1,5 +1,7 @@
 #include "comms/KeyTransfer.h"
 
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "common/AnsiText.h"
 #include "comms/BlockTransfer.h"
 #include "comms/JobContext.h"
@@ -8,8 +10,6 @@
 #include "keyboard/KeyboardLevels.h"
 #include "keyboard/KeyboardTypes.h"
 #include "keyboard/RegisterKeyRecord.h"
-#include "base/UiTextTable.h"
-#include "base/TextId.h"
 #include "store/ApplicationConfig.h"
 #include "store/RegisterFileId.h"
 
@@ -28,19 +28,26 @@ constexpr int ColourPicturesBit = 0x20;
 constexpr int LocalReadFailed = 1;
 constexpr int ReceiveFailed = 4;
 
-}  // namespace
+} // namespace
 
 int KeyTransfer::keysPerLevel(int keyboardType)
 {
     switch (keyboardType) {
-    case 9: return 79;
-    case 10: return 94;
+    case 9:
+        return 79;
+    case 10:
+        return 94;
     case 14:
-    case 15: return 76;
-    case 16: return 101;
-    case 18: return 48;
-    case 19: return 64;
-    default: return 56;
+    case 15:
+        return 76;
+    case 16:
+        return 101;
+    case 18:
+        return 48;
+    case 19:
+        return 64;
+    default:
+        return 56;
     }
 }
 
@@ -69,7 +76,7 @@ QString KeyTransfer::keyDataPath()
 QString KeyTransfer::picturePath() const
 {
     return BlockTransfer::sibling(m_job.applicationPath(),
-                                  m_job.backupKeyFiles() ? QStringLiteral(".vb1") : QStringLiteral(".V65"));
+        m_job.backupKeyFiles() ? QStringLiteral(".vb1") : QStringLiteral(".V65"));
 }
 
 int KeyTransfer::keyCode(int level, int keyNumber)
@@ -79,8 +86,8 @@ int KeyTransfer::keyCode(int level, int keyNumber)
         return config.keyCode(keyNumber);
     if (m_levelCodesOf != level) {
         m_levelCodesOf = level;
-        auto read = KeyboardLevels::readLevel(BlockTransfer::sibling(m_job.applicationPath(), QStringLiteral(".V23")),
-                                              level - 1);
+        auto read = KeyboardLevels::readLevel(
+            BlockTransfer::sibling(m_job.applicationPath(), QStringLiteral(".V23")), level - 1);
         m_levelCodes = read ? read->codes : QByteArray();
     }
     const int at = (keyNumber - 1) * 2;
@@ -93,7 +100,9 @@ bool KeyTransfer::transferKey(QFile& file, const Key& key)
 {
     const int keyNumber = key.index + 1;
     const auto position = KeyboardTypes::positionOfKey(m_type, key.index);
-    const qint64 offset = position ? KeyDataFile::offsetOf(key.level - 1, position->rowFromBottom, position->column) : -1;
+    const qint64 offset = position
+        ? KeyDataFile::offsetOf(key.level - 1, position->rowFromBottom, position->column)
+        : -1;
     RegisterKeyRecord wire;
     if (m_job.sending()) {
         if (offset < 0 || !file.seek(offset)) {
@@ -108,14 +117,17 @@ bool KeyTransfer::transferKey(QFile& file, const Key& key)
         const KeyRecord record = KeyRecord::fromBytes(bytes);
         const QList<QByteArray> lines = record.displayKind() == KeyRecord::UserText
             ? record.lines()
-            : QList<QByteArray>{AnsiText::encode(KeyCodes::defaultKeyText(keyCode(key.level, keyNumber)))};
+            : QList<QByteArray> { AnsiText::encode(
+                KeyCodes::defaultKeyText(keyCode(key.level, keyNumber))) };
         wire = registerKeyRecordFromKeyRecord(record, m_type, keyNumber, lines);
         m_job.transact(LinkRequest::writeBlock(KeyFile, keyNumber, key.level, wire.bytes()));
     } else {
-        const QByteArray reply = m_job.transact(LinkRequest::readBlock(KeyFile, keyNumber, key.level));
+        const QByteArray reply
+            = m_job.transact(LinkRequest::readBlock(KeyFile, keyNumber, key.level));
         if (m_job.failed())
             return false;
-        wire = RegisterKeyRecord::fromBytes(reply.mid(BlockTransfer::ReplyHeaderSize, RegisterKeyRecord::Size));
+        wire = RegisterKeyRecord::fromBytes(
+            reply.mid(BlockTransfer::ReplyHeaderSize, RegisterKeyRecord::Size));
         const KeyRecord record = keyRecordFromRegisterKeyRecord(wire, m_type, keyNumber, false);
         if (offset < 0 || !file.seek(offset) || file.write(record.bytes()) != KeyRecord::Size) {
             m_job.fail(ReceiveFailed);
@@ -152,23 +164,24 @@ int KeyTransfer::transfer(Mode mode, int n)
     if (mode == Mode::OneKey) {
         if (n < 1)
             return 0;
-        keys.push_back({(n - 1) / m_keysPerLevel + 1, (n - 1) % m_keysPerLevel});
+        keys.push_back({ (n - 1) / m_keysPerLevel + 1, (n - 1) % m_keysPerLevel });
     } else {
         const int first = mode == Mode::OneLevel ? n : 1;
         const int last = mode == Mode::OneLevel ? n : m_levels;
         for (int level = qMax(1, first); level <= last; ++level)
             for (int index = 0; index < m_keysPerLevel; ++index)
-                keys.push_back({level, index});
+                keys.push_back({ level, index });
     }
 
     const QString path = keyDataPath();
     QFile file(path);
     if (sending) {
         if (!file.open(QIODevice::ReadOnly))
-            return 0;  // an application without key data: nothing to send
+            return 0; // an application without key data: nothing to send
     } else {
         const QByteArray empty(qsizetype(m_levels) * KeyDataFile::LevelSize, '\0');
-        if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate) || file.write(KeyDataFile::header()) != KeyDataFile::HeaderSize
+        if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate)
+            || file.write(KeyDataFile::header()) != KeyDataFile::HeaderSize
             || file.write(empty) != empty.size()) {
             m_job.fail(ReceiveFailed);
             return 0;
@@ -181,7 +194,8 @@ int KeyTransfer::transfer(Mode mode, int n)
     }
     file.close();
     if (!sending && !m_job.backupKeyFiles() && !m_job.failed())
-        convertKeyDataToV1(path, BlockTransfer::sibling(m_job.applicationPath(), QStringLiteral(".V57")), m_type);
+        convertKeyDataToV1(
+            path, BlockTransfer::sibling(m_job.applicationPath(), QStringLiteral(".V57")), m_type);
     if (m_job.failed())
         return 0;
     if (sending && mode != Mode::OneKey)
@@ -207,7 +221,8 @@ bool KeyTransfer::transferPictures(Mode mode)
         buffer.replace(0, stored.size(), stored);
     }
     const int chunkCount = (slot + PictureChunk - 1) / PictureChunk;
-    m_job.showItem(64, uiCaption(TextId::KeyboardBitmaps), qint64(m_pictures.size()) * (slot / PictureChunk + 1));
+    m_job.showItem(64, uiCaption(TextId::KeyboardBitmaps),
+        qint64(m_pictures.size()) * (slot / PictureChunk + 1));
     const int file = pictureFile();
     for (const Key& key : m_pictures) {
         if (m_job.failed())
@@ -215,14 +230,16 @@ bool KeyTransfer::transferPictures(Mode mode)
         const int slotIndex = (key.level - 1) * m_keysPerLevel + key.index;
         const qsizetype base = qsizetype(slotIndex) * slot;
         if (base + slot > buffer.size())
-            continue;  // a level beyond the configured ones
+            continue; // a level beyond the configured ones
         for (int chunk = 0; chunk < chunkCount && !m_job.failed(); ++chunk) {
             const int size = qMin(PictureChunk, slot - chunk * PictureChunk);
             const qsizetype at = base + qsizetype(chunk) * PictureChunk;
             if (sending) {
-                m_job.transact(LinkRequest::writeBlock(file, slotIndex + 1, chunk + 1, buffer.mid(at, size)));
+                m_job.transact(
+                    LinkRequest::writeBlock(file, slotIndex + 1, chunk + 1, buffer.mid(at, size)));
             } else {
-                const QByteArray reply = m_job.transact(LinkRequest::readBlock(file, slotIndex + 1, chunk + 1));
+                const QByteArray reply
+                    = m_job.transact(LinkRequest::readBlock(file, slotIndex + 1, chunk + 1));
                 QByteArray part = reply.mid(BlockTransfer::ReplyHeaderSize, size);
                 part.append(QByteArray(size - part.size(), char(0xFF)));
                 if (!m_job.failed())
@@ -232,7 +249,8 @@ bool KeyTransfer::transferPictures(Mode mode)
     }
     if (!sending && !m_job.failed()) {
         QFile pictures(picturePath());
-        if (!pictures.open(QIODevice::WriteOnly | QIODevice::Truncate) || pictures.write(buffer) != buffer.size())
+        if (!pictures.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || pictures.write(buffer) != buffer.size())
             m_job.fail(ReceiveFailed);
     }
     if (sending && !m_job.failed() && mode != Mode::OneKey)
@@ -245,4 +263,4 @@ bool KeyTransfer::transferPictures(Mode mode)
     return !m_job.failed();
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

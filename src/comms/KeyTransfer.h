@@ -18,7 +18,10 @@ class KeyTransfer final {
 public:
     enum class Mode { All, OneLevel, OneKey, EndMarkers };
 
-    explicit KeyTransfer(JobContext& job) : m_job(job) {}
+    explicit KeyTransfer(JobContext& job)
+        : m_job(job)
+    {
+    }
 
     /// 0: nothing done or an error; 1: keys went; 3: keys and pictures went. `n` is the
     /// level (OneLevel), the key number (OneKey) or, for EndMarkers, bit 0 for the key end
@@ -32,8 +35,8 @@ public:
 
 private:
     struct Key {
-        int level = 0;  ///< 1-based
-        int index = 0;  ///< key number - 1
+        int level = 0; ///< 1-based
+        int index = 0; ///< key number - 1
     };
 
     bool colourPictures() const;
@@ -56,4 +59,4 @@ private:
     int m_levelCodesOf = 0;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

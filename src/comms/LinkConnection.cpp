@@ -7,7 +7,11 @@ using namespace tillwise::base;
 
 namespace tillwise::comms {
 
-LinkConnection::LinkConnection(ComPortTable ports) : m_ports(std::move(ports)), m_resolver(NetworkTarget::systemResolver()) {}
+LinkConnection::LinkConnection(ComPortTable ports)
+    : m_ports(std::move(ports))
+    , m_resolver(NetworkTarget::systemResolver())
+{
+}
 
 LinkConnection::~LinkConnection()
 {
@@ -42,12 +46,13 @@ bool LinkConnection::openLink()
         if (modemConnected() && m_serial && m_serial->isOpen())
             return true;
         const int com = m_settings.comPortIndex + 1;
-        m_serial = std::make_unique<SerialTransport>(m_ports.devicePath(com),
-                                                     LinkTiming::baudRate(m_settings.baudIndex));
+        m_serial = std::make_unique<SerialTransport>(
+            m_ports.devicePath(com), LinkTiming::baudRate(m_settings.baudIndex));
         m_serial->setPortName(ComPortTable::portName(com));
         const Status opened = m_serial->open();
         if (!opened) {
-            Prompter::current().message(ComPortTable::portName(com), opened.error().text, Prompter::Icon::Warning);
+            Prompter::current().message(
+                ComPortTable::portName(com), opened.error().text, Prompter::Icon::Warning);
             m_serial.reset();
             return false;
         }
@@ -96,8 +101,9 @@ bool LinkConnection::setTarget()
     if (changed && m_saveSettings)
         m_saveSettings(m_settings);
     m_udp->setTarget(target->address, target->port);
-    m_link->log().note(QStringLiteral("target %1:%2").arg(target->address.toString()).arg(target->port));
+    m_link->log().note(
+        QStringLiteral("target %1:%2").arg(target->address.toString()).arg(target->port));
     return true;
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -23,7 +23,10 @@ public:
     ~LinkConnection();
 
     /// Called when a resolved WAN address was written into the settings, to save them.
-    void setSettingsSaver(std::function<void(const LinkSettings&)> saver) { m_saveSettings = std::move(saver); }
+    void setSettingsSaver(std::function<void(const LinkSettings&)> saver)
+    {
+        m_saveSettings = std::move(saver);
+    }
     void setResolver(NetworkTarget::Resolver resolver);
 
     LinkSettings& settings() { return m_settings; }
@@ -60,4 +63,4 @@ private:
     bool m_network = false;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -14,7 +14,7 @@ public:
     /// The file-name line: modem reply lines.
     virtual void fileNameText(const QString& text) { (void)text; }
     /// One reply was accepted.
-    virtual void replyAccepted() {}
+    virtual void replyAccepted() { }
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

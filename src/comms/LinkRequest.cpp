@@ -23,7 +23,8 @@ QByteArray digits(int value, int width)
     return QByteArray::number(value).rightJustified(width, '0').right(width);
 }
 
-LinkRequest blockRequest(char verb, int file, int record, int block, const QByteArray& data, int extra)
+LinkRequest blockRequest(
+    char verb, int file, int record, int block, const QByteArray& data, int extra)
 {
     LinkRequest r;
     r.bytes = QByteArray("P") + verb;
@@ -39,12 +40,14 @@ constexpr int PluIndexFile = 244;
 
 } // namespace
 
-LinkRequest LinkRequest::writeBlock(int file, int record, int block, const QByteArray& data, bool pluIndexFromUpdate)
+LinkRequest LinkRequest::writeBlock(
+    int file, int record, int block, const QByteArray& data, bool pluIndexFromUpdate)
 {
     return blockRequest('W', file, record, block, data, pluIndexFromUpdate ? 4000 : 0);
 }
 
-LinkRequest LinkRequest::deleteRecord(int file, int record, int block, const QByteArray& data, bool pluIndexFromUpdate)
+LinkRequest LinkRequest::deleteRecord(
+    int file, int record, int block, const QByteArray& data, bool pluIndexFromUpdate)
 {
     return blockRequest('D', file, record, block, data, pluIndexFromUpdate ? 4000 : 0);
 }
@@ -54,7 +57,8 @@ LinkRequest LinkRequest::readBlock(int file, int record, int block)
     return blockRequest('R', file, record, block, {}, 0);
 }
 
-LinkRequest LinkRequest::writePluByIndex(int position, int block, int pluRecord, const QByteArray& data, bool fromUpdate)
+LinkRequest LinkRequest::writePluByIndex(
+    int position, int block, int pluRecord, const QByteArray& data, bool fromUpdate)
 {
     LinkRequest r = blockRequest('W', PluIndexFile, position, block, {}, fromUpdate ? 4000 : 0);
     putBe16(r.bytes, pluRecord);
@@ -89,57 +93,88 @@ LinkRequest LinkRequest::memoryRead(std::uint32_t address, int length)
     return r;
 }
 
-LinkRequest LinkRequest::memorySize() { return {"CV"}; }
-LinkRequest LinkRequest::identity() { return {"CH"}; }
-LinkRequest LinkRequest::clearMemory() { return {"CC", 8000}; }
+LinkRequest LinkRequest::memorySize()
+{
+    return { "CV" };
+}
+LinkRequest LinkRequest::identity()
+{
+    return { "CH" };
+}
+LinkRequest LinkRequest::clearMemory()
+{
+    return { "CC", 8000 };
+}
 
 LinkRequest LinkRequest::initialise(Initialise kind)
 {
     switch (kind) {
-    case Initialise::Logo1: return {"CL0"};
-    case Initialise::Logo2: return {"CL1"};
-    case Initialise::Configuration: return {"CF0"};
-    case Initialise::Other: break;
+    case Initialise::Logo1:
+        return { "CL0" };
+    case Initialise::Logo2:
+        return { "CL1" };
+    case Initialise::Configuration:
+        return { "CF0" };
+    case Initialise::Other:
+        break;
     }
-    return {"CI0"};
+    return { "CI0" };
 }
 
 LinkRequest LinkRequest::pluIndex(PluIndexStep step)
 {
-    return {QByteArray("CP") + static_cast<char>(step), 4000};
+    return { QByteArray("CP") + static_cast<char>(step), 4000 };
 }
 
 LinkRequest LinkRequest::setClock(const QDateTime& time)
 {
     const QDate d = time.date();
     const QTime t = time.time();
-    return {"T" + digits(t.hour(), 2) + digits(t.minute(), 2) + digits(t.second(), 2) + digits(d.day(), 2)
-                + digits(d.month(), 2) + digits(d.year(), 4),
-            4000};
+    return { "T" + digits(t.hour(), 2) + digits(t.minute(), 2) + digits(t.second(), 2)
+            + digits(d.day(), 2) + digits(d.month(), 2) + digits(d.year(), 4),
+        4000 };
 }
 
-LinkRequest LinkRequest::logIn(std::uint32_t dealerId) { return {"LI" + QByteArray::number(dealerId)}; }
-LinkRequest LinkRequest::logOut() { return {"LO", 8000}; }
-LinkRequest LinkRequest::registerInformation() { return {"D15"}; }
+LinkRequest LinkRequest::logIn(std::uint32_t dealerId)
+{
+    return { "LI" + QByteArray::number(dealerId) };
+}
+LinkRequest LinkRequest::logOut()
+{
+    return { "LO", 8000 };
+}
+LinkRequest LinkRequest::registerInformation()
+{
+    return { "D15" };
+}
 
 LinkRequest LinkRequest::report(char mode, char kind, int number, int clerk, int salesperson)
 {
-    return {QByteArray("R") + mode + kind + digits(number, 3) + digits(clerk, 3) + digits(salesperson, 3), 4000};
+    return { QByteArray("R") + mode + kind + digits(number, 3) + digits(clerk, 3)
+            + digits(salesperson, 3),
+        4000 };
 }
 
 LinkRequest LinkRequest::storeReport(bool lowerCase)
 {
-    return {lowerCase ? "RsZ0000104" : "RSZ0000104", 4000};
+    return { lowerCase ? "RsZ0000104" : "RSZ0000104", 4000 };
 }
 
-LinkRequest LinkRequest::reportDefinition(const QByteArray& definition) { return {"U1700;" + definition}; }
+LinkRequest LinkRequest::reportDefinition(const QByteArray& definition)
+{
+    return { "U1700;" + definition };
+}
 
 LinkRequest LinkRequest::nextPart(const LinkRequest& continued)
 {
-    return {QByteArray(1, static_cast<char>(LinkBytes::Ack)), continued.extraMs, continued.baseFactor};
+    return { QByteArray(1, static_cast<char>(LinkBytes::Ack)), continued.extraMs,
+        continued.baseFactor };
 }
 
-LinkRequest LinkRequest::abort() { return {QByteArray(1, static_cast<char>(LinkBytes::Eot))}; }
+LinkRequest LinkRequest::abort()
+{
+    return { QByteArray(1, static_cast<char>(LinkBytes::Eot)) };
+}
 
 LinkRequest LinkRequest::endMarker(int file)
 {
@@ -148,4 +183,4 @@ LinkRequest LinkRequest::endMarker(int file)
     return r;
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -18,18 +18,26 @@ struct LinkRequest {
     int timeoutMs(int baseTimeoutMs) const { return baseTimeoutMs * baseFactor + extraMs; }
 
     enum class Initialise { Logo1, Logo2, Configuration, Other };
-    enum class PluIndexStep : char { Reset = 'C', Build = 'I', Count = 'R', Written = 'M', Deleted = 'B' };
+    enum class PluIndexStep : char {
+        Reset = 'C',
+        Build = 'I',
+        Count = 'R',
+        Written = 'M',
+        Deleted = 'B'
+    };
 
     /// "PW" file, record (both BE), block index, data; T, or T + 4000 for PLU records
     /// sent from the update file in index mode.
-    static LinkRequest writeBlock(int file, int record, int block, const QByteArray& data, bool pluIndexFromUpdate = false);
+    static LinkRequest writeBlock(
+        int file, int record, int block, const QByteArray& data, bool pluIndexFromUpdate = false);
     /// "PD", laid out as the write (the record's current data goes along).
-    static LinkRequest deleteRecord(int file, int record, int block, const QByteArray& data, bool pluIndexFromUpdate = false);
+    static LinkRequest deleteRecord(
+        int file, int record, int block, const QByteArray& data, bool pluIndexFromUpdate = false);
     static LinkRequest readBlock(int file, int record, int block);
     /// File 244: `position` in the PLU code index, then the PLU record number (BE) after
     /// the block index.
-    static LinkRequest writePluByIndex(int position, int block, int pluRecord, const QByteArray& data,
-                                       bool fromUpdate = false);
+    static LinkRequest writePluByIndex(
+        int position, int block, int pluRecord, const QByteArray& data, bool fromUpdate = false);
     static LinkRequest readPluByIndex(int position, int block, int pluRecord);
     static LinkRequest memoryWrite(std::uint32_t address, const QByteArray& data);
     static LinkRequest memoryRead(std::uint32_t address, int length);
@@ -55,4 +63,4 @@ struct LinkRequest {
     static LinkRequest endMarker(int file);
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -1,8 +1,8 @@
 #include "comms/LinkSettings.h"
 
-#include "comms/ProtocolVariant.h"
-#include "base/SettingsRecord.h"
 #include "base/ProgramPreferences.h"
+#include "base/SettingsRecord.h"
+#include "comms/ProtocolVariant.h"
 
 using namespace tillwise::base;
 
@@ -31,4 +31,4 @@ void LinkSettings::storeInto(SettingsRecord& record) const
     record.setWanAddress(wanAddress);
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

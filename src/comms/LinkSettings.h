@@ -5,7 +5,10 @@
 #include <array>
 #include <cstdint>
 
-namespace tillwise::base { class SettingsRecord; struct WorkingWanPort; }
+namespace tillwise::base {
+class SettingsRecord;
+struct WorkingWanPort;
+} // namespace tillwise::base
 
 namespace tillwise::comms {
 
@@ -32,8 +35,8 @@ struct LinkSettings {
     QByteArray modemInit;
     QByteArray wanHostName;
     QByteArray phoneNumber;
-    std::array<std::uint8_t, 4> ipBase{};
-    std::array<std::uint8_t, 4> wanAddress{};
+    std::array<std::uint8_t, 4> ipBase {};
+    std::array<std::uint8_t, 4> wanAddress {};
     bool useOwnWanPort = false;
     std::uint16_t ownWanPort = 2030;
     /// The protocol variant: "XX" in front of every request.
@@ -41,7 +44,8 @@ struct LinkSettings {
 
     /// The link values of the connection settings and the working WAN port; the protocol
     /// variant comes from the program title.
-    static LinkSettings fromRecord(const base::SettingsRecord& record, const base::WorkingWanPort& wanPort);
+    static LinkSettings fromRecord(
+        const base::SettingsRecord& record, const base::WorkingWanPort& wanPort);
     /// Writes back what a job may change: the WAN address a host name resolved to.
     void storeInto(base::SettingsRecord& record) const;
 
@@ -51,15 +55,18 @@ struct LinkSettings {
 
 /// Baud rates by baud index, and the base time-out of a transaction by baud index.
 namespace LinkTiming {
-inline constexpr std::array<int, 8> BaudRates = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
-inline constexpr std::array<int, 8> BaseTimeoutsMs = {10000, 8000, 6000, 6000, 4000, 2000, 2000, 2000};
+inline constexpr std::array<int, 8> BaudRates
+    = { 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200 };
+inline constexpr std::array<int, 8> BaseTimeoutsMs
+    = { 10000, 8000, 6000, 6000, 4000, 2000, 2000, 2000 };
 /// The socket receive time-out of the network link.
 inline constexpr int NetworkReceiveMs = 2000;
 
 /// The base time-out T for a baud index (indexes above 7 count as 9600 baud).
 inline int baseTimeout(int baudIndex)
 {
-    return BaseTimeoutsMs[static_cast<std::size_t>(baudIndex >= 0 && baudIndex <= 7 ? baudIndex : 3)];
+    return BaseTimeoutsMs[static_cast<std::size_t>(
+        baudIndex >= 0 && baudIndex <= 7 ? baudIndex : 3)];
 }
 inline int baudRate(int baudIndex)
 {
@@ -70,10 +77,10 @@ inline int baudRate(int baudIndex)
 /// Error codes a transaction gives its job.
 namespace LinkError {
 inline constexpr int None = 0;
-inline constexpr int TimeOut = 2;       // text 209 "Time Out !!"
-inline constexpr int UserBreak = 3;     // text 210 "User Break !!"
+inline constexpr int TimeOut = 2; // text 209 "Time Out !!"
+inline constexpr int UserBreak = 3; // text 210 "User Break !!"
 inline constexpr int WrongPassword = 8; // text 867 "Wrong Password"
-inline constexpr int NoDns = 9;         // text 1011 "Not Supported by DNS !!"
+inline constexpr int NoDns = 9; // text 1011 "Not Supported by DNS !!"
 } // namespace LinkError
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

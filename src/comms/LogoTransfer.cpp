@@ -1,11 +1,11 @@
 #include "comms/LogoTransfer.h"
 
+#include "base/UiTextTable.h"
 #include "comms/BlockTransfer.h"
 #include "comms/JobContext.h"
 #include "comms/LinkSettings.h"
-#include "options/PictureOperations.h"
 #include "options/LogoKinds.h"
-#include "base/UiTextTable.h"
+#include "options/PictureOperations.h"
 #include "store/ApplicationConfig.h"
 
 #include <QFile>
@@ -28,7 +28,7 @@ int bitOf(int column, bool screen)
     return screen ? 7 - column % 8 : column % 8;
 }
 
-}  // namespace
+} // namespace
 
 int LogoTransfer::registerFile(Kind kind)
 {
@@ -43,7 +43,8 @@ QByteArray LogoTransfer::pack(const QImage& picture, QSize size, bool screen)
     for (int y = 0; y < size.height() && y < rgb.height(); ++y) {
         for (int x = 0; x < rowBytes * 8 && x < rgb.width(); ++x) {
             if (qGray(rgb.pixel(x, y)) < 128)
-                bytes[qsizetype(y) * rowBytes + x / 8] = char(bytes[qsizetype(y) * rowBytes + x / 8] | (1 << bitOf(x, screen)));
+                bytes[qsizetype(y) * rowBytes + x / 8]
+                    = char(bytes[qsizetype(y) * rowBytes + x / 8] | (1 << bitOf(x, screen)));
         }
     }
     return bytes;
@@ -52,7 +53,7 @@ QByteArray LogoTransfer::pack(const QImage& picture, QSize size, bool screen)
 QImage LogoTransfer::unpack(const QByteArray& bytes, QSize size, bool screen)
 {
     QImage picture(size, QImage::Format_Mono);
-    picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    picture.setColorTable({ qRgb(0, 0, 0), qRgb(255, 255, 255) });
     picture.fill(1);
     const int rowBytes = size.width() / 8;
     for (int y = 0; y < size.height(); ++y) {
@@ -74,7 +75,8 @@ void LogoTransfer::transfer(Kind kind)
     const QSize size = LogoKinds::maximumSize(logo, sizeIndex);
     if (sizeIndex == 0 || size.isEmpty())
         return;
-    const QString path = BlockTransfer::sibling(m_job.applicationPath(), QString::fromLatin1(logo.extension));
+    const QString path
+        = BlockTransfer::sibling(m_job.applicationPath(), QString::fromLatin1(logo.extension));
     const int byteCount = size.width() / 8 * size.height();
     const int chunks = BlockTransfer::blockCount(byteCount);
     const int file = logo.updateEntry;
@@ -86,14 +88,15 @@ void LogoTransfer::transfer(Kind kind)
         m_job.showItem(64, uiCaption(logo.captionTextId), chunks);
         const QByteArray bytes = pack(picture, size, logo.screen);
         for (int n = 1; n <= chunks && !m_job.failed(); ++n)
-            m_job.transact(LinkRequest::writeBlock(file, n, 0, bytes.mid(qsizetype(n - 1) * BlockTransfer::BlockSize,
-                                                                         BlockTransfer::BlockSize)));
+            m_job.transact(LinkRequest::writeBlock(file, n, 0,
+                bytes.mid(qsizetype(n - 1) * BlockTransfer::BlockSize, BlockTransfer::BlockSize)));
     } else {
         m_job.showItem(64, uiCaption(logo.captionTextId), chunks);
         QByteArray bytes;
         for (int n = 1; n <= chunks && !m_job.failed(); ++n) {
             const QByteArray reply = m_job.transact(LinkRequest::readBlock(file, n, 0));
-            const int want = qMin(BlockTransfer::BlockSize, byteCount - (n - 1) * BlockTransfer::BlockSize);
+            const int want
+                = qMin(BlockTransfer::BlockSize, byteCount - (n - 1) * BlockTransfer::BlockSize);
             QByteArray part = reply.mid(BlockTransfer::ReplyHeaderSize, want);
             part.append(QByteArray(want - part.size(), '\0'));
             bytes.append(part);
@@ -106,4 +109,4 @@ void LogoTransfer::transfer(Kind kind)
         m_job.clearError();
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

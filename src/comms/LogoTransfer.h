@@ -15,7 +15,10 @@ class LogoTransfer final {
 public:
     enum class Kind { Graphic, Graphic2, Screen };
 
-    explicit LogoTransfer(JobContext& job) : m_job(job) {}
+    explicit LogoTransfer(JobContext& job)
+        : m_job(job)
+    {
+    }
 
     /// Sends the logo file or receives into it. Errors raised on the way are cleared at
     /// the end (a register without that logo does not end the job); an Abort stays.
@@ -32,4 +35,4 @@ private:
     JobContext& m_job;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -1,12 +1,12 @@
 #include "comms/MemoryBackupJob.h"
 
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "comms/ApplicationCheck.h"
 #include "comms/ContentTransfer.h"
 #include "comms/JobContext.h"
 #include "comms/JobErrors.h"
 #include "comms/RegisterSteps.h"
-#include "base/UiTextTable.h"
-#include "base/TextId.h"
 #include "store/ApplicationConfig.h"
 
 #include <algorithm>
@@ -68,7 +68,8 @@ void MemoryBackupJob::run()
 bool MemoryBackupJob::openFile()
 {
     m_file.setFileName(m_job.applicationPath());
-    const bool opened = backup() ? m_file.open(QIODevice::ReadWrite) : m_file.open(QIODevice::ReadOnly);
+    const bool opened
+        = backup() ? m_file.open(QIODevice::ReadWrite) : m_file.open(QIODevice::ReadOnly);
     if (!opened || !m_file.seek(HeaderSize)) {
         m_job.fail(backup() ? JobErrors::SendFailed : JobErrors::ReadFailed);
         return false;
@@ -98,8 +99,8 @@ bool MemoryBackupJob::writeRecords()
 {
     QByteArray text = m_job.textRecord().left(kTextRecordSize);
     text.append(QByteArray(kTextRecordSize - text.size(), '\0'));
-    if (m_file.write(m_job.config().toBytes()) != ApplicationConfig::Size || m_file.write(text) != kTextRecordSize
-        || !m_file.flush()) {
+    if (m_file.write(m_job.config().toBytes()) != ApplicationConfig::Size
+        || m_file.write(text) != kTextRecordSize || !m_file.flush()) {
         m_job.fail(JobErrors::SendFailed);
         return false;
     }
@@ -111,11 +112,13 @@ void MemoryBackupJob::copyMemory()
     if (m_job.failed())
         return;
     const std::int64_t used = std::max<std::int64_t>(0, m_job.config().memoryUsed());
-    m_job.showItem(TextId::Command, uiText(TextId::MemoryBackup), (used + ChunkSize - 1) / ChunkSize);
+    m_job.showItem(
+        TextId::Command, uiText(TextId::MemoryBackup), (used + ChunkSize - 1) / ChunkSize);
     for (std::int64_t address = 0; address < used && !m_job.failed(); address += ChunkSize) {
         const int length = int(std::min<std::int64_t>(ChunkSize, used - address));
         if (backup()) {
-            const QByteArray reply = m_job.transact(LinkRequest::memoryRead(std::uint32_t(address), length));
+            const QByteArray reply
+                = m_job.transact(LinkRequest::memoryRead(std::uint32_t(address), length));
             if (m_job.failed())
                 return;
             if (reply.size() != kMemoryReadHeader + length) {
@@ -139,4 +142,4 @@ void MemoryBackupJob::copyMemory()
         m_job.fail(JobErrors::SendFailed);
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

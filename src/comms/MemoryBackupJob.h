@@ -18,7 +18,10 @@ public:
     static constexpr int ChunkSize = 512;
     static constexpr int HeaderSize = 9;
 
-    explicit MemoryBackupJob(JobContext& job) : m_job(job) {}
+    explicit MemoryBackupJob(JobContext& job)
+        : m_job(job)
+    {
+    }
     /// Runs the backup or the restore, as the job's kind says; errors go to the job.
     void run();
 
@@ -33,4 +36,4 @@ private:
     QFile m_file;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

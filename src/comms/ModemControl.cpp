@@ -12,11 +12,15 @@
 
 namespace tillwise::comms {
 
-ModemControl::ModemControl(SerialTransport& port, RegisterLink& link) : m_port(port), m_link(link) {}
+ModemControl::ModemControl(SerialTransport& port, RegisterLink& link)
+    : m_port(port)
+    , m_link(link)
+{
+}
 
 ModemControl::Reply ModemControl::firstReplyLine(int limitMs, QByteArray& line)
 {
-    std::array<char, LinkBytes::BufferSize> buffer{};
+    std::array<char, LinkBytes::BufferSize> buffer {};
     std::size_t index = 0;
     QElapsedTimer clock;
     clock.start();
@@ -87,4 +91,4 @@ void ModemControl::hangUpModem()
     m_connected = false;
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

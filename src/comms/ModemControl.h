@@ -47,4 +47,4 @@ private:
     bool m_connected = false;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

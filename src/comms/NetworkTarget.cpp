@@ -1,7 +1,7 @@
 #include "comms/NetworkTarget.h"
 
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 
 #include <QHostInfo>
 
@@ -32,7 +32,8 @@ NetworkTarget::Resolver NetworkTarget::systemResolver()
     };
 }
 
-Result<NetworkTarget> NetworkTarget::compute(LinkSettings& settings, bool* addressChanged, const Resolver& resolver)
+Result<NetworkTarget> NetworkTarget::compute(
+    LinkSettings& settings, bool* addressChanged, const Resolver& resolver)
 {
     if (addressChanged)
         *addressChanged = false;
@@ -49,10 +50,11 @@ Result<NetworkTarget> NetworkTarget::compute(LinkSettings& settings, bool* addre
     if (settings.linkFlags & LinkFlag::WanByName) {
         const QHostAddress resolved = resolver ? resolver(settings.wanHostName) : QHostAddress();
         if (resolved.isNull() || resolved.protocol() != QAbstractSocket::IPv4Protocol)
-            return Error{uiText(TextId::NotSupportedByDns), LinkError::NoDns, ErrorKind::Link};
+            return Error { uiText(TextId::NotSupportedByDns), LinkError::NoDns, ErrorKind::Link };
         const quint32 ip = resolved.toIPv4Address();
-        const std::array<std::uint8_t, 4> octets = {static_cast<std::uint8_t>(ip >> 24), static_cast<std::uint8_t>(ip >> 16),
-                                                    static_cast<std::uint8_t>(ip >> 8), static_cast<std::uint8_t>(ip)};
+        const std::array<std::uint8_t, 4> octets
+            = { static_cast<std::uint8_t>(ip >> 24), static_cast<std::uint8_t>(ip >> 16),
+                  static_cast<std::uint8_t>(ip >> 8), static_cast<std::uint8_t>(ip) };
         if (octets != settings.wanAddress) {
             settings.wanAddress = octets;
             if (addressChanged)
@@ -69,4 +71,4 @@ Result<NetworkTarget> NetworkTarget::compute(LinkSettings& settings, bool* addre
     return target;
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comms/LinkSettings.h"
 #include "common/Result.h"
+#include "comms/LinkSettings.h"
 
 #include <QHostAddress>
 
@@ -25,8 +25,8 @@ public:
     /// `addressChanged` is set so that the caller saves the settings. A name that does not
     /// resolve gives error 9 ("Not Supported by DNS !!").
     static Result<NetworkTarget> compute(LinkSettings& settings, bool* addressChanged = nullptr,
-                                         const Resolver& resolver = systemResolver());
+        const Resolver& resolver = systemResolver());
     static Resolver systemResolver();
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -27,7 +27,8 @@ constexpr int ReceiveFailed = 4;
 
 RegisterFileTransfer::Place pluPlace(int pluRecord)
 {
-    return {qint64(pluRecord - 1) * PluTransfer::RecordSize, PluTransfer::RecordSize, PluTransfer::RecordSize, false};
+    return { qint64(pluRecord - 1) * PluTransfer::RecordSize, PluTransfer::RecordSize,
+        PluTransfer::RecordSize, false };
 }
 
 quint32 bigEndian(const QByteArray& bytes, int offset, int count)
@@ -38,7 +39,7 @@ quint32 bigEndian(const QByteArray& bytes, int offset, int count)
     return value;
 }
 
-}  // namespace
+} // namespace
 
 bool PluTransfer::indexMode(JobContext& job)
 {
@@ -51,10 +52,11 @@ void PluTransfer::applyInventoryFirstOnly(JobContext& job, QByteArray& record)
         return;
     const ApplicationConfig& config = job.config();
     const RecordContext context = RecordContext::fromConfig(config);
-    const bool inventory = context.pluInventoryQuantitySize != 0 || context.pluInventoryAmountSize != 0
-                           || context.pluInventoryMinimumSize != 0;
+    const bool inventory = context.pluInventoryQuantitySize != 0
+        || context.pluInventoryAmountSize != 0 || context.pluInventoryMinimumSize != 0;
     const int registerNumber = config.parameter(RegisterNumberParameter);
-    if (!inventory || config.parameter(NetworkSizeParameter) == 0 || registerNumber == 0 || registerNumber == 1)
+    if (!inventory || config.parameter(NetworkSizeParameter) == 0 || registerNumber == 0
+        || registerNumber == 1)
         return;
     if (record.size() >= InventoryOffset + InventorySize)
         record.replace(InventoryOffset, InventorySize, QByteArray(InventorySize, '\0'));
@@ -90,7 +92,8 @@ void PluTransfer::send()
     std::optional<PluCodeIndex> index;
     int count = records;
     if (indexed) {
-        const QString indexPath = RegisterFile::pathFor(m_job.applicationPath(), RegisterFileId::PluCodeIndex);
+        const QString indexPath
+            = RegisterFile::pathFor(m_job.applicationPath(), RegisterFileId::PluCodeIndex);
         if (!QFile::exists(indexPath))
             return;
         auto loaded = PluCodeIndex::load(indexPath);
@@ -120,8 +123,7 @@ void PluTransfer::send()
         const int blocks = BlockTransfer::blockCount(int(data.size()));
         for (int block = 0; block < blocks && !m_job.failed(); ++block)
             m_job.transact(LinkRequest::writePluByIndex(i, block, pluRecord,
-                                                        data.mid(qsizetype(block) * BlockTransfer::BlockSize,
-                                                                 BlockTransfer::BlockSize)));
+                data.mid(qsizetype(block) * BlockTransfer::BlockSize, BlockTransfer::BlockSize)));
     }
     if (indexed && !m_job.failed()) {
         m_job.showCommand(429);
@@ -139,7 +141,8 @@ void PluTransfer::receive()
     const int records = m_job.config().records(RegisterFileId::Plu);
     RegisterFileTransfer converter(m_job);
     auto store = [&](int pluRecord, const QByteArray& wire) {
-        const QByteArray record = converter.fromWire(RegisterFileId::Plu, pluPlace(pluRecord), wire);
+        const QByteArray record
+            = converter.fromWire(RegisterFileId::Plu, pluPlace(pluRecord), wire);
         if (!file.seek(qint64(pluRecord - 1) * RecordSize) || file.write(record) != record.size())
             m_job.fail(ReceiveFailed);
     };
@@ -159,7 +162,8 @@ void PluTransfer::receive()
             return;
         }
     }
-    const QByteArray countReply = m_job.transact(LinkRequest::pluIndex(LinkRequest::PluIndexStep::Count));
+    const QByteArray countReply
+        = m_job.transact(LinkRequest::pluIndex(LinkRequest::PluIndexStep::Count));
     if (m_job.failed())
         return;
     const int count = int(qMin<quint32>(bigEndian(countReply, 1, 4), quint32(records)));
@@ -170,7 +174,7 @@ void PluTransfer::receive()
             break;
         const int pluRecord = int(bigEndian(reply, BlockTransfer::ReplyHeaderSize, 2));
         if (pluRecord < 1 || pluRecord > records)
-            continue;  // a position naming no record of this application
+            continue; // a position naming no record of this application
         store(pluRecord, reply.mid(BlockTransfer::ReplyHeaderSize + 2, RecordSize));
     }
 }
@@ -178,7 +182,8 @@ void PluTransfer::receive()
 int PluTransfer::positionOf(int pluRecord)
 {
     if (!m_index) {
-        auto loaded = PluCodeIndex::load(RegisterFile::pathFor(m_job.applicationPath(), RegisterFileId::PluCodeIndex));
+        auto loaded = PluCodeIndex::load(
+            RegisterFile::pathFor(m_job.applicationPath(), RegisterFileId::PluCodeIndex));
         m_index = loaded ? std::move(loaded.value()) : PluCodeIndex();
     }
     const auto& entries = m_index->entries();
@@ -221,7 +226,8 @@ void PluTransfer::sendFromUpdate(int pluRecord, bool remove)
         return;
     }
     m_anyLine = true;
-    LinkRequest request = LinkRequest::writePluByIndex(positionOf(pluRecord), 0, pluRecord, data, true);
+    LinkRequest request
+        = LinkRequest::writePluByIndex(positionOf(pluRecord), 0, pluRecord, data, true);
     if (remove)
         request.bytes[1] = 'D';
     QByteArray reply = IndexedPluWrite::transact(m_job, request);
@@ -239,8 +245,8 @@ void PluTransfer::finishUpdate()
 {
     if (m_job.failed() || !m_anyLine)
         return;
-    m_job.transact(LinkRequest::pluIndex(m_deleted ? LinkRequest::PluIndexStep::Deleted
-                                                   : LinkRequest::PluIndexStep::Written));
+    m_job.transact(LinkRequest::pluIndex(
+        m_deleted ? LinkRequest::PluIndexStep::Deleted : LinkRequest::PluIndexStep::Written));
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

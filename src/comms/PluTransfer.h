@@ -21,7 +21,10 @@ public:
     static constexpr int InventoryOffset = 167;
     static constexpr int InventorySize = 9;
 
-    explicit PluTransfer(JobContext& job) : m_job(job) {}
+    explicit PluTransfer(JobContext& job)
+        : m_job(job)
+    {
+    }
 
     /// The whole PLU file, sent or received as the job's direction says.
     void transfer();
@@ -60,4 +63,4 @@ private:
     QFile m_file;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -68,9 +68,10 @@ void ProtocolLog::note(const QString& text)
 
 void ProtocolLog::write(const QString& line)
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    const QString stamp
+        = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     m_file.write((stamp + QLatin1Char(' ') + line + QLatin1Char('\n')).toUtf8());
     m_file.flush();
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

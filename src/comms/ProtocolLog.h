@@ -37,4 +37,4 @@ private:
     QFile m_file;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -1,7 +1,7 @@
 #include "comms/ProtocolVariant.h"
 
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 
 using namespace tillwise::base;
 
@@ -26,4 +26,4 @@ QString ProtocolVariant::shownTitle(const QString& title)
     return marks(title) ? title.left(title.size() - Marker.size()) : title;
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -14,4 +14,4 @@ public:
     static bool marks(const QString& title);
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -1,13 +1,13 @@
 #include "comms/RegisterFileTransfer.h"
 
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "comms/BlockTransfer.h"
 #include "comms/JobContext.h"
 #include "comms/PluTransfer.h"
 #include "files/FileCatalogue.h"
 #include "files/RegisterByteOrder.h"
 #include "files/RegisterFile.h"
-#include "base/UiTextTable.h"
-#include "base/TextId.h"
 #include "store/ApplicationConfig.h"
 #include "store/RegisterFileId.h"
 
@@ -25,19 +25,23 @@ constexpr int EndorsementLineSize = 41;
 constexpr int ReceiveFailed = 4;
 constexpr int LocalReadFailed = 1;
 
-bool familyOne(const RecordContext& context) { return context.family == '1'; }
+bool familyOne(const RecordContext& context)
+{
+    return context.family == '1';
+}
 
-}  // namespace
+} // namespace
 
 RegisterFileTransfer::RegisterFileTransfer(JobContext& job)
-    : m_job(job), m_context(RecordContext::fromConfig(job.config()))
+    : m_job(job)
+    , m_context(RecordContext::fromConfig(job.config()))
 {
 }
 
 RegisterFileTransfer::~RegisterFileTransfer() = default;
 
-std::optional<RegisterFileTransfer::Place> RegisterFileTransfer::place(int type, int wireRecord,
-                                                                       const RecordContext& context)
+std::optional<RegisterFileTransfer::Place> RegisterFileTransfer::place(
+    int type, int wireRecord, const RecordContext& context)
 {
     const int size = FileCatalogue::pcRecordSize(type);
     if (size <= 0 || FileCatalogue::registerFile(type) == 0 || wireRecord < 1
@@ -46,7 +50,7 @@ std::optional<RegisterFileTransfer::Place> RegisterFileTransfer::place(int type,
     Place p;
     if (type == File::LevelsExtraKeyboard) {
         if (wireRecord == 1)
-            return Place{0, ExtraKeyboardHeadSize, ExtraKeyboardHeadSize, true};
+            return Place { 0, ExtraKeyboardHeadSize, ExtraKeyboardHeadSize, true };
         p.offset = ExtraKeyboardHeadSize + qint64(wireRecord - 2) * size;
     } else {
         p.offset = qint64(wireRecord - 1) * size;
@@ -98,7 +102,8 @@ QByteArray RegisterFileTransfer::fromWire(int type, const Place& place, QByteArr
 void RegisterFileTransfer::transferAll()
 {
     for (int type = FirstType; type <= LastType && !m_job.failed(); ++type) {
-        if (type == File::Plu || FileCatalogue::registerFile(type) == 0 || wireRecordCount(type, m_context) == 0)
+        if (type == File::Plu || FileCatalogue::registerFile(type) == 0
+            || wireRecordCount(type, m_context) == 0)
             continue;
         if (m_job.sending())
             sendFile(type);
@@ -119,14 +124,15 @@ void RegisterFileTransfer::showFileItem(int type, int count)
 {
     const auto first = place(type, type == File::LevelsExtraKeyboard ? 2 : 1, m_context);
     const int blocks = first ? BlockTransfer::blockCount(first->wireSize) : 1;
-    m_job.showItem(64, displayName(type), type == File::Endorsement ? qint64(count) * blocks : count);
+    m_job.showItem(
+        64, displayName(type), type == File::Endorsement ? qint64(count) * blocks : count);
 }
 
 bool RegisterFileTransfer::sendFile(int type)
 {
     QFile file(RegisterFile::pathFor(m_job.applicationPath(), type));
     if (!file.open(QIODevice::ReadOnly))
-        return true;  // an application may lack optional files
+        return true; // an application may lack optional files
     const int count = wireRecordCount(type, m_context);
     const int registerFile = FileCatalogue::registerFile(type);
     showFileItem(type, count);
@@ -198,7 +204,7 @@ bool RegisterFileTransfer::sendRecord(int wireRecord, bool remove)
         return false;
     }
     return BlockTransfer::send(m_job, FileCatalogue::registerFile(m_openType), wireRecord,
-                               toWire(m_openType, *p, record), remove);
+        toWire(m_openType, *p, record), remove);
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -19,8 +19,8 @@ public:
     /// Where one wire record of a file type sits in the PC file.
     struct Place {
         qint64 offset = 0;
-        int pcSize = 0;    ///< bytes the PC file holds for it
-        int wireSize = 0;  ///< bytes that travel (type 22: lines x 41 + 2)
+        int pcSize = 0; ///< bytes the PC file holds for it
+        int wireSize = 0; ///< bytes that travel (type 22: lines x 41 + 2)
         bool head = false; ///< the 256-byte head of the extra keyboard (type 35)
     };
 
@@ -33,7 +33,8 @@ public:
     void transferAll();
 
     /// The place of wire record `wireRecord` (1-based) of `type`; none outside the file.
-    static std::optional<Place> place(int type, int wireRecord, const files::RecordContext& context);
+    static std::optional<Place> place(
+        int type, int wireRecord, const files::RecordContext& context);
     /// Wire records of a type: the record count (type 35: one more for its head).
     static int wireRecordCount(int type, const files::RecordContext& context);
     /// The name the progress window shows for a type.
@@ -68,4 +69,4 @@ private:
     int m_openType = 0;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

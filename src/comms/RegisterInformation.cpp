@@ -1,8 +1,8 @@
 #include "comms/RegisterInformation.h"
 
+#include "base/LineFile.h"
 #include "common/AnsiText.h"
 #include "comms/FirmwareUpdateRules.h"
-#include "base/LineFile.h"
 
 using namespace tillwise::base;
 
@@ -44,8 +44,8 @@ void RegisterInformation::readPart(const QByteArray& part, const UpdateListing& 
         const QString serial = fields.value(3);
         firmwareVersion = version.isEmpty() ? QStringLiteral("no Programversion") : version;
         if (fields.size() > 2) {
-            updateAvailable = FirmwareUpdateRules::updateAvailable(
-                firmwareVersion, updateListing ? updateListing() : FirmwareUpdateRules::updateFolderEntries());
+            updateAvailable = FirmwareUpdateRules::updateAvailable(firmwareVersion,
+                updateListing ? updateListing() : FirmwareUpdateRules::updateFolderEntries());
         } else {
             updateAvailable = false;
         }
@@ -59,4 +59,4 @@ void RegisterInformation::readPart(const QByteArray& part, const UpdateListing& 
     }
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

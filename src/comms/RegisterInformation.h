@@ -19,7 +19,7 @@ public:
 
     QString firmwareVersion;
     QString serialNumber;
-    std::array<int, 26> details{};
+    std::array<int, 26> details {};
     bool updateAvailable = false;
 
     /// Takes one part of the register's information answer: record kind 1 ("15;1;version;
@@ -29,4 +29,4 @@ public:
     void readPart(const QByteArray& part, const UpdateListing& updateListing = {});
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

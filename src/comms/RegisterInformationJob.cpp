@@ -59,14 +59,15 @@ int RegisterInformationJob::run(JobContext& job, RegisterInformation& info)
     return run(job, info, {});
 }
 
-int RegisterInformationJob::run(JobContext& job, RegisterInformation& info, const RegisterInformation::UpdateListing& updateListing)
+int RegisterInformationJob::run(JobContext& job, RegisterInformation& info,
+    const RegisterInformation::UpdateListing& updateListing)
 {
     const QString identity = askIdentity(job);
     if (identity.isEmpty()) {
         job.fail(LinkError::TimeOut);
         return 1;
     }
-    job.transact(LinkRequest::memorySize());  // the keyboard query of the identity check
+    job.transact(LinkRequest::memorySize()); // the keyboard query of the identity check
     if (job.failed())
         return 1;
 
@@ -79,7 +80,8 @@ int RegisterInformationJob::run(JobContext& job, RegisterInformation& info, cons
     const int date = FirmwareUpdateRules::versionDate(trimmed);
     if (date < 0 || date <= FirmwareUpdateRules::InformationSince) {
         info.firmwareVersion = trimmed;
-        info.serialNumber = date < 0 ? QStringLiteral("no valid date check") : QStringLiteral("not available");
+        info.serialNumber
+            = date < 0 ? QStringLiteral("no valid date check") : QStringLiteral("not available");
         return 1;
     }
 
@@ -94,4 +96,4 @@ int RegisterInformationJob::run(JobContext& job, RegisterInformation& info, cons
     return 1;
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

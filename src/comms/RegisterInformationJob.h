@@ -20,7 +20,8 @@ public:
     /// left in the job's error word.
     static int run(JobContext& job, RegisterInformation& info);
     /// The same with the Update folder listing given (tests fix its order).
-    static int run(JobContext& job, RegisterInformation& info, const RegisterInformation::UpdateListing& updateListing);
+    static int run(JobContext& job, RegisterInformation& info,
+        const RegisterInformation::UpdateListing& updateListing);
 
     /// The identity text of a "C" "H" reply: bytes 48..511 up to the first NUL.
     static QString identityText(const QByteArray& reply);
@@ -29,4 +30,4 @@ public:
     static bool passesJobGate(const QString& identity);
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -1,11 +1,11 @@
 #include "comms/RegisterLink.h"
 
+#include "base/Prompter.h"
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "common/FrameEncoder.h"
 #include "common/LinkBytes.h"
-#include "base/Prompter.h"
 #include "comms/LinkSettings.h"
-#include "base/UiTextTable.h"
-#include "base/TextId.h"
 
 #include <QElapsedTimer>
 
@@ -26,7 +26,10 @@ int be16(const QByteArray& bytes, int at)
 
 } // namespace
 
-RegisterLink::RegisterLink(Transport& transport) : m_transport(transport) {}
+RegisterLink::RegisterLink(Transport& transport)
+    : m_transport(transport)
+{
+}
 
 int RegisterLink::baseTimeout() const
 {
@@ -121,11 +124,13 @@ QByteArray RegisterLink::transact(const QByteArray& request, int timeoutMs)
                 if (isSerial()) {
                     m_transport.purge();
                     m_pending.clear();
-                    const char dleEot[2] = {static_cast<char>(LinkBytes::Dle), static_cast<char>(LinkBytes::Eot)};
+                    const char dleEot[2]
+                        = { static_cast<char>(LinkBytes::Dle), static_cast<char>(LinkBytes::Eot) };
                     m_transport.send(QByteArray(dleEot, 2));
                 }
                 if (m_observer)
-                    m_observer->countText(QStringLiteral("RETRY ") + QString::number(MaxSends - tries));
+                    m_observer->countText(
+                        QStringLiteral("RETRY ") + QString::number(MaxSends - tries));
             }
             --tries;
             m_decoder.clear();
@@ -147,7 +152,8 @@ QByteArray RegisterLink::transact(const QByteArray& request, int timeoutMs)
         } else if (first == LinkBytes::Eot) {
             accepted = true;
         } else if (first == LinkBytes::Ack) {
-            const auto code = reply.size() > 1 ? static_cast<std::uint8_t>(reply[1]) : std::uint8_t(0);
+            const auto code
+                = reply.size() > 1 ? static_cast<std::uint8_t>(reply[1]) : std::uint8_t(0);
             if (code == LinkBytes::WrongPasswordCode) {
                 setError(LinkError::WrongPassword);
                 break;
@@ -186,20 +192,22 @@ void RegisterLink::fiscalError(const QByteArray& request, std::uint8_t code)
     else if (code == 0x8E)
         caption = uiCaption(TextId::IllegalFiscalSettings);
     else
-        caption = uiCaption(TextId::FiscalError) + QStringLiteral(" (") + number + QStringLiteral(" )");
+        caption
+            = uiCaption(TextId::FiscalError) + QStringLiteral(" (") + number + QStringLiteral(" )");
 
     QString text;
     if (request.startsWith("PW")) {
         const int file = be16(request, 2);
         const bool config = file == 254 || file == 255;
-        const QString name = config ? uiCaption(TextId::Config) : (m_fileNamer ? m_fileNamer(file) : QString::number(file));
-        text = uiText(TextId::FileType) + QStringLiteral(" : ") + name + QStringLiteral("\n\r") + uiText(TextId::Number) + QStringLiteral(" : ")
-               + QString::number(be16(request, 4));
+        const QString name = config ? uiCaption(TextId::Config)
+                                    : (m_fileNamer ? m_fileNamer(file) : QString::number(file));
+        text = uiText(TextId::FileType) + QStringLiteral(" : ") + name + QStringLiteral("\n\r")
+            + uiText(TextId::Number) + QStringLiteral(" : ") + QString::number(be16(request, 4));
     } else {
         text = uiText(TextId::Number) + QStringLiteral(" : ") + number;
     }
-    const Prompter::Answer answer = Prompter::current().show(
-        {caption, text, Prompter::Icon::Warning, Prompter::Buttons::OkCancel, Prompter::Answer::Ok});
+    const Prompter::Answer answer = Prompter::current().show({ caption, text,
+        Prompter::Icon::Warning, Prompter::Buttons::OkCancel, Prompter::Answer::Ok });
     if (answer == Prompter::Answer::Cancel)
         setError(LinkError::UserBreak);
 }
@@ -212,4 +220,4 @@ void RegisterLink::endFailedJob()
     sendFrame(QByteArray(1, static_cast<char>(LinkBytes::Eot)));
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -31,7 +31,10 @@ public:
     void setObserver(LinkObserver* observer) { m_observer = observer; }
     LinkObserver* observer() const { return m_observer; }
     /// Names the file of a "PW" request in the fiscal error dialog.
-    void setFileNamer(std::function<QString(int fileNumber)> namer) { m_fileNamer = std::move(namer); }
+    void setFileNamer(std::function<QString(int fileNumber)> namer)
+    {
+        m_fileNamer = std::move(namer);
+    }
     ProtocolLog& log() { return m_log; }
 
     /// The job's error word: written by Abort on another thread, polled at every turn.
@@ -47,7 +50,10 @@ public:
     /// Runs one transaction; the accepted reply, or an empty array when the job got an
     /// error code (see error()). Up to five sends.
     QByteArray transact(const QByteArray& request, int timeoutMs);
-    QByteArray transact(const LinkRequest& request) { return transact(request.bytes, request.timeoutMs(baseTimeout())); }
+    QByteArray transact(const LinkRequest& request)
+    {
+        return transact(request.bytes, request.timeoutMs(baseTimeout()));
+    }
 
     /// After a failed job (any error but a wrong password) sends EOT once, unanswered.
     void endFailedJob();
@@ -66,11 +72,11 @@ private:
     ProtocolLog m_log;
     LinkObserver* m_observer = nullptr;
     std::function<QString(int)> m_fileNamer;
-    std::atomic<int> m_error{0};
+    std::atomic<int> m_error { 0 };
     bool m_variant = false;
     int m_address = 0;
     int m_baudIndex = 3;
     int m_framesSent = 0;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

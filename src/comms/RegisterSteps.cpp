@@ -1,9 +1,9 @@
 #include "comms/RegisterSteps.h"
 
+#include "base/TextId.h"
 #include "common/LinkBytes.h"
 #include "comms/JobContext.h"
 #include "store/ApplicationConfig.h"
-#include "base/TextId.h"
 
 namespace tillwise::comms {
 
@@ -44,4 +44,4 @@ void RegisterSteps::clearMemory(JobContext& job)
     job.transact(LinkRequest::clearMemory());
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

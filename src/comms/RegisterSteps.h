@@ -19,4 +19,4 @@ public:
     static void clearMemory(JobContext& job);
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

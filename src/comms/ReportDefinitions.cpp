@@ -1,8 +1,8 @@
 #include "comms/ReportDefinitions.h"
 
-#include "comms/JobContext.h"
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
+#include "comms/JobContext.h"
 
 using namespace tillwise::base;
 
@@ -60,9 +60,12 @@ constexpr const char* kTable[] = {
 
 constexpr int ProgressTotal = 15;
 
-}  // namespace
+} // namespace
 
-std::span<const char* const> table() { return kTable; }
+std::span<const char* const> table()
+{
+    return kTable;
+}
 
 void send(JobContext& job)
 {
@@ -79,6 +82,6 @@ void send(JobContext& job)
     }
 }
 
-}  // namespace ReportDefinitions
+} // namespace ReportDefinitions
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

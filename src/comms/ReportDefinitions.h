@@ -16,6 +16,6 @@ std::span<const char* const> table();
 /// Sends the texts up to the first empty one.
 void send(JobContext& job);
 
-}  // namespace ReportDefinitions
+} // namespace ReportDefinitions
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

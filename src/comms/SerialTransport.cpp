@@ -1,7 +1,7 @@
 #include "comms/SerialTransport.h"
 
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,21 +22,31 @@ namespace {
 speed_t speedFor(int baud)
 {
     switch (baud) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return B9600;
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    default:
+        return B9600;
     }
 }
 
 } // namespace
 
 SerialTransport::SerialTransport(QString devicePath, int baudRate)
-    : m_path(std::move(devicePath)), m_portName(m_path), m_baudRate(baudRate)
+    : m_path(std::move(devicePath))
+    , m_portName(m_path)
+    , m_baudRate(baudRate)
 {
 }
 
@@ -53,9 +63,10 @@ Status SerialTransport::open()
         m_fd = ::open(native.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (m_fd < 0 || (::isatty(m_fd) && ::ioctl(m_fd, TIOCEXCL) != 0 && errno != ENOTTY)) {
         close();
-        return Error{uiText(TextId::ErrorOpeningPort), TextId::ErrorOpeningPort, ErrorKind::Link};
+        return Error { uiText(TextId::ErrorOpeningPort), TextId::ErrorOpeningPort,
+            ErrorKind::Link };
     }
-    termios tio{};
+    termios tio {};
     if (::tcgetattr(m_fd, &tio) == 0) {
         ::cfmakeraw(&tio);
         tio.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS | CSIZE);
@@ -91,7 +102,8 @@ bool SerialTransport::send(const QByteArray& bytes)
     QElapsedTimer sinceProgress;
     sinceProgress.start();
     while (done < bytes.size()) {
-        const ssize_t n = ::write(m_fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        const ssize_t n
+            = ::write(m_fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
         if (n > 0) {
             done += n;
             sinceProgress.restart();
@@ -101,8 +113,9 @@ bool SerialTransport::send(const QByteArray& bytes)
             return false;
         if (sinceProgress.elapsed() >= m_writeStallMs)
             return false;
-        pollfd pfd{m_fd, POLLOUT, 0};
-        ::poll(&pfd, 1, static_cast<int>(std::max<qint64>(1, m_writeStallMs - sinceProgress.elapsed())));
+        pollfd pfd { m_fd, POLLOUT, 0 };
+        ::poll(&pfd, 1,
+            static_cast<int>(std::max<qint64>(1, m_writeStallMs - sinceProgress.elapsed())));
     }
     return true;
 }
@@ -111,7 +124,7 @@ QByteArray SerialTransport::receive(int timeoutMs)
 {
     if (m_fd < 0)
         return {};
-    pollfd pfd{m_fd, POLLIN, 0};
+    pollfd pfd { m_fd, POLLIN, 0 };
     const int ready = ::poll(&pfd, 1, std::max(0, timeoutMs));
     if (ready <= 0 || !(pfd.revents & POLLIN))
         return {};
@@ -155,4 +168,4 @@ void SerialTransport::setModemLines(bool on)
     ::ioctl(m_fd, on ? TIOCMBIS : TIOCMBIC, &lines);
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -46,4 +46,4 @@ private:
     bool m_purgeOnClose = true;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -30,4 +30,4 @@ void ThreadJobHost::abort()
         m_running->fail(JobErrors::UserBreak);
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

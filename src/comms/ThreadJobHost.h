@@ -13,7 +13,10 @@ class JobProgress;
 /// the tests use it.
 class ThreadJobHost final : public JobHost {
 public:
-    explicit ThreadJobHost(JobProgress* progress = nullptr) : m_progress(progress) {}
+    explicit ThreadJobHost(JobProgress* progress = nullptr)
+        : m_progress(progress)
+    {
+    }
 
     void setProgress(JobProgress* progress) { m_progress = progress; }
     void run(JobContext& context, const std::function<void()>& work) override;
@@ -27,4 +30,4 @@ private:
     JobContext* m_running = nullptr;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

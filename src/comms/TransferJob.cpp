@@ -1,18 +1,18 @@
 #include "comms/TransferJob.h"
 
 #include "base/Prompter.h"
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "comms/ApplicationCheck.h"
-#include "comms/RegisterInformation.h"
 #include "comms/ContentTransfer.h"
 #include "comms/IdentityCheck.h"
 #include "comms/JobContext.h"
 #include "comms/JobErrors.h"
 #include "comms/LinkConnection.h"
 #include "comms/MemoryBackupJob.h"
+#include "comms/RegisterInformation.h"
 #include "comms/RegisterInformationJob.h"
 #include "comms/RegisterSteps.h"
-#include "base/UiTextTable.h"
-#include "base/TextId.h"
 #include "store/ApplicationConfig.h"
 
 #include <algorithm>
@@ -52,7 +52,11 @@ void TransferJob::setReportStep(ReportStep step)
     g_reportStep = std::move(step);
 }
 
-TransferJob::TransferJob(JobContext& job, Options options) : m_job(job), m_options(options) {}
+TransferJob::TransferJob(JobContext& job, Options options)
+    : m_job(job)
+    , m_options(options)
+{
+}
 
 QList<int> TransferJob::tickedRegisters(const QByteArray& selection, int networkSize)
 {
@@ -85,17 +89,20 @@ void TransferJob::run()
 
     QList<int> registers;
     if (loopsOverRegisters()) {
-        registers = tickedRegisters(m_job.registerSelection, m_job.config().parameter(kNetworkSizeParameter));
+        registers = tickedRegisters(
+            m_job.registerSelection, m_job.config().parameter(kNetworkSizeParameter));
         if (!registers.isEmpty())
             settings.registerNumber = std::uint16_t(registers.first());
     }
     if (m_options.parameter174FollowsRegister)
-        m_job.config().setParameter(kRegisterInWorkParameter, std::uint8_t(settings.registerNumber));
+        m_job.config().setParameter(
+            kRegisterInWorkParameter, std::uint8_t(settings.registerNumber));
     if (severalRegisters())
         m_job.showRegister(settings.registerNumber);
 
     prepareLink();
-    if (isOneOf(m_job.kind(), {JobKind::Install, JobKind::CompleteProgram, JobKind::AllChanges}) && !m_job.failed()) {
+    if (isOneOf(m_job.kind(), { JobKind::Install, JobKind::CompleteProgram, JobKind::AllChanges })
+        && !m_job.failed()) {
         const int result = IdentityCheck::run(m_job);
         if (result > 1)
             m_job.fail(result);
@@ -116,7 +123,8 @@ void TransferJob::prepareLink()
     if (!connection.setTarget())
         return;
     const LinkSettings& settings = connection.settings();
-    const bool dial = (settings.linkFlags & LinkFlag::DialPrompting) || m_job.kind() == JobKind::Dial;
+    const bool dial
+        = (settings.linkFlags & LinkFlag::DialPrompting) || m_job.kind() == JobKind::Dial;
     if (connection.isNetwork() || !dial || connection.modemConnected() || !connection.modem())
         return;
     // The modem's reply lines go to the progress window.
@@ -168,7 +176,8 @@ void TransferJob::workOnRegister()
         break;
     case JobKind::RegisterInfo: {
         RegisterInformation scratch;
-        if (RegisterInformationJob::run(m_job, m_job.info ? *m_job.info : scratch) == JobErrors::InformationRejected)
+        if (RegisterInformationJob::run(m_job, m_job.info ? *m_job.info : scratch)
+            == JobErrors::InformationRejected)
             m_job.fail(JobErrors::InformationRejected);
         break;
     }
@@ -200,9 +209,10 @@ void TransferJob::workOnRegister()
 void TransferJob::sendOrReceiveApplication()
 {
     const JobKind kind = m_job.kind();
-    if (severalRegisters() && isOneOf(kind, {JobKind::Install, JobKind::CompleteProgram, JobKind::AllChanges}))
-        m_job.config().setParameter(kRegisterNumberParameter,
-                                    std::uint8_t(m_job.connection().settings().registerNumber));
+    if (severalRegisters()
+        && isOneOf(kind, { JobKind::Install, JobKind::CompleteProgram, JobKind::AllChanges }))
+        m_job.config().setParameter(
+            kRegisterNumberParameter, std::uint8_t(m_job.connection().settings().registerNumber));
     if (kind == JobKind::Install) {
         if (!ApplicationCheck::checkMemory(m_job))
             return;
@@ -241,4 +251,4 @@ void TransferJob::endJob()
     }
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

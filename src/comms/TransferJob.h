@@ -28,7 +28,10 @@ public:
     };
 
     explicit TransferJob(JobContext& job, Options options);
-    explicit TransferJob(JobContext& job) : TransferJob(job, Options()) {}
+    explicit TransferJob(JobContext& job)
+        : TransferJob(job, Options())
+    {
+    }
 
     /// Runs the whole job. The outcome is the job's error word (31 when the register
     /// information was refused by the firmware's age).
@@ -52,4 +55,4 @@ private:
     bool m_loggedIn = false;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -29,4 +29,4 @@ public:
     virtual void drainInput(int ms) { (void)ms; }
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

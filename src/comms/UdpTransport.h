@@ -40,4 +40,4 @@ private:
     int m_receiveTimeoutMs = 2000;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -1,14 +1,14 @@
 #include "comms/UpdateFileTransfer.h"
 
 #include "base/Prompter.h"
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "comms/ContentTransfer.h"
 #include "comms/JobContext.h"
 #include "comms/PluTransfer.h"
 #include "comms/RegisterFileTransfer.h"
 #include "files/FileCatalogue.h"
 #include "files/RegisterNumbering.h"
-#include "base/UiTextTable.h"
-#include "base/TextId.h"
 #include "store/RegisterFileId.h"
 #include "store/UpdateFile.h"
 
@@ -24,9 +24,10 @@ constexpr int StoreManagementChanged = 11;
 constexpr int ConfigBlocks = 8;
 constexpr int TextBlocks = 19;
 
-}  // namespace
+} // namespace
 
-UpdateFileTransfer::Initialise UpdateFileTransfer::initialiseFor(bool configuration, bool logo, bool logo2)
+UpdateFileTransfer::Initialise UpdateFileTransfer::initialiseFor(
+    bool configuration, bool logo, bool logo2)
 {
     const int noted = int(configuration) + int(logo) + int(logo2);
     if (noted == 0)
@@ -125,12 +126,14 @@ void UpdateFileTransfer::send()
             continue;
         }
         if (files.openType() != type)
-            continue;  // no file: the line is skipped
-        files.sendRecord(type == RegisterFileId::LevelsExtraKeyboard ? record + 1 : record, entry.deleted);
+            continue; // no file: the line is skipped
+        files.sendRecord(
+            type == RegisterFileId::LevelsExtraKeyboard ? record + 1 : record, entry.deleted);
     }
     files.closeFile();
     if (plu.articleFileFull())
-        Prompter::current().message(uiCaption(TextId::Updates), uiText(TextId::ArticleFileIsFull), Prompter::Icon::Warning);
+        Prompter::current().message(
+            uiCaption(TextId::Updates), uiText(TextId::ArticleFileIsFull), Prompter::Icon::Warning);
     if (m_job.failed())
         return;
 
@@ -159,4 +162,4 @@ void UpdateFileTransfer::send()
     }
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

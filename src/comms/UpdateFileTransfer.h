@@ -11,7 +11,10 @@ class JobContext;
 /// text order of the lines, then the end markers and the initialise the changes need.
 class UpdateFileTransfer final {
 public:
-    explicit UpdateFileTransfer(JobContext& job) : m_job(job) {}
+    explicit UpdateFileTransfer(JobContext& job)
+        : m_job(job)
+    {
+    }
 
     void send();
 
@@ -24,4 +27,4 @@ private:
     JobContext& m_job;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

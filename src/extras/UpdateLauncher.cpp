@@ -23,7 +23,12 @@ struct PrefixModel {
 // Firmware prefixes and the updater's model names. "BRANDEL" is not in the updater's
 // model list; it takes it as its first model.
 constexpr PrefixModel PrefixModels[] = {
-    {"G1", "Korva60"}, {"G3", "Korva30"}, {"G4", "BRANDEL"}, {"H4", "Korva7000"}, {"F2", "Korva9000"}, {"F6", "Korva9000"},
+    { "G1", "Korva60" },
+    { "G3", "Korva30" },
+    { "G4", "BRANDEL" },
+    { "H4", "Korva7000" },
+    { "F2", "Korva9000" },
+    { "F6", "Korva9000" },
 };
 
 const QString UpdaterName = QStringLiteral("fwload32");
@@ -53,7 +58,7 @@ UpdateLauncher::Runner& runner()
     return current;
 }
 
-}  // namespace
+} // namespace
 
 QString UpdateLauncher::updaterPath()
 {
@@ -69,7 +74,10 @@ QString UpdateLauncher::updaterPath()
     return {};
 }
 
-QString UpdateLauncher::updateFolder() { return ProgramPaths::file(QStringLiteral("Update")); }
+QString UpdateLauncher::updateFolder()
+{
+    return ProgramPaths::file(QStringLiteral("Update"));
+}
 
 QString UpdateLauncher::modelForPrefix(const QString& prefix)
 {
@@ -84,16 +92,17 @@ QStringList UpdateLauncher::updateFiles(const QString& folder)
 {
     const QDir dir(folder);
     QStringList files;
-    for (const char* pattern : {"*.bin", "*.vtz", "*.vtu"}) {
-        const QStringList names = dir.entryList({QLatin1String(pattern)}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const char* pattern : { "*.bin", "*.vtz", "*.vtu" }) {
+        const QStringList names
+            = dir.entryList({ QLatin1String(pattern) }, QDir::Files, QDir::Name | QDir::IgnoreCase);
         for (const QString& name : names)
             files << dir.absoluteFilePath(name);
     }
     return files;
 }
 
-std::optional<UpdateLauncher::Choice> UpdateLauncher::chooseFile(const QString& firmwareVersion,
-                                                                 const QStringList& files)
+std::optional<UpdateLauncher::Choice> UpdateLauncher::chooseFile(
+    const QString& firmwareVersion, const QStringList& files)
 {
     const QString prefix = firmwareVersion.left(2);
     const QString model = modelForPrefix(prefix);
@@ -101,7 +110,7 @@ std::optional<UpdateLauncher::Choice> UpdateLauncher::chooseFile(const QString& 
         return std::nullopt;
     for (const QString& file : files) {
         if (QFileInfo(file).fileName().left(2) == prefix)
-            return Choice{file, model};
+            return Choice { file, model };
     }
     return std::nullopt;
 }
@@ -126,19 +135,26 @@ QString UpdateLauncher::networkAddress(const SettingsRecord& settings)
 QStringList UpdateLauncher::destination(const QString& serial, const QString& network)
 {
     if (!serial.isEmpty())
-        return {serial};
+        return { serial };
     if (!network.isEmpty())
-        return QStringList{QStringLiteral("LAN")} + network.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        return QStringList { QStringLiteral("LAN") }
+        + network.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     return {};
 }
 
 QStringList UpdateLauncher::arguments(const Choice& choice, const QStringList& destination)
 {
-    return QStringList{QStringLiteral("-P"), choice.file, choice.model} + destination;
+    return QStringList { QStringLiteral("-P"), choice.file, choice.model } + destination;
 }
 
-void UpdateLauncher::setRunner(Runner runner_) { runner() = runner_ ? std::move(runner_) : startAndWait; }
+void UpdateLauncher::setRunner(Runner runner_)
+{
+    runner() = runner_ ? std::move(runner_) : startAndWait;
+}
 
-void UpdateLauncher::run(const QString& program, const QStringList& arguments) { runner()(program, arguments); }
+void UpdateLauncher::run(const QString& program, const QStringList& arguments)
+{
+    runner()(program, arguments);
+}
 
-}  // namespace tillwise::extras
+} // namespace tillwise::extras

@@ -6,7 +6,9 @@
 #include <functional>
 #include <optional>
 
-namespace tillwise::base { class SettingsRecord; }
+namespace tillwise::base {
+class SettingsRecord;
+}
 
 namespace tillwise::extras {
 
@@ -40,7 +42,8 @@ public:
     static QStringList updateFiles(const QString& folder);
     /// The first update file whose name starts with the firmware's two-character prefix
     /// (case matters) and whose prefix names a model; nothing when none qualifies.
-    static std::optional<Choice> chooseFile(const QString& firmwareVersion, const QStringList& files);
+    static std::optional<Choice> chooseFile(
+        const QString& firmwareVersion, const QStringList& files);
 
     /// "COM" + (port index + 1) for a serial connection, empty for LAN.
     static QString serialDestination(const base::SettingsRecord& settings);
@@ -61,4 +64,4 @@ public:
     static void run(const QString& program, const QStringList& arguments);
 };
 
-}  // namespace tillwise::extras
+} // namespace tillwise::extras

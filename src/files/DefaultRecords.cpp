@@ -1,9 +1,9 @@
 #include "files/DefaultRecords.h"
 
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "files/FileCatalogue.h"
 #include "files/RecordEncoding.h"
-#include "base/UiTextTable.h"
-#include "base/TextId.h"
 #include "store/RegisterFileId.h"
 
 #include <algorithm>
@@ -19,15 +19,15 @@ namespace DefaultRecords {
 namespace {
 using namespace RecordEncoding;
 
-constexpr quint16 kPrintWord = 0x807F;  // Print1 bits 0..6 and Print2 bit 7
+constexpr quint16 kPrintWord = 0x807F; // Print1 bits 0..6 and Print2 bit 7
 constexpr int kNoNumber = -1;
 constexpr int kNone = -1;
 
 struct Default {
     int file;
     int textId;
-    int k;            // kNoNumber: the caption is not numbered
-    int printOffset;  // kNone: no print word
+    int k; // kNoNumber: the caption is not numbered
+    int printOffset; // kNone: no print word
 };
 
 // clang-format off
@@ -47,7 +47,10 @@ KeyboardProvider& keyboardProvider()
     return provider;
 }
 
-QByteArray defaultText(int textId) { return UiTextTable::instance().text(textId).replace("&", ""); }
+QByteArray defaultText(int textId)
+{
+    return UiTextTable::instance().text(textId).replace("&", "");
+}
 
 void balanceTotals(QByteArray& rec, int n, qint64 r, const RecordContext& ctx)
 {
@@ -72,7 +75,7 @@ void endorsement(QByteArray& rec, qint64 r, const RecordContext& ctx)
 
 void userReports(QByteArray& rec, const RecordContext& ctx)
 {
-    setU16(rec, 26, 0x0030);  // Journal Printer, Receipt Printer
+    setU16(rec, 26, 0x0030); // Journal Printer, Receipt Printer
     setU8(rec, 30, quint8(std::clamp(ctx.reportLinks, 0, 38)));
     for (int k = 1; k <= 38; ++k)
         setU8(rec, 35 + 12 * (k - 1) + 10, quint8(k));
@@ -80,7 +83,7 @@ void userReports(QByteArray& rec, const RecordContext& ctx)
 
 void plu(QByteArray& rec, qint64 r, const RecordContext& ctx)
 {
-    setU8(rec, 0, 0);  // a free record
+    setU8(rec, 0, 0); // a free record
     setU16(rec, 61, 1);
     setU32(rec, 81, quint32(r));
     if (ctx.pluCodeSize > 0) {
@@ -90,12 +93,12 @@ void plu(QByteArray& rec, qint64 r, const RecordContext& ctx)
         writeBcd(rec, 1, digits, bytes);
     }
 }
-}  // namespace
+} // namespace
 
-void writeNumberedCaption(QByteArray& rec, int offset, const QByteArray& text, int captionSize, int k,
-                          qint64 recordNumber, int slotSize)
+void writeNumberedCaption(QByteArray& rec, int offset, const QByteArray& text, int captionSize,
+    int k, qint64 recordNumber, int slotSize)
 {
-    const int slotEnd = offset + slotSize;  // last byte of the slot stays NUL
+    const int slotEnd = offset + slotSize; // last byte of the slot stays NUL
     if (offset < 0 || slotSize < 1 || slotEnd > rec.size())
         return;
     const int size = std::clamp(captionSize, 0, slotSize - 1);
@@ -161,8 +164,11 @@ QByteArray record(int n, qint64 r, const RecordContext& ctx)
     return rec;
 }
 
-void setKeyboardProvider(KeyboardProvider provider) { keyboardProvider() = std::move(provider); }
+void setKeyboardProvider(KeyboardProvider provider)
+{
+    keyboardProvider() = std::move(provider);
+}
 
-}  // namespace DefaultRecords
+} // namespace DefaultRecords
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

@@ -22,13 +22,14 @@ QByteArray record(int n, qint64 recordNumber, const RecordContext& context);
 /// min(length of the cut text, captionSize - k) with a terminating NUL. The digits may run
 /// past the caption size but never past the slot.
 void writeNumberedCaption(QByteArray& record, int offset, const QByteArray& text, int captionSize,
-                          int k, qint64 recordNumber, int slotSize = 26);
+    int k, qint64 recordNumber, int slotSize = 26);
 
 /// The keyboard model supplies the default records of Keyboard Levels (23), Levels Extra
 /// Keyboard (35) and the upper key codes (58); without a provider they are zero bytes.
-using KeyboardProvider = std::function<QByteArray(int n, qint64 recordNumber, const RecordContext&)>;
+using KeyboardProvider
+    = std::function<QByteArray(int n, qint64 recordNumber, const RecordContext&)>;
 void setKeyboardProvider(KeyboardProvider provider);
 
-}  // namespace DefaultRecords
+} // namespace DefaultRecords
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

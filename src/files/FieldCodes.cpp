@@ -25,18 +25,18 @@ constexpr CodeCaption kCaptions[] = {
     {72, 345}, {73, 307},
 };
 // clang-format on
-}  // namespace
+} // namespace
 
 int captionTextId(int code, int n)
 {
     if (code >= PriceFirst && code <= PriceLast)
         return 175;
     if (code == AmountLimit && n == File::ActionTables)
-        return 418;  // "Max Discount"
+        return 418; // "Max Discount"
     if (code == Group2 && n == File::Plu)
-        return 176;  // the PLU's group is its only group
+        return 176; // the PLU's group is its only group
     if (code == Level && (n == File::TransactionTypes || n == File::CardTable))
-        return 415;  // "Level"
+        return 415; // "Level"
     for (const CodeCaption& c : kCaptions)
         if (c.code == code)
             return c.textId;
@@ -46,11 +46,16 @@ int captionTextId(int code, int n)
 int priceWidth(int size)
 {
     switch (size) {
-    case 2: return 5;
-    case 3: return 8;
-    case 4: return 10;
-    case 5: return 11;
-    default: return 3;
+    case 2:
+        return 5;
+    case 3:
+        return 8;
+    case 4:
+        return 10;
+    case 5:
+        return 11;
+    default:
+        return 3;
     }
 }
 
@@ -87,28 +92,44 @@ int width(int code, int n, const RecordContext& ctx)
     if (code >= CondiFirst && code <= CondiLast)
         return 8;
     switch (code) {
-    case RecordNumber: return recordNumberWidth(ctx.recordsOf(n));
-    case CodeNumber: return 2 * (balanceFile ? ctx.balanceOf(n).codeSize : ctx.pluCodeSize);
-    case Caption: return balanceFile ? ctx.balanceOf(n).textSize : ctx.captionOf(n);
-    case ExtraCaption: return ctx.pluExtraCaptionSize;
-    case Cost: return storeManagement ? 10 : priceWidth(ctx.pluCostSize);
-    case InvQty: return storeManagement ? 8 : 2 * ctx.pluInventoryQuantitySize;
-    case InvAmt: return storeManagement ? 8 : 2 * ctx.pluInventoryAmountSize;
-    case InvMin: return storeManagement ? 8 : 2 * ctx.pluInventoryMinimumSize;
-    case Link: return 5;
+    case RecordNumber:
+        return recordNumberWidth(ctx.recordsOf(n));
+    case CodeNumber:
+        return 2 * (balanceFile ? ctx.balanceOf(n).codeSize : ctx.pluCodeSize);
+    case Caption:
+        return balanceFile ? ctx.balanceOf(n).textSize : ctx.captionOf(n);
+    case ExtraCaption:
+        return ctx.pluExtraCaptionSize;
+    case Cost:
+        return storeManagement ? 10 : priceWidth(ctx.pluCostSize);
+    case InvQty:
+        return storeManagement ? 8 : 2 * ctx.pluInventoryQuantitySize;
+    case InvAmt:
+        return storeManagement ? 8 : 2 * ctx.pluInventoryAmountSize;
+    case InvMin:
+        return storeManagement ? 8 : 2 * ctx.pluInventoryMinimumSize;
+    case Link:
+        return 5;
     case Discount:
-    case Match: return amountWidth(ctx);
-    case AmountLimit: return balanceFile ? 2 * ctx.balanceOf(n).amountSize : amountWidth(ctx);
+    case Match:
+        return amountWidth(ctx);
+    case AmountLimit:
+        return balanceFile ? 2 * ctx.balanceOf(n).amountSize : amountWidth(ctx);
     case RegularBreaks:
     case IrregularBreaks:
-    case DiscNumber: return 6;
-    case Level: return n == File::CardTable ? 10 : 4;
+    case DiscNumber:
+        return 6;
+    case Level:
+        return n == File::CardTable ? 10 : 4;
     case TimeLink:
     case TimeUnit:
-    case Type: return 10;
-    case SalesPerson: return n == File::CardTable ? 10 : 8;
+    case Type:
+        return 10;
+    case SalesPerson:
+        return n == File::CardTable ? 10 : 8;
     case Start:
-    case End: return 12;
+    case End:
+        return 12;
     case Rate:
     case Secret:
     case Exempt:
@@ -119,11 +140,13 @@ int width(int code, int n, const RecordContext& ctx)
     case Options2:
     case Tax:
     case KP:
-    case Special: return 8;
-    default: return 4;
+    case Special:
+        return 8;
+    default:
+        return 4;
     }
 }
 
-}  // namespace FieldCodes
+} // namespace FieldCodes
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

@@ -9,15 +9,59 @@ namespace tillwise::files {
 namespace FieldCodes {
 
 enum Code : int {
-    RecordNumber = 1, CodeNumber = 2, Caption = 3, ExtraCaption = 4, Dept = 5, Print1 = 6,
-    Print2 = 7, Options1 = 8, Options2 = 9, Tax = 10, KP = 11, Special = 12, Link = 13,
-    Cost = 14, InvQty = 15, InvAmt = 16, InvMin = 17, Group = 18, Draw = 19, Rate = 20,
-    Discount = 21, Secret = 22, Exempt = 23, SignOn = 24, OverTender = 25, Curr = 26,
-    Prefix = 27, ReportLinks = 28, AmountLimit = 29, MacroKeys = 30, MenuItems = 31, LookUpItems = 32,
-    RegularBreaks = 33, IrregularBreaks = 34, Limit = 35, Group2 = 36, Action = 37, Dept2 = 38,
-    PaymentRates = 39, PriceFirst = 40, PriceLast = 59, CondiFirst = 60, CondiLast = 63,
-    Level = 64, Match = 65, ActionSteps = 66, DiscNumber = 67, TimeLink = 68, TimeUnit = 69,
-    SalesPerson = 70, Start = 71, End = 72, Type = 73
+    RecordNumber = 1,
+    CodeNumber = 2,
+    Caption = 3,
+    ExtraCaption = 4,
+    Dept = 5,
+    Print1 = 6,
+    Print2 = 7,
+    Options1 = 8,
+    Options2 = 9,
+    Tax = 10,
+    KP = 11,
+    Special = 12,
+    Link = 13,
+    Cost = 14,
+    InvQty = 15,
+    InvAmt = 16,
+    InvMin = 17,
+    Group = 18,
+    Draw = 19,
+    Rate = 20,
+    Discount = 21,
+    Secret = 22,
+    Exempt = 23,
+    SignOn = 24,
+    OverTender = 25,
+    Curr = 26,
+    Prefix = 27,
+    ReportLinks = 28,
+    AmountLimit = 29,
+    MacroKeys = 30,
+    MenuItems = 31,
+    LookUpItems = 32,
+    RegularBreaks = 33,
+    IrregularBreaks = 34,
+    Limit = 35,
+    Group2 = 36,
+    Action = 37,
+    Dept2 = 38,
+    PaymentRates = 39,
+    PriceFirst = 40,
+    PriceLast = 59,
+    CondiFirst = 60,
+    CondiLast = 63,
+    Level = 64,
+    Match = 65,
+    ActionSteps = 66,
+    DiscNumber = 67,
+    TimeLink = 68,
+    TimeUnit = 69,
+    SalesPerson = 70,
+    Start = 71,
+    End = 72,
+    Type = 73
 };
 
 /// The UI text of a column caption for field `code` in file `n`; 0 for none.
@@ -35,6 +79,6 @@ bool isList(int code);
 /// Whether the field is a bit list (Print, Options, Tax, KP, Special, condiments).
 bool isFlagField(int code);
 
-}  // namespace FieldCodes
+} // namespace FieldCodes
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

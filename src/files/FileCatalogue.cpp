@@ -7,11 +7,20 @@ using namespace tillwise::base;
 
 namespace tillwise::files {
 
-std::optional<FileCatalogue::Entry> FileCatalogue::entry(int n) { return store::RegisterFileTable::entry(n); }
+std::optional<FileCatalogue::Entry> FileCatalogue::entry(int n)
+{
+    return store::RegisterFileTable::entry(n);
+}
 
-std::span<const FileCatalogue::Entry> FileCatalogue::entries() { return store::RegisterFileTable::entries(); }
+std::span<const FileCatalogue::Entry> FileCatalogue::entries()
+{
+    return store::RegisterFileTable::entries();
+}
 
-int FileCatalogue::pcRecordSize(int n) { return store::RegisterFileTable::pcRecordSize(n); }
+int FileCatalogue::pcRecordSize(int n)
+{
+    return store::RegisterFileTable::pcRecordSize(n);
+}
 
 int FileCatalogue::registerFile(int n)
 {
@@ -30,4 +39,4 @@ QString FileCatalogue::extension(int n)
     return store::RegisterFileId::extension(n);
 }
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

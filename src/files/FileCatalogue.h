@@ -30,4 +30,4 @@ public:
     static QString extension(int n);
 };
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

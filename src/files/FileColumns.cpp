@@ -19,7 +19,7 @@ public:
     void add(int code, bool when = true)
     {
         if (when)
-            m_columns.push_back({code, 0});
+            m_columns.push_back({ code, 0 });
     }
     void options(bool when = true) { add(Options1, when), add(Options2, when); }
     void print(bool when = true) { add(Print1, when), add(Print2, when); }
@@ -34,7 +34,7 @@ public:
 private:
     std::vector<Column> m_columns;
 };
-}  // namespace
+} // namespace
 
 std::vector<Column> columns(int n, const RecordContext& ctx)
 {
@@ -61,7 +61,8 @@ std::vector<Column> columns(int n, const RecordContext& ctx)
     case File::Plu: {
         const quint16 f = ctx.pluFlags;
         const bool store = f & 0x400;
-        b.add(CodeNumber, ctx.pluCodeSize), b.add(Caption), b.add(ExtraCaption, ctx.pluExtraCaptionSize);
+        b.add(CodeNumber, ctx.pluCodeSize), b.add(Caption),
+            b.add(ExtraCaption, ctx.pluExtraCaptionSize);
         b.add(Dept), b.add(Dept2, f & 0x100), b.add(Group2, (f & 0x200) && has(File::Groups));
         for (int level = 0; level < std::min(ctx.pluPriceLevels, 20); ++level)
             b.add(PriceFirst + level);
@@ -70,8 +71,10 @@ std::vector<Column> columns(int n, const RecordContext& ctx)
         b.condiments(ctx.pluCondimentSize, has(File::CondimentTables));
         b.add(InvQty, ctx.pluInventoryQuantitySize || store);
         b.add(InvAmt, ctx.pluInventoryAmountSize || store);
-        b.add(InvMin, ((ctx.pluInventoryQuantitySize || ctx.pluInventoryAmountSize)
-                       && ctx.pluInventoryMinimumSize) || store);
+        b.add(InvMin,
+            ((ctx.pluInventoryQuantitySize || ctx.pluInventoryAmountSize)
+                && ctx.pluInventoryMinimumSize)
+                || store);
         b.options(lm && (f & 0x02)), b.add(Limit, f & 0x04), b.print(lm && (f & 0x01));
         b.add(Tax, (f & 0x08) && has(File::Tax));
         b.add(Special, (f & 0x10) && has(File::SpecialItemizers)), b.add(KP, f & 0x20);
@@ -79,7 +82,8 @@ std::vector<Column> columns(int n, const RecordContext& ctx)
     }
     case File::Tax:
         b.add(Caption), b.add(Rate), b.add(Exempt), b.options(), b.print();
-        b.add(IrregularBreaks, ctx.taxIrregularBreakPoints), b.add(RegularBreaks, ctx.taxRegularBreakPoints);
+        b.add(IrregularBreaks, ctx.taxIrregularBreakPoints),
+            b.add(RegularBreaks, ctx.taxRegularBreakPoints);
         break;
     case File::Clerks: {
         const quint8 f = ctx.clerkFlags;
@@ -147,7 +151,7 @@ std::vector<Column> columns(int n, const RecordContext& ctx)
         b.add(TimeLink, f & 0x80), b.add(TimeUnit, f & 0x80);
         b.add(SalesPerson, (f & 0x100) && has(File::SalesPersons));
         for (int line = 1; line <= std::min(t.textLines, 5); ++line)
-            b.list().push_back({Caption, line});
+            b.list().push_back({ Caption, line });
         break;
     }
     case File::CardTable:
@@ -160,6 +164,6 @@ std::vector<Column> columns(int n, const RecordContext& ctx)
     return b.take();
 }
 
-}  // namespace FileColumns
+} // namespace FileColumns
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

@@ -12,13 +12,13 @@ namespace FileColumns {
 
 struct Column {
     int code = 0;
-    int index = 0;  ///< text line (1..) of repeated Caption columns, else 0
+    int index = 0; ///< text line (1..) of repeated Caption columns, else 0
 
     bool operator==(const Column&) const = default;
 };
 
 std::vector<Column> columns(int n, const RecordContext& context);
 
-}  // namespace FileColumns
+} // namespace FileColumns
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

@@ -1,8 +1,8 @@
 #include "files/FlagCaptions.h"
 
-#include "files/FieldCodes.h"
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
+#include "files/FieldCodes.h"
 #include "store/RegisterFileId.h"
 
 using namespace tillwise::base;
@@ -14,8 +14,8 @@ namespace File = store::RegisterFileId;
 namespace {
 struct OptionNames {
     int file;
-    const char* first[8];   // Options1, bit0 first
-    const char* second[8];  // Options2
+    const char* first[8]; // Options1, bit0 first
+    const char* second[8]; // Options2
 };
 
 constexpr const char* kManager = "Manager Required";
@@ -105,7 +105,7 @@ constexpr OptionNames kOptions[] = {
 constexpr int kPrint1Ids[8] = {437, 438, 439, 440, 441, 442, 443, 444};
 constexpr int kPrint2Ids[8] = {445, 446, 447, 0, 755, 756, 0, 0};
 // clang-format on
-}  // namespace
+} // namespace
 
 namespace FlagCaptions {
 
@@ -133,6 +133,6 @@ QString caption(int n, int code, int bit, bool actionSteps)
     return {};
 }
 
-}  // namespace FlagCaptions
+} // namespace FlagCaptions
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

@@ -12,6 +12,6 @@ namespace FlagCaptions {
 /// empty when the bit has no name. Action Tables name some bits only when steps are configured.
 QString caption(int n, int code, int bit, bool actionSteps = false);
 
-}  // namespace FlagCaptions
+} // namespace FlagCaptions
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

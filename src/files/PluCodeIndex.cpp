@@ -1,9 +1,9 @@
 #include "files/PluCodeIndex.h"
 
-#include "files/RecordEncoding.h"
-#include "base/UiTextTable.h"
 #include "base/Errors.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
+#include "files/RecordEncoding.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +14,8 @@ using namespace tillwise::base;
 namespace tillwise::files {
 
 PluCodeIndex::PluCodeIndex(std::vector<Entry> entries, quint32 used)
-    : m_entries(std::move(entries)), m_used(used)
+    : m_entries(std::move(entries))
+    , m_used(used)
 {
 }
 
@@ -36,14 +37,14 @@ QByteArray PluCodeIndex::toBytes() const
 Result<PluCodeIndex> PluCodeIndex::fromBytes(const QByteArray& bytes)
 {
     if (bytes.size() < HeaderSize)
-        return Error{uiCaption(TextId::FileReadError), TextId::FileReadError, ErrorKind::Format};
+        return Error { uiCaption(TextId::FileReadError), TextId::FileReadError, ErrorKind::Format };
     std::vector<Entry> entries;
     const qint64 count = entryCount(bytes.size());
     entries.reserve(size_t(count));
     for (qint64 i = 0; i < count; ++i) {
         const int offset = int(HeaderSize + i * EntrySize);
-        entries.push_back({quint8(bytes[offset]), bytes.mid(offset + 1, 8),
-                           RecordEncoding::u16(bytes, offset + 9)});
+        entries.push_back({ quint8(bytes[offset]), bytes.mid(offset + 1, 8),
+            RecordEncoding::u16(bytes, offset + 9) });
     }
     return PluCodeIndex(std::move(entries), RecordEncoding::u32(bytes, 0));
 }
@@ -62,7 +63,8 @@ Result<PluCodeIndex> PluCodeIndex::load(const QString& path)
         return fileError(ErrorKind::FileRead, path);
     auto index = fromBytes(file.readAll());
     if (!index)
-        return Error{fileError(ErrorKind::FileRead, path).text, TextId::FileReadError, ErrorKind::Format, path};
+        return Error { fileError(ErrorKind::FileRead, path).text, TextId::FileReadError,
+            ErrorKind::Format, path };
     return index;
 }
 
@@ -74,4 +76,4 @@ Status PluCodeIndex::save(const QString& path) const
     return Status::success();
 }
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

@@ -20,7 +20,7 @@ public:
 
     struct Entry {
         quint8 status = 0;
-        QByteArray code = QByteArray(8, '\0');  ///< BCD 8, least significant byte first
+        QByteArray code = QByteArray(8, '\0'); ///< BCD 8, least significant byte first
         quint16 recordIndex = 0;
 
         bool operator==(const Entry&) const = default;
@@ -39,7 +39,10 @@ public:
     static Result<PluCodeIndex> fromBytes(const QByteArray& bytes);
 
     /// Number of entries a file of `size` bytes holds.
-    static qint64 entryCount(qint64 size) { return size < HeaderSize ? 0 : (size - HeaderSize) / EntrySize; }
+    static qint64 entryCount(qint64 size)
+    {
+        return size < HeaderSize ? 0 : (size - HeaderSize) / EntrySize;
+    }
     /// Whether the index file at `path` exists and has one entry per PLU record.
     static bool matches(const QString& path, qint64 pluRecords);
 
@@ -53,4 +56,4 @@ private:
     quint32 m_used = 0;
 };
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

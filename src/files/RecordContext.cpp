@@ -1,8 +1,8 @@
 #include "files/RecordContext.h"
 
+#include "base/LanguageFiles.h"
 #include "files/FileCatalogue.h"
 #include "files/RecordEncoding.h"
-#include "base/LanguageFiles.h"
 #include "store/ApplicationConfig.h"
 #include "store/RegisterFileId.h"
 
@@ -17,8 +17,8 @@ using namespace RecordEncoding;
 struct Sizing {
     int file;
     int recordsOffset;
-    int recordsWidth;  // 1, 2 or 4 bytes
-    int captionOffset;  // -1 = none
+    int recordsWidth; // 1, 2 or 4 bytes
+    int captionOffset; // -1 = none
     int captionWidth;
 };
 
@@ -40,12 +40,15 @@ constexpr Sizing kSizing[] = {
 qint64 readWidth(const QByteArray& c, int offset, int width)
 {
     switch (width) {
-    case 1: return u8(c, offset);
-    case 2: return u16(c, offset);
-    default: return u32(c, offset);
+    case 1:
+        return u8(c, offset);
+    case 2:
+        return u16(c, offset);
+    default:
+        return u32(c, offset);
     }
 }
-}  // namespace
+} // namespace
 
 RecordContext RecordContext::fromConfigBytes(const QByteArray& c)
 {
@@ -76,11 +79,11 @@ RecordContext RecordContext::fromConfigBytes(const QByteArray& c)
     ctx.clerkPaymentRates = u8(c, 2986);
     ctx.salesPersonFlags = u8(c, 2994);
     ctx.reportLinks = u8(c, 3403);
-    constexpr int kBalanceBase[3] = {3475, 3486, 3497};
+    constexpr int kBalanceBase[3] = { 3475, 3486, 3497 };
     for (int i = 0; i < 3; ++i) {
         const int b = kBalanceBase[i];
-        ctx.balance[i] = {u8(c, b + 4), u8(c, b + 5), u8(c, b + 6),
-                          u8(c, b + 7), u8(c, b + 8), u16(c, b + 9)};
+        ctx.balance[i] = { u8(c, b + 4), u8(c, b + 5), u8(c, b + 6), u8(c, b + 7), u8(c, b + 8),
+            u16(c, b + 9) };
     }
     ctx.endorsementTextSize = u8(c, 3527);
     ctx.endorsementTextLines = u8(c, 3528);
@@ -141,4 +144,4 @@ bool RecordContext::keepsFile(int n) const
     return false;
 }
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

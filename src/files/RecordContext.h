@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 
-namespace tillwise::store { class ApplicationConfig; }
+namespace tillwise::store {
+class ApplicationConfig;
+}
 
 namespace tillwise::files {
 
@@ -25,11 +27,11 @@ struct RecordContext {
         quint16 flags = 0;
     };
 
-    char family = 'A';        ///< first ModelCode byte: '1', '2' or 'A'
-    char variant = 'P';       ///< second ModelCode byte ('R' = "R" variant)
-    bool languageModeOne = false;         ///< the loaded language's mode (text 46) is 1
-    std::array<qint64, 64> records{};     ///< record count per file number
-    std::array<int, 64> captionSize{};    ///< caption size per file number
+    char family = 'A'; ///< first ModelCode byte: '1', '2' or 'A'
+    char variant = 'P'; ///< second ModelCode byte ('R' = "R" variant)
+    bool languageModeOne = false; ///< the loaded language's mode (text 46) is 1
+    std::array<qint64, 64> records {}; ///< record count per file number
+    std::array<int, 64> captionSize {}; ///< caption size per file number
 
     // Departments
     int departmentCondimentSize = 0;
@@ -55,7 +57,7 @@ struct RecordContext {
     // User Reports
     int reportLinks = 0;
     // Table, Room, Account Totals (index 0, 1, 2)
-    std::array<BalanceFile, 3> balance{};
+    std::array<BalanceFile, 3> balance {};
     // Endorsement Messages
     int endorsementTextSize = 0;
     int endorsementTextLines = 0;
@@ -95,4 +97,4 @@ struct RecordContext {
     bool keepsFile(int n) const;
 };
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

@@ -49,7 +49,7 @@ bool writeBig(QByteArray& record, int offset, int length, quint64 value)
         record[offset + length - 1 - i] = char((value >> (8 * i)) & 0xFF);
     return true;
 }
-}  // namespace
+} // namespace
 
 QByteArray readText(const QByteArray& record, int offset, int slotSize)
 {
@@ -103,7 +103,7 @@ std::optional<QByteArray> encodeBcd(const QByteArray& digits, int bytes)
         if (c < '0' || c > '9')
             return std::nullopt;
     QByteArray out(bytes, '\0');
-    int position = 0;  // digit position counted from the units
+    int position = 0; // digit position counted from the units
     for (qsizetype i = digits.size() - 1; i >= 0; --i, ++position) {
         const quint8 value = quint8(digits[i] - '0');
         quint8 b = quint8(out[position / 2]);
@@ -140,16 +140,46 @@ quint8 parseBitList(const QByteArray& text)
     return flags;
 }
 
-quint8 u8(const QByteArray& record, int offset) { return quint8(readLittle(record, offset, 1)); }
-quint16 u16(const QByteArray& record, int offset) { return quint16(readLittle(record, offset, 2)); }
-quint32 u32(const QByteArray& record, int offset) { return quint32(readLittle(record, offset, 4)); }
-quint16 u16be(const QByteArray& record, int offset) { return quint16(readBig(record, offset, 2)); }
-quint32 u32be(const QByteArray& record, int offset) { return quint32(readBig(record, offset, 4)); }
-bool setU8(QByteArray& record, int offset, quint8 value) { return writeLittle(record, offset, 1, value); }
-bool setU16(QByteArray& record, int offset, quint16 value) { return writeLittle(record, offset, 2, value); }
-bool setU32(QByteArray& record, int offset, quint32 value) { return writeLittle(record, offset, 4, value); }
-bool setU16be(QByteArray& record, int offset, quint16 value) { return writeBig(record, offset, 2, value); }
-bool setU32be(QByteArray& record, int offset, quint32 value) { return writeBig(record, offset, 4, value); }
+quint8 u8(const QByteArray& record, int offset)
+{
+    return quint8(readLittle(record, offset, 1));
+}
+quint16 u16(const QByteArray& record, int offset)
+{
+    return quint16(readLittle(record, offset, 2));
+}
+quint32 u32(const QByteArray& record, int offset)
+{
+    return quint32(readLittle(record, offset, 4));
+}
+quint16 u16be(const QByteArray& record, int offset)
+{
+    return quint16(readBig(record, offset, 2));
+}
+quint32 u32be(const QByteArray& record, int offset)
+{
+    return quint32(readBig(record, offset, 4));
+}
+bool setU8(QByteArray& record, int offset, quint8 value)
+{
+    return writeLittle(record, offset, 1, value);
+}
+bool setU16(QByteArray& record, int offset, quint16 value)
+{
+    return writeLittle(record, offset, 2, value);
+}
+bool setU32(QByteArray& record, int offset, quint32 value)
+{
+    return writeLittle(record, offset, 4, value);
+}
+bool setU16be(QByteArray& record, int offset, quint16 value)
+{
+    return writeBig(record, offset, 2, value);
+}
+bool setU32be(QByteArray& record, int offset, quint32 value)
+{
+    return writeBig(record, offset, 4, value);
+}
 
 quint64 readPrice(const QByteArray& record, int lowOffset, int highOffset, int size)
 {
@@ -241,6 +271,6 @@ std::optional<SignedDecimal> parseSignedDecimal(const QByteArray& text)
     return value;
 }
 
-}  // namespace RecordEncoding
+} // namespace RecordEncoding
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

@@ -21,8 +21,8 @@ constexpr int CaptionSlot = 26;
 QByteArray readText(const QByteArray& record, int offset, int slotSize = CaptionSlot);
 /// Writes `text` cut to `keep` characters (and to the slot less one byte) followed by a NUL;
 /// the rest of the slot becomes zero.
-bool writeText(QByteArray& record, int offset, const QByteArray& text, int keep,
-               int slotSize = CaptionSlot);
+bool writeText(
+    QByteArray& record, int offset, const QByteArray& text, int keep, int slotSize = CaptionSlot);
 
 /// Decodes `bytes` BCD bytes (least significant byte first, high nibble the more significant
 /// digit) into 2 x bytes digits; with `suppressZeros` leading zeros are dropped, so that an
@@ -62,7 +62,7 @@ bool writePrice(QByteArray& record, int lowOffset, int highOffset, int size, qui
 struct SignedDecimal {
     bool negative = false;
     int decimals = 0;
-    QByteArray digits;  ///< without leading zeros
+    QByteArray digits; ///< without leading zeros
 };
 SignedDecimal readSignedDecimal(const QByteArray& record, int offset, int bytes);
 bool writeSignedDecimal(QByteArray& record, int offset, int bytes, const SignedDecimal& value);
@@ -71,6 +71,6 @@ QByteArray signedDecimalText(const SignedDecimal& value);
 /// Parses an optional "-", digits and at most one "." with up to 3 decimals.
 std::optional<SignedDecimal> parseSignedDecimal(const QByteArray& text);
 
-}  // namespace RecordEncoding
+} // namespace RecordEncoding
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

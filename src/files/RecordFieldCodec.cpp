@@ -29,7 +29,10 @@ std::optional<qint64> parseInteger(const QByteArray& text, qint64 min, qint64 ma
     return value;
 }
 
-int bytesOr(int size, int fallback) { return size > 0 ? std::min(size, 8) : fallback; }
+int bytesOr(int size, int fallback)
+{
+    return size > 0 ? std::min(size, 8) : fallback;
+}
 
 int codeBytes(int n, const RecordContext& ctx)
 {
@@ -39,7 +42,7 @@ int codeBytes(int n, const RecordContext& ctx)
 int inventoryBytes(int code, const RecordContext& ctx)
 {
     const int size = code == FieldCodes::InvQty ? ctx.pluInventoryQuantitySize
-                   : code == FieldCodes::InvAmt ? ctx.pluInventoryAmountSize
+        : code == FieldCodes::InvAmt            ? ctx.pluInventoryAmountSize
                                                 : ctx.pluInventoryMinimumSize;
     return bytesOr(size, 4);
 }
@@ -47,9 +50,12 @@ int inventoryBytes(int code, const RecordContext& ctx)
 qint64 limitOf(int code, const RecordContext& ctx)
 {
     switch (code) {
-    case FieldCodes::Level: return ctx.recordsOf(File::PriceLevels);
-    case FieldCodes::DiscNumber: return ctx.recordsOf(File::Discounts);
-    default: return ctx.recordsOf(File::SalesPersons);
+    case FieldCodes::Level:
+        return ctx.recordsOf(File::PriceLevels);
+    case FieldCodes::DiscNumber:
+        return ctx.recordsOf(File::Discounts);
+    default:
+        return ctx.recordsOf(File::SalesPersons);
     }
 }
 
@@ -73,7 +79,7 @@ bool anyNonZero(const QByteArray& record, int offset, int bytes)
             return true;
     return false;
 }
-}  // namespace
+} // namespace
 
 int listCount(int n, int code, const QByteArray& rec, const RecordContext& ctx)
 {
@@ -84,16 +90,20 @@ int listCount(int n, int code, const QByteArray& rec, const RecordContext& ctx)
     };
     switch (code) {
     case FieldCodes::ReportLinks:
-        countWhile(std::clamp(ctx.reportLinks, 0, 38), [&](int k) { return u8(rec, 45 + 12 * k) != 0; });
+        countWhile(
+            std::clamp(ctx.reportLinks, 0, 38), [&](int k) { return u8(rec, 45 + 12 * k) != 0; });
         break;
     case FieldCodes::MacroKeys:
         if (u8(rec, 28) & 0x02)
-            countWhile(std::clamp(ctx.macroKeystrokes / 2, 0, 49), [&](int k) { return u16(rec, 31 + 2 * k) != 0; });
+            countWhile(std::clamp(ctx.macroKeystrokes / 2, 0, 49),
+                [&](int k) { return u16(rec, 31 + 2 * k) != 0; });
         else
-            countWhile(std::clamp(ctx.macroKeystrokes, 0, 99), [&](int k) { return u8(rec, 31 + k) != 0; });
+            countWhile(std::clamp(ctx.macroKeystrokes, 0, 99),
+                [&](int k) { return u8(rec, 31 + k) != 0; });
         break;
     case FieldCodes::MenuItems:
-        countWhile(std::clamp(ctx.menuItems, 0, 12), [&](int k) { return u32(rec, 45 + 13 * k) != 0; });
+        countWhile(
+            std::clamp(ctx.menuItems, 0, 12), [&](int k) { return u32(rec, 45 + 13 * k) != 0; });
         break;
     case FieldCodes::LookUpItems: {
         const int items = n == File::WindowLookUps ? ctx.windowItems : ctx.condimentItems;
@@ -102,14 +112,17 @@ int listCount(int n, int code, const QByteArray& rec, const RecordContext& ctx)
     }
     case FieldCodes::ActionSteps: {
         const int bytes = bytesOr(ctx.pluCodeSize, 3);
-        countWhile(std::clamp(ctx.actionSteps, 0, 10), [&](int k) { return anyNonZero(rec, 58 + 16 * k + 8, bytes); });
+        countWhile(std::clamp(ctx.actionSteps, 0, 10),
+            [&](int k) { return anyNonZero(rec, 58 + 16 * k + 8, bytes); });
         break;
     }
     case FieldCodes::RegularBreaks:
-        countWhile(std::clamp(ctx.taxRegularBreakPoints, 0, 50), [&](int k) { return u8(rec, 90 + k) != 0; });
+        countWhile(std::clamp(ctx.taxRegularBreakPoints, 0, 50),
+            [&](int k) { return u8(rec, 90 + k) != 0; });
         break;
     case FieldCodes::IrregularBreaks:
-        countWhile(std::clamp(ctx.taxIrregularBreakPoints, 0, 50), [&](int k) { return u8(rec, 40 + k) != 0; });
+        countWhile(std::clamp(ctx.taxIrregularBreakPoints, 0, 50),
+            [&](int k) { return u8(rec, 40 + k) != 0; });
         break;
     case FieldCodes::PaymentRates:
         count = std::min<int>(u8(rec, 40), 6);
@@ -120,7 +133,8 @@ int listCount(int n, int code, const QByteArray& rec, const RecordContext& ctx)
     return count;
 }
 
-QByteArray text(int n, const FileColumns::Column& column, const QByteArray& rec, const RecordContext& ctx)
+QByteArray text(
+    int n, const FileColumns::Column& column, const QByteArray& rec, const RecordContext& ctx)
 {
     const auto field = RecordLayout::field(n, column.code);
     if (!field)
@@ -128,37 +142,53 @@ QByteArray text(int n, const FileColumns::Column& column, const QByteArray& rec,
     const int at = field->offset;
     switch (field->kind) {
     case Kind::Caption:
-    case Kind::ExtraCaption: return readText(rec, at);
-    case Kind::TextLine: return readText(rec, at + 26 * (std::clamp(column.index, 1, 5) - 1));
-    case Kind::Prefix: return readText(rec, at, 3);
+    case Kind::ExtraCaption:
+        return readText(rec, at);
+    case Kind::TextLine:
+        return readText(rec, at + 26 * (std::clamp(column.index, 1, 5) - 1));
+    case Kind::Prefix:
+        return readText(rec, at, 3);
     case Kind::Byte:
     case Kind::LimitedByte:
     case Kind::Flags:
-        return field->kind == Kind::Flags ? bitListText(u8(rec, at)) : QByteArray::number(u8(rec, at));
-    case Kind::Word: return QByteArray::number(u16(rec, at));
-    case Kind::SignedWord: return QByteArray::number(qint16(u16(rec, at)));
-    case Kind::SignedLong: return QByteArray::number(qint32(u32(rec, at)));
-    case Kind::Hex: return QByteArray::number(u32(rec, at), 16).toUpper().rightJustified(8, '0');
-    case Kind::LongBE: return QByteArray::number(u32be(rec, at));
+        return field->kind == Kind::Flags ? bitListText(u8(rec, at))
+                                          : QByteArray::number(u8(rec, at));
+    case Kind::Word:
+        return QByteArray::number(u16(rec, at));
+    case Kind::SignedWord:
+        return QByteArray::number(qint16(u16(rec, at)));
+    case Kind::SignedLong:
+        return QByteArray::number(qint32(u32(rec, at)));
+    case Kind::Hex:
+        return QByteArray::number(u32(rec, at), 16).toUpper().rightJustified(8, '0');
+    case Kind::LongBE:
+        return QByteArray::number(u32be(rec, at));
     case Kind::WordBE:
-    case Kind::LimitedWordBE: return QByteArray::number(u16be(rec, at));
-    case Kind::Code: return decodeBcd(rec, at, codeBytes(n, ctx), false);
-    case Kind::Amount: return decodeBcd(rec, at, bytesOr(ctx.periodOneAmountSize, 4));
+    case Kind::LimitedWordBE:
+        return QByteArray::number(u16be(rec, at));
+    case Kind::Code:
+        return decodeBcd(rec, at, codeBytes(n, ctx), false);
+    case Kind::Amount:
+        return decodeBcd(rec, at, bytesOr(ctx.periodOneAmountSize, 4));
     case Kind::BalanceLimit: {
         const QByteArray digits = decodeBcd(rec, at + 1, bytesOr(ctx.balanceOf(n).amountSize, 4));
         return (u8(rec, at) & 0x80) && !digits.isEmpty() ? "-" + digits : digits;
     }
-    case Kind::Price: return QByteArray::number(readPrice(rec, at, priceHighOffset(column.code), ctx.pluPriceSize));
-    case Kind::Cost: return QByteArray::number(readPrice(rec, at, 141, ctx.pluCostSize));
+    case Kind::Price:
+        return QByteArray::number(
+            readPrice(rec, at, priceHighOffset(column.code), ctx.pluPriceSize));
+    case Kind::Cost:
+        return QByteArray::number(readPrice(rec, at, 141, ctx.pluCostSize));
     case Kind::Inventory:
         return signedDecimalText(readSignedDecimal(rec, at, inventoryBytes(column.code, ctx)));
-    case Kind::List: return QByteArray::number(listCount(n, column.code, rec, ctx));
+    case Kind::List:
+        return QByteArray::number(listCount(n, column.code, rec, ctx));
     }
     return {};
 }
 
 bool setText(int n, const FileColumns::Column& column, QByteArray& rec, const QByteArray& text,
-             const RecordContext& ctx)
+    const RecordContext& ctx)
 {
     const auto field = RecordLayout::field(n, column.code);
     if (!field)
@@ -166,9 +196,11 @@ bool setText(int n, const FileColumns::Column& column, QByteArray& rec, const QB
     const int at = field->offset;
     switch (field->kind) {
     case Kind::Caption:
-    case Kind::ExtraCaption: return writeText(rec, at, text, captionKeep(n, column.code, ctx));
+    case Kind::ExtraCaption:
+        return writeText(rec, at, text, captionKeep(n, column.code, ctx));
     case Kind::TextLine:
-        return writeText(rec, at + 26 * (std::clamp(column.index, 1, 5) - 1), text, ctx.balanceOf(n).textSize);
+        return writeText(
+            rec, at + 26 * (std::clamp(column.index, 1, 5) - 1), text, ctx.balanceOf(n).textSize);
     case Kind::Prefix: {
         if (at + 3 > rec.size())
             return false;
@@ -176,9 +208,11 @@ bool setText(int n, const FileColumns::Column& column, QByteArray& rec, const QB
             rec[at + i] = i < text.size() ? text[i] : '\0';
         return true;
     }
-    case Kind::Flags: return setU8(rec, at, parseBitList(text));
+    case Kind::Flags:
+        return setU8(rec, at, parseBitList(text));
     case Kind::Byte: {
-        const bool departmentLimit = n == File::Departments && column.code == FieldCodes::Limit;  // 0..99
+        const bool departmentLimit
+            = n == File::Departments && column.code == FieldCodes::Limit; // 0..99
         const auto v = parseInteger(text, 0, departmentLimit ? 99 : 255);
         return v && setU8(rec, at, quint8(*v));
     }
@@ -204,7 +238,8 @@ bool setText(int n, const FileColumns::Column& column, QByteArray& rec, const QB
         return v && setU32(rec, at, quint32(qint32(*v)));
     }
     case Kind::Hex: {
-        const auto v = text.trimmed().size() <= 8 ? parseInteger(text, 0, 0xFFFFFFFFll, 16) : std::nullopt;
+        const auto v
+            = text.trimmed().size() <= 8 ? parseInteger(text, 0, 0xFFFFFFFFll, 16) : std::nullopt;
         return v && setU32(rec, at, quint32(*v));
     }
     case Kind::LongBE: {
@@ -223,8 +258,10 @@ bool setText(int n, const FileColumns::Column& column, QByteArray& rec, const QB
             v = 0;
         return setU16be(rec, at, quint16(*v));
     }
-    case Kind::Code: return writeBcd(rec, at, text.trimmed(), codeBytes(n, ctx));
-    case Kind::Amount: return writeBcd(rec, at, text.trimmed(), bytesOr(ctx.periodOneAmountSize, 4));
+    case Kind::Code:
+        return writeBcd(rec, at, text.trimmed(), codeBytes(n, ctx));
+    case Kind::Amount:
+        return writeBcd(rec, at, text.trimmed(), bytesOr(ctx.periodOneAmountSize, 4));
     case Kind::BalanceLimit: {
         QByteArray digits = text.trimmed();
         const bool negative = digits.startsWith('-');
@@ -239,13 +276,15 @@ bool setText(int n, const FileColumns::Column& column, QByteArray& rec, const QB
         const auto v = parseInteger(text, 0, (qint64(1) << 40) - 1);
         const bool cost = field->kind == Kind::Cost;
         const int size = cost ? ctx.pluCostSize : ctx.pluPriceSize;
-        return v && writePrice(rec, at, cost ? 141 : priceHighOffset(column.code), size, quint64(*v));
+        return v
+            && writePrice(rec, at, cost ? 141 : priceHighOffset(column.code), size, quint64(*v));
     }
     case Kind::Inventory: {
         const auto v = parseSignedDecimal(text);
         return v && writeSignedDecimal(rec, at, inventoryBytes(column.code, ctx), *v);
     }
-    case Kind::List: return true;
+    case Kind::List:
+        return true;
     }
     return false;
 }
@@ -258,7 +297,8 @@ std::vector<QByteArray> decode(int n, const QByteArray& record, const RecordCont
     return texts;
 }
 
-bool encode(int n, QByteArray& record, const std::vector<QByteArray>& texts, const RecordContext& ctx)
+bool encode(
+    int n, QByteArray& record, const std::vector<QByteArray>& texts, const RecordContext& ctx)
 {
     const auto columns = FileColumns::columns(n, ctx);
     bool all = true;
@@ -267,6 +307,6 @@ bool encode(int n, QByteArray& record, const std::vector<QByteArray>& texts, con
     return all;
 }
 
-}  // namespace RecordFieldCodec
+} // namespace RecordFieldCodec
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

@@ -89,50 +89,77 @@ constexpr Field kCardTable[] = {
 std::span<const Field> layoutOf(int n)
 {
     switch (n) {
-    case File::TotalSales: return kTotalSales;
-    case File::Groups: return kGroups;
-    case File::Departments: return kDepartments;
-    case File::Plu: return kPlu;
-    case File::Tax: return kTax;
-    case File::Clerks: return kClerks;
-    case File::SalesPersons: return kSalesPersons;
-    case File::Tenders: return kTenders;
-    case File::DrawerTotals: return kDrawers;
-    case File::PaidOuts: return kPoRa;
-    case File::Discounts: return kDiscounts;
+    case File::TotalSales:
+        return kTotalSales;
+    case File::Groups:
+        return kGroups;
+    case File::Departments:
+        return kDepartments;
+    case File::Plu:
+        return kPlu;
+    case File::Tax:
+        return kTax;
+    case File::Clerks:
+        return kClerks;
+    case File::SalesPersons:
+        return kSalesPersons;
+    case File::Tenders:
+        return kTenders;
+    case File::DrawerTotals:
+        return kDrawers;
+    case File::PaidOuts:
+        return kPoRa;
+    case File::Discounts:
+        return kDiscounts;
     case File::Corrections:
     case File::BalanceFunctions:
     case File::Modifiers:
-    case File::PriceLevels: return kPlain;
-    case File::Currencies: return kCurrencies;
-    case File::UserReports: return kUserReports;
+    case File::PriceLevels:
+        return kPlain;
+    case File::Currencies:
+        return kCurrencies;
+    case File::UserReports:
+        return kUserReports;
     case File::TableTotals:
     case File::RoomTotals:
-    case File::AccountTotals: return kBalanceTotals;
-    case File::Macros: return kMacros;
-    case File::Menus: return kMenus;
-    case File::TransactionTypes: return kTransactionTypes;
-    case File::SpecialItemizers: return kSpecialItemizers;
+    case File::AccountTotals:
+        return kBalanceTotals;
+    case File::Macros:
+        return kMacros;
+    case File::Menus:
+        return kMenus;
+    case File::TransactionTypes:
+        return kTransactionTypes;
+    case File::SpecialItemizers:
+        return kSpecialItemizers;
     case File::WindowLookUps:
-    case File::CondimentTables: return kLookUps;
-    case File::ActionTables: return kActionTables;
-    case File::CardTable: return kCardTable;
-    default: return {};
+    case File::CondimentTables:
+        return kLookUps;
+    case File::ActionTables:
+        return kActionTables;
+    case File::CardTable:
+        return kCardTable;
+    default:
+        return {};
     }
 }
-}  // namespace
+} // namespace
 
-std::span<const Field> fields(int n) { return layoutOf(n); }
+std::span<const Field> fields(int n)
+{
+    return layoutOf(n);
+}
 
 std::optional<Field> field(int n, int code)
 {
     const auto list = layoutOf(n);
-    const auto it = std::find_if(list.begin(), list.end(), [code](const Field& f) { return f.code == code; });
+    const auto it
+        = std::find_if(list.begin(), list.end(), [code](const Field& f) { return f.code == code; });
     if (it == list.end())
         return std::nullopt;
     return *it;
 }
 
-}  // namespace RecordLayout
+} // namespace RecordLayout
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

@@ -25,7 +25,8 @@ int columnCount(int code);
 std::vector<Row> read(int n, int code, const QByteArray& record, const RecordContext& context);
 /// Writes the rows up to the first empty one (at most the capacity), zeroes the rest of the
 /// list area and sets the count byte. False (record unchanged) when a text does not fit.
-bool write(int n, int code, QByteArray& record, const std::vector<Row>& rows, const RecordContext& context);
+bool write(int n, int code, QByteArray& record, const std::vector<Row>& rows,
+    const RecordContext& context);
 
 /// One User Reports link.
 struct ReportLink {
@@ -33,9 +34,9 @@ struct ReportLink {
     qint16 fileEnd = 0;
     qint16 pointerStart = 0;
     qint16 pointerEnd = 0;
-    quint8 pointer = 0;     ///< 0..6, the report pointers in layout order
-    quint8 period = 0;      ///< 0..3
-    quint8 reportFile = 0;  ///< 0 = end of list, k = entry k of the report file list
+    quint8 pointer = 0; ///< 0..6, the report pointers in layout order
+    quint8 period = 0; ///< 0..3
+    quint8 reportFile = 0; ///< 0 = end of list, k = entry k of the report file list
     quint8 flags = 0;
 
     bool operator==(const ReportLink&) const = default;
@@ -43,8 +44,9 @@ struct ReportLink {
 /// The configured links of a User Reports record (at most 38).
 std::vector<ReportLink> reportLinks(const QByteArray& record, const RecordContext& context);
 /// Writes the links (at most the configured count) and sets the link count byte.
-bool setReportLinks(QByteArray& record, const std::vector<ReportLink>& links, const RecordContext& context);
+bool setReportLinks(
+    QByteArray& record, const std::vector<ReportLink>& links, const RecordContext& context);
 
-}  // namespace RecordLists
+} // namespace RecordLists
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

@@ -16,7 +16,7 @@ namespace RegisterByteOrder {
 
 struct Field {
     int offset;
-    int width;  ///< bytes: 2 or 4
+    int width; ///< bytes: 2 or 4
 };
 
 /// The numeric fields of a record of file `n`; `storeKeyCodes` selects the Macro's key-code
@@ -27,6 +27,6 @@ QByteArray toRegisterOrder(int n, const QByteArray& record, const RecordContext&
 /// A record of file `n` received from a family-1 register converted to PC order.
 QByteArray fromRegisterOrder(int n, const QByteArray& record, const RecordContext& context);
 
-}  // namespace RegisterByteOrder
+} // namespace RegisterByteOrder
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

@@ -2,10 +2,10 @@
 
 #include "base/Errors.h"
 #include "base/Prompter.h"
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "files/DefaultRecords.h"
 #include "files/FileCatalogue.h"
-#include "base/UiTextTable.h"
-#include "base/TextId.h"
 #include "store/RegisterFileId.h"
 
 #include <QFileInfo>
@@ -23,9 +23,12 @@ bool createdSilently(int n)
 {
     return n == File::LevelsExtraKeyboard || n == File::CardTable || n == File::UpperKeyCodes;
 }
-}  // namespace
+} // namespace
 
-RegisterFile::~RegisterFile() { close(); }
+RegisterFile::~RegisterFile()
+{
+    close();
+}
 
 QString RegisterFile::pathFor(const QString& applicationPath, int n)
 {
@@ -43,8 +46,8 @@ Status RegisterFile::fail(ErrorKind kind)
     return fileError(kind, filePath);
 }
 
-Status RegisterFile::open(const QString& applicationPath, int n, Mode mode, const RecordContext& ctx,
-                          const ProgressFn& progress)
+Status RegisterFile::open(const QString& applicationPath, int n, Mode mode,
+    const RecordContext& ctx, const ProgressFn& progress)
 {
     close();
     m_number = n;
@@ -54,7 +57,8 @@ Status RegisterFile::open(const QString& applicationPath, int n, Mode mode, cons
         return fail(ErrorKind::FileRead);
 
     const bool exists = m_file->exists();
-    const QString action = uiText(mode == Mode::Create ? TextId::CreatingApplication : TextId::CheckingApplication);
+    const QString action
+        = uiText(mode == Mode::Create ? TextId::CreatingApplication : TextId::CheckingApplication);
     if (n == File::Plu && (mode == Mode::Create || !exists))
         QFile::remove(pathFor(applicationPath, File::PluCodeIndex));
 
@@ -127,8 +131,8 @@ Status RegisterFile::write(qint64 index, const QByteArray& record)
     return Status::success();
 }
 
-Status RegisterFile::extend(qint64 count, const RecordContext& ctx, const ProgressFn& progress,
-                            const QString& action)
+Status RegisterFile::extend(
+    qint64 count, const RecordContext& ctx, const ProgressFn& progress, const QString& action)
 {
     if (!isOpen() || !m_file->isWritable())
         return fail(ErrorKind::FileWrite);
@@ -144,7 +148,8 @@ Status RegisterFile::extend(qint64 count, const RecordContext& ctx, const Progre
     }
     if (!m_file->resize(offsetOf(first)) || !m_file->seek(offsetOf(first)))
         return fail(ErrorKind::FileWrite);
-    Progress info{uiText(TextId::FileType), FileCatalogue::displayName(m_number), action, 0, count - first};
+    Progress info { uiText(TextId::FileType), FileCatalogue::displayName(m_number), action, 0,
+        count - first };
     QByteArray chunk;
     for (qint64 r = first; r < count; ++r) {
         chunk.append(DefaultRecords::record(m_number, r + 1, ctx));
@@ -162,4 +167,4 @@ Status RegisterFile::extend(qint64 count, const RecordContext& ctx, const Progre
     return Status::success();
 }
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

@@ -18,10 +18,10 @@ namespace tillwise::files {
 class RegisterFile final {
 public:
     enum class Mode {
-        Create,        ///< write the file anew with default records
-        OpenOrCreate,  ///< open for reading and writing; a missing file is reported and created
-        Open,          ///< open an existing file for reading
-        Check          ///< open (creating when missing) and extend it to the configured count
+        Create, ///< write the file anew with default records
+        OpenOrCreate, ///< open for reading and writing; a missing file is reported and created
+        Open, ///< open an existing file for reading
+        Check ///< open (creating when missing) and extend it to the configured count
     };
 
     /// Progress while default records are written: the three texts of the progress box
@@ -47,7 +47,7 @@ public:
     /// Opens file `n` of the application in `mode`. A failure is returned as a file error
     /// (read, create or write) with the path; the caller shows it.
     Status open(const QString& applicationPath, int n, Mode mode, const RecordContext& context,
-                const ProgressFn& progress = {});
+        const ProgressFn& progress = {});
     void close();
     bool isOpen() const { return m_file && m_file->isOpen(); }
 
@@ -71,7 +71,7 @@ public:
     /// Appends default records from the last whole record up to `count`; a file that already
     /// holds `count` or more records is left alone.
     Status extend(qint64 count, const RecordContext& context, const ProgressFn& progress = {},
-                  const QString& action = {});
+        const QString& action = {});
 
 private:
     Status fail(ErrorKind kind);
@@ -82,4 +82,4 @@ private:
     int m_recordSize = 0;
 };
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

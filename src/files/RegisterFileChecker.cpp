@@ -9,7 +9,7 @@ namespace tillwise::files {
 namespace RegisterFileChecker {
 
 Status checkFile(const QString& vapPath, int n, bool create, const RecordContext& context,
-                 const RegisterFile::ProgressFn& progress)
+    const RegisterFile::ProgressFn& progress)
 {
     if (!context.keepsFile(n))
         return Status::success();
@@ -22,11 +22,13 @@ void install(const RegisterFile::ProgressFn& progress)
 {
     ApplicationStore::setFileChecker(
         [progress](const QString& vapPath, int n, ApplicationStore::CheckMode mode) {
-            const RecordContext context = RecordContext::fromConfig(ApplicationStore::instance().config());
-            return checkFile(vapPath, n, mode == ApplicationStore::CheckMode::Create, context, progress);
+            const RecordContext context
+                = RecordContext::fromConfig(ApplicationStore::instance().config());
+            return checkFile(
+                vapPath, n, mode == ApplicationStore::CheckMode::Create, context, progress);
         });
 }
 
-}  // namespace RegisterFileChecker
+} // namespace RegisterFileChecker
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

@@ -14,11 +14,11 @@ namespace RegisterFileChecker {
 /// configuration `context`; files the PC does not keep are skipped with success. A failure
 /// is the file error of the file (not shown).
 Status checkFile(const QString& vapPath, int n, bool create, const RecordContext& context,
-               const RegisterFile::ProgressFn& progress = {});
+    const RegisterFile::ProgressFn& progress = {});
 /// Installs `checkFile` as the application store's file checker, taking the counts and
 /// sizes from the store's configuration.
 void install(const RegisterFile::ProgressFn& progress = {});
 
-}  // namespace RegisterFileChecker
+} // namespace RegisterFileChecker
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

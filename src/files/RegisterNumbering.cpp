@@ -26,7 +26,7 @@ constexpr Range kRanges[] = {
     {250, 250, 17}, {251, 251, 18}, {252, 252, 23}, {253, 253, 22},
 };
 // clang-format on
-}  // namespace
+} // namespace
 
 namespace RegisterNumbering {
 
@@ -56,10 +56,11 @@ std::optional<int> recordOf(int number)
 
 bool usesPairForm(int fileNumber)
 {
-    return fileNumber == File::Groups || fileNumber == File::TableTotals || fileNumber == File::RoomTotals
-        || fileNumber == File::AccountTotals || fileNumber == File::CardTable;
+    return fileNumber == File::Groups || fileNumber == File::TableTotals
+        || fileNumber == File::RoomTotals || fileNumber == File::AccountTotals
+        || fileNumber == File::CardTable;
 }
 
-}  // namespace RegisterNumbering
+} // namespace RegisterNumbering
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

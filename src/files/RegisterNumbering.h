@@ -21,6 +21,6 @@ std::optional<int> recordOf(int number);
 /// Files whose change entries use the pair form "F,r" because F + r would collide.
 bool usesPairForm(int fileNumber);
 
-}  // namespace RegisterNumbering
+} // namespace RegisterNumbering
 
-}  // namespace tillwise::files
+} // namespace tillwise::files

@@ -1,7 +1,7 @@
 #include "keyboard/KeyCodes.h"
 
-#include "common/AnsiText.h"
 #include "base/UiTextTable.h"
+#include "common/AnsiText.h"
 
 #include <array>
 
@@ -57,19 +57,31 @@ QString fixedText(int code)
     if (code >= 48 && code <= 57)
         return QString(QChar(code));
     switch (code) {
-    case 2: return QStringLiteral("x");
-    case 6: return QStringLiteral("00");
-    case 7: return QStringLiteral("000");
-    case 29: return QStringLiteral(".");
-    case 256: return QStringLiteral("#");
-    default: return {};
+    case 2:
+        return QStringLiteral("x");
+    case 6:
+        return QStringLiteral("00");
+    case 7:
+        return QStringLiteral("000");
+    case 29:
+        return QStringLiteral(".");
+    case 256:
+        return QStringLiteral("#");
+    default:
+        return {};
     }
 }
 
-}  // namespace
+} // namespace
 
-std::span<const FixedFunction> fixedFunctions() { return kFixed; }
-std::span<const KeyKind> keyKinds() { return kKinds; }
+std::span<const FixedFunction> fixedFunctions()
+{
+    return kFixed;
+}
+std::span<const KeyKind> keyKinds()
+{
+    return kKinds;
+}
 
 const FixedFunction* findFixedFunction(int code)
 {
@@ -134,8 +146,18 @@ QString systemCodeText(quint8 code)
 bool systemCodeFollowsKeyCode(int code)
 {
     switch (code) {
-    case 1: case 2: case 6: case 7: case 15: case 16: case 17: case 21: case 22: case 26:
-    case 27: case 29:
+    case 1:
+    case 2:
+    case 6:
+    case 7:
+    case 15:
+    case 16:
+    case 17:
+    case 21:
+    case 22:
+    case 26:
+    case 27:
+    case 29:
         return true;
     default:
         return code >= 48 && code <= 57;
@@ -149,12 +171,13 @@ quint32 defaultBackground(int code, int keyboardType)
     if (code == 0)
         shade = White;
     else if (findFixedFunction(code) || code < 300)
-        shade = ((code >= 1 && code <= 27) || (code >= 29 && code <= 99) || code == 256) ? Cyan : Magenta;
+        shade = ((code >= 1 && code <= 27) || (code >= 29 && code <= 99) || code == 256) ? Cyan
+                                                                                         : Magenta;
     else if (code <= 5000)
         shade = Yellow;
-    constexpr quint32 rgb[] = {0xFFFFFF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x00FF00};
-    constexpr quint32 vga[] = {15, 52, 36, 44, 47};
-    constexpr quint32 p332[] = {255, 31, 231, 252, 28};
+    constexpr quint32 rgb[] = { 0xFFFFFF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x00FF00 };
+    constexpr quint32 vga[] = { 15, 52, 36, 44, 47 };
+    constexpr quint32 p332[] = { 255, 31, 231, 252, 28 };
     if (keyboardType == 4)
         return vga[shade];
     if (keyboardType == 5)
@@ -162,6 +185,6 @@ quint32 defaultBackground(int code, int keyboardType)
     return rgb[shade];
 }
 
-}  // namespace KeyCodes
+} // namespace KeyCodes
 
-}  // namespace tillwise::keyboard
+} // namespace tillwise::keyboard

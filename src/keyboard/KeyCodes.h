@@ -49,6 +49,6 @@ bool systemCodeFollowsKeyCode(int code);
 /// or as a palette index for type 4 / type 5.
 quint32 defaultBackground(int code, int keyboardType);
 
-}  // namespace KeyCodes
+} // namespace KeyCodes
 
-}  // namespace tillwise::keyboard
+} // namespace tillwise::keyboard

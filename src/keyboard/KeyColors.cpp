@@ -8,41 +8,48 @@ namespace tillwise::keyboard {
 namespace KeyColors {
 namespace {
 
-constexpr std::array<int, 8> kLevel8 = {0, 32, 64, 96, 128, 160, 192, 255};
-constexpr std::array<int, 4> kLevel4 = {0, 64, 128, 255};
+constexpr std::array<int, 8> kLevel8 = { 0, 32, 64, 96, 128, 160, 192, 255 };
+constexpr std::array<int, 4> kLevel4 = { 0, 64, 128, 255 };
 
 /// The 6-bit components of the VGA default palette: 16 standard colours, 16 greys, the
 /// 216-entry hue/saturation/value rings, then 8 black entries.
 std::array<std::array<int, 3>, 256> buildVga()
 {
-    std::array<std::array<int, 3>, 256> table{};
-    constexpr int standard[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-                                     {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-                                     {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-                                     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+    std::array<std::array<int, 3>, 256> table {};
+    constexpr int standard[16][3]
+        = { { 0, 0, 0 }, { 0, 0, 42 }, { 0, 42, 0 }, { 0, 42, 42 }, { 42, 0, 0 }, { 42, 0, 42 },
+              { 42, 21, 0 }, { 42, 42, 42 }, { 21, 21, 21 }, { 21, 21, 63 }, { 21, 63, 21 },
+              { 21, 63, 63 }, { 63, 21, 21 }, { 63, 21, 63 }, { 63, 63, 21 }, { 63, 63, 63 } };
     for (int i = 0; i < 16; ++i)
-        table[static_cast<size_t>(i)] = {standard[i][0], standard[i][1], standard[i][2]};
-    constexpr int greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
+        table[static_cast<size_t>(i)] = { standard[i][0], standard[i][1], standard[i][2] };
+    constexpr int greys[16] = { 0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63 };
     for (int i = 0; i < 16; ++i)
-        table[static_cast<size_t>(16 + i)] = {greys[i], greys[i], greys[i]};
+        table[static_cast<size_t>(16 + i)] = { greys[i], greys[i], greys[i] };
     // Three value rings (high, medium, low) of three saturations with 24 hues each; every
     // saturation has five component levels from its floor to its peak.
-    constexpr int levels[9][5] = {{0, 16, 31, 47, 63},  {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
-                                  {0, 7, 14, 21, 28},   {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-                                  {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
+    constexpr int levels[9][5]
+        = { { 0, 16, 31, 47, 63 }, { 31, 39, 47, 55, 63 }, { 45, 49, 54, 58, 63 },
+              { 0, 7, 14, 21, 28 }, { 14, 17, 21, 24, 28 }, { 20, 22, 24, 26, 28 },
+              { 0, 4, 8, 12, 16 }, { 8, 10, 12, 14, 16 }, { 11, 12, 13, 15, 16 } };
     int index = 32;
     for (const auto& v : levels) {
         const int lo = v[0];
         const int hi = v[4];
         // Hue wheel: blue -> magenta -> red -> yellow -> green -> cyan -> back to blue.
-        for (int s = 0; s < 4; ++s) table[static_cast<size_t>(index++)] = {v[s], lo, hi};
-        for (int s = 0; s < 4; ++s) table[static_cast<size_t>(index++)] = {hi, lo, v[4 - s]};
-        for (int s = 0; s < 4; ++s) table[static_cast<size_t>(index++)] = {hi, v[s], lo};
-        for (int s = 0; s < 4; ++s) table[static_cast<size_t>(index++)] = {v[4 - s], hi, lo};
-        for (int s = 0; s < 4; ++s) table[static_cast<size_t>(index++)] = {lo, hi, v[s]};
-        for (int s = 0; s < 4; ++s) table[static_cast<size_t>(index++)] = {lo, v[4 - s], hi};
+        for (int s = 0; s < 4; ++s)
+            table[static_cast<size_t>(index++)] = { v[s], lo, hi };
+        for (int s = 0; s < 4; ++s)
+            table[static_cast<size_t>(index++)] = { hi, lo, v[4 - s] };
+        for (int s = 0; s < 4; ++s)
+            table[static_cast<size_t>(index++)] = { hi, v[s], lo };
+        for (int s = 0; s < 4; ++s)
+            table[static_cast<size_t>(index++)] = { v[4 - s], hi, lo };
+        for (int s = 0; s < 4; ++s)
+            table[static_cast<size_t>(index++)] = { lo, hi, v[s] };
+        for (int s = 0; s < 4; ++s)
+            table[static_cast<size_t>(index++)] = { lo, v[4 - s], hi };
     }
-    return table;  // entries 248..255 stay black
+    return table; // entries 248..255 stay black
 }
 
 int nearestLevel(int value, const int* levels, int count)
@@ -55,7 +62,7 @@ int nearestLevel(int value, const int* levels, int count)
     return best;
 }
 
-}  // namespace
+} // namespace
 
 QColor fromColorRef(quint32 value)
 {
@@ -77,8 +84,8 @@ QColor vgaPalette(int index)
 QColor palette332(int index)
 {
     index &= 0xFF;
-    return QColor(kLevel8[static_cast<size_t>(index >> 5)], kLevel8[static_cast<size_t>((index >> 2) & 7)],
-                  kLevel4[static_cast<size_t>(index & 3)]);
+    return QColor(kLevel8[static_cast<size_t>(index >> 5)],
+        kLevel8[static_cast<size_t>((index >> 2) & 7)], kLevel4[static_cast<size_t>(index & 3)]);
 }
 
 int nearest332(const QColor& colour)
@@ -101,7 +108,8 @@ QColor displayColour(quint32 stored, KeyboardTypes::ColourModel model, bool back
 
 quint16 colourToRgb565(const QColor& colour)
 {
-    return quint16(((colour.red() & 0xF8) << 8) | ((colour.green() & 0xFC) << 3) | (colour.blue() >> 3));
+    return quint16(
+        ((colour.red() & 0xF8) << 8) | ((colour.green() & 0xFC) << 3) | (colour.blue() >> 3));
 }
 
 QColor colourFromRgb565(quint16 value)
@@ -109,15 +117,19 @@ QColor colourFromRgb565(quint16 value)
     int red = (value >> 11) << 3;
     int green = ((value >> 5) & 0x3F) << 2;
     int blue = (value & 0x1F) << 3;
-    if (red) red += 7;
-    if (green) green += 3;
-    if (blue) blue += 7;
+    if (red)
+        red += 7;
+    if (green)
+        green += 3;
+    if (blue)
+        blue += 7;
     return QColor(red, green, blue);
 }
 
 quint16 pixelToRgb565(const QColor& colour)
 {
-    return quint16(((colour.red() & 0xF8) << 8) | ((colour.green() >> 2) << 5) | (colour.blue() >> 3));
+    return quint16(
+        ((colour.red() & 0xF8) << 8) | ((colour.green() >> 2) << 5) | (colour.blue() >> 3));
 }
 
 QColor pixelFromRgb565(quint16 value)
@@ -125,6 +137,6 @@ QColor pixelFromRgb565(quint16 value)
     return QColor((value >> 11) << 3, ((value >> 5) & 0x3F) << 2, (value & 0x1F) << 3);
 }
 
-}  // namespace KeyColors
+} // namespace KeyColors
 
-}  // namespace tillwise::keyboard
+} // namespace tillwise::keyboard

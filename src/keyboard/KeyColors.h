@@ -32,6 +32,6 @@ QColor colourFromRgb565(quint16 value);
 quint16 pixelToRgb565(const QColor& colour);
 QColor pixelFromRgb565(quint16 value);
 
-}  // namespace KeyColors
+} // namespace KeyColors
 
-}  // namespace tillwise::keyboard
+} // namespace tillwise::keyboard

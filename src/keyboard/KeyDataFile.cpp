@@ -1,9 +1,9 @@
 #include "keyboard/KeyDataFile.h"
 
+#include "base/Errors.h"
+#include "base/UiTextTable.h"
 #include "keyboard/KeyCodes.h"
 #include "keyboard/KeyboardTypes.h"
-#include "base/UiTextTable.h"
-#include "base/Errors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +19,7 @@ namespace {
 Error keyFileError(ErrorKind kind, const QString& path)
 {
     const int captionId = fileErrorCaptionId(kind);
-    return Error{uiCaption(captionId) + QStringLiteral(": ") + path, captionId, kind, path};
+    return Error { uiCaption(captionId) + QStringLiteral(": ") + path, captionId, kind, path };
 }
 
 quint16 codeOfKey(const QByteArray& codes, int keyIndex)
@@ -30,11 +30,18 @@ quint16 codeOfKey(const QByteArray& codes, int keyIndex)
     return quint16(quint8(codes.at(at)) | (quint8(codes.at(at + 1)) << 8));
 }
 
-}  // namespace
+} // namespace
 
-KeyDataFile::KeyDataFile(QString path, int keyboardType) : m_path(std::move(path)), m_type(keyboardType) {}
+KeyDataFile::KeyDataFile(QString path, int keyboardType)
+    : m_path(std::move(path))
+    , m_type(keyboardType)
+{
+}
 
-QByteArray KeyDataFile::header() { return QByteArray("VKEY1.00", 9); }
+QByteArray KeyDataFile::header()
+{
+    return QByteArray("VKEY1.00", 9);
+}
 
 qint64 KeyDataFile::offsetOf(int level, int storedRow, int column)
 {
@@ -75,10 +82,11 @@ Status KeyDataFile::prepare(int levelCount, const KeyFont& font, const QByteArra
             for (int column = 0; column < 16; ++column) {
                 if (row >= info.rows || column >= info.columns + info.extraColumns)
                     continue;
-                const auto index = KeyboardTypes::keyIndexAt(m_type, {row, column});
+                const auto index = KeyboardTypes::keyIndexAt(m_type, { row, column });
                 const int code = index ? codeOfKey(keyCodesOfLevel1, *index) : 0;
                 const KeyRecord record = defaultRecord(code, m_type, font);
-                level.replace(int(offsetOf(0, row, column) - HeaderSize), KeyRecord::Size, record.bytes());
+                level.replace(
+                    int(offsetOf(0, row, column) - HeaderSize), KeyRecord::Size, record.bytes());
             }
         }
         QSaveFile out(m_path);
@@ -95,7 +103,7 @@ Status KeyDataFile::prepare(int levelCount, const KeyFont& font, const QByteArra
     if (!file.open(QIODevice::ReadWrite))
         return keyFileError(ErrorKind::FileCreate, m_path);
     if (file.read(HeaderSize) != header())
-        return {};  // used as it stands
+        return {}; // used as it stands
     const int present = this->levelCount();
     if (present < levelCount) {
         file.seek(HeaderSize + qint64(present) * LevelSize);
@@ -115,7 +123,7 @@ bool KeyDataFile::gridRowValid(int gridRow) const
 Result<KeyRecord> KeyDataFile::read(int level, int gridRow, int column) const
 {
     if (!gridRowValid(gridRow) || column < 0 || column >= 16 || level < 0)
-        return Error{QStringLiteral("key outside the keyboard"), 0, ErrorKind::Other};
+        return Error { QStringLiteral("key outside the keyboard"), 0, ErrorKind::Other };
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return keyFileError(ErrorKind::FileRead, m_path);
@@ -127,12 +135,13 @@ Result<KeyRecord> KeyDataFile::read(int level, int gridRow, int column) const
 Status KeyDataFile::write(int level, int gridRow, int column, const KeyRecord& record)
 {
     if (!gridRowValid(gridRow) || column < 0 || column >= 16 || level < 0)
-        return Error{QStringLiteral("key outside the keyboard"), 0, ErrorKind::Other};
+        return Error { QStringLiteral("key outside the keyboard"), 0, ErrorKind::Other };
     QFile file(m_path);
     if (!file.open(QIODevice::ReadWrite))
         return keyFileError(ErrorKind::FileCreate, m_path);
     const int storedRow = KeyboardTypes::keyboardTypeInfo(m_type).rows - 1 - gridRow;
-    if (!file.seek(offsetOf(level, storedRow, column)) || file.write(record.bytes()) != KeyRecord::Size)
+    if (!file.seek(offsetOf(level, storedRow, column))
+        || file.write(record.bytes()) != KeyRecord::Size)
         return keyFileError(ErrorKind::FileWrite, m_path);
     return {};
 }
@@ -151,8 +160,10 @@ Status copyRecords(const QString& from, const QString& to, Convert convert)
     if (!out.open(QIODevice::WriteOnly))
         return keyFileError(ErrorKind::FileCreate, to);
     QByteArray target = source;
-    for (qint64 at = KeyDataFile::HeaderSize; at + KeyRecord::Size <= source.size(); at += KeyRecord::Size) {
-        const KeyRecord converted = convert(KeyRecord::fromBytes(source.mid(at, KeyRecord::Size)), at);
+    for (qint64 at = KeyDataFile::HeaderSize; at + KeyRecord::Size <= source.size();
+         at += KeyRecord::Size) {
+        const KeyRecord converted
+            = convert(KeyRecord::fromBytes(source.mid(at, KeyRecord::Size)), at);
         target.replace(at, KeyRecord::Size, converted.bytes());
     }
     out.write(target);
@@ -161,7 +172,7 @@ Status copyRecords(const QString& from, const QString& to, Convert convert)
     return {};
 }
 
-}  // namespace
+} // namespace
 
 Status convertKeyDataToV2(const QString& v57Path, const QString& v57v2Path, int keyboardType)
 {
@@ -199,4 +210,4 @@ Status convertKeyDataToV1(const QString& v57v2Path, const QString& v57Path, int 
     });
 }
 
-}  // namespace tillwise::keyboard
+} // namespace tillwise::keyboard

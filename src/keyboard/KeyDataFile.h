@@ -21,7 +21,7 @@ struct KeyFont {
 class KeyDataFile final {
 public:
     static constexpr int HeaderSize = 9;
-    static constexpr int LevelSize = 16 * 16 * KeyRecord::Size;  // 41984
+    static constexpr int LevelSize = 16 * 16 * KeyRecord::Size; // 41984
 
     KeyDataFile(QString path, int keyboardType);
 
@@ -55,4 +55,4 @@ Status convertKeyDataToV2(const QString& v57Path, const QString& v57v2Path, int 
 /// Copies `.V57V2` back to `.V57`.
 Status convertKeyDataToV1(const QString& v57v2Path, const QString& v57Path, int keyboardType);
 
-}  // namespace tillwise::keyboard
+} // namespace tillwise::keyboard

@@ -22,8 +22,8 @@ struct KeyFile {
     int pictureState = NoPictures;
     QByteArray keyCodes = QByteArray(512, '\0');
     QByteArray systemCodes = QByteArray(256, '\0');
-    QList<KeyRecord> records;  ///< grid row 0 (top) first, columns left to right
-    QByteArray pictures;       ///< keysPerLevel slots when pictureState is not 0
+    QList<KeyRecord> records; ///< grid row 0 (top) first, columns left to right
+    QByteArray pictures; ///< keysPerLevel slots when pictureState is not 0
 
     /// Number of key records: rows x (columns + screen-area columns).
     static int recordCount(int keyboardType);
@@ -35,8 +35,8 @@ struct KeyFile {
     /// (1 or 2 bytes per pixel). `oldFormat` (".vkb") converts point sizes to size codes
     /// on touch types. Errors: "File Read Error" for a wrong header or short file, "Wrong
     /// Keyboard Type" (code 1163) for another type or picture depth.
-    static Result<KeyFile> fromBytes(const QByteArray& bytes, int currentType, int currentDepth, bool oldFormat,
-                                     const QString& fileName);
+    static Result<KeyFile> fromBytes(const QByteArray& bytes, int currentType, int currentDepth,
+        bool oldFormat, const QString& fileName);
 };
 
-}  // namespace tillwise::keyboard
+} // namespace tillwise::keyboard

@@ -50,7 +50,10 @@ QList<QByteArray> KeyRecord::lines() const
     return result;
 }
 
-QByteArray KeyRecord::fontName() const { return AnsiText::untilNul(m_bytes.mid(123, FontNameSize)); }
+QByteArray KeyRecord::fontName() const
+{
+    return AnsiText::untilNul(m_bytes.mid(123, FontNameSize));
+}
 
 void KeyRecord::setFontName(const QByteArray& name)
 {
@@ -59,15 +62,22 @@ void KeyRecord::setFontName(const QByteArray& name)
     m_bytes.replace(123, FontNameSize, slot);
 }
 
-int KeyRecord::pointsOfSizeCode(int code) { return 12 + 2 * (code & 0x03); }
+int KeyRecord::pointsOfSizeCode(int code)
+{
+    return 12 + 2 * (code & 0x03);
+}
 
 int KeyRecord::sizeCodeOfPoints(int points)
 {
     switch (points) {
-    case 14: return 1;
-    case 16: return 2;
-    case 18: return 3;
-    default: return 0;
+    case 14:
+        return 1;
+    case 16:
+        return 2;
+    case 18:
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -78,4 +88,4 @@ KeyRecord KeyRecord::cleared()
     return record;
 }
 
-}  // namespace tillwise::keyboard
+} // namespace tillwise::keyboard

@@ -17,7 +17,10 @@ public:
     enum DisplayKind { DefaultText = 0, UserText = 1, Picture = 2 };
     enum FontStyle { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
 
-    KeyRecord() : m_bytes(Size, '\0') {}
+    KeyRecord()
+        : m_bytes(Size, '\0')
+    {
+    }
     /// From stored bytes; a short buffer is zero-filled (a record not read whole is zero).
     static KeyRecord fromBytes(const QByteArray& bytes);
     const QByteArray& bytes() const { return m_bytes; }
@@ -72,4 +75,4 @@ private:
     QByteArray m_bytes;
 };
 
-}  // namespace tillwise::keyboard
+} // namespace tillwise::keyboard

@@ -1,8 +1,8 @@
 #include "keyboard/KeyboardLevels.h"
 
-#include "common/AnsiText.h"
-#include "base/UiTextTable.h"
 #include "base/Errors.h"
+#include "base/UiTextTable.h"
+#include "common/AnsiText.h"
 #include "store/ApplicationConfig.h"
 #include "store/RegisterFileId.h"
 
@@ -16,7 +16,7 @@ namespace tillwise::keyboard {
 namespace KeyboardLevels {
 namespace {
 
-constexpr int KeyTableOffset = 1522;  // key codes of keys 1..128 in the configuration
+constexpr int KeyTableOffset = 1522; // key codes of keys 1..128 in the configuration
 
 QByteArray nameSlot(const QByteArray& name, int length)
 {
@@ -29,10 +29,10 @@ QByteArray nameSlot(const QByteArray& name, int length)
 Error keyFileError(ErrorKind kind, const QString& path)
 {
     const int captionId = fileErrorCaptionId(kind);
-    return Error{uiCaption(captionId) + QStringLiteral(": ") + path, captionId, kind, path};
+    return Error { uiCaption(captionId) + QStringLiteral(": ") + path, captionId, kind, path };
 }
 
-}  // namespace
+} // namespace
 
 int packedKeysPerLevel(int keyboardType)
 {
@@ -44,7 +44,8 @@ QByteArray defaultRecord(int fileNumber, int index, const ApplicationConfig& con
     const bool first = index == 0;
     switch (fileNumber) {
     case RegisterFileId::KeyboardLevels:
-        return QByteArray(NameSize, '\0') + (first ? config.bytes(KeyTableOffset, 256) : QByteArray(256, '\0'));
+        return QByteArray(NameSize, '\0')
+            + (first ? config.bytes(KeyTableOffset, 256) : QByteArray(256, '\0'));
     case RegisterFileId::UpperKeyCodes:
         return first ? config.bytes(3918, 256) : QByteArray(UpperRecordSize, '\0');
     case RegisterFileId::LevelsExtraKeyboard:
@@ -64,10 +65,11 @@ Result<Level> readLevel(const QString& v23Path, int index)
     const QByteArray record = file.read(LevelRecordSize);
     if (record.size() != LevelRecordSize)
         return keyFileError(ErrorKind::FileRead, v23Path);
-    return Level{AnsiText::untilNul(record.left(NameSize)), record.mid(NameSize, 256)};
+    return Level { AnsiText::untilNul(record.left(NameSize)), record.mid(NameSize, 256) };
 }
 
-Status writeLevel(const QString& v23Path, int index, const Level& level, int keyboardType, int nameLength)
+Status writeLevel(
+    const QString& v23Path, int index, const Level& level, int keyboardType, int nameLength)
 {
     QFile file(v23Path);
     if (!file.open(QIODevice::ReadWrite))
@@ -77,7 +79,8 @@ Status writeLevel(const QString& v23Path, int index, const Level& level, int key
     const int packed = packedKeysPerLevel(keyboardType);
     // With packed levels, record 0's code area holds levels 1..3 side by side: level 1
     // writes only its own share of it.
-    const QByteArray record = nameSlot(level.name, nameLength) + (packed > 0 && index == 0 ? codes.left(packed * 2) : codes);
+    const QByteArray record = nameSlot(level.name, nameLength)
+        + (packed > 0 && index == 0 ? codes.left(packed * 2) : codes);
     if (!file.seek(qint64(index) * LevelRecordSize) || file.write(record) != record.size())
         return keyFileError(ErrorKind::FileWrite, v23Path);
     if (packed > 0 && index > 0 && index < 3) {
@@ -103,6 +106,6 @@ void importLevelCodes(ApplicationConfig& config, const QString& v23Path)
     config.setBytes(KeyTableOffset, record.mid(NameSize, 256));
 }
 
-}  // namespace KeyboardLevels
+} // namespace KeyboardLevels
 
-}  // namespace tillwise::keyboard
+} // namespace tillwise::keyboard

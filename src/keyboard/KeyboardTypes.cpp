@@ -72,15 +72,25 @@ constexpr BlockSet blocksOf(int type)
 }
 // clang-format on
 
-constexpr std::array<Position, 4> kType10Tail = {{{10, 9}, {10, 10}, {11, 9}, {11, 10}}};
+constexpr std::array<Position, 4> kType10Tail
+    = { { { 10, 9 }, { 10, 10 }, { 11, 9 }, { 11, 10 } } };
 
-}  // namespace
+} // namespace
 
-int normalisedType(int type) { return type < 0 || type >= TypeCount ? 0 : type; }
+int normalisedType(int type)
+{
+    return type < 0 || type >= TypeCount ? 0 : type;
+}
 
-const Info& keyboardTypeInfo(int type) { return kTypes[static_cast<size_t>(normalisedType(type))]; }
+const Info& keyboardTypeInfo(int type)
+{
+    return kTypes[static_cast<size_t>(normalisedType(type))];
+}
 
-bool isTouch(int type) { return keyboardTypeInfo(type).touch; }
+bool isTouch(int type)
+{
+    return keyboardTypeInfo(type).touch;
+}
 
 std::optional<Position> positionOfKey(int type, int keyIndex)
 {
@@ -96,7 +106,7 @@ std::optional<Position> positionOfKey(int type, int keyIndex)
         const Block& block = set.blocks[static_cast<size_t>(i)];
         if (keyIndex >= block.first && keyIndex < block.end) {
             const int offset = keyIndex - block.first;
-            return Position{offset / block.width, block.firstColumn + offset % block.width};
+            return Position { offset / block.width, block.firstColumn + offset % block.width };
         }
     }
     return std::nullopt;
@@ -116,13 +126,21 @@ int keyNumberListLength(int type)
 {
     type = normalisedType(type);
     switch (type) {
-    case 10: return 94;
-    case 14: case 15: return 76;
-    case 16: return 101;
-    case 18: return 48;
-    case 19: return 64;
-    case 20: return 56;
-    default: return keyboardTypeInfo(type).cells;
+    case 10:
+        return 94;
+    case 14:
+    case 15:
+        return 76;
+    case 16:
+        return 101;
+    case 18:
+        return 48;
+    case 19:
+        return 64;
+    case 20:
+        return 56;
+    default:
+        return keyboardTypeInfo(type).cells;
     }
 }
 
@@ -131,13 +149,29 @@ PictureSize pictureSize(int type, int column)
     type = normalisedType(type);
     const bool left = column < 4;
     switch (type) {
-    case 9: return left ? PictureSize{71, 48} : PictureSize{66, 48};
-    case 16: return left ? PictureSize{71, 48} : column <= 10 ? PictureSize{66, 48} : PictureSize{91, 48};
-    case 4: case 5: case 6: case 7: case 10: case 14: case 15: case 20:
-        return left ? PictureSize{69, 53} : PictureSize{91, 53};
-    case 18: return {91, 53};
-    case 11: case 17: case 21: return {63, 63};
-    default: return {69, 53};
+    case 9:
+        return left ? PictureSize { 71, 48 } : PictureSize { 66, 48 };
+    case 16:
+        return left        ? PictureSize { 71, 48 }
+            : column <= 10 ? PictureSize { 66, 48 }
+                           : PictureSize { 91, 48 };
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 10:
+    case 14:
+    case 15:
+    case 20:
+        return left ? PictureSize { 69, 53 } : PictureSize { 91, 53 };
+    case 18:
+        return { 91, 53 };
+    case 11:
+    case 17:
+    case 21:
+        return { 63, 63 };
+    default:
+        return { 69, 53 };
     }
 }
 
@@ -157,12 +191,12 @@ std::optional<int> bitmapSlot(int type, int gridRow, int column, int level)
     const Info& info = keyboardTypeInfo(type);
     if (gridRow < 0 || gridRow >= info.rows || level < 0)
         return std::nullopt;
-    const auto index = keyIndexAt(type, {info.rows - 1 - gridRow, column});
+    const auto index = keyIndexAt(type, { info.rows - 1 - gridRow, column });
     if (!index)
         return std::nullopt;
     return *index + level * info.keysPerLevel;
 }
 
-}  // namespace KeyboardTypes
+} // namespace KeyboardTypes
 
-}  // namespace tillwise::keyboard
+} // namespace tillwise::keyboard

@@ -13,12 +13,12 @@ enum class ColourModel { Rgb, VgaPalette, Palette332 };
 struct Info {
     int nameTextId = 0;
     int cells = 0;
-    int columns = 0;  ///< key columns, without the screen-area columns
+    int columns = 0; ///< key columns, without the screen-area columns
     int rows = 0;
     int keysPerLevel = 0;
     bool touch = false;
     ColourModel colourModel = ColourModel::Rgb;
-    int extraColumns = 0;  ///< 4 for the types whose screen-area colours sit right of the keys
+    int extraColumns = 0; ///< 4 for the types whose screen-area colours sit right of the keys
 };
 
 /// A place in a stored 16 x 16 layout: row counted from the bottom, column from the left.
@@ -56,6 +56,6 @@ int bytesPerPixel(int type, bool colorKeyBitmaps);
 /// Slot number of the key at (grid row, column) on `level` (0-based), or none.
 std::optional<int> bitmapSlot(int type, int gridRow, int column, int level);
 
-}  // namespace KeyboardTypes
+} // namespace KeyboardTypes
 
-}  // namespace tillwise::keyboard
+} // namespace tillwise::keyboard

@@ -25,7 +25,10 @@ void RegisterKeyRecord::setU16At(int offset, quint16 value)
     m_bytes[offset + 1] = char(value >> 8);
 }
 
-QByteArray RegisterKeyRecord::text() const { return AnsiText::untilNul(m_bytes.mid(5, TextSize)); }
+QByteArray RegisterKeyRecord::text() const
+{
+    return AnsiText::untilNul(m_bytes.mid(5, TextSize));
+}
 
 void RegisterKeyRecord::setText(const QByteArray& text)
 {
@@ -41,7 +44,7 @@ int RegisterKeyRecord::lineWidth(int keyboardType, int keyNumber, int sizeCode)
         if (keyboardType == 19 || (keyboardType == 20 && (keyNumber - 1) % 7 < 4))
             characters = 8;
     } else if (keyNumber <= 16 || keyboardType == 9 || keyboardType == 16
-               || (keyboardType == 10 && keyNumber <= 20)) {
+        || (keyboardType == 10 && keyNumber <= 20)) {
         characters = 8;
     }
     return (sizeCode == 1 || sizeCode == 3) ? characters / 2 : characters;
@@ -57,7 +60,8 @@ bool rgbTouch(int type)
 
 quint16 registerColour(quint32 stored, int type)
 {
-    return rgbTouch(type) ? KeyColors::colourToRgb565(KeyColors::fromColorRef(stored)) : quint16(stored);
+    return rgbTouch(type) ? KeyColors::colourToRgb565(KeyColors::fromColorRef(stored))
+                          : quint16(stored);
 }
 
 quint32 pcColour(quint16 stored, int type)
@@ -65,10 +69,10 @@ quint32 pcColour(quint16 stored, int type)
     return rgbTouch(type) ? KeyColors::toColorRef(KeyColors::colourFromRgb565(stored)) : stored;
 }
 
-}  // namespace
+} // namespace
 
-RegisterKeyRecord registerKeyRecordFromKeyRecord(const KeyRecord& record, int keyboardType, int keyNumber,
-                                                 const QList<QByteArray>& lines)
+RegisterKeyRecord registerKeyRecordFromKeyRecord(
+    const KeyRecord& record, int keyboardType, int keyNumber, const QList<QByteArray>& lines)
 {
     RegisterKeyRecord result;
     quint8 flags = quint8(record.sizeFlags() & 0xFF);
@@ -99,8 +103,8 @@ RegisterKeyRecord registerKeyRecordFromKeyRecord(const KeyRecord& record, int ke
     return result;
 }
 
-KeyRecord keyRecordFromRegisterKeyRecord(const RegisterKeyRecord& record, int keyboardType, int keyNumber,
-                                         bool sansSerifKeyFont)
+KeyRecord keyRecordFromRegisterKeyRecord(
+    const RegisterKeyRecord& record, int keyboardType, int keyNumber, bool sansSerifKeyFont)
 {
     KeyRecord result;
     const bool touch = KeyboardTypes::isTouch(keyboardType);
@@ -111,7 +115,8 @@ KeyRecord keyRecordFromRegisterKeyRecord(const RegisterKeyRecord& record, int ke
     result.setDisplayKind(picture ? KeyRecord::Picture : KeyRecord::UserText);
     const int sizeCode = record.flags() & 0x03;
     const quint32 kept = record.flags() & 0xFC;
-    result.setSizeFlags(touch ? quint32(sizeCode) | kept : quint32(KeyRecord::pointsOfSizeCode(sizeCode)));
+    result.setSizeFlags(
+        touch ? quint32(sizeCode) | kept : quint32(KeyRecord::pointsOfSizeCode(sizeCode)));
     result.setFontStyle(KeyRecord::Bold);
 
     const int width = RegisterKeyRecord::lineWidth(keyboardType, keyNumber, sizeCode);
@@ -122,8 +127,9 @@ KeyRecord keyRecordFromRegisterKeyRecord(const RegisterKeyRecord& record, int ke
         if (field.size() < width)
             break;
     }
-    result.setFontName(sansSerifKeyFont ? QByteArrayLiteral("MS Sans Serif") : QByteArrayLiteral("Courier New"));
+    result.setFontName(
+        sansSerifKeyFont ? QByteArrayLiteral("MS Sans Serif") : QByteArrayLiteral("Courier New"));
     return result;
 }
 
-}  // namespace tillwise::keyboard
+} // namespace tillwise::keyboard

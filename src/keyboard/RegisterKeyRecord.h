@@ -13,7 +13,10 @@ public:
     static constexpr int Size = 36;
     static constexpr int TextSize = 31;
 
-    RegisterKeyRecord() : m_bytes(Size, '\0') {}
+    RegisterKeyRecord()
+        : m_bytes(Size, '\0')
+    {
+    }
     static RegisterKeyRecord fromBytes(const QByteArray& bytes);
     const QByteArray& bytes() const { return m_bytes; }
     bool operator==(const RegisterKeyRecord&) const = default;
@@ -40,11 +43,11 @@ private:
 
 /// The register form of a key; `lines` are the texts to show (the record's own lines for
 /// user texts, the key code's default text otherwise).
-RegisterKeyRecord registerKeyRecordFromKeyRecord(const KeyRecord& record, int keyboardType, int keyNumber,
-                                                 const QList<QByteArray>& lines);
+RegisterKeyRecord registerKeyRecordFromKeyRecord(
+    const KeyRecord& record, int keyboardType, int keyNumber, const QList<QByteArray>& lines);
 /// The PC form of a key received from a touch register. `sansSerifKeyFont` picks
 /// "MS Sans Serif" instead of "Courier New".
-KeyRecord keyRecordFromRegisterKeyRecord(const RegisterKeyRecord& record, int keyboardType, int keyNumber,
-                                         bool sansSerifKeyFont);
+KeyRecord keyRecordFromRegisterKeyRecord(
+    const RegisterKeyRecord& record, int keyboardType, int keyNumber, bool sansSerifKeyFont);
 
-}  // namespace tillwise::keyboard
+} // namespace tillwise::keyboard

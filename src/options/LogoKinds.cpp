@@ -8,22 +8,30 @@ namespace LogoKinds {
 namespace {
 
 constexpr Kind kKinds[] = {
-    {0, 365, ".V61", 3902, false, 248, 609000},
-    {10, 419, ".V60", 3903, false, 247, 610000},
-    {11, 420, ".V59", 3904, true, 246, 611000},
+    { 0, 365, ".V61", 3902, false, 248, 609000 },
+    { 10, 419, ".V60", 3903, false, 247, 610000 },
+    { 11, 420, ".V59", 3904, true, 246, 611000 },
 };
 
-constexpr std::array<QSize, 7> kGraphic = {{{120, 90}, {240, 90}, {288, 216}, {576, 216}, {432, 216}, {576, 90}, {384, 90}}};
-constexpr std::array<QSize, 4> kScreen = {{{128, 64}, {192, 32}, {192, 64}, {320, 240}}};
+constexpr std::array<QSize, 7> kGraphic = { { { 120, 90 }, { 240, 90 }, { 288, 216 }, { 576, 216 },
+    { 432, 216 }, { 576, 90 }, { 384, 90 } } };
+constexpr std::array<QSize, 4> kScreen
+    = { { { 128, 64 }, { 192, 32 }, { 192, 64 }, { 320, 240 } } };
 
 constexpr PrinterWidth kPrinters[] = {
-    {"Intern. 57mm small=384"}, {"Intern. 57mm normal=432"}, {"Intern. 80mm=576"},
-    {"Intern. 2x38mm=256"},     {"Extern. 80mm=490"},
+    { "Intern. 57mm small=384" },
+    { "Intern. 57mm normal=432" },
+    { "Intern. 80mm=576" },
+    { "Intern. 2x38mm=256" },
+    { "Extern. 80mm=490" },
 };
 
-}  // namespace
+} // namespace
 
-std::span<const Kind> kinds() { return kKinds; }
+std::span<const Kind> kinds()
+{
+    return kKinds;
+}
 
 const Kind* kindOfMode(int mode)
 {
@@ -37,11 +45,16 @@ const Kind* kindOfMode(int mode)
 QSize maximumSize(const Kind& kind, int sizeIndex)
 {
     if (kind.screen)
-        return sizeIndex >= 1 && sizeIndex <= int(kScreen.size()) ? kScreen[size_t(sizeIndex - 1)] : QSize();
-    return sizeIndex >= 1 && sizeIndex <= int(kGraphic.size()) ? kGraphic[size_t(sizeIndex - 1)] : QSize();
+        return sizeIndex >= 1 && sizeIndex <= int(kScreen.size()) ? kScreen[size_t(sizeIndex - 1)]
+                                                                  : QSize();
+    return sizeIndex >= 1 && sizeIndex <= int(kGraphic.size()) ? kGraphic[size_t(sizeIndex - 1)]
+                                                               : QSize();
 }
 
-std::span<const PrinterWidth> printerWidths() { return kPrinters; }
+std::span<const PrinterWidth> printerWidths()
+{
+    return kPrinters;
+}
 
 QString printerName(const PrinterWidth& printer)
 {
@@ -55,6 +68,6 @@ int printerWidth(const PrinterWidth& printer)
     return ok ? width : -1;
 }
 
-}  // namespace LogoKinds
+} // namespace LogoKinds
 
-}  // namespace tillwise::options
+} // namespace tillwise::options

@@ -13,17 +13,17 @@ namespace tillwise::options {
 namespace LogoKinds {
 
 struct Kind {
-    int mode;            ///< editor mode: 0, 10, 11
-    int captionTextId;   ///< 365, 419, 420
+    int mode; ///< editor mode: 0, 10, 11
+    int captionTextId; ///< 365, 419, 420
     const char* extension;
     int sizeIndexOffset; ///< configuration byte with the size index
-    bool screen;         ///< sizes from the screen list
-    int updateEntry;     ///< 248, 247, 246
+    bool screen; ///< sizes from the screen list
+    int updateEntry; ///< 248, 247, 246
     int helpTopic;
 };
 
 struct PrinterWidth {
-    const char* entry;  ///< shown name "=" width
+    const char* entry; ///< shown name "=" width
 };
 
 std::span<const Kind> kinds();
@@ -38,6 +38,6 @@ QString printerName(const PrinterWidth& printer);
 /// The width of a printer entry, or -1 when it cannot be read.
 int printerWidth(const PrinterWidth& printer);
 
-}  // namespace LogoKinds
+} // namespace LogoKinds
 
-}  // namespace tillwise::options
+} // namespace tillwise::options

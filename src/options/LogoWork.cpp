@@ -17,9 +17,11 @@ QImage fitted(QImage picture, QSize size)
     return picture;
 }
 
-}  // namespace
+} // namespace
 
-LogoWork::LogoWork(QSize maximum, const QImage& storedLogo) : m_maximum(maximum), m_working(maximum)
+LogoWork::LogoWork(QSize maximum, const QImage& storedLogo)
+    : m_maximum(maximum)
+    , m_working(maximum)
 {
     if (storedLogo.isNull()) {
         m_shown = QImage(maximum, QImage::Format_RGB32);
@@ -93,7 +95,8 @@ void LogoWork::chooseDithering()
 
 QSize LogoWork::setWorkingSize(QSize size)
 {
-    m_working = QSize(qBound(0, size.width(), m_maximum.width()), qBound(0, size.height(), m_maximum.height()));
+    m_working = QSize(
+        qBound(0, size.width(), m_maximum.width()), qBound(0, size.height(), m_maximum.height()));
     resizeShown(false);
     return m_working;
 }
@@ -132,6 +135,9 @@ void LogoWork::resizeShown(bool force)
     m_recalcEnabled = m_conversion == Conversion::Dithering;
 }
 
-QImage LogoWork::shownMono() const { return PictureOperations::toMono(m_shown); }
+QImage LogoWork::shownMono() const
+{
+    return PictureOperations::toMono(m_shown);
+}
 
-}  // namespace tillwise::options
+} // namespace tillwise::options

@@ -62,4 +62,4 @@ private:
     bool m_recalcEnabled = false;
 };
 
-}  // namespace tillwise::options
+} // namespace tillwise::options

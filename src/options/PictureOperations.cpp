@@ -27,7 +27,7 @@ void forEachPixel(QImage& picture, auto change)
     }
 }
 
-}  // namespace
+} // namespace
 
 Status openPictureFile(const QString& path, QImage& picture)
 {
@@ -37,20 +37,22 @@ Status openPictureFile(const QString& path, QImage& picture)
     if (extension == QLatin1String("BMP"))
         format = "BMP";
     else if (extension == QLatin1String("JPG") || extension == QLatin1String("JPEG")
-             || extension == QLatin1String("JPE") || extension == QLatin1String("JFIF"))
+        || extension == QLatin1String("JPE") || extension == QLatin1String("JFIF"))
         format = "JPEG";
     if (format.isEmpty() || !info.exists())
-        return Error{QString(), 0, ErrorKind::FileRead, path};
+        return Error { QString(), 0, ErrorKind::FileRead, path };
     QImageReader reader(path, format);
     reader.setDecideFormatFromContent(false);
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > MaxPixels)
-        return Error{QStringLiteral("%1: the picture is too large (%2 x %3 pixels).")
-                         .arg(path).arg(size.width()).arg(size.height()),
-                     0, ErrorKind::Format, path};
+        return Error { QStringLiteral("%1: the picture is too large (%2 x %3 pixels).")
+                           .arg(path)
+                           .arg(size.width())
+                           .arg(size.height()),
+            0, ErrorKind::Format, path };
     QImage read;
     if (!reader.read(&read) || read.isNull())
-        return Error{QString(), 0, ErrorKind::Format, path};
+        return Error { QString(), 0, ErrorKind::Format, path };
     picture = read.convertToFormat(QImage::Format_RGB32);
     return {};
 }
@@ -74,7 +76,8 @@ int greyOf(QRgb pixel)
     const long double red = qRed(pixel);
     const long double green = qGreen(pixel);
     const long double blue = qBlue(pixel);
-    const long double grey = (red * static_cast<long double>(0.3) + green * static_cast<long double>(0.6))
+    const long double grey
+        = (red * static_cast<long double>(0.3) + green * static_cast<long double>(0.6))
         + blue * static_cast<long double>(0.1);
     return static_cast<int>(grey);
 }
@@ -184,6 +187,6 @@ QImage toMono(const QImage& picture)
     return mono;
 }
 
-}  // namespace PictureOperations
+} // namespace PictureOperations
 
-}  // namespace tillwise::options
+} // namespace tillwise::options

@@ -40,6 +40,6 @@ void fitPicture(QImage& picture, QSize size, QColor background);
 /// A 1-bit copy (black = index 0, white = index 1) of a black-and-white picture.
 QImage toMono(const QImage& picture);
 
-}  // namespace PictureOperations
+} // namespace PictureOperations
 
-}  // namespace tillwise::options
+} // namespace tillwise::options

@@ -9,7 +9,6 @@ namespace tillwise::options {
 
 namespace {
 
-
 /// Count offset, first value, first price level of each zone table.
 struct Layout {
     int countOffset;
@@ -20,13 +19,18 @@ struct Layout {
 constexpr Layout layoutOf(ZoneTable::Mode mode)
 {
     switch (mode) {
-    case ZoneTable::Time: return {2354, 2355, 2451};
-    case ZoneTable::DayOfWeek: return {2499, 2500, 2507};
-    case ZoneTable::DayOfMonth: return {2514, 2515, 2546};
-    case ZoneTable::DateToDate: return {2577, 2578, 2602};
-    case ZoneTable::Tare: return {-1, 4326, -1};
+    case ZoneTable::Time:
+        return { 2354, 2355, 2451 };
+    case ZoneTable::DayOfWeek:
+        return { 2499, 2500, 2507 };
+    case ZoneTable::DayOfMonth:
+        return { 2514, 2515, 2546 };
+    case ZoneTable::DateToDate:
+        return { 2577, 2578, 2602 };
+    case ZoneTable::Tare:
+        return { -1, 4326, -1 };
     }
-    return {-1, -1, -1};
+    return { -1, -1, -1 };
 }
 
 int leadingNumber(const QString& text)
@@ -37,19 +41,28 @@ int leadingNumber(const QString& text)
 }
 
 /// Stored MMDD <-> shown DDMM (the same swap both ways).
-int swapDayMonth(int value) { return value / 100 + (value % 100) * 100; }
+int swapDayMonth(int value)
+{
+    return value / 100 + (value % 100) * 100;
+}
 
-}  // namespace
+} // namespace
 
-int ZoneTable::captionTextId() const { return m_mode == Tare ? 942 : 365 + int(m_mode); }
+int ZoneTable::captionTextId() const
+{
+    return m_mode == Tare ? 942 : 365 + int(m_mode);
+}
 
-int ZoneTable::helpTopic() const { return m_mode == Tare ? 614000 : 602000 + 1000 * int(m_mode); }
+int ZoneTable::helpTopic() const
+{
+    return m_mode == Tare ? 614000 : 602000 + 1000 * int(m_mode);
+}
 
 int ZoneTable::rowCount(const ApplicationConfig& config) const
 {
     if (m_mode == Tare)
         return 10;
-    constexpr int limits[] = {0, 48, 7, 31, 12};
+    constexpr int limits[] = { 0, 48, 7, 31, 12 };
     return qMin<int>(config.u8(layoutOf(m_mode).countOffset), limits[m_mode]);
 }
 
@@ -58,9 +71,15 @@ bool ZoneTable::showsLevels(const ApplicationConfig& config) const
     return m_mode != Tare && config.records(RegisterFileId::PriceLevels) >= 2;
 }
 
-int ZoneTable::valueOffset(int row) const { return layoutOf(m_mode).valueOffset + row * (wideValues() ? 2 : 1); }
+int ZoneTable::valueOffset(int row) const
+{
+    return layoutOf(m_mode).valueOffset + row * (wideValues() ? 2 : 1);
+}
 
-int ZoneTable::levelOffset(int row) const { return layoutOf(m_mode).levelOffset + row; }
+int ZoneTable::levelOffset(int row) const
+{
+    return layoutOf(m_mode).levelOffset + row;
+}
 
 QList<ZoneTable::Row> ZoneTable::rows(const ApplicationConfig& config) const
 {
@@ -71,7 +90,9 @@ QList<ZoneTable::Row> ZoneTable::rows(const ApplicationConfig& config) const
         if (m_mode == DateToDate)
             shown.value = QString::number(swapDayMonth(value));
         else if (m_mode == Tare)
-            shown.value = QStringLiteral("%1.%2").arg(value / 1000).arg(value % 1000, 3, 10, QLatin1Char('0'));
+            shown.value = QStringLiteral("%1.%2")
+                              .arg(value / 1000)
+                              .arg(value % 1000, 3, 10, QLatin1Char('0'));
         else
             shown.value = QString::number(value);
         if (m_mode != Tare) {
@@ -100,7 +121,8 @@ void ZoneTable::apply(ApplicationConfig& config, const QList<Row>& rows) const
             config.setU8(valueOffset(row), std::uint8_t(qMin(leadingNumber(typed.value), 31)));
             break;
         case DateToDate:
-            config.setU16(valueOffset(row), std::uint16_t(qMin(swapDayMonth(leadingNumber(typed.value)), 1231)));
+            config.setU16(valueOffset(row),
+                std::uint16_t(qMin(swapDayMonth(leadingNumber(typed.value)), 1231)));
             break;
         case Tare: {
             QString text = typed.value.trimmed();
@@ -119,4 +141,4 @@ void ZoneTable::apply(ApplicationConfig& config, const QList<Row>& rows) const
     }
 }
 
-}  // namespace tillwise::options
+} // namespace tillwise::options

@@ -3,7 +3,9 @@
 #include <QList>
 #include <QString>
 
-namespace tillwise::store { class ApplicationConfig; }
+namespace tillwise::store {
+class ApplicationConfig;
+}
 
 namespace tillwise::options {
 
@@ -19,7 +21,10 @@ public:
         bool operator==(const Row&) const = default;
     };
 
-    explicit ZoneTable(Mode mode) : m_mode(mode) {}
+    explicit ZoneTable(Mode mode)
+        : m_mode(mode)
+    {
+    }
 
     /// Menu text id of the mode (366..369, 942 for tare).
     int captionTextId() const;
@@ -43,4 +48,4 @@ private:
     Mode m_mode;
 };
 
-}  // namespace tillwise::options
+} // namespace tillwise::options

@@ -1,8 +1,8 @@
 #include "reports/ReportFileList.h"
 
-#include "store/TextRecord.h"
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
+#include "store/TextRecord.h"
 
 using namespace tillwise::base;
 using namespace tillwise::store;
@@ -12,11 +12,14 @@ namespace tillwise::reports {
 namespace ReportFileList {
 
 namespace {
-constexpr int kNumbers[] = {6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
-                            19, 20, 21, 22, 23, 24, 25, 42, 43, 44, 45, 95};
-}  // namespace
+constexpr int kNumbers[] = { 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+    25, 42, 43, 44, 45, 95 };
+} // namespace
 
-std::span<const int> reportNumbers() { return kNumbers; }
+std::span<const int> reportNumbers()
+{
+    return kNumbers;
+}
 
 int reportNumber(int entry)
 {
@@ -31,6 +34,6 @@ QByteArray name(int entry, const TextRecord& texts)
     return number ? texts.reportName(number) : QByteArrayLiteral("unknown Report");
 }
 
-}  // namespace ReportFileList
+} // namespace ReportFileList
 
-}  // namespace tillwise::reports
+} // namespace tillwise::reports

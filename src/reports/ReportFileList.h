@@ -4,7 +4,9 @@
 
 #include <span>
 
-namespace tillwise::store { class TextRecord; }
+namespace tillwise::store {
+class TextRecord;
+}
 
 namespace tillwise::reports {
 
@@ -20,6 +22,6 @@ int reportNumber(int entry);
 /// record (with its fallbacks) for 1..25, "unknown Report" otherwise.
 QByteArray name(int entry, const store::TextRecord& texts);
 
-}  // namespace ReportFileList
+} // namespace ReportFileList
 
-}  // namespace tillwise::reports
+} // namespace tillwise::reports

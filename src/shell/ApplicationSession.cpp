@@ -1,17 +1,20 @@
 #include "shell/ApplicationSession.h"
 
 #include "base/CurrentApplication.h"
+#include "base/ProgramPreferences.h"
 #include "base/SettingsRecord.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellState.h"
-#include "base/ProgramPreferences.h"
 
 using namespace tillwise::base;
 using namespace tillwise::store;
 
 namespace tillwise::shell {
 
-ApplicationSession::Hooks& ApplicationSession::hooks() { return ShellContext::current().sessionHooks(); }
+ApplicationSession::Hooks& ApplicationSession::hooks()
+{
+    return ShellContext::current().sessionHooks();
+}
 
 void ApplicationSession::close()
 {
@@ -56,11 +59,12 @@ bool ApplicationSession::postLoadChecks(const PasswordCheck::Ask& ask)
         return false;
     }
     // The register address is kept byte for byte as the configuration stores it.
-    const QByteArray stored = ShellState::instance().configuration().bytes(ApplicationConfig::NetworkAddressesOffset, 4);
+    const QByteArray stored = ShellState::instance().configuration().bytes(
+        ApplicationConfig::NetworkAddressesOffset, 4);
     SettingsRecord& settings = SettingsRecord::current();
     const std::array<std::uint8_t, 4> current = settings.ipBase();
-    const std::array<std::uint8_t, 4> wanted = {std::uint8_t(stored[0]), std::uint8_t(stored[1]),
-                                                std::uint8_t(stored[2]), std::uint8_t(stored[3])};
+    const std::array<std::uint8_t, 4> wanted = { std::uint8_t(stored[0]), std::uint8_t(stored[1]),
+        std::uint8_t(stored[2]), std::uint8_t(stored[3]) };
     if (current != wanted) {
         settings.setIpBase(wanted);
         settings.save(CurrentApplication::path());
@@ -68,4 +72,4 @@ bool ApplicationSession::postLoadChecks(const PasswordCheck::Ask& ask)
     return true;
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

@@ -47,4 +47,4 @@ public:
     static void close();
 };
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

@@ -15,7 +15,8 @@ QString assemble(char base, std::initializer_list<int> offsets)
     return code;
 }
 
-CommandLine::Request fiscal(CommandLine::Kind kind, const QString& parameter, const QString& keyword)
+CommandLine::Request fiscal(
+    CommandLine::Kind kind, const QString& parameter, const QString& keyword)
 {
     CommandLine::Request request;
     request.kind = kind;
@@ -25,20 +26,21 @@ CommandLine::Request fiscal(CommandLine::Kind kind, const QString& parameter, co
     const int value = request.digits.toInt(&ok, 10);
     // Only plain digits count; a sign or blank makes the text "not a number".
     const bool plainDigits = !request.digits.isEmpty()
-        && std::all_of(request.digits.begin(), request.digits.end(), [](QChar c) { return c.isDigit(); });
+        && std::all_of(
+            request.digits.begin(), request.digits.end(), [](QChar c) { return c.isDigit(); });
     request.fiscalVersion = ok && plainDigits ? value : 0;
     return request;
 }
-}  // namespace
+} // namespace
 
 QString CommandLine::translationCode()
 {
-    return assemble('0', {33, 40, 7, 36, 34, 28, 21, 20, 36});
+    return assemble('0', { 33, 40, 7, 36, 34, 28, 21, 20, 36 });
 }
 
 QString CommandLine::serviceCode()
 {
-    return assemble('0', {27, 39, 3, 35, 34, 38, 29, 31, 20, 21, 5});
+    return assemble('0', { 27, 39, 3, 35, 34, 38, 29, 31, 20, 21, 5 });
 }
 
 CommandLine::Request CommandLine::parse(const QStringList& parameters)
@@ -47,9 +49,9 @@ CommandLine::Request CommandLine::parse(const QStringList& parameters)
         return {};
     const QString& first = parameters.first();
     if (first == translationCode())
-        return {Kind::TranslationEditor, {}, 0, {}};
+        return { Kind::TranslationEditor, {}, 0, {} };
     if (first == serviceCode())
-        return {Kind::ServiceMode, {}, 0, {}};
+        return { Kind::ServiceMode, {}, 0, {} };
     if (first.contains(QLatin1String(FiscalKeyword)))
         return fiscal(Kind::FiscalVersion, first, QLatin1String(FiscalKeyword));
     if (first.contains(QLatin1String(FiscalServiceKeyword)))
@@ -62,4 +64,4 @@ CommandLine::Request CommandLine::parse(const QStringList& parameters)
     return request;
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

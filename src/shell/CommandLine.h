@@ -10,12 +10,12 @@ namespace tillwise::shell {
 class CommandLine final {
 public:
     enum class Kind {
-        None,               ///< no parameter
-        TranslationEditor,  ///< first parameter is the 9-character code
-        ServiceMode,        ///< first parameter is the 11-character code
-        FiscalVersion,      ///< "IPYRVQPJI" + two characters
-        FiscalVersionService,  ///< "VSETXK58FM" + two characters; also enters service mode
-        OpenFile,           ///< every parameter joined: a path to open
+        None, ///< no parameter
+        TranslationEditor, ///< first parameter is the 9-character code
+        ServiceMode, ///< first parameter is the 11-character code
+        FiscalVersion, ///< "IPYRVQPJI" + two characters
+        FiscalVersionService, ///< "VSETXK58FM" + two characters; also enters service mode
+        OpenFile, ///< every parameter joined: a path to open
     };
 
     struct Request {
@@ -40,4 +40,4 @@ public:
     static constexpr const char* FiscalServiceKeyword = "VSETXK58FM";
 };
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

@@ -1,10 +1,10 @@
 #include "shell/CoreSetup.h"
 
+#include "base/CurrentApplication.h"
+#include "base/SettingsRecord.h"
 #include "files/DefaultRecords.h"
 #include "files/RegisterFileChecker.h"
 #include "keyboard/KeyboardLevels.h"
-#include "base/CurrentApplication.h"
-#include "base/SettingsRecord.h"
 #include "store/ApplicationStore.h"
 
 using namespace tillwise::base;
@@ -18,15 +18,18 @@ void CoreSetup::install()
 {
     RegisterFileChecker::install();
     DefaultRecords::setKeyboardProvider([](int file, qint64 record, const RecordContext&) {
-        return KeyboardLevels::defaultRecord(file, int(record - 1), ApplicationStore::instance().config());
+        return KeyboardLevels::defaultRecord(
+            file, int(record - 1), ApplicationStore::instance().config());
     });
     ApplicationStore& store = ApplicationStore::instance();
     ApplicationStore::Hooks hooks;
     hooks.afterLoad = [&store](const QString& vapPath) {
-        KeyboardLevels::importLevelCodes(store.config(), CurrentApplication::replaceExtension(vapPath, QStringLiteral(".V23")));
+        KeyboardLevels::importLevelCodes(
+            store.config(), CurrentApplication::replaceExtension(vapPath, QStringLiteral(".V23")));
     };
-    hooks.afterHeaderSaved = [](const QString& vapPath) { SettingsRecord::current().save(vapPath); };
+    hooks.afterHeaderSaved
+        = [](const QString& vapPath) { SettingsRecord::current().save(vapPath); };
     store.setHooks(hooks);
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

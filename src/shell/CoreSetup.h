@@ -12,4 +12,4 @@ namespace CoreSetup {
 void install();
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

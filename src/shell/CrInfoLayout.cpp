@@ -18,8 +18,10 @@ CrInfoLayout::Result CrInfoLayout::compute(const Input& in)
     const int secondRow = in.showUpdate ? 46 : 27;
     out.panelHeight = in.showUpdate ? 64 : 64 - in.updateHeight;
     // Captions end at the same place (right-aligned); values start after them.
-    out.firmwareCaption = QRect(c - in.firmwareCaptionWidth + 5, firstRow, in.firmwareCaptionWidth, in.labelHeight);
-    out.serialCaption = QRect(c - in.serialCaptionWidth + 5, secondRow, in.serialCaptionWidth, in.labelHeight);
+    out.firmwareCaption
+        = QRect(c - in.firmwareCaptionWidth + 5, firstRow, in.firmwareCaptionWidth, in.labelHeight);
+    out.serialCaption
+        = QRect(c - in.serialCaptionWidth + 5, secondRow, in.serialCaptionWidth, in.labelHeight);
     out.firmwareValue = QRect(c + 10, firstRow, in.firmwareValueWidth, in.labelHeight);
     out.serialValue = QRect(c + 10, secondRow, in.serialValueWidth, in.labelHeight);
     if (in.showUpdate)
@@ -27,4 +29,4 @@ CrInfoLayout::Result CrInfoLayout::compute(const Input& in)
     return out;
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

@@ -28,10 +28,10 @@ public:
         QRect serialCaption;
         QRect firmwareValue;
         QRect serialValue;
-        QRect update;  ///< empty when hidden
+        QRect update; ///< empty when hidden
     };
 
     static Result compute(const Input& input);
 };
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

@@ -44,4 +44,4 @@ QString DialogFilter::withExtension(const QString& path, const QString& extensio
     return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

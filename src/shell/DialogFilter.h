@@ -18,4 +18,4 @@ public:
     static QString withExtension(const QString& path, const QString& extension);
 };
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

@@ -6,7 +6,10 @@
 
 namespace tillwise::shell {
 
-MainCommands& MainCommands::instance() { return ShellContext::current().commands(); }
+MainCommands& MainCommands::instance()
+{
+    return ShellContext::current().commands();
+}
 
 void MainCommands::set(const QString& name, Handler handler, const void* owner)
 {
@@ -39,4 +42,4 @@ bool MainCommands::run(const QString& name) const
     return true;
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

@@ -34,4 +34,4 @@ private:
     int m_generation = 0;
 };
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

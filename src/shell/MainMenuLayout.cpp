@@ -139,8 +139,11 @@ constexpr MainMenuEntry kLayout[] = {
     {"Whatsnew1", "M_help_14", 1533, "Whats new", K::Item, false, false, false},
 };
 // clang-format on
-}  // namespace
+} // namespace
 
-std::span<const MainMenuEntry> mainMenuLayout() { return kLayout; }
+std::span<const MainMenuEntry> mainMenuLayout()
+{
+    return kLayout;
+}
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

@@ -25,4 +25,4 @@ struct MainMenuEntry {
 
 std::span<const MainMenuEntry> mainMenuLayout();
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

@@ -9,16 +9,17 @@ using namespace tillwise::store;
 namespace tillwise::shell {
 
 namespace {
-bool always(const MenuConfigView&) { return true; }
+bool always(const MenuConfigView&)
+{
+    return true;
+}
 
-template <int File>
-bool hasRecords(const MenuConfigView& config)
+template <int File> bool hasRecords(const MenuConfigView& config)
 {
     return config.records(File) > 0;
 }
 
-template <int File>
-bool balanceShown(const MenuConfigView& config)
+template <int File> bool balanceShown(const MenuConfigView& config)
 {
     return config.balanceFileShown(File);
 }
@@ -30,60 +31,74 @@ bool menuShown(const MenuConfigView& config)
 
 // Items whose state only the configuration refresh decides (besides their text).
 const QStringList kApplicationMenus = {
-    QStringLiteral("M_sendreg_7"), QStringLiteral("M_config_9"), QStringLiteral("M_files_10"),
-    QStringLiteral("M_system_13"), QStringLiteral("M_close_18"), QStringLiteral("M_updates_24"),
+    QStringLiteral("M_sendreg_7"),
+    QStringLiteral("M_config_9"),
+    QStringLiteral("M_files_10"),
+    QStringLiteral("M_system_13"),
+    QStringLiteral("M_close_18"),
+    QStringLiteral("M_updates_24"),
 };
 
 // Fixed items whose text is applied elsewhere or that follow their own rule.
 bool appliedSpecially(const QString& name)
 {
     static const QStringList special = {
-        QStringLiteral("M_keyboard_11"), QStringLiteral("M_keyboard2_11"), QStringLiteral("UpdateCR_1618"),
-        QStringLiteral("M_viewSR_1264"), QStringLiteral("M_stomng_1249"), QStringLiteral("M_ether_876"),
+        QStringLiteral("M_keyboard_11"),
+        QStringLiteral("M_keyboard2_11"),
+        QStringLiteral("UpdateCR_1618"),
+        QStringLiteral("M_viewSR_1264"),
+        QStringLiteral("M_stomng_1249"),
+        QStringLiteral("M_ether_876"),
     };
     return special.contains(name);
 }
-}  // namespace
+} // namespace
 
 const QList<MainMenuModel::ConditionalItem>& MainMenuModel::conditionalItems()
 {
     static const QList<ConditionalItem> items = {
-        {"M_total_100", 100, always},
-        {"M_group_101", 101, hasRecords<2>},
-        {"M_dept_102", 102, hasRecords<3>},
-        {"M_plu_103", 103, hasRecords<4>},
-        {"M_tax_104", 104, hasRecords<5>},
-        {"M_clerk_105", 105, hasRecords<6>},
-        {"M_salper_106", 106, hasRecords<7>},
-        {"M_tend_107", 107, hasRecords<8>},
-        {"M_draw_108", 108, hasRecords<9>},
-        {"M_pora_109", 109, hasRecords<10>},
-        {"M_disc_110", 110, hasRecords<11>},
-        {"M_corr_111", 111, hasRecords<12>},
-        {"M_curr_112", 112, hasRecords<13>},
-        {"M_repo_113", 113, hasRecords<14>},
-        {"M_balfunc_114", 114, hasRecords<15>},
-        {"M_tables_115", 115, balanceShown<16>},
-        {"M_rooms_116", 116, balanceShown<17>},
-        {"M_accounts_117", 117, balanceShown<18>},
-        {"M_modi_119", 119, hasRecords<20>},
-        {"M_endorse_121", 121, hasRecords<22>},
-        {"M_macro_123", 123, hasRecords<24>},
-        {"M_menu_124", 124, menuShown},
-        {"M_level_125", 125, hasRecords<26>},
-        {"M_ttype_126", 126, hasRecords<27>},
-        {"M_stlzr_127", 127, hasRecords<28>},
-        {"M_wlu_128", 128, hasRecords<29>},
-        {"M_condi_129", 129, hasRecords<30>},
-        {"M_action_130", 130, hasRecords<31>},
-        {"M_card_1359", 1359, hasRecords<41>},
-        {"M_logo_365", 365, [](const MenuConfigView& c) { return c.config().graphicLogo() != 0; }},
-        {"M_logo_419", 419, [](const MenuConfigView& c) { return c.config().graphicLogo2() != 0; }},
-        {"M_logo_420", 420, [](const MenuConfigView& c) { return c.config().screenLogo() != 0; }},
-        {"M_time_366", 366, [](const MenuConfigView& c) { return c.config().timeZoneCount() != 0; }},
-        {"M_dow_367", 367, [](const MenuConfigView& c) { return c.config().dayOfWeekZoneCount() != 0; }},
-        {"M_dom_368", 368, [](const MenuConfigView& c) { return c.config().dayOfMonthZoneCount() != 0; }},
-        {"M_date_369", 369, [](const MenuConfigView& c) { return c.config().dateToDateZoneCount() != 0; }},
+        { "M_total_100", 100, always },
+        { "M_group_101", 101, hasRecords<2> },
+        { "M_dept_102", 102, hasRecords<3> },
+        { "M_plu_103", 103, hasRecords<4> },
+        { "M_tax_104", 104, hasRecords<5> },
+        { "M_clerk_105", 105, hasRecords<6> },
+        { "M_salper_106", 106, hasRecords<7> },
+        { "M_tend_107", 107, hasRecords<8> },
+        { "M_draw_108", 108, hasRecords<9> },
+        { "M_pora_109", 109, hasRecords<10> },
+        { "M_disc_110", 110, hasRecords<11> },
+        { "M_corr_111", 111, hasRecords<12> },
+        { "M_curr_112", 112, hasRecords<13> },
+        { "M_repo_113", 113, hasRecords<14> },
+        { "M_balfunc_114", 114, hasRecords<15> },
+        { "M_tables_115", 115, balanceShown<16> },
+        { "M_rooms_116", 116, balanceShown<17> },
+        { "M_accounts_117", 117, balanceShown<18> },
+        { "M_modi_119", 119, hasRecords<20> },
+        { "M_endorse_121", 121, hasRecords<22> },
+        { "M_macro_123", 123, hasRecords<24> },
+        { "M_menu_124", 124, menuShown },
+        { "M_level_125", 125, hasRecords<26> },
+        { "M_ttype_126", 126, hasRecords<27> },
+        { "M_stlzr_127", 127, hasRecords<28> },
+        { "M_wlu_128", 128, hasRecords<29> },
+        { "M_condi_129", 129, hasRecords<30> },
+        { "M_action_130", 130, hasRecords<31> },
+        { "M_card_1359", 1359, hasRecords<41> },
+        { "M_logo_365", 365,
+            [](const MenuConfigView& c) { return c.config().graphicLogo() != 0; } },
+        { "M_logo_419", 419,
+            [](const MenuConfigView& c) { return c.config().graphicLogo2() != 0; } },
+        { "M_logo_420", 420, [](const MenuConfigView& c) { return c.config().screenLogo() != 0; } },
+        { "M_time_366", 366,
+            [](const MenuConfigView& c) { return c.config().timeZoneCount() != 0; } },
+        { "M_dow_367", 367,
+            [](const MenuConfigView& c) { return c.config().dayOfWeekZoneCount() != 0; } },
+        { "M_dom_368", 368,
+            [](const MenuConfigView& c) { return c.config().dayOfMonthZoneCount() != 0; } },
+        { "M_date_369", 369,
+            [](const MenuConfigView& c) { return c.config().dateToDateZoneCount() != 0; } },
     };
     return items;
 }
@@ -130,7 +145,7 @@ void MainMenuModel::applyTexts(const TextLookup& text)
     }
 
     const QString keyboard = text(11);
-    for (const char* name : {"M_keyboard_11", "M_keyboard2_11"}) {
+    for (const char* name : { "M_keyboard_11", "M_keyboard2_11" }) {
         state(QLatin1String(name)).caption = keyboard;
         if (keyboard.isEmpty())
             state(QLatin1String(name)).visible = false;
@@ -171,8 +186,8 @@ QString MainMenuModel::programSizeText(const QString& label, const MenuConfigVie
         + QString::number(kilobytes) + QStringLiteral("K)");
 }
 
-MainMenuModel::StatusTexts MainMenuModel::refresh(const RefreshInput& input, const TextLookup& text,
-                                                  RecentApplications& recent)
+MainMenuModel::StatusTexts MainMenuModel::refresh(
+    const RefreshInput& input, const TextLookup& text, RecentApplications& recent)
 {
     StatusTexts status;
     const bool open = input.applicationOpen;
@@ -192,7 +207,10 @@ MainMenuModel::StatusTexts MainMenuModel::refresh(const RefreshInput& input, con
         }
         ItemState& slip = state(QStringLiteral("M_sliptrailer_33"));
         const QString dsfinvk = text(1654);
-        slip.caption = config.config().countryId() == ApplicationConfig::CountryGermany && !dsfinvk.isEmpty() ? dsfinvk : text(33);
+        slip.caption
+            = config.config().countryId() == ApplicationConfig::CountryGermany && !dsfinvk.isEmpty()
+            ? dsfinvk
+            : text(33);
         slip.visible = !slip.caption.isEmpty();
 
         if (!text(11).isEmpty()) {
@@ -208,7 +226,7 @@ MainMenuModel::StatusTexts MainMenuModel::refresh(const RefreshInput& input, con
     }
 
     const bool storeManagement = open && config.storeManagement();
-    for (const char* name : {"M_viewSR_1264", "M_stomng_1249"}) {
+    for (const char* name : { "M_viewSR_1264", "M_stomng_1249" }) {
         ItemState& s = state(QLatin1String(name));
         s.visible = storeManagement && !s.caption.isEmpty();
         s.enabled = storeManagement;
@@ -217,7 +235,8 @@ MainMenuModel::StatusTexts MainMenuModel::refresh(const RefreshInput& input, con
     for (int i = 0; i < RecentApplications::MenuItems; ++i) {
         ItemState& item = state(QStringLiteral("hist%1").arg(i + 1, 2, 10, QLatin1Char('0')));
         item.visible = i < recent.size();
-        item.caption = item.visible ? RecentApplications::itemCaption(i, recent.entry(i)) : QString();
+        item.caption
+            = item.visible ? RecentApplications::itemCaption(i, recent.entry(i)) : QString();
     }
     state(QStringLiteral("N_histBottom")).visible = !recent.isEmpty();
 
@@ -232,4 +251,4 @@ MainMenuModel::StatusTexts MainMenuModel::refresh(const RefreshInput& input, con
     return status;
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

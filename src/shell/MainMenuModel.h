@@ -39,8 +39,8 @@ public:
     };
 
     struct StatusTexts {
-        QString programSize;  ///< panel 0
-        QString application;  ///< panel 1
+        QString programSize; ///< panel 0
+        QString application; ///< panel 1
     };
 
     /// Every entry in its design-time state.
@@ -58,7 +58,8 @@ public:
     void applyServiceMode(bool serviceMode);
     /// Recomputes the application-dependent items, the recent items and the link
     /// items; notes the shown application in the recent list. Reads no files.
-    StatusTexts refresh(const RefreshInput& input, const TextLookup& text, RecentApplications& recent);
+    StatusTexts refresh(
+        const RefreshInput& input, const TextLookup& text, RecentApplications& recent);
 
     /// Status bar panel 0 for an open application: text 61 + ": " + size + " (" + KB + "K)".
     static QString programSizeText(const QString& label, const MenuConfigView& config);
@@ -78,4 +79,4 @@ private:
     ItemState m_unknown;
 };
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

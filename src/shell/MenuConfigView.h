@@ -11,7 +11,10 @@ class MenuConfigView final {
 public:
     /// A view of an all-zero record.
     MenuConfigView();
-    explicit MenuConfigView(const store::ApplicationConfig& config) : m_config(&config) {}
+    explicit MenuConfigView(const store::ApplicationConfig& config)
+        : m_config(&config)
+    {
+    }
 
     const store::ApplicationConfig& config() const { return *m_config; }
     /// Number of records of register file n (1..41); 0 for unknown files.
@@ -28,4 +31,4 @@ private:
     const store::ApplicationConfig* m_config;
 };
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

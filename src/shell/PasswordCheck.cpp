@@ -1,10 +1,10 @@
 #include "shell/PasswordCheck.h"
 
-#include "base/Prompter.h"
 #include "base/CurrentApplication.h"
-#include "shell/ShellState.h"
-#include "base/UiTextTable.h"
+#include "base/Prompter.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
+#include "shell/ShellState.h"
 
 using namespace tillwise::base;
 
@@ -18,7 +18,7 @@ quint32 typedNumber(const QString& text)
     const quint32 value = text.trimmed().toUInt(&ok, 10);
     return ok ? value : 0;
 }
-}  // namespace
+} // namespace
 
 bool PasswordCheck::run(Mode mode, const Ask& ask)
 {
@@ -34,7 +34,8 @@ bool PasswordCheck::run(Mode mode, const Ask& ask)
             return false;
         if (typedNumber(*typed) == stored)
             return true;
-        Prompter::current().message(uiCaption(TextId::WrongPassword), CurrentApplication::path(), Prompter::Icon::Error);
+        Prompter::current().message(
+            uiCaption(TextId::WrongPassword), CurrentApplication::path(), Prompter::Icon::Error);
         return false;
     }
 
@@ -47,4 +48,4 @@ bool PasswordCheck::run(Mode mode, const Ask& ask)
     return true;
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

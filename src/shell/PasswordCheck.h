@@ -20,4 +20,4 @@ public:
     static bool run(Mode mode, const Ask& ask);
 };
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

@@ -55,4 +55,4 @@ QString RecentApplications::itemCaption(int index, const QString& path)
     return QStringLiteral("&%1 ").arg(index + 1) + path;
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

@@ -40,4 +40,4 @@ private:
     QStringList m_entries;
 };
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

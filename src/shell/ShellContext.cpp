@@ -8,10 +8,14 @@ namespace tillwise::shell {
 
 namespace {
 /// Written only on the main thread, before any worker thread that reads it starts.
-std::atomic<ShellContext*> g_current{nullptr};
-}  // namespace
+std::atomic<ShellContext*> g_current { nullptr };
+} // namespace
 
-ShellContext::ShellContext() : m_previous(g_current.load()) { g_current = this; }
+ShellContext::ShellContext()
+    : m_previous(g_current.load())
+{
+    g_current = this;
+}
 
 ShellContext::~ShellContext()
 {
@@ -27,4 +31,4 @@ ShellContext& ShellContext::current()
     return *context;
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

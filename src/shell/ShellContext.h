@@ -41,4 +41,4 @@ private:
     ApplicationSession::Hooks m_sessionHooks;
 };
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

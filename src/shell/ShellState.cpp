@@ -4,6 +4,9 @@
 
 namespace tillwise::shell {
 
-ShellState& ShellState::instance() { return ShellContext::current().state(); }
+ShellState& ShellState::instance()
+{
+    return ShellContext::current().state();
+}
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

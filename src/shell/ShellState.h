@@ -9,8 +9,8 @@
 namespace tillwise::shell {
 
 /// The program-wide state the main window keeps for the rest of the program besides the
-/// open application's path (`CurrentApplication`): its configuration record, the hidden service mode, the protocol
-/// variant and the modem connection flag.
+/// open application's path (`CurrentApplication`): its configuration record, the hidden service
+/// mode, the protocol variant and the modem connection flag.
 class ShellState final {
 public:
     static ShellState& instance();
@@ -26,7 +26,10 @@ public:
 
     bool applicationOpen() const { return base::CurrentApplication::isOpen(); }
     /// The name the status bar and recent list show: container name, else the path.
-    QString shownName() const { return containerName.isEmpty() ? base::CurrentApplication::path() : containerName; }
+    QString shownName() const
+    {
+        return containerName.isEmpty() ? base::CurrentApplication::path() : containerName;
+    }
 
     /// The open application's configuration record that the menu rules and the
     /// password check read: the application store's once attached, else a zero record.
@@ -42,4 +45,4 @@ private:
     store::ApplicationConfig* m_attached = nullptr;
 };
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

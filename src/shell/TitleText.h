@@ -14,4 +14,4 @@ struct TitleText {
     static TitleText fromText(const QString& text0);
 };
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

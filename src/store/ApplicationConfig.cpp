@@ -6,17 +6,23 @@
 
 namespace tillwise::store {
 
-ApplicationConfig::ApplicationConfig() { m_bytes.fill(0); }
+ApplicationConfig::ApplicationConfig()
+{
+    m_bytes.fill(0);
+}
 
-ApplicationConfig ApplicationConfig::defaultRecord() { return DefaultConfig::build(); }
+ApplicationConfig ApplicationConfig::defaultRecord()
+{
+    return DefaultConfig::build();
+}
 
 Result<ApplicationConfig> ApplicationConfig::fromBytes(const QByteArray& bytes)
 {
     if (bytes.size() != Size)
-        return Error{QStringLiteral("The configuration record has %1 bytes instead of %2")
-                         .arg(bytes.size())
-                         .arg(Size),
-                     1, ErrorKind::Format};
+        return Error { QStringLiteral("The configuration record has %1 bytes instead of %2")
+                           .arg(bytes.size())
+                           .arg(Size),
+            1, ErrorKind::Format };
     ApplicationConfig config;
     std::copy(bytes.cbegin(), bytes.cend(), reinterpret_cast<char*>(config.m_bytes.data()));
     return config;
@@ -107,10 +113,14 @@ void ApplicationConfig::setModelCode(char family, char variant, char printerFlag
 int ApplicationConfig::textBlockOffset(TextBlock block)
 {
     switch (block) {
-    case TextBlock::Header: return HeaderTextOffset;
-    case TextBlock::Trailer: return TrailerTextOffset;
-    case TextBlock::SlipHeader: return SlipHeaderTextOffset;
-    case TextBlock::SlipTrailer: return SlipTrailerTextOffset;
+    case TextBlock::Header:
+        return HeaderTextOffset;
+    case TextBlock::Trailer:
+        return TrailerTextOffset;
+    case TextBlock::SlipHeader:
+        return SlipHeaderTextOffset;
+    case TextBlock::SlipTrailer:
+        return SlipTrailerTextOffset;
     }
     return HeaderTextOffset;
 }
@@ -254,7 +264,8 @@ void ApplicationConfig::setParameter(int n, std::uint8_t value)
 
 ReportTotalizerSizes ApplicationConfig::reportTotalizerSizes() const
 {
-    return ReportTotalizerSizes::fromBytes(bytes(ReportTotalizerSizesOffset, ReportTotalizerSizes::Size));
+    return ReportTotalizerSizes::fromBytes(
+        bytes(ReportTotalizerSizesOffset, ReportTotalizerSizes::Size));
 }
 
 void ApplicationConfig::setReportTotalizerSizes(const ReportTotalizerSizes& sizes)
@@ -273,10 +284,14 @@ std::int64_t ApplicationConfig::sizing(int file, SizingField field) const
     if (!f)
         return 0;
     switch (f->width) {
-    case FileSizingLayout::Width::U8: return u8(f->offset);
-    case FileSizingLayout::Width::U16: return u16(f->offset);
-    case FileSizingLayout::Width::U32: return u32(f->offset);
-    case FileSizingLayout::Width::I32: return i32(f->offset);
+    case FileSizingLayout::Width::U8:
+        return u8(f->offset);
+    case FileSizingLayout::Width::U16:
+        return u16(f->offset);
+    case FileSizingLayout::Width::U32:
+        return u32(f->offset);
+    case FileSizingLayout::Width::I32:
+        return i32(f->offset);
     }
     return 0;
 }
@@ -287,10 +302,18 @@ void ApplicationConfig::setSizing(int file, SizingField field, std::int64_t valu
     if (!f)
         return;
     switch (f->width) {
-    case FileSizingLayout::Width::U8: setU8(f->offset, std::uint8_t(value)); break;
-    case FileSizingLayout::Width::U16: setU16(f->offset, std::uint16_t(value)); break;
-    case FileSizingLayout::Width::U32: setU32(f->offset, std::uint32_t(value)); break;
-    case FileSizingLayout::Width::I32: setI32(f->offset, std::int32_t(value)); break;
+    case FileSizingLayout::Width::U8:
+        setU8(f->offset, std::uint8_t(value));
+        break;
+    case FileSizingLayout::Width::U16:
+        setU16(f->offset, std::uint16_t(value));
+        break;
+    case FileSizingLayout::Width::U32:
+        setU32(f->offset, std::uint32_t(value));
+        break;
+    case FileSizingLayout::Width::I32:
+        setI32(f->offset, std::int32_t(value));
+        break;
     }
 }
 
@@ -300,7 +323,10 @@ void ApplicationConfig::setFileFlag(int file, int bit, bool on)
     setFileFlags(file, on ? (flags | (1 << bit)) : (flags & ~(1 << bit)));
 }
 
-bool ApplicationConfig::hasReportLayout(int file) { return FileSizingLayout::reportLayoutOffset(file) >= 0; }
+bool ApplicationConfig::hasReportLayout(int file)
+{
+    return FileSizingLayout::reportLayoutOffset(file) >= 0;
+}
 
 ReportLayout ApplicationConfig::reportLayout(int file) const
 {
@@ -315,7 +341,10 @@ void ApplicationConfig::setReportLayout(int file, const ReportLayout& layout)
         setBytes(offset, layout.toBytes());
 }
 
-FileSizing ApplicationConfig::fileSizing(int file) { return FileSizing(*this, file); }
+FileSizing ApplicationConfig::fileSizing(int file)
+{
+    return FileSizing(*this, file);
+}
 
 int ApplicationConfig::fileRecordSize(int file) const
 {
@@ -345,4 +374,4 @@ void ApplicationConfig::setNetworkAddress(int index, std::uint32_t address)
         setU32(NetworkAddressesOffset + 4 * index, address);
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

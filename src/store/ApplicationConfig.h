@@ -36,15 +36,15 @@ public:
     static constexpr int TrailerTextOffset = 388;
     static constexpr int SlipHeaderTextOffset = 766;
     static constexpr int SlipTrailerTextOffset = 1144;
-    static constexpr int TextBlockSize = TextLines * TextLineSize;  // 378
-    static constexpr int KeyTableOffset = 1522;                      // keys 1..128, u16
-    static constexpr int KeyAttributesOffset = 1778;                 // keys 1..128, byte
+    static constexpr int TextBlockSize = TextLines * TextLineSize; // 378
+    static constexpr int KeyTableOffset = 1522; // keys 1..128, u16
+    static constexpr int KeyAttributesOffset = 1778; // keys 1..128, byte
     static constexpr int MemoryUsedOffset = 1906;
     static constexpr int FileBaseOffset = 1910;
-    static constexpr int ValueOptionsOffset = 2162;        // parameters 1..128
-    static constexpr int OptionBitsOffset = 2290;          // options 1..512
+    static constexpr int ValueOptionsOffset = 2162; // parameters 1..128
+    static constexpr int OptionBitsOffset = 2290; // options 1..512
     static constexpr int TimeZoneCountOffset = 2354;
-    static constexpr int TimeZonesOffset = 2355;           // 48 x u16
+    static constexpr int TimeZonesOffset = 2355; // 48 x u16
     static constexpr int DayOfWeekZoneCountOffset = 2499;
     static constexpr int DayOfMonthZoneCountOffset = 2514;
     static constexpr int DateToDateZoneCountOffset = 2577;
@@ -56,16 +56,16 @@ public:
     static constexpr int ScreenLogoOffset = 3904;
     static constexpr int HeaderSlotsOffset = 3905;
     static constexpr int GeneralFlagsOffset = 3917;
-    static constexpr int KeyTable2Offset = 3918;           // keys 129..256, u16
-    static constexpr int KeySystemCodesOffset = 4174;      // keys 129..256, byte
+    static constexpr int KeyTable2Offset = 3918; // keys 129..256, u16
+    static constexpr int KeySystemCodesOffset = 4174; // keys 129..256, byte
     static constexpr int DealerIdOffset = 4302;
-    static constexpr int NetworkAddressesOffset = 4306;    // 3 x u32
-    static constexpr int KeyboardValuesOffset = 4352;      // 15 x u16
+    static constexpr int NetworkAddressesOffset = 4306; // 3 x u32
+    static constexpr int KeyboardValuesOffset = 4352; // 15 x u16
     static constexpr int KeyboardValueCount = 15;
-    static constexpr int ValueOptions2Offset = 4382;       // parameters 129..256
+    static constexpr int ValueOptions2Offset = 4382; // parameters 129..256
     static constexpr int CountryIdOffset = 4548;
     static constexpr int ReportAreaOffset = 4550;
-    static constexpr int OptionBits2Offset = 4684;         // options 513..1024
+    static constexpr int OptionBits2Offset = 4684; // options 513..1024
     static constexpr int ConfigFlagsOffset = 4758;
     static constexpr int RomWordOffset = 5108;
     static constexpr int RomByteOffset = 5110;
@@ -196,9 +196,15 @@ public:
     int dayOfWeekZoneCount() const { return u8(DayOfWeekZoneCountOffset); }
     void setDayOfWeekZoneCount(int count) { setU8(DayOfWeekZoneCountOffset, std::uint8_t(count)); }
     int dayOfMonthZoneCount() const { return u8(DayOfMonthZoneCountOffset); }
-    void setDayOfMonthZoneCount(int count) { setU8(DayOfMonthZoneCountOffset, std::uint8_t(count)); }
+    void setDayOfMonthZoneCount(int count)
+    {
+        setU8(DayOfMonthZoneCountOffset, std::uint8_t(count));
+    }
     int dateToDateZoneCount() const { return u8(DateToDateZoneCountOffset); }
-    void setDateToDateZoneCount(int count) { setU8(DateToDateZoneCountOffset, std::uint8_t(count)); }
+    void setDateToDateZoneCount(int count)
+    {
+        setU8(DateToDateZoneCountOffset, std::uint8_t(count));
+    }
 
     // Report totalizer sizes and per-file sizing.
     ReportTotalizerSizes reportTotalizerSizes() const;
@@ -210,7 +216,10 @@ public:
     /// Writes the field (cut to its width); ignored when the file has no such field.
     void setSizing(int file, SizingField field, std::int64_t value);
     int records(int file) const { return int(sizing(file, SizingField::Records)); }
-    void setRecords(int file, std::int64_t records) { setSizing(file, SizingField::Records, records); }
+    void setRecords(int file, std::int64_t records)
+    {
+        setSizing(file, SizingField::Records, records);
+    }
     int fileFlags(int file) const { return int(sizing(file, SizingField::Flags)); }
     void setFileFlags(int file, int flags) { setSizing(file, SizingField::Flags, flags); }
     bool fileFlag(int file, int bit) const { return (fileFlags(file) >> bit) & 1; }
@@ -259,13 +268,17 @@ public:
     void setRomByte(std::uint8_t value) { setU8(RomByteOffset, value); }
 
 private:
-    std::array<std::uint8_t, Size> m_bytes{};
+    std::array<std::uint8_t, Size> m_bytes {};
 };
 
 /// A read-write view of one file's sizing block inside an `ApplicationConfig`.
 class FileSizing final {
 public:
-    FileSizing(ApplicationConfig& config, int file) : m_config(&config), m_file(file) {}
+    FileSizing(ApplicationConfig& config, int file)
+        : m_config(&config)
+        , m_file(file)
+    {
+    }
 
     int file() const { return m_file; }
     bool has(SizingField field) const { return ApplicationConfig::hasSizing(m_file, field); }
@@ -289,4 +302,4 @@ private:
     int m_file;
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -1,8 +1,8 @@
 #include "store/ApplicationFileSet.h"
 
 #include "base/Prompter.h"
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "store/FileOperations.h"
 #include "store/RegisterFileId.h"
 
@@ -15,7 +15,7 @@ using namespace tillwise::base;
 namespace tillwise::store {
 
 namespace {
-}  // namespace
+} // namespace
 
 QString ApplicationFileSet::registerFile(const QString& basePath, int fileNumber)
 {
@@ -24,7 +24,7 @@ QString ApplicationFileSet::registerFile(const QString& basePath, int fileNumber
 
 QStringList ApplicationFileSet::copyOrder()
 {
-    QStringList order{QStringLiteral(".VAP"), QStringLiteral(".VST")};
+    QStringList order { QStringLiteral(".VAP"), QStringLiteral(".VST") };
     for (int n = 0; n <= 66; ++n)
         order << RegisterFileId::extension(n);
     return order;
@@ -32,7 +32,8 @@ QStringList ApplicationFileSet::copyOrder()
 
 void ApplicationFileSet::deleteSet(const QString& basePath)
 {
-    QStringList extensions{QStringLiteral(".VAP"), QStringLiteral(".VUP"), QStringLiteral(".VST")};
+    QStringList extensions { QStringLiteral(".VAP"), QStringLiteral(".VUP"),
+        QStringLiteral(".VST") };
     for (int n = 0; n <= 66; ++n)
         extensions << RegisterFileId::extension(n);
     for (const QString& extension : extensions) {
@@ -41,8 +42,8 @@ void ApplicationFileSet::deleteSet(const QString& basePath)
     }
 }
 
-bool ApplicationFileSet::copySet(const QString& targetBase, const QString& sourceBase, bool clearPlu,
-                                 const Progress& progress)
+bool ApplicationFileSet::copySet(
+    const QString& targetBase, const QString& sourceBase, bool clearPlu, const Progress& progress)
 {
     const QString plu = RegisterFileId::extension(RegisterFileId::Plu);
     int step = 0;
@@ -61,10 +62,12 @@ bool ApplicationFileSet::copySet(const QString& targetBase, const QString& sourc
             progress(step);
     }
     if (QFileInfo::exists(sourceBase + QStringLiteral(".V57V2")))
-        FileOperations::copyFile(sourceBase + QStringLiteral(".V57V2"), targetBase + QStringLiteral(".V57V2"));
+        FileOperations::copyFile(
+            sourceBase + QStringLiteral(".V57V2"), targetBase + QStringLiteral(".V57V2"));
     const QString sourceSet = QFileInfo(sourceBase).absolutePath() + QStringLiteral("/default.set");
     const QString targetSet = QFileInfo(targetBase).absolutePath() + QStringLiteral("/default.set");
-    if (QFileInfo::exists(sourceSet) && QFileInfo(sourceSet).absoluteFilePath() != QFileInfo(targetSet).absoluteFilePath())
+    if (QFileInfo::exists(sourceSet)
+        && QFileInfo(sourceSet).absoluteFilePath() != QFileInfo(targetSet).absoluteFilePath())
         FileOperations::copyFile(sourceSet, targetSet);
     return true;
 }
@@ -96,6 +99,9 @@ bool ApplicationFileSet::restoreTwin(const QString& registerFilePath)
     return QFile::rename(twin, registerFilePath);
 }
 
-void ApplicationFileSet::dropTwin(const QString& registerFilePath) { QFile::remove(twinPath(registerFilePath)); }
+void ApplicationFileSet::dropTwin(const QString& registerFilePath)
+{
+    QFile::remove(twinPath(registerFilePath));
+}
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -27,7 +27,7 @@ public:
     /// A failed copy reports the target path as "File Create Error", deletes the partial
     /// target set and gives false.
     static bool copySet(const QString& targetBase, const QString& sourceBase, bool clearPlu,
-                        const Progress& progress = {});
+        const Progress& progress = {});
 
     /// The backup twin of a register file: .Vnn -> .Bnn, .V57V2 -> .B57V2.
     static QString twinPath(const QString& registerFilePath);
@@ -39,4 +39,4 @@ public:
     static void dropTwin(const QString& registerFilePath);
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

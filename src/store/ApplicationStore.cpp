@@ -1,20 +1,20 @@
 #include "store/ApplicationStore.h"
 
-#include "base/ProgramPaths.h"
-#include "base/Errors.h"
-#include "base/Prompter.h"
-#include "store/ContainerArchive.h"
 #include "base/CurrentApplication.h"
+#include "base/Errors.h"
+#include "base/ProgramPaths.h"
+#include "base/Prompter.h"
 #include "base/SettingsRecord.h"
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "store/ApplicationFileSet.h"
-#include "store/StoreContext.h"
+#include "store/ConfigurationCalculator.h"
+#include "store/ContainerArchive.h"
 #include "store/FileOperations.h"
 #include "store/HeaderFile.h"
 #include "store/LogoFiles.h"
 #include "store/RegisterFileId.h"
-#include "store/ConfigurationCalculator.h"
+#include "store/StoreContext.h"
 #include "store/UpdateFile.h"
 
 #include <QDir>
@@ -38,18 +38,34 @@ bool hasExtension(const QString& path, const char* extension)
     return QFileInfo(path).suffix().compare(QLatin1String(extension), Qt::CaseInsensitive) == 0;
 }
 
-QString samePath(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
-}  // namespace
+QString samePath(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+} // namespace
 
-ApplicationStore::ApplicationStore() : m_config(ApplicationConfig::defaultRecord()), m_text(HeaderFile::TextSize, '\0') {}
+ApplicationStore::ApplicationStore()
+    : m_config(ApplicationConfig::defaultRecord())
+    , m_text(HeaderFile::TextSize, '\0')
+{
+}
 
 ApplicationStore::~ApplicationStore() = default;
 
-QString ApplicationStore::currentPath() { return CurrentApplication::path(); }
+QString ApplicationStore::currentPath()
+{
+    return CurrentApplication::path();
+}
 
-void ApplicationStore::setCurrentPath(const QString& path) { CurrentApplication::setPath(path); }
+void ApplicationStore::setCurrentPath(const QString& path)
+{
+    CurrentApplication::setPath(path);
+}
 
-ApplicationStore& ApplicationStore::instance() { return StoreContext::current().store(); }
+ApplicationStore& ApplicationStore::instance()
+{
+    return StoreContext::current().store();
+}
 
 ContainerArchive& ApplicationStore::containers()
 {
@@ -58,24 +74,34 @@ ContainerArchive& ApplicationStore::containers()
     return *m_vcc;
 }
 
-bool ApplicationStore::containerOpen() const { return m_vcc && m_vcc->isOpen(); }
+bool ApplicationStore::containerOpen() const
+{
+    return m_vcc && m_vcc->isOpen();
+}
 
-void ApplicationStore::setFileChecker(FileChecker checker) { fileChecker() = std::move(checker); }
+void ApplicationStore::setFileChecker(FileChecker checker)
+{
+    fileChecker() = std::move(checker);
+}
 
 void ApplicationStore::showContainerError()
 {
-    Prompter::current().message(uiCaptionOr(TextId::VccError, "VCC Error"), containers().status(), Prompter::Icon::Error);
+    Prompter::current().message(
+        uiCaptionOr(TextId::VccError, "VCC Error"), containers().status(), Prompter::Icon::Error);
 }
 
-bool ApplicationStore::readHeaders(const QString& vapPath, ApplicationConfig* config, QByteArray* text)
+bool ApplicationStore::readHeaders(
+    const QString& vapPath, ApplicationConfig* config, QByteArray* text)
 {
-    const Result<QByteArray> head = HeaderFile::read(vapPath, HeaderFile::applicationMagic(), HeaderFile::ConfigSize);
+    const Result<QByteArray> head
+        = HeaderFile::read(vapPath, HeaderFile::applicationMagic(), HeaderFile::ConfigSize);
     if (!head.ok()) {
         Prompter::current().fileError(uiCaption(TextId::FileReadError), head.error().text);
         return false;
     }
     const QString textPath = FileOperations::withExtension(vapPath, QStringLiteral(".V00"));
-    const Result<QByteArray> body = HeaderFile::read(textPath, HeaderFile::textMagic(), HeaderFile::TextSize);
+    const Result<QByteArray> body
+        = HeaderFile::read(textPath, HeaderFile::textMagic(), HeaderFile::TextSize);
     if (!body.ok()) {
         Prompter::current().fileError(uiCaption(TextId::FileReadError), body.error().text);
         return false;
@@ -109,8 +135,8 @@ bool ApplicationStore::resolveContainer(const QString& path, QString* vapPath)
         // A container that cannot be read is refused before the open one is touched.
         const Status readable = ContainerArchive::inspect(absolute);
         if (!readable.ok()) {
-            Prompter::current().message(uiCaptionOr(TextId::VccError, "VCC Error"), readable.error().text,
-                                        Prompter::Icon::Error);
+            Prompter::current().message(uiCaptionOr(TextId::VccError, "VCC Error"),
+                readable.error().text, Prompter::Icon::Error);
             return false;
         }
     } else {
@@ -143,8 +169,8 @@ bool ApplicationStore::load(const QString& path)
         QString missing = uiText(TextId::MissingFile);
         if (missing.isEmpty())
             missing = QStringLiteral("Missing File:");
-        Prompter::current().message(uiCaptionOr(TextId::FileReadError, "File Read Error"), missing + QLatin1Char(' ') + path,
-                                    Prompter::Icon::Error);
+        Prompter::current().message(uiCaptionOr(TextId::FileReadError, "File Read Error"),
+            missing + QLatin1Char(' ') + path, Prompter::Icon::Error);
         return false;
     }
     QString vapPath;
@@ -160,8 +186,8 @@ bool ApplicationStore::load(const QString& path)
     m_config = config;
     m_text = text;
     if (m_config.sizing(RegisterFileId::ActionTables, SizingField::DataSize) == 0)
-        FileOperations::createEmptyFile(ApplicationFileSet::registerFile(FileOperations::basePath(vapPath),
-                                                                               RegisterFileId::ActionTables));
+        FileOperations::createEmptyFile(ApplicationFileSet::registerFile(
+            FileOperations::basePath(vapPath), RegisterFileId::ActionTables));
     if (m_config.countryId() != 0 || m_config.configFlag(ApplicationConfig::VbcActivated))
         ConfigurationCalculator(m_config).recompute();
     CurrentApplication::setPath(vapPath);
@@ -173,7 +199,8 @@ bool ApplicationStore::load(const QString& path)
 
 bool ApplicationStore::writeHeaders(const QString& vapPath, bool withSettings)
 {
-    const Status head = HeaderFile::write(vapPath, HeaderFile::applicationMagic(), m_config.toBytes());
+    const Status head
+        = HeaderFile::write(vapPath, HeaderFile::applicationMagic(), m_config.toBytes());
     if (!head.ok()) {
         Prompter::current().fileError(uiCaption(head.error().code), head.error().text);
         return false;
@@ -243,7 +270,10 @@ void ApplicationStore::loadTemplate()
     m_text = QByteArray(HeaderFile::TextSize, '\0');
 }
 
-bool ApplicationStore::saveAsDefault() { return writeHeaders(ProgramPaths::withExtension(QStringLiteral(".VAP")), false); }
+bool ApplicationStore::saveAsDefault()
+{
+    return writeHeaders(ProgramPaths::withExtension(QStringLiteral(".VAP")), false);
+}
 
 void ApplicationStore::deleteApplication(const QString& path)
 {
@@ -256,7 +286,8 @@ void ApplicationStore::deleteApplication(const QString& path)
         QFile::remove(absolute);
         return;
     }
-    if (!currentPath().isEmpty() && QString::compare(samePath(currentPath()), absolute, Qt::CaseInsensitive) == 0)
+    if (!currentPath().isEmpty()
+        && QString::compare(samePath(currentPath()), absolute, Qt::CaseInsensitive) == 0)
         CurrentApplication::clear();
     ApplicationFileSet::deleteSet(FileOperations::basePath(absolute));
 }
@@ -264,7 +295,7 @@ void ApplicationStore::deleteApplication(const QString& path)
 Status ApplicationStore::checkFileSet(CheckMode mode)
 {
     if (currentPath().isEmpty())
-        return Error{};
+        return Error {};
     const FileChecker& checker = fileChecker();
     if (checker) {
         for (int file = 1; file <= ApplicationConfig::FileCount; ++file) {
@@ -281,13 +312,14 @@ Status ApplicationStore::checkFileSet(CheckMode mode)
         int file;
         bool screen;
     };
-    const Logo logos[] = {{m_config.graphicLogo(), RegisterFileId::GraphicLogo, false},
-                          {m_config.graphicLogo2(), RegisterFileId::GraphicLogo2, false},
-                          {m_config.screenLogo(), RegisterFileId::ScreenLogo, true}};
+    const Logo logos[] = { { m_config.graphicLogo(), RegisterFileId::GraphicLogo, false },
+        { m_config.graphicLogo2(), RegisterFileId::GraphicLogo2, false },
+        { m_config.screenLogo(), RegisterFileId::ScreenLogo, true } };
     for (const Logo& logo : logos) {
         if (logo.kind == 0)
             continue;
-        const QSize size = logo.screen ? LogoFiles::screenLogoSize(logo.kind) : LogoFiles::graphicLogoSize(logo.kind);
+        const QSize size = logo.screen ? LogoFiles::screenLogoSize(logo.kind)
+                                       : LogoFiles::graphicLogoSize(logo.kind);
         const QString path = ApplicationFileSet::registerFile(base, logo.file);
         if (!size.isEmpty() && !LogoFiles::prepare(path, size, mode == CheckMode::Check))
             return fileError(ErrorKind::FileCreate, path);
@@ -316,10 +348,11 @@ bool ApplicationStore::createApplication(const QString& vapPath)
     return load(loose);
 }
 
-bool ApplicationStore::copyApplication(const QString& sourcePath, const QString& targetContainer, bool clearPlu)
+bool ApplicationStore::copyApplication(
+    const QString& sourcePath, const QString& targetContainer, bool clearPlu)
 {
     if (!QFileInfo(sourcePath).isFile())
-        return load(sourcePath);  // reports the missing file
+        return load(sourcePath); // reports the missing file
     if (!closeApplication())
         return false;
     const QString target = samePath(targetContainer);
@@ -328,17 +361,18 @@ bool ApplicationStore::copyApplication(const QString& sourcePath, const QString&
     if (hasExtension(sourcePath, "vcc")) {
         const Status readable = ContainerArchive::inspect(sourceVap);
         if (!readable.ok()) {
-            Prompter::current().message(uiCaptionOr(TextId::VccError, "VCC Error"), readable.error().text,
-                                        Prompter::Icon::Error);
+            Prompter::current().message(uiCaptionOr(TextId::VccError, "VCC Error"),
+                readable.error().text, Prompter::Icon::Error);
             return false;
         }
         source.setLockedChooser([this](const QString& text) {
-            return containers().lockedChooser() ? containers().lockedChooser()(text) : ContainerArchive::LockedChoice::Cancel;
+            return containers().lockedChooser() ? containers().lockedChooser()(text)
+                                                : ContainerArchive::LockedChoice::Cancel;
         });
         if (!source.open(sourceVap)) {
             if (!source.lockedRefused())
-                Prompter::current().message(uiCaptionOr(TextId::VccError, "VCC Error"), source.status(),
-                                            Prompter::Icon::Error);
+                Prompter::current().message(uiCaptionOr(TextId::VccError, "VCC Error"),
+                    source.status(), Prompter::Icon::Error);
             return false;
         }
         sourceVap = source.workingApplicationPath();
@@ -346,7 +380,8 @@ bool ApplicationStore::copyApplication(const QString& sourcePath, const QString&
     if (QFileInfo::exists(target))
         QFile::remove(target);
     const QString targetBase = FileOperations::basePath(target);
-    const bool copied = ApplicationFileSet::copySet(targetBase, FileOperations::basePath(sourceVap), clearPlu);
+    const bool copied
+        = ApplicationFileSet::copySet(targetBase, FileOperations::basePath(sourceVap), clearPlu);
     const ContainerArchive::Settings settings = source.settings();
     const bool fromContainer = source.isOpen();
     source.discard();
@@ -358,8 +393,9 @@ bool ApplicationStore::copyApplication(const QString& sourcePath, const QString&
         containers().setSettings(settings);
     if (clearPlu) {
         const FileChecker& checker = fileChecker();
-        const Status cleared =
-            checker ? checker(currentPath(), RegisterFileId::Plu, CheckMode::Create) : Status::success();
+        const Status cleared = checker
+            ? checker(currentPath(), RegisterFileId::Plu, CheckMode::Create)
+            : Status::success();
         if (!cleared.ok()) {
             showFileError(Prompter::current(), cleared.error());
             return false;
@@ -375,7 +411,8 @@ bool ApplicationStore::restoreContainerBackup(const QString& containerPath)
     QString question = uiText(TextId::RestoreTheConfiguration);
     if (stamp != QLatin1String("no timestamp"))
         question += QStringLiteral("\nTimeID: ") + stamp;
-    if (!Prompter::current().askYesNo(uiCaption(TextId::RestoreBackup), question) || !QFileInfo::exists(backup))
+    if (!Prompter::current().askYesNo(uiCaption(TextId::RestoreBackup), question)
+        || !QFileInfo::exists(backup))
         return false;
     if (containerOpen()) {
         save(true);
@@ -392,17 +429,21 @@ bool ApplicationStore::restoreContainerBackup(const QString& containerPath)
 
 bool ApplicationStore::restoreLooseBackup(const QString& vapPath)
 {
-    if (!Prompter::current().askYesNo(uiCaption(TextId::RestoreBackup), uiText(TextId::RestoreTheConfiguration)))
+    if (!Prompter::current().askYesNo(
+            uiCaption(TextId::RestoreBackup), uiText(TextId::RestoreTheConfiguration)))
         return false;
     const QFileInfo info(vapPath);
     const QString folder = info.absolutePath();
     const QString base = QFileInfo(FileOperations::basePath(vapPath)).fileName();
-    const QFileInfoList copies = QDir(folder + QStringLiteral("/~tmp")).entryInfoList(QDir::Files | QDir::Hidden);
+    const QFileInfoList copies
+        = QDir(folder + QStringLiteral("/~tmp")).entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo& copy : copies) {
         if (copy.fileName().startsWith(base, Qt::CaseInsensitive))
-            FileOperations::copyFile(copy.absoluteFilePath(), folder + QLatin1Char('/') + copy.fileName());
+            FileOperations::copyFile(
+                copy.absoluteFilePath(), folder + QLatin1Char('/') + copy.fileName());
     }
-    Prompter::current().message(uiCaption(TextId::RestoreBackup), uiText(TextId::RestoreBackupFinished));
+    Prompter::current().message(
+        uiCaption(TextId::RestoreBackup), uiText(TextId::RestoreBackupFinished));
     return true;
 }
 
@@ -415,8 +456,9 @@ bool ApplicationStore::backupBeforeOverwrite(const QString& target)
         return false;
     bool all = true;
     for (const QString& file : FileOperations::filesOfSet(target))
-        all = FileOperations::copyFile(file, folder + QLatin1Char('/') + QFileInfo(file).fileName()) && all;
+        all = FileOperations::copyFile(file, folder + QLatin1Char('/') + QFileInfo(file).fileName())
+            && all;
     return all;
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

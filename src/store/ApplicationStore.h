@@ -117,4 +117,4 @@ private:
     std::unique_ptr<ContainerArchive> m_vcc;
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -32,7 +32,7 @@ constexpr Run kRuns[] = {
     {4678, 3, 2},
 };
 // clang-format on
-}  // namespace
+} // namespace
 
 void ConfigByteOrder::reverse(std::uint8_t* record)
 {
@@ -43,4 +43,4 @@ void ConfigByteOrder::reverse(std::uint8_t* record)
         }
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -11,11 +11,11 @@ public:
     struct Run {
         int offset;
         int count;
-        int width;  // bytes: 2 or 4
+        int width; // bytes: 2 or 4
     };
 
     /// Reverses the bytes of every listed number in a 5111-byte record.
     static void reverse(std::uint8_t* record);
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

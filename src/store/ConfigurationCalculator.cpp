@@ -1,11 +1,11 @@
 #include "store/ConfigurationCalculator.h"
 
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "store/ApplicationConfig.h"
-#include "store/FileSizingLayout.h"
 #include "store/CountryPresets.h"
 #include "store/FileSizeCalculator.h"
+#include "store/FileSizingLayout.h"
 #include "store/ModelClamps.h"
 #include "store/ModelLimits.h"
 #include "store/RegisterFileId.h"
@@ -19,7 +19,10 @@ namespace {
 namespace File = RegisterFileId;
 
 // The memory map entry of file n.
-constexpr int baseEntry(int file) { return file - 1; }
+constexpr int baseEntry(int file)
+{
+    return file - 1;
+}
 
 // Special entries of fileBase.
 constexpr int kCountryArea = baseEntry(File::CountryArea);
@@ -36,9 +39,10 @@ struct Picture {
     std::int64_t bytes() const { return std::int64_t(width / 8) * height; }
 };
 // Index = logo kind; kind 0 is no logo.
-constexpr Picture kScreenLogos[] = {{0, 0}, {128, 64}, {192, 32}, {192, 64}, {320, 240}};
-constexpr Picture kGraphicLogos[] = {{0, 0},    {120, 90},  {240, 90}, {288, 216},
-                                     {576, 216}, {432, 216}, {576, 90}, {384, 90}};
+constexpr Picture kScreenLogos[]
+    = { { 0, 0 }, { 128, 64 }, { 192, 32 }, { 192, 64 }, { 320, 240 } };
+constexpr Picture kGraphicLogos[] = { { 0, 0 }, { 120, 90 }, { 240, 90 }, { 288, 216 },
+    { 576, 216 }, { 432, 216 }, { 576, 90 }, { 384, 90 } };
 
 // Family-2 report areas: report area entry and file, in the order they are laid out.
 struct ReportAreaFile {
@@ -46,21 +50,30 @@ struct ReportAreaFile {
     int file;
 };
 constexpr ReportAreaFile kReportAreas[] = {
-    {1, File::TotalSales},        {5, File::Tax},          {6, File::Tenders},
-    {7, File::DrawerTotals},      {8, File::PaidOuts},     {9, File::Discounts},
-    {10, File::Corrections},      {11, File::Currencies},  {12, File::SpecialItemizers},
-    {2, File::Groups},            {3, File::Departments},  {4, File::Plu},
+    { 1, File::TotalSales },
+    { 5, File::Tax },
+    { 6, File::Tenders },
+    { 7, File::DrawerTotals },
+    { 8, File::PaidOuts },
+    { 9, File::Discounts },
+    { 10, File::Corrections },
+    { 11, File::Currencies },
+    { 12, File::SpecialItemizers },
+    { 2, File::Groups },
+    { 3, File::Departments },
+    { 4, File::Plu },
 };
 constexpr int kZeroedReportAreas = 13;
 
-template <size_t N>
-std::int64_t pictureBytes(const Picture (&table)[N], int kind)
+template <size_t N> std::int64_t pictureBytes(const Picture (&table)[N], int kind)
 {
     return kind > 0 && kind < int(N) ? table[kind].bytes() : 0;
 }
-}  // namespace
+} // namespace
 
-ConfigurationCalculator::ConfigurationCalculator(ApplicationConfig& config, Options options) : m_config(config), m_options(options)
+ConfigurationCalculator::ConfigurationCalculator(ApplicationConfig& config, Options options)
+    : m_config(config)
+    , m_options(options)
 {
     for (int n = 1; n <= ApplicationConfig::FileCount; ++n) {
         m_rows[n].file = n;
@@ -110,7 +123,7 @@ void ConfigurationCalculator::recompute()
     // 5. The register files.
     c.setFileBase(kPluCodeIndex, 0);
     FileSizeCalculator calculator(c);
-    std::array<FileSize, 42> sizes{};
+    std::array<FileSize, 42> sizes {};
     for (int n = 1; n <= ApplicationConfig::FileCount; ++n) {
         c.setFileBase(baseEntry(n), std::int32_t(used));
         const FileSize size = calculator.compute(n);
@@ -128,7 +141,8 @@ void ConfigurationCalculator::recompute()
         used += size.recordBytes() + size.extra;
         const int code = int(c.sizing(File::Plu, SizingField::CodeSize));
         if (n == File::Plu && code != 0)
-            c.setFileBase(kPluCodeIndex, std::int32_t(used - std::int64_t(code + 2) * size.records - 8));
+            c.setFileBase(
+                kPluCodeIndex, std::int32_t(used - std::int64_t(code + 2) * size.records - 8));
         else if (n == File::UserReports && c.vbcActive())
             used += 15 * c.sizing(File::UserReports, SizingField::DataSize);
     }
@@ -161,7 +175,8 @@ void ConfigurationCalculator::recompute()
             c.setCountryId(ApplicationConfig::CountryBelgium);
             used += 12580 + 3020;
         } else {
-            c.setCountryId(country == 4 ? ApplicationConfig::CountryNorway : ApplicationConfig::CountrySweden);
+            c.setCountryId(
+                country == 4 ? ApplicationConfig::CountryNorway : ApplicationConfig::CountrySweden);
             used += 8500 + 648;
         }
     } else if (country == 5) {
@@ -223,16 +238,20 @@ std::int64_t ConfigurationCalculator::baseBytes(const ApplicationConfig& config)
     return ModelLimits::family(config) == ModelLimits::Family::One ? 112 * 1024 : 128 * 1024;
 }
 
-std::int64_t ConfigurationCalculator::bytesRequired() const { return baseBytes(m_config) + m_config.memoryUsed(); }
+std::int64_t ConfigurationCalculator::bytesRequired() const
+{
+    return baseBytes(m_config) + m_config.memoryUsed();
+}
 
 QString ConfigurationCalculator::statusText() const
 {
     const std::int64_t bytes = bytesRequired();
-    QString text = uiText(TextId::MemoryRequired) + QStringLiteral(": ") + QString::number(bytes) + QStringLiteral(" (")
-                   + QString::number(kilobytes(bytes)) + QStringLiteral("K)");
+    QString text = uiText(TextId::MemoryRequired) + QStringLiteral(": ") + QString::number(bytes)
+        + QStringLiteral(" (") + QString::number(kilobytes(bytes)) + QStringLiteral("K)");
     if (ModelLimits::family(m_config) == ModelLimits::Family::Two)
-        text += QStringLiteral(" (Data: ") + QString::number(m_familyTwoData) + QStringLiteral(" bytes)");
+        text += QStringLiteral(" (Data: ") + QString::number(m_familyTwoData)
+            + QStringLiteral(" bytes)");
     return text;
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -32,7 +32,8 @@ public:
         bool serviceMode;
     };
 
-    explicit ConfigurationCalculator(ApplicationConfig& config, Options options = Options{false});
+    explicit ConfigurationCalculator(
+        ApplicationConfig& config, Options options = Options { false });
 
     /// Rewrites every derived field of the record.
     void recompute();
@@ -60,8 +61,8 @@ public:
 private:
     ApplicationConfig& m_config;
     Options m_options;
-    std::array<ConfigTableRow, 42> m_rows{};
+    std::array<ConfigTableRow, 42> m_rows {};
     std::int64_t m_familyTwoData = 0;
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

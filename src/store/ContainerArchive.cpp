@@ -1,15 +1,15 @@
 #include "store/ContainerArchive.h"
 
 #include "base/Prompter.h"
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "store/FileOperations.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStringList>
 
 #include <zip.h>
@@ -24,7 +24,10 @@ namespace {
 const QString kCreateStamp = QStringLiteral("createStamp");
 const QString kDefaultSet = QStringLiteral("default.set");
 
-QString lockedText() { return uiTextOr(TextId::ContainerLocked, "Container is locked."); }
+QString lockedText()
+{
+    return uiTextOr(TextId::ContainerLocked, "Container is locked.");
+}
 
 QString firstLine(const QByteArray& data)
 {
@@ -45,21 +48,35 @@ bool writeFile(const QString& path, const QByteArray& data)
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
 }
 
-int zipErrorOf(zip_t* archive) { return zip_error_code_zip(zip_get_error(archive)); }
+int zipErrorOf(zip_t* archive)
+{
+    return zip_error_code_zip(zip_get_error(archive));
+}
 
-QString folderWithSlash(const QString& path) { return QDir(path).absolutePath() + QLatin1Char('/'); }
-}  // namespace
+QString folderWithSlash(const QString& path)
+{
+    return QDir(path).absolutePath() + QLatin1Char('/');
+}
+} // namespace
 
-ContainerArchive::ContainerArchive() : m_status(QStringLiteral("No Error.")) {}
+ContainerArchive::ContainerArchive()
+    : m_status(QStringLiteral("No Error."))
+{
+}
 
-QString ContainerArchive::containerFolder() const { return QFileInfo(m_containerPath).absolutePath(); }
+QString ContainerArchive::containerFolder() const
+{
+    return QFileInfo(m_containerPath).absolutePath();
+}
 
 QString ContainerArchive::lockedDialogText()
 {
-    return lockedText() + QLatin1Char(' ') + uiText(TextId::ReasonCanBe) + QLatin1Char('\n') + QStringLiteral("- ") + uiText(TextId::ArchiveAlreadyOpen) +
-           QLatin1Char('\n') + QStringLiteral("- ") + uiText(TextId::ArchiveNotClosedCorrectly) + QLatin1Char('\n') + uiText(TextId::YouCanOpenArchive) +
-           QLatin1Char(' ') + uiTextOr(TextId::ChangesCanBeLost, "Note: Your changes can be lost.") + QLatin1Char(' ') +
-           uiText(TextId::TryToRestoreArchive);
+    return lockedText() + QLatin1Char(' ') + uiText(TextId::ReasonCanBe) + QLatin1Char('\n')
+        + QStringLiteral("- ") + uiText(TextId::ArchiveAlreadyOpen) + QLatin1Char('\n')
+        + QStringLiteral("- ") + uiText(TextId::ArchiveNotClosedCorrectly) + QLatin1Char('\n')
+        + uiText(TextId::YouCanOpenArchive) + QLatin1Char(' ')
+        + uiTextOr(TextId::ChangesCanBeLost, "Note: Your changes can be lost.") + QLatin1Char(' ')
+        + uiText(TextId::TryToRestoreArchive);
 }
 
 bool ContainerArchive::isSafeEntryName(const QString& name)
@@ -67,13 +84,15 @@ bool ContainerArchive::isSafeEntryName(const QString& name)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
     for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')
+            || c.unicode() < 0x20)
             return false;
     }
     return true;
 }
 
-QString ContainerArchive::freeWorkingFolder(const QString& containerPath, const QDateTime& now, QString* stamp)
+QString ContainerArchive::freeWorkingFolder(
+    const QString& containerPath, const QDateTime& now, QString* stamp)
 {
     const QString folder = folderWithSlash(QFileInfo(containerPath).absolutePath());
     QDateTime moment = now;
@@ -104,7 +123,8 @@ QByteArray ContainerArchive::settingsText(const Settings& s, const QString& cont
     return out;
 }
 
-ContainerArchive::Settings ContainerArchive::parseSettings(const QByteArray& data, const QString& containerFolder)
+ContainerArchive::Settings ContainerArchive::parseSettings(
+    const QByteArray& data, const QString& containerFolder)
 {
     Settings s;
     s.reportFolder = containerFolder;
@@ -113,10 +133,12 @@ ContainerArchive::Settings ContainerArchive::parseSettings(const QByteArray& dat
         if (line.endsWith('\r'))
             line.chop(1);
     }
-    const auto line = [&lines](int n) { return n - 1 < lines.size() ? lines[n - 1] : QByteArray(); };
+    const auto line
+        = [&lines](int n) { return n - 1 < lines.size() ? lines[n - 1] : QByteArray(); };
     const auto digitAfter = [](const QByteArray& text, char mark) {
         const int at = text.indexOf(mark);
-        if (at < 0 || at + 1 >= text.size() || !std::isdigit(static_cast<unsigned char>(text[at + 1])))
+        if (at < 0 || at + 1 >= text.size()
+            || !std::isdigit(static_cast<unsigned char>(text[at + 1])))
             return -1;
         return text[at + 1] - '0';
     };
@@ -153,8 +175,8 @@ ContainerArchive::Settings ContainerArchive::parseSettings(const QByteArray& dat
     return s;
 }
 
-bool ContainerArchive::packFiles(const QString& containerPath, const QString& applicationPath,
-                           const QString& defaultSetFolder)
+bool ContainerArchive::packFiles(
+    const QString& containerPath, const QString& applicationPath, const QString& defaultSetFolder)
 {
     if (containerPath.isEmpty()) {
         m_status = QStringLiteral("The Containername can not be NULL.");
@@ -172,16 +194,21 @@ bool ContainerArchive::packFiles(const QString& containerPath, const QString& ap
         return false;
     }
     int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(target).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive
+        = zip_open(QFile::encodeName(target).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive) {
-        m_status = QStringLiteral("Something went wrong by creating the container file. Errorcode: %1").arg(error);
+        m_status
+            = QStringLiteral("Something went wrong by creating the container file. Errorcode: %1")
+                  .arg(error);
         return false;
     }
     const auto addFile = [archive](const QString& path, const QString& name) {
         zip_source_t* source = zip_source_file(archive, QFile::encodeName(path).constData(), 0, -1);
         if (!source)
             return false;
-        if (zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        if (zip_file_add(
+                archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
+            < 0) {
             zip_source_free(source);
             return false;
         }
@@ -189,30 +216,36 @@ bool ContainerArchive::packFiles(const QString& containerPath, const QString& ap
     };
     for (const QString& file : files) {
         if (!addFile(file, QFileInfo(file).fileName())) {
-            m_status = QStringLiteral("Something went wrong by add the files to the container. Errorcode: %1")
+            m_status = QStringLiteral(
+                "Something went wrong by add the files to the container. Errorcode: %1")
                            .arg(zipErrorOf(archive));
             zip_discard(archive);
             return false;
         }
     }
-    const QByteArray stamp =
-        now().toString(QStringLiteral("yyyy-MM-dd hh:mm")).toLatin1() + " | yyyy-mm-dd hh:mm\r\n";
-    zip_source_t* stampSource = zip_source_buffer(archive, stamp.constData(), zip_uint64_t(stamp.size()), 0);
-    bool added = stampSource && zip_file_add(archive, "createStamp", stampSource, ZIP_FL_OVERWRITE) >= 0;
+    const QByteArray stamp
+        = now().toString(QStringLiteral("yyyy-MM-dd hh:mm")).toLatin1() + " | yyyy-mm-dd hh:mm\r\n";
+    zip_source_t* stampSource
+        = zip_source_buffer(archive, stamp.constData(), zip_uint64_t(stamp.size()), 0);
+    bool added
+        = stampSource && zip_file_add(archive, "createStamp", stampSource, ZIP_FL_OVERWRITE) >= 0;
     if (!added && stampSource)
         zip_source_free(stampSource);
-    const QString defaultSet = defaultSetFolder.isEmpty() ? QString() : defaultSetFolder + kDefaultSet;
+    const QString defaultSet
+        = defaultSetFolder.isEmpty() ? QString() : defaultSetFolder + kDefaultSet;
     const bool withDefaultSet = added && !defaultSet.isEmpty() && QFileInfo::exists(defaultSet);
     if (withDefaultSet)
         added = addFile(defaultSet, kDefaultSet);
     if (!added) {
-        m_status = QStringLiteral("Something went wrong by add the files to the container. Errorcode: %1")
+        m_status = QStringLiteral(
+            "Something went wrong by add the files to the container. Errorcode: %1")
                        .arg(zipErrorOf(archive));
         zip_discard(archive);
         return false;
     }
     if (zip_close(archive) < 0) {
-        m_status = QStringLiteral("Something went wrong by add the files to the container. Errorcode: %1")
+        m_status = QStringLiteral(
+            "Something went wrong by add the files to the container. Errorcode: %1")
                        .arg(zipErrorOf(archive));
         zip_discard(archive);
         return false;
@@ -231,7 +264,8 @@ bool ContainerArchive::pack(const QString& containerPath, const QString& applica
     return packFiles(containerPath, applicationPath, inWorkingFolder ? m_workingFolder : QString());
 }
 
-bool ContainerArchive::convert(const QString& containerPath, const QString& applicationPath, bool deleteFiles)
+bool ContainerArchive::convert(
+    const QString& containerPath, const QString& applicationPath, bool deleteFiles)
 {
     QStringList files = FileOperations::filesOfSet(applicationPath);
     if (!pack(containerPath, applicationPath))
@@ -241,7 +275,8 @@ bool ContainerArchive::convert(const QString& containerPath, const QString& appl
     files.removeAll(QFileInfo(containerPath).absoluteFilePath());
     for (const QString& file : files) {
         if (QFileInfo::exists(file) && !QFile::remove(file)) {
-            m_status = QStringLiteral("File %1 couldn\u00b4t delete by archive converting").arg(file);
+            m_status
+                = QStringLiteral("File %1 couldn\u00b4t delete by archive converting").arg(file);
             return false;
         }
     }
@@ -263,7 +298,7 @@ bool ContainerArchive::create(const QString& containerPath)
     m_workingApplicationPath = folder + QFileInfo(path).completeBaseName() + QStringLiteral(".VAP");
     if (!QFileInfo::exists(lockPath(path)))
         writeFile(lockPath(path), stamp.toLatin1() + "\r\n");
-    m_settings = Settings{};
+    m_settings = Settings {};
     m_open = true;
     m_status = QStringLiteral("No Error.");
     return true;
@@ -278,14 +313,15 @@ bool ContainerArchive::restoreLocked(const QString& containerPath)
         m_status = QStringLiteral("Lockfile couldn\u00b4t read.");
         return false;
     }
-    const QString folder =
-        folderWithSlash(QFileInfo(containerPath).absolutePath()) + QStringLiteral(".tmp") + stamp + QLatin1Char('/');
-    if (stamp.contains(QLatin1Char('/')) || stamp.contains(QLatin1String("..")) || !QFileInfo(folder).isDir()) {
+    const QString folder = folderWithSlash(QFileInfo(containerPath).absolutePath())
+        + QStringLiteral(".tmp") + stamp + QLatin1Char('/');
+    if (stamp.contains(QLatin1Char('/')) || stamp.contains(QLatin1String(".."))
+        || !QFileInfo(folder).isDir()) {
         m_status = QStringLiteral("No locked archiv found for restore.");
         return false;
     }
-    const QStringList applications =
-        QDir(folder).entryList({QStringLiteral("*.vap")}, QDir::Files | QDir::Hidden, QDir::Name);
+    const QStringList applications = QDir(folder).entryList(
+        { QStringLiteral("*.vap") }, QDir::Files | QDir::Hidden, QDir::Name);
     if (applications.size() != 1) {
         m_status = QStringLiteral("No application file found.");
         return false;
@@ -297,17 +333,21 @@ bool ContainerArchive::restoreLocked(const QString& containerPath)
     return true;
 }
 
-bool ContainerArchive::extractInto(const QString& containerPath, const QString& folder, QString* applicationPath)
+bool ContainerArchive::extractInto(
+    const QString& containerPath, const QString& folder, QString* applicationPath)
 {
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &error);
     if (!archive) {
-        m_status = QStringLiteral("Something went wrong by opening the container file. Errorcode: %1").arg(error);
+        m_status
+            = QStringLiteral("Something went wrong by opening the container file. Errorcode: %1")
+                  .arg(error);
         return false;
     }
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count < 0) {
-        m_status = QStringLiteral("Inserted Item couldn\u00b4t analyzed correct. Errorcode: %1").arg(zipErrorOf(archive));
+        m_status = QStringLiteral("Inserted Item couldn\u00b4t analyzed correct. Errorcode: %1")
+                       .arg(zipErrorOf(archive));
         zip_discard(archive);
         return false;
     }
@@ -318,7 +358,8 @@ bool ContainerArchive::extractInto(const QString& containerPath, const QString& 
         const char* raw = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         const QString name = raw ? QString::fromUtf8(raw) : QString();
         if (!isSafeEntryName(name)) {
-            m_status = QStringLiteral("Container item has no plain file name and is refused: %1").arg(name);
+            m_status = QStringLiteral("Container item has no plain file name and is refused: %1")
+                           .arg(name);
             zip_discard(archive);
             return false;
         }
@@ -327,8 +368,9 @@ bool ContainerArchive::extractInto(const QString& containerPath, const QString& 
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_file_t* entry = zip_fopen_index(archive, zip_uint64_t(i), 0);
         if (!entry) {
-            m_status = QStringLiteral("Container item couldn\u00b4t extract successful. Errorcode: %1")
-                           .arg(zipErrorOf(archive));
+            m_status
+                = QStringLiteral("Container item couldn\u00b4t extract successful. Errorcode: %1")
+                      .arg(zipErrorOf(archive));
             zip_discard(archive);
             return false;
         }
@@ -340,13 +382,17 @@ bool ContainerArchive::extractInto(const QString& containerPath, const QString& 
         const int entryError = zip_error_code_zip(zip_file_get_error(entry));
         zip_fclose(entry);
         if (n < 0) {
-            m_status = QStringLiteral("Container item couldn\u00b4t extract successful. Errorcode: %1").arg(entryError);
+            m_status
+                = QStringLiteral("Container item couldn\u00b4t extract successful. Errorcode: %1")
+                      .arg(entryError);
             zip_discard(archive);
             return false;
         }
         const QString target = folder + names[int(i)];
         if (!writeFile(target, data)) {
-            m_status = QStringLiteral("Container item couldn\u00b4t save in file successful. Errorcode: %1").arg(0);
+            m_status = QStringLiteral(
+                "Container item couldn\u00b4t save in file successful. Errorcode: %1")
+                           .arg(0);
             zip_discard(archive);
             return false;
         }
@@ -374,7 +420,8 @@ bool ContainerArchive::open(const QString& containerPath)
         return false;
     }
     if (QFileInfo::exists(lockPath(path))) {
-        const LockedChoice choice = m_chooseLocked ? m_chooseLocked(lockedDialogText()) : LockedChoice::Cancel;
+        const LockedChoice choice
+            = m_chooseLocked ? m_chooseLocked(lockedDialogText()) : LockedChoice::Cancel;
         if (choice == LockedChoice::Cancel) {
             m_status = lockedText();
             m_lockedRefused = true;
@@ -424,14 +471,14 @@ bool ContainerArchive::checkLockOnClose()
         QFile::remove(lock);
         return true;
     }
-    const QString question =
-        ok ? lockedText() + QLatin1Char(' ') + uiTextOr(TextId::OverwriteIt, "Do you want overwrite it?") + QLatin1Char('\n') +
-                 uiTextOr(TextId::ChangesCanBeLost, "Note: Your changes can be lost.")
-           : uiTextOr(TextId::ArchiveNotLocked, "The Archiv is not locked!") + QLatin1Char(' ') +
-                 uiTextOr(TextId::MaybeModified, "Maybe it was modified.") + QLatin1Char('\n') +
-                 uiTextOr(TextId::OverwriteIt, "Do you want overwrite it?");
-    const Prompter::Answer answer =
-        prompter.show({caption, question, Prompter::Icon::Warning, Prompter::Buttons::YesNo, Prompter::Answer::No});
+    const QString question = ok ? lockedText() + QLatin1Char(' ')
+            + uiTextOr(TextId::OverwriteIt, "Do you want overwrite it?") + QLatin1Char('\n')
+            + uiTextOr(TextId::ChangesCanBeLost, "Note: Your changes can be lost.")
+                                : uiTextOr(TextId::ArchiveNotLocked, "The Archiv is not locked!")
+            + QLatin1Char(' ') + uiTextOr(TextId::MaybeModified, "Maybe it was modified.")
+            + QLatin1Char('\n') + uiTextOr(TextId::OverwriteIt, "Do you want overwrite it?");
+    const Prompter::Answer answer = prompter.show({ caption, question, Prompter::Icon::Warning,
+        Prompter::Buttons::YesNo, Prompter::Answer::No });
     if (answer != Prompter::Answer::Yes)
         return false;
     QFile::remove(lock);
@@ -451,7 +498,8 @@ bool ContainerArchive::close()
         m_status = QStringLiteral("No Archiv open for closing!");
         return false;
     }
-    if (m_containerPath.isEmpty() || m_workingFolder.isEmpty() || m_workingApplicationPath.isEmpty()) {
+    if (m_containerPath.isEmpty() || m_workingFolder.isEmpty()
+        || m_workingApplicationPath.isEmpty()) {
         clearPaths();
         m_open = false;
         m_status = QStringLiteral("No open VCC archiv found!");
@@ -460,9 +508,11 @@ bool ContainerArchive::close()
     writeFile(m_workingFolder + kDefaultSet, settingsText(m_settings, containerFolder()));
     if (!checkLockOnClose()) {
         const QString caption = uiTextOr(TextId::VccLockedError, "VCC Locked Error");
-        const bool other = Prompter::current().show({caption, uiTextOr(TextId::SaveWithOtherName, "Do you want save with a other name?"),
-                                                     Prompter::Icon::Warning, Prompter::Buttons::YesNo,
-                                                     Prompter::Answer::No}) == Prompter::Answer::Yes;
+        const bool other
+            = Prompter::current().show({ caption,
+                  uiTextOr(TextId::SaveWithOtherName, "Do you want save with a other name?"),
+                  Prompter::Icon::Warning, Prompter::Buttons::YesNo, Prompter::Answer::No })
+            == Prompter::Answer::Yes;
         QString target = other && m_chooseSaveAs ? m_chooseSaveAs() : QString();
         if (!target.isEmpty()) {
             if (QFileInfo(target).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) != 0)
@@ -472,12 +522,14 @@ bool ContainerArchive::close()
             return packed;
         }
         QFile::remove(m_workingFolder + kDefaultSet);
-        m_status = QStringLiteral("Archiv is modified by another session and can\u00b4t synchronise.");
+        m_status
+            = QStringLiteral("Archiv is modified by another session and can\u00b4t synchronise.");
         return false;
     }
     if (!pack(m_containerPath, m_workingApplicationPath)) {
         QFile::remove(m_workingFolder + kDefaultSet);
-        m_status = QStringLiteral("Don\u00b4t performed the update, because the archiv file couldn\u00b4t rewrite.");
+        m_status = QStringLiteral(
+            "Don\u00b4t performed the update, because the archiv file couldn\u00b4t rewrite.");
         return false;
     }
     m_folderKept = false;
@@ -510,11 +562,15 @@ void ContainerArchive::discard()
 Status ContainerArchive::inspect(const QString& containerPath)
 {
     if (!QFileInfo(containerPath).isFile())
-        return Error{QStringLiteral("The container file don\u00b4t exist."), 0, ErrorKind::Container};
+        return Error { QStringLiteral("The container file don\u00b4t exist."), 0,
+            ErrorKind::Container };
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &error);
     if (!archive)
-        return Error{QStringLiteral("Something went wrong by opening the container file. Errorcode: %1").arg(error), error, ErrorKind::Container};
+        return Error { QStringLiteral(
+                           "Something went wrong by opening the container file. Errorcode: %1")
+                           .arg(error),
+            error, ErrorKind::Container };
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     QStringList names;
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -522,8 +578,10 @@ Status ContainerArchive::inspect(const QString& containerPath)
         const QString name = raw ? QString::fromUtf8(raw) : QString();
         if (!isSafeEntryName(name)) {
             zip_discard(archive);
-            return Error{QStringLiteral("Container item has no plain file name and is refused: %1").arg(name), 0,
-                         ErrorKind::Container};
+            return Error { QStringLiteral(
+                               "Container item has no plain file name and is refused: %1")
+                               .arg(name),
+                0, ErrorKind::Container };
         }
         names << name;
     }
@@ -533,13 +591,14 @@ Status ContainerArchive::inspect(const QString& containerPath)
             continue;
         const QString text = FileOperations::withExtension(name, QStringLiteral(".V00"));
         if (!names.contains(text, Qt::CaseInsensitive))
-            return Error{QStringLiteral("Missing File: %1").arg(text), 0, ErrorKind::Container};
+            return Error { QStringLiteral("Missing File: %1").arg(text), 0, ErrorKind::Container };
         return Status::success();
     }
-    return Error{QStringLiteral("No application file found."), 0, ErrorKind::Container};
+    return Error { QStringLiteral("No application file found."), 0, ErrorKind::Container };
 }
 
-Result<QByteArray> ContainerArchive::readApplicationEntry(const QString& containerPath, const QString& extension)
+Result<QByteArray> ContainerArchive::readApplicationEntry(
+    const QString& containerPath, const QString& extension)
 {
     const Status readable = inspect(containerPath);
     if (!readable.ok())
@@ -547,19 +606,24 @@ Result<QByteArray> ContainerArchive::readApplicationEntry(const QString& contain
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &error);
     if (!archive)
-        return Error{QStringLiteral("Something went wrong by opening the container file. Errorcode: %1").arg(error), error, ErrorKind::Container};
+        return Error { QStringLiteral(
+                           "Something went wrong by opening the container file. Errorcode: %1")
+                           .arg(error),
+            error, ErrorKind::Container };
     QString application;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     QStringList names;
     for (zip_int64_t i = 0; i < count; ++i) {
-        const QString name = QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
+        const QString name
+            = QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
         names << name;
-        if (application.isEmpty() && QFileInfo(name).suffix().compare(QLatin1String("vap"), Qt::CaseInsensitive) == 0)
+        if (application.isEmpty()
+            && QFileInfo(name).suffix().compare(QLatin1String("vap"), Qt::CaseInsensitive) == 0)
             application = name;
     }
     const QString wanted = FileOperations::withExtension(application, extension);
-    const int index = int(names.indexOf(QRegularExpression(QRegularExpression::escape(wanted),
-                                                           QRegularExpression::CaseInsensitiveOption)));
+    const int index = int(names.indexOf(QRegularExpression(
+        QRegularExpression::escape(wanted), QRegularExpression::CaseInsensitiveOption)));
     QByteArray data;
     bool ok = false;
     if (index >= 0) {
@@ -574,7 +638,7 @@ Result<QByteArray> ContainerArchive::readApplicationEntry(const QString& contain
     }
     zip_discard(archive);
     if (!ok)
-        return Error{QStringLiteral("Missing File: %1").arg(wanted), 0, ErrorKind::Container};
+        return Error { QStringLiteral("Missing File: %1").arg(wanted), 0, ErrorKind::Container };
     return data;
 }
 
@@ -600,4 +664,4 @@ QString ContainerArchive::readTimeStamp(const QString& containerPath)
     return result;
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

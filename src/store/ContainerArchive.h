@@ -61,7 +61,8 @@ public:
     static Status inspect(const QString& containerPath);
     /// Reads the application's file with the given extension (".VAP", ".V00") straight
     /// from a container, without unpacking or locking it.
-    static Result<QByteArray> readApplicationEntry(const QString& containerPath, const QString& extension);
+    static Result<QByteArray> readApplicationEntry(
+        const QString& containerPath, const QString& extension);
     /// The first line of the container's "createStamp", or "no timestamp".
     QString readTimeStamp(const QString& containerPath);
     /// True when the last open ended at the locked dialog's Cancel.
@@ -69,8 +70,14 @@ public:
 
     /// Chooses between Open, Restore and Cancel for a locked container; the text is the
     /// dialog's message. Without a chooser the answer is Cancel.
-    void setLockedChooser(std::function<LockedChoice(const QString& text)> chooser) { m_chooseLocked = std::move(chooser); }
-    const std::function<LockedChoice(const QString&)>& lockedChooser() const { return m_chooseLocked; }
+    void setLockedChooser(std::function<LockedChoice(const QString& text)> chooser)
+    {
+        m_chooseLocked = std::move(chooser);
+    }
+    const std::function<LockedChoice(const QString&)>& lockedChooser() const
+    {
+        return m_chooseLocked;
+    }
     /// Asks for a container to save to ("save with a other name"); empty for Cancel.
     void setSaveAsChooser(std::function<QString()> chooser) { m_chooseSaveAs = std::move(chooser); }
     /// The clock for stamps (tests fix it).
@@ -78,9 +85,13 @@ public:
 
     /// A working folder name (container folder + ".tmp" + stamp) that does not exist yet,
     /// starting at `now` and moving on by one second while the name is taken.
-    static QString freeWorkingFolder(const QString& containerPath, const QDateTime& now, QString* stamp);
+    static QString freeWorkingFolder(
+        const QString& containerPath, const QDateTime& now, QString* stamp);
     /// The lock file of a container (X.vcc -> X.vcc.lock).
-    static QString lockPath(const QString& containerPath) { return containerPath + QStringLiteral(".lock"); }
+    static QString lockPath(const QString& containerPath)
+    {
+        return containerPath + QStringLiteral(".lock");
+    }
     /// "default.set" as written for the given settings.
     static QByteArray settingsText(const Settings& settings, const QString& containerFolder);
     /// Reads "default.set" text with its version rules; unknown lines keep their defaults.
@@ -92,7 +103,8 @@ public:
     static QString lockedDialogText();
 
 private:
-    bool packFiles(const QString& containerPath, const QString& applicationPath, const QString& defaultSetFolder);
+    bool packFiles(const QString& containerPath, const QString& applicationPath,
+        const QString& defaultSetFolder);
     bool extractInto(const QString& containerPath, const QString& folder, QString* applicationPath);
     bool restoreLocked(const QString& containerPath);
     bool checkLockOnClose();
@@ -115,4 +127,4 @@ private:
     std::function<QDateTime()> m_clock;
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

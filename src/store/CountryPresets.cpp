@@ -45,15 +45,22 @@ struct Lists {
 Lists lists(Preset preset)
 {
     switch (preset) {
-    case Preset::Sweden: return {kSwedenSet, kSwedenClear, kParameter95};
-    case Preset::Belgium: return {kBelgiumSet, kBelgiumClear, {}};
-    case Preset::Norway: return {kNorwaySet, kNorwayClear, kParameter95};
-    case Preset::None: break;
+    case Preset::Sweden:
+        return { kSwedenSet, kSwedenClear, kParameter95 };
+    case Preset::Belgium:
+        return { kBelgiumSet, kBelgiumClear, {} };
+    case Preset::Norway:
+        return { kNorwaySet, kNorwayClear, kParameter95 };
+    case Preset::None:
+        break;
     }
     return {};
 }
 
-bool contains(std::span<const int> list, int n) { return std::find(list.begin(), list.end(), n) != list.end(); }
+bool contains(std::span<const int> list, int n)
+{
+    return std::find(list.begin(), list.end(), n) != list.end();
+}
 
 void setSelection(ApplicationConfig& config, int file, int pointer, std::uint8_t value)
 {
@@ -61,15 +68,19 @@ void setSelection(ApplicationConfig& config, int file, int pointer, std::uint8_t
     layout.setSelection(0, pointer, value);
     config.setReportLayout(file, layout);
 }
-}  // namespace
+} // namespace
 
 CountryPresets::Preset CountryPresets::preset(const ApplicationConfig& config)
 {
     switch (config.countryId() / 100) {
-    case 1: return Preset::Sweden;
-    case 3: return Preset::Belgium;
-    case 4: return Preset::Norway;
-    default: return Preset::None;
+    case 1:
+        return Preset::Sweden;
+    case 3:
+        return Preset::Belgium;
+    case 4:
+        return Preset::Norway;
+    default:
+        return Preset::None;
     }
 }
 
@@ -82,7 +93,7 @@ void CountryPresets::apply(ApplicationConfig& config)
     const bool norway = country == Preset::Norway;
 
     config.setGeneralFlags(config.generalFlags() | ApplicationConfig::NonResettableGrandTotal
-                           | ApplicationConfig::DailyReceiptTotals);
+        | ApplicationConfig::DailyReceiptTotals);
     ReportTotalizerSizes sizes = config.reportTotalizerSizes();
     sizes.setSize(0, ReportTotalizerSizes::CustomerCount, 3);
     sizes.setSize(0, ReportTotalizerSizes::Quantity, 4);
@@ -91,7 +102,9 @@ void CountryPresets::apply(ApplicationConfig& config)
     config.setReportTotalizerSizes(sizes);
 
     for (const StandardSelection& s : kStandard) {
-        if (norway && (s.file == RegisterFileId::SpecialItemizers || s.file == RegisterFileId::ActionTables))
+        if (norway
+            && (s.file == RegisterFileId::SpecialItemizers
+                || s.file == RegisterFileId::ActionTables))
             continue;
         std::uint8_t value = s.value;
         if (belgium && s.file == RegisterFileId::Tax)
@@ -108,7 +121,7 @@ void CountryPresets::apply(ApplicationConfig& config)
             config.setRecords(RegisterFileId::Clerks, 2);
         config.setSizing(RegisterFileId::Clerks, SizingField::CaptionSize, 25);
         config.setFileFlags(RegisterFileId::Clerks,
-                            config.fileFlags(RegisterFileId::Clerks) | (1 << 2) | (1 << 5) | (1 << 6));
+            config.fileFlags(RegisterFileId::Clerks) | (1 << 2) | (1 << 5) | (1 << 6));
         config.setSizing(RegisterFileId::Clerks, SizingField::SignOnTimes, 8);
         config.setRecords(RegisterFileId::Tax, 4);
         for (const int file : kBelgiumClerkFiles)
@@ -140,7 +153,7 @@ bool CountryPresets::standardSelectionLocked(const ApplicationConfig& config, in
     if (preset(config) == Preset::None)
         return false;
     return std::any_of(std::begin(kStandard), std::end(kStandard),
-                       [file](const StandardSelection& s) { return s.file == file; });
+        [file](const StandardSelection& s) { return s.file == file; });
 }
 
 bool CountryPresets::clerkSelectionLocked(const ApplicationConfig& config, int file)
@@ -148,4 +161,4 @@ bool CountryPresets::clerkSelectionLocked(const ApplicationConfig& config, int f
     return preset(config) == Preset::Belgium && contains(kBelgiumClerkFiles, file);
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -25,4 +25,4 @@ public:
     static bool clerkSelectionLocked(const ApplicationConfig& config, int file);
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

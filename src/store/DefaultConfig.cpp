@@ -10,7 +10,7 @@ struct DefaultFile {
     int file;
     int records;
     int captionSize;
-    std::uint8_t standardSelection;  // periods 1 and 2
+    std::uint8_t standardSelection; // periods 1 and 2
 };
 
 constexpr std::uint8_t kQtyAmount = ReportLayout::Quantity | ReportLayout::Amount;
@@ -32,12 +32,12 @@ constexpr DefaultFile kFiles[] = {
     {13, 1, 12, kQtyAmount},           // Currencies
 };
 // clang-format on
-}  // namespace
+} // namespace
 
 ApplicationConfig DefaultConfig::build()
 {
     ApplicationConfig config;
-    config.setIdentification(QByteArrayLiteral("VAPP 1.01"));  // family 'A', 'P', 'P'
+    config.setIdentification(QByteArrayLiteral("VAPP 1.01")); // family 'A', 'P', 'P'
     config.setKeyboardType(4);
 
     ReportTotalizerSizes sizes;
@@ -69,4 +69,4 @@ ApplicationConfig DefaultConfig::build()
     return config;
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -13,4 +13,4 @@ public:
     static ApplicationConfig build();
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -51,4 +51,4 @@ public:
     static void storeFlag(ApplicationConfig& config, const FlagChoice& choice, bool ticked);
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -24,10 +24,11 @@ QStringList FileOperations::filesOfSet(const QString& path)
     const QFileInfo info(path);
     const QString base = QFileInfo(basePath(path)).fileName() + QLatin1Char('.');
     QStringList result;
-    const QFileInfoList entries =
-        info.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QFileInfoList entries
+        = info.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& entry : entries) {
-        if (entry.fileName().startsWith(base, Qt::CaseInsensitive) && entry.fileName().size() > base.size())
+        if (entry.fileName().startsWith(base, Qt::CaseInsensitive)
+            && entry.fileName().size() > base.size())
             result << entry.absoluteFilePath();
     }
     return result;
@@ -62,7 +63,8 @@ bool FileOperations::backupFile(const QString& path)
 bool FileOperations::deleteFilesOf(const QString& folder)
 {
     bool all = true;
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfoList entries
+        = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries)
         all = QFile::remove(entry.absoluteFilePath()) && all;
     return all;
@@ -76,7 +78,8 @@ bool FileOperations::removeFolder(const QString& folder)
 
 void FileOperations::removeWorkingFolders(const QString& folder)
 {
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QFileInfoList entries
+        = QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         if (entry.fileName().contains(QLatin1String(".tmp")))
             QDir().rmdir(entry.absoluteFilePath());
@@ -89,4 +92,4 @@ bool FileOperations::createEmptyFile(const QString& path)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -34,4 +34,4 @@ public:
     static bool createEmptyFile(const QString& path);
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -15,23 +15,47 @@ using Config = ApplicationConfig;
 
 using namespace RegisterFileId;
 
-std::int64_t records(const Config& c, int file) { return c.sizing(file, F::Records); }
-std::int64_t value(const Config& c, int file, F field) { return c.sizing(file, field); }
-std::int64_t cap(const Config& c, int file) { return c.sizing(file, F::CaptionSize); }
-bool flag(const Config& c, int file, int bit) { return c.fileFlag(file, bit); }
-std::int64_t ifAny(std::int64_t condition, std::int64_t add) { return condition ? add : 0; }
-std::int64_t lineBytes(const Config& c) { return c.pricesOf12Digits() ? 19 : 11; }
-std::int64_t pluCode(const Config& c) { return value(c, Plu, F::CodeSize); }
+std::int64_t records(const Config& c, int file)
+{
+    return c.sizing(file, F::Records);
+}
+std::int64_t value(const Config& c, int file, F field)
+{
+    return c.sizing(file, field);
+}
+std::int64_t cap(const Config& c, int file)
+{
+    return c.sizing(file, F::CaptionSize);
+}
+bool flag(const Config& c, int file, int bit)
+{
+    return c.fileFlag(file, bit);
+}
+std::int64_t ifAny(std::int64_t condition, std::int64_t add)
+{
+    return condition ? add : 0;
+}
+std::int64_t lineBytes(const Config& c)
+{
+    return c.pricesOf12Digits() ? 19 : 11;
+}
+std::int64_t pluCode(const Config& c)
+{
+    return value(c, Plu, F::CodeSize);
+}
 
 // Data sizes of the files other than PLU. Some also write computed flags or caps.
-std::int64_t captionPlus2(Config& c, int n) { return 2 + cap(c, n); }
+std::int64_t captionPlus2(Config& c, int n)
+{
+    return 2 + cap(c, n);
+}
 
 std::int64_t departments(Config& c, int n)
 {
-    return ifAny(records(c, Groups), 1 + ifAny(flag(c, n, 1), 1)) + 2 + 2 + 1 + ifAny(records(c, Tax), 1)
-           + ifAny(records(c, SpecialItemizers), 1)
-           + ifAny(records(c, CondimentTables), value(c, n, F::CondimentSize)) + ifAny(flag(c, n, 0), 1)
-           + ifAny(flag(c, n, 2) && records(c, ActionTables), 1) + cap(c, n);
+    return ifAny(records(c, Groups), 1 + ifAny(flag(c, n, 1), 1)) + 2 + 2 + 1
+        + ifAny(records(c, Tax), 1) + ifAny(records(c, SpecialItemizers), 1)
+        + ifAny(records(c, CondimentTables), value(c, n, F::CondimentSize))
+        + ifAny(flag(c, n, 0), 1) + ifAny(flag(c, n, 2) && records(c, ActionTables), 1) + cap(c, n);
 }
 
 std::int64_t tax(Config& c, int n)
@@ -44,7 +68,7 @@ std::int64_t tax(Config& c, int n)
 std::int64_t clerks(Config& c, int n)
 {
     std::int64_t size = (flag(c, n, 0) ? 6 : 2) + ifAny(flag(c, n, 1), 4) + ifAny(flag(c, n, 2), 4)
-                        + ifAny(flag(c, n, 3), 1) + cap(c, n);
+        + ifAny(flag(c, n, 3), 1) + cap(c, n);
     const auto times = value(c, n, F::SignOnTimes);
     if (times) {
         size += 1 + 8 * times + ifAny(flag(c, n, 6), 64) + 4 * value(c, n, F::ReportTimePeriods);
@@ -60,17 +84,33 @@ std::int64_t salesPersons(Config& c, int n)
     return (flag(c, n, 0) ? 6 : 2) + ifAny(flag(c, n, 1), 4) + cap(c, n) + ifAny(flag(c, n, 2), 32);
 }
 
-std::int64_t tenders(Config& c, int n) { return 5 + cap(c, n) + ifAny(records(c, DrawerTotals), 2); }
+std::int64_t tenders(Config& c, int n)
+{
+    return 5 + cap(c, n) + ifAny(records(c, DrawerTotals), 2);
+}
 
 std::int64_t drawers(Config& c, int n)
 {
-    return 4 + cap(c, n) + ifAny(records(c, Currencies), 1) + ifAny(flag(c, n, 0), c.pricesOf12Digits() ? 8 : 4);
+    return 4 + cap(c, n) + ifAny(records(c, Currencies), 1)
+        + ifAny(flag(c, n, 0), c.pricesOf12Digits() ? 8 : 4);
 }
 
-std::int64_t paidOuts(Config& c, int n) { return 5 + cap(c, n) + ifAny(records(c, DrawerTotals), 1); }
-std::int64_t discounts(Config& c, int n) { return 5 + ifAny(records(c, SpecialItemizers), 1) + 8 + cap(c, n); }
-std::int64_t captionPlus4(Config& c, int n) { return 4 + cap(c, n); }
-std::int64_t currencies(Config& c, int n) { return 8 + cap(c, n) + 3 + ifAny(records(c, DrawerTotals), 1); }
+std::int64_t paidOuts(Config& c, int n)
+{
+    return 5 + cap(c, n) + ifAny(records(c, DrawerTotals), 1);
+}
+std::int64_t discounts(Config& c, int n)
+{
+    return 5 + ifAny(records(c, SpecialItemizers), 1) + 8 + cap(c, n);
+}
+std::int64_t captionPlus4(Config& c, int n)
+{
+    return 4 + cap(c, n);
+}
+std::int64_t currencies(Config& c, int n)
+{
+    return 8 + cap(c, n) + 3 + ifAny(records(c, DrawerTotals), 1);
+}
 
 std::int64_t userReports(Config& c, int n)
 {
@@ -87,11 +127,11 @@ std::int64_t totals(Config& c, int n)
         if (value(c, n, F::TextLines) > 5)
             c.setSizing(n, F::TextLines, 5);
         size += ifAny(flag(c, n, 4), 1) + ifAny(flag(c, n, 5), 9) + ifAny(flag(c, n, 7), 6)
-                + ifAny(flag(c, n, 8) && salesPersons, salesPersons > 255 ? 2 : 1);
+            + ifAny(flag(c, n, 8) && salesPersons, salesPersons > 255 ? 2 : 1);
     }
     size += ifAny(flag(c, n, 6), 4);
     size += value(c, n, F::TextLines) * value(c, n, F::TextSize) + value(c, n, F::Periods) * amount
-            + value(c, n, F::CodeSize);
+        + value(c, n, F::CodeSize);
     size += ifAny(flag(c, n, 0), amount);
     size += ifAny(flag(c, n, 2), amount * records(c, Tax) + 1);
     return size;
@@ -110,9 +150,18 @@ std::int64_t journal(Config& c, int n)
     return line ? line : 17;
 }
 
-std::int64_t endorsement(Config& c, int n) { return 41 * value(c, n, F::TextLines) + 2; }
-std::int64_t keyboardLevels(Config&, int) { return 282; }
-std::int64_t macros(Config& c, int n) { return 5 + cap(c, n) + value(c, n, F::Keystrokes); }
+std::int64_t endorsement(Config& c, int n)
+{
+    return 41 * value(c, n, F::TextLines) + 2;
+}
+std::int64_t keyboardLevels(Config&, int)
+{
+    return 282;
+}
+std::int64_t macros(Config& c, int n)
+{
+    return 5 + cap(c, n) + value(c, n, F::Keystrokes);
+}
 
 std::int64_t menus(Config& c, int n)
 {
@@ -125,8 +174,14 @@ std::int64_t transactionTypes(Config& c, int n)
     return 4 + cap(c, n) + ifAny(records(c, Tax), 1) + ifAny(records(c, PriceLevels), 1);
 }
 
-std::int64_t captionPlus12(Config& c, int n) { return 12 + cap(c, n); }
-std::int64_t itemTables(Config& c, int n) { return 5 + cap(c, n) + 2 * value(c, n, F::Items); }
+std::int64_t captionPlus12(Config& c, int n)
+{
+    return 12 + cap(c, n);
+}
+std::int64_t itemTables(Config& c, int n)
+{
+    return 5 + cap(c, n) + 2 * value(c, n, F::Items);
+}
 
 std::int64_t actionTables(Config& c, int n)
 {
@@ -135,16 +190,17 @@ std::int64_t actionTables(Config& c, int n)
     const auto tax = records(c, Tax);
     const auto itemizers = records(c, SpecialItemizers);
     const std::int64_t stepSize = (amount1 ? 2 * amount1 + 1 : 9)
-                                  + (pluCode(c) ? pluCode(c) : (records(c, Plu) > 9999 ? 3 : 2));
-    const std::int64_t block = std::max((a + 1) * (ifAny(tax, tax + 1) + ifAny(itemizers, itemizers + 1)),
-                                        value(c, n, F::Steps) * stepSize);
+        + (pluCode(c) ? pluCode(c) : (records(c, Plu) > 9999 ? 3 : 2));
+    const std::int64_t block
+        = std::max((a + 1) * (ifAny(tax, tax + 1) + ifAny(itemizers, itemizers + 1)),
+            value(c, n, F::Steps) * stepSize);
     return 6 + cap(c, n) + 5 * a + block;
 }
 
 std::int64_t invoices(Config& c, int n)
 {
     return (c.pricesOf12Digits() ? 11 : 6) + ifAny(flag(c, n, 0), 3) + ifAny(flag(c, n, 1), 2)
-           + ifAny(flag(c, n, 2), records(c, Clerks) > 255 ? 2 : 1);
+        + ifAny(flag(c, n, 2), records(c, Clerks) > 255 ? 2 : 1);
 }
 
 std::int64_t interruptBuffers(Config& c, int n)
@@ -152,11 +208,26 @@ std::int64_t interruptBuffers(Config& c, int n)
     return value(c, n, F::Lines) * (lineBytes(c) + ifAny(flag(c, n, 0), pluCode(c)));
 }
 
-std::int64_t fixed28(Config&, int) { return 28; }
-std::int64_t fixed538(Config&, int) { return 538; }
-std::int64_t fixed13(Config&, int) { return 13; }
-std::int64_t fixed81(Config&, int) { return 81; }
-std::int64_t fixed12(Config&, int) { return 12; }
+std::int64_t fixed28(Config&, int)
+{
+    return 28;
+}
+std::int64_t fixed538(Config&, int)
+{
+    return 538;
+}
+std::int64_t fixed13(Config&, int)
+{
+    return 13;
+}
+std::int64_t fixed81(Config&, int)
+{
+    return 81;
+}
+std::int64_t fixed12(Config&, int)
+{
+    return 12;
+}
 
 std::int64_t ftpTurnover(Config& c, int n)
 {
@@ -167,22 +238,25 @@ std::int64_t ftpTurnover(Config& c, int n)
             flags &= ~(1 << k);
     c.setFileFlags(n, flags);
     return 10 + 4 * std::popcount(unsigned(flags & 0xFF)) + ifAny(flags & (1 << 8), 10)
-           + ifAny(flags & (1 << 9), 4) + ifAny(flags & (1 << 10), 11);
+        + ifAny(flags & (1 << 9), 4) + ifAny(flags & (1 << 10), 11);
 }
 
-std::int64_t receiptCopy(Config& c, int) { return lineBytes(c) + pluCode(c); }
+std::int64_t receiptCopy(Config& c, int)
+{
+    return lineBytes(c) + pluCode(c);
+}
 
 enum class Shape {
-    Report,   // recordSize = data size + report size
-    Data,     // the data size is the record size
-    Unstored  // the size is not kept in the record
+    Report, // recordSize = data size + report size
+    Data, // the data size is the record size
+    Unstored // the size is not kept in the record
 };
 
 struct Formula {
     int file;
     std::int64_t (*dataSize)(Config&, int);
     Shape shape;
-    int extra;  // bytes added to memory besides the records
+    int extra; // bytes added to memory besides the records
 };
 
 // clang-format off
@@ -222,10 +296,11 @@ const Formula* formula(int file)
             return &f;
     return nullptr;
 }
-}  // namespace
+} // namespace
 
 FileSizeCalculator::FileSizeCalculator(ApplicationConfig& config)
-    : m_config(config), m_familyTwo(ModelLimits::family(config) == ModelLimits::Family::Two)
+    : m_config(config)
+    , m_familyTwo(ModelLimits::family(config) == ModelLimits::Family::Two)
 {
 }
 
@@ -263,7 +338,7 @@ std::int64_t FileSizeCalculator::reportSize(int file)
                 if (s & 0x08)
                     size += qty;
             }
-            for (const int bit : {0x10, 0x20, 0x40, 0x80})
+            for (const int bit : { 0x10, 0x20, 0x40, 0x80 })
                 if (s & bit)
                     size += amt;
             const std::uint8_t written = size ? std::uint8_t(size + 1) : 0;
@@ -296,8 +371,8 @@ FileSize FileSizeCalculator::compute(int file)
     case Shape::Report: {
         const std::int64_t report = reportSize(file);
         const bool exchanged = m_familyTwo
-                               && std::find(std::begin(kFamilyTwoExchanged), std::end(kFamilyTwoExchanged), file)
-                                      != std::end(kFamilyTwoExchanged);
+            && std::find(std::begin(kFamilyTwoExchanged), std::end(kFamilyTwoExchanged), file)
+                != std::end(kFamilyTwoExchanged);
         if (exchanged) {
             m_config.setSizing(file, F::RecordSize, data);
             m_config.setSizing(file, F::DataSize, report);
@@ -325,19 +400,20 @@ FileSize FileSizeCalculator::computePlu()
 {
     ApplicationConfig& c = m_config;
     const int n = Plu;
-    const std::int64_t departmentLink = (records(c, Departments) < 256 ? 1 : 2) * (flag(c, n, 8) ? 2 : 1);
-    const std::int64_t data =
-        departmentLink + cap(c, n) + value(c, n, F::ExtraCaptionSize)
+    const std::int64_t departmentLink
+        = (records(c, Departments) < 256 ? 1 : 2) * (flag(c, n, 8) ? 2 : 1);
+    const std::int64_t data = departmentLink + cap(c, n) + value(c, n, F::ExtraCaptionSize)
         + value(c, n, F::PriceLevels) * value(c, n, F::PriceSize) + value(c, n, F::CostPriceSize)
-        + ifAny(records(c, CondimentTables), value(c, n, F::CondimentSize)) + ifAny(flag(c, n, 0), 2)
-        + ifAny(flag(c, n, 1), 2) + ifAny(flag(c, n, 2), 1) + ifAny(flag(c, n, 3) && records(c, Tax), 1)
+        + ifAny(records(c, CondimentTables), value(c, n, F::CondimentSize))
+        + ifAny(flag(c, n, 0), 2) + ifAny(flag(c, n, 1), 2) + ifAny(flag(c, n, 2), 1)
+        + ifAny(flag(c, n, 3) && records(c, Tax), 1)
         + ifAny(flag(c, n, 4) && records(c, SpecialItemizers), 1) + ifAny(flag(c, n, 5), 1)
         + ifAny(flag(c, n, 6), 2) + ifAny(flag(c, n, 7) && records(c, ActionTables), 1)
         + ifAny(flag(c, n, 9) && records(c, Groups), 1);
     const auto quantity = value(c, n, F::InventoryQuantitySize);
     const auto amount = value(c, n, F::InventoryAmountSize);
-    const std::int64_t inventory =
-        quantity + amount + ifAny(quantity || amount, 1 + value(c, n, F::InventoryMinimumSize));
+    const std::int64_t inventory
+        = quantity + amount + ifAny(quantity || amount, 1 + value(c, n, F::InventoryMinimumSize));
     const auto code = pluCode(c);
     const std::int64_t codePart = ifAny(code, code + 2);
     const std::int64_t report = reportSize(n);
@@ -361,4 +437,4 @@ FileSize FileSizeCalculator::computePlu()
     return result;
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -39,4 +39,4 @@ private:
     bool m_familyTwo = false;
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -12,9 +12,12 @@ using Field = FileSizingLayout::Field;
 
 // Shape R blocks: records u16 at b, layout at b + 2, recordSize i32 at b + 58, dataSize
 // u16 at b + 62, captionSize at b + 64.
-#define SHAPE_R(n, b)                                                                         \
-    Field{n, F::Records, b, W::U16}, Field{n, F::RecordSize, b + 58, W::I32},                 \
-        Field{n, F::DataSize, b + 62, W::U16}, Field { n, F::CaptionSize, b + 64, W::U8 }
+#define SHAPE_R(n, b)                                                                              \
+    Field { n, F::Records, b, W::U16 }, Field { n, F::RecordSize, b + 58, W::I32 },                \
+        Field { n, F::DataSize, b + 62, W::U16 }, Field                                            \
+    {                                                                                              \
+        n, F::CaptionSize, b + 64, W::U8                                                           \
+    }
 
 // clang-format off
 constexpr Field kFields[] = {
@@ -93,7 +96,7 @@ constexpr LayoutOffset kLayouts[] = {
 };
 // clang-format on
 #undef SHAPE_R
-}  // namespace
+} // namespace
 
 const FileSizingLayout::Field* FileSizingLayout::find(int file, SizingField field)
 {
@@ -119,8 +122,9 @@ bool FileSizingLayout::hasBlock(int file)
 int FileSizingLayout::nameTextId(int file)
 {
     // The register file table names them; a file it leaves unnamed (40) takes text n + 99.
-    const auto entry = file >= FirstFile && file <= LastFile ? RegisterFileTable::entry(file) : std::nullopt;
+    const auto entry
+        = file >= FirstFile && file <= LastFile ? RegisterFileTable::entry(file) : std::nullopt;
     return entry && entry->nameTextId != 0 ? entry->nameTextId : file + 99;
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

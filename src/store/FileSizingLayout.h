@@ -30,4 +30,4 @@ public:
     static int nameTextId(int file);
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -10,12 +10,12 @@ Result<QByteArray> HeaderFile::read(const QString& path, const QByteArray& magic
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Error{path, base::TextId::FileReadError, ErrorKind::FileRead, path};
+        return Error { path, base::TextId::FileReadError, ErrorKind::FileRead, path };
     if (file.read(MagicSize) != magic)
-        return Error{path, base::TextId::FileReadError, ErrorKind::Format, path};
+        return Error { path, base::TextId::FileReadError, ErrorKind::Format, path };
     const QByteArray data = file.read(size);
     if (data.size() != size)
-        return Error{path, base::TextId::FileReadError, ErrorKind::Format, path};
+        return Error { path, base::TextId::FileReadError, ErrorKind::Format, path };
     return data;
 }
 
@@ -23,11 +23,11 @@ Status HeaderFile::write(const QString& path, const QByteArray& magic, const QBy
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return Error{path, base::TextId::FileCreateError, ErrorKind::FileCreate, path};
+        return Error { path, base::TextId::FileCreateError, ErrorKind::FileCreate, path };
     const QByteArray bytes = magic + data;
     if (file.write(bytes) != bytes.size() || !file.commit())
-        return Error{path, base::TextId::FileWriteError, ErrorKind::FileWrite, path};
+        return Error { path, base::TextId::FileWriteError, ErrorKind::FileWrite, path };
     return Status::success();
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -28,4 +28,4 @@ public:
     static Status write(const QString& path, const QByteArray& magic, const QByteArray& data);
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -20,4 +20,4 @@ public:
     static bool prepare(const QString& path, const QSize& size, bool keepPicture);
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

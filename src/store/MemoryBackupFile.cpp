@@ -10,10 +10,10 @@ Result<MemoryBackupFile> MemoryBackupFile::read(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Error{path, base::TextId::FileReadError, ErrorKind::FileRead, path};
+        return Error { path, base::TextId::FileReadError, ErrorKind::FileRead, path };
     QByteArray bytes = file.readAll();
     if (!bytes.startsWith(magic()) || bytes.size() < ConfigOffset + 5111)
-        return Error{path, base::TextId::InvalidBackupFile, ErrorKind::Format, path};
+        return Error { path, base::TextId::InvalidBackupFile, ErrorKind::Format, path };
     return MemoryBackupFile(std::move(bytes));
 }
 
@@ -28,4 +28,4 @@ QByteArray MemoryBackupFile::memory(qint64 address, int size) const
     return out;
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -30,8 +30,11 @@ public:
     const QByteArray& bytes() const { return m_bytes; }
 
 private:
-    explicit MemoryBackupFile(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    explicit MemoryBackupFile(QByteArray bytes)
+        : m_bytes(std::move(bytes))
+    {
+    }
     QByteArray m_bytes;
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -9,10 +9,13 @@
 namespace tillwise::store {
 
 namespace {
-constexpr int kCountryIds[] = {0, 101, 200, 301, 401, 500};
+constexpr int kCountryIds[] = { 0, 101, 200, 301, 401, 500 };
 
-bool smallSeriesKeyboard(int type) { return type == 11 || type == 17 || type == 21 || type == 22; }
-}  // namespace
+bool smallSeriesKeyboard(int type)
+{
+    return type == 11 || type == 17 || type == 21 || type == 22;
+}
+} // namespace
 
 int ModelChoice::modelIndex(const ApplicationConfig& config)
 {
@@ -50,7 +53,10 @@ void ModelChoice::applyModel(ApplicationConfig& config, int index)
     }
 }
 
-int ModelChoice::countryIndex(const ApplicationConfig& config) { return std::clamp(config.countryId() / 100, 0, 5); }
+int ModelChoice::countryIndex(const ApplicationConfig& config)
+{
+    return std::clamp(config.countryId() / 100, 0, 5);
+}
 
 int ModelChoice::countryIndexOfId(int countryId)
 {
@@ -68,11 +74,12 @@ void ModelChoice::applyCountry(ApplicationConfig& config, int index)
     const int id = kCountryIds[index];
     config.setCountryId(id);
     if (id == 101 || id == 301 || id == 401)
-        config.setGeneralFlags(config.generalFlags() | ApplicationConfig::NonResettableGrandTotal |
-                               ApplicationConfig::DailyReceiptTotals);
+        config.setGeneralFlags(config.generalFlags() | ApplicationConfig::NonResettableGrandTotal
+            | ApplicationConfig::DailyReceiptTotals);
 }
 
-std::pair<int, int> ModelChoice::recordRange(const ApplicationConfig& config, int file, bool serviceMode)
+std::pair<int, int> ModelChoice::recordRange(
+    const ApplicationConfig& config, int file, bool serviceMode)
 {
     namespace File = RegisterFileId;
     int max = ModelLimits::limit(config, file);
@@ -86,7 +93,8 @@ std::pair<int, int> ModelChoice::recordRange(const ApplicationConfig& config, in
             max = ModelLimits::family2GroupsLimit(config);
         if (file == File::Departments && serviceMode)
             max = 500;
-        if (file == File::InvoiceTotals && (serviceMode || config.records(File::InvoiceTotals) != 0))
+        if (file == File::InvoiceTotals
+            && (serviceMode || config.records(File::InvoiceTotals) != 0))
             max = 500;
     }
     int min = 0;
@@ -95,7 +103,7 @@ std::pair<int, int> ModelChoice::recordRange(const ApplicationConfig& config, in
     if (file == File::Groups && config.countryId() == ApplicationConfig::CountryNorway)
         min = 25;
     // Norway's 25 groups do not fit a model with fewer: the model's maximum is the minimum.
-    return {std::min(min, max), max};
+    return { std::min(min, max), max };
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

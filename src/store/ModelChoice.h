@@ -20,9 +20,10 @@ public:
     static void applyCountry(ApplicationConfig& config, int index);
     /// The records file n may have on the record's model: (minimum, maximum). Service mode
     /// lets family 2 keep up to 500 Departments and Invoice Totals.
-    static std::pair<int, int> recordRange(const ApplicationConfig& config, int file, bool serviceMode = false);
+    static std::pair<int, int> recordRange(
+        const ApplicationConfig& config, int file, bool serviceMode = false);
     /// The country entry of a countryId, -1 for an unknown id.
     static int countryIndexOfId(int countryId);
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

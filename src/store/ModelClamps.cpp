@@ -19,7 +19,7 @@ void capField(ApplicationConfig& config, int file, SizingField field, std::int64
     if (config.sizing(file, field) > max)
         config.setSizing(file, field, max);
 }
-}  // namespace
+} // namespace
 
 void ModelClamps::apply(ApplicationConfig& config)
 {
@@ -44,7 +44,8 @@ void ModelClamps::clampRecords(ApplicationConfig& config)
         // The file dialog allows these counts beyond the model table.
         if (n == RegisterFileId::Tax && config.countryId() == ApplicationConfig::CountryAlbania)
             limit = 9;
-        if (n == RegisterFileId::UserReports && config.generalFlag(ApplicationConfig::Period3And4ForBackup))
+        if (n == RegisterFileId::UserReports
+            && config.generalFlag(ApplicationConfig::Period3And4ForBackup))
             limit = 20;
         if (family == ModelLimits::Family::Two) {
             if (n == RegisterFileId::Departments && !r && records > 100 && records <= 500)
@@ -76,18 +77,21 @@ void ModelClamps::dropFamilyOneFields(ApplicationConfig& config)
         config.setSizing(RegisterFileId::Plu, SizingField::InventoryAmountSize, 0);
     }
     capField(config, RegisterFileId::Plu, SizingField::PriceLevels, 4);
-    config.setFileFlags(RegisterFileId::Plu, config.fileFlags(RegisterFileId::Plu) & kFamilyOnePluFlags);
+    config.setFileFlags(
+        RegisterFileId::Plu, config.fileFlags(RegisterFileId::Plu) & kFamilyOnePluFlags);
     config.setSizing(RegisterFileId::Plu, SizingField::Reserved, 0);
 
     config.setSizing(RegisterFileId::Clerks, SizingField::SignOnTimes, 0);
     config.setSizing(RegisterFileId::Clerks, SizingField::ReportTimePeriods, 0);
-    config.setFileFlags(RegisterFileId::Clerks, config.fileFlags(RegisterFileId::Clerks) & (1 << 1));
+    config.setFileFlags(
+        RegisterFileId::Clerks, config.fileFlags(RegisterFileId::Clerks) & (1 << 1));
 
     capField(config, RegisterFileId::TableTotals, SizingField::TextLines, r ? 1 : 3);
     capField(config, RegisterFileId::TableTotals, SizingField::Periods, 2);
     config.setFileFlag(RegisterFileId::TableTotals, 0, false);
 
-    const bool salesPersons = ModelLimits::limit(ModelLimits::Table::Family1, RegisterFileId::SalesPersons) != 0;
+    const bool salesPersons
+        = ModelLimits::limit(ModelLimits::Table::Family1, RegisterFileId::SalesPersons) != 0;
     for (int n = 1; n <= ApplicationConfig::FileCount; ++n) {
         if (!ApplicationConfig::hasReportLayout(n))
             continue;
@@ -95,8 +99,8 @@ void ModelClamps::dropFamilyOneFields(ApplicationConfig& config)
         for (int period = 0; period < ReportLayout::Periods; ++period) {
             for (int pointer = 0; pointer < ReportLayout::Pointers; ++pointer) {
                 const bool drop = period >= 2 || pointer == ReportLayout::DayOfMonth
-                                  || (pointer == ReportLayout::DayOfWeek && !r)
-                                  || (pointer == ReportLayout::Salesperson && !salesPersons);
+                    || (pointer == ReportLayout::DayOfWeek && !r)
+                    || (pointer == ReportLayout::Salesperson && !salesPersons);
                 if (drop)
                     layout.setSelection(period, pointer, 0);
             }
@@ -114,10 +118,10 @@ void ModelClamps::applyCommonCaps(ApplicationConfig& config)
         capField(config, RegisterFileId::Plu, SizingField::CostPriceSize, 4);
     }
     capField(config, RegisterFileId::Tax, SizingField::Records,
-             config.countryId() == ApplicationConfig::CountryAlbania ? 9 : 8);
+        config.countryId() == ApplicationConfig::CountryAlbania ? 9 : 8);
     if (config.generalFlag(ApplicationConfig::Period3And4ForBackup))
         capField(config, RegisterFileId::UserReports, SizingField::Records, 20);
     capField(config, RegisterFileId::Menus, SizingField::Items, 12);
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -19,4 +19,4 @@ private:
     static void applyCommonCaps(ApplicationConfig& config);
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

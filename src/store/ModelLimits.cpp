@@ -54,23 +54,29 @@ constexpr std::array<std::array<int, 5>, 41> kLimits = {{
     {0, 0, 999, 0, 0},                     // 41 Card Table
 }};
 // clang-format on
-}  // namespace
+} // namespace
 
 ModelLimits::Family ModelLimits::family(const ApplicationConfig& config)
 {
     switch (config.modelFamily()) {
-    case '1': return Family::One;
-    case '2': return Family::Two;
-    default: return Family::A;
+    case '1':
+        return Family::One;
+    case '2':
+        return Family::Two;
+    default:
+        return Family::A;
     }
 }
 
 ModelLimits::Table ModelLimits::table(const ApplicationConfig& config)
 {
     switch (family(config)) {
-    case Family::One: return config.isVariantR() ? Table::Family1R : Table::Family1;
-    case Family::Two: return config.isVariantR() ? Table::Family2R : Table::Family2;
-    case Family::A: break;
+    case Family::One:
+        return config.isVariantR() ? Table::Family1R : Table::Family1;
+    case Family::Two:
+        return config.isVariantR() ? Table::Family2R : Table::Family2;
+    case Family::A:
+        break;
     }
     return Table::FamilyA;
 }
@@ -92,8 +98,10 @@ bool ModelLimits::fileExists(const ApplicationConfig& config, int file, bool ser
     if (file < 1 || file > ApplicationConfig::FileCount || file == RegisterFileId::CountryArea)
         return false;
     switch (family(config)) {
-    case Family::A: return true;
-    case Family::One: return limit(config, file) != 0;
+    case Family::A:
+        return true;
+    case Family::One:
+        return limit(config, file) != 0;
     case Family::Two:
         if (!config.isVariantR()) {
             if (file == RegisterFileId::BalanceFunctions)
@@ -108,4 +116,4 @@ bool ModelLimits::fileExists(const ApplicationConfig& config, int file, bool ser
     return false;
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

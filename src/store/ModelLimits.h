@@ -18,7 +18,10 @@ public:
     static Table table(const ApplicationConfig& config);
     /// Maximum records of file n (1..41) in a table; 0 = the file does not exist there.
     static int limit(Table table, int file);
-    static int limit(const ApplicationConfig& config, int file) { return limit(table(config), file); }
+    static int limit(const ApplicationConfig& config, int file)
+    {
+        return limit(table(config), file);
+    }
 
     /// The Groups maximum of the family-2 table: 25 for Norway, else 20.
     static int family2GroupsLimit(const ApplicationConfig& config);
@@ -28,4 +31,4 @@ public:
     static bool fileExists(const ApplicationConfig& config, int file, bool serviceMode);
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -52,10 +52,10 @@ enum Id : int {
     ReportJournal = 37,
     FtpTurnover = 38,
     ReceiptCopy = 39,
-    CountryArea = 40,      ///< memory area of the Scandinavian and Belgian country options
+    CountryArea = 40, ///< memory area of the Scandinavian and Belgian country options
     CardTable = 41,
-    GermanArea = 43,       ///< memory area of the German country option
-    UpperKeyCodes = 58,    ///< key codes 129..256 of each keyboard level (Large Keyboards)
+    GermanArea = 43, ///< memory area of the German country option
+    UpperKeyCodes = 58, ///< key codes 129..256 of each keyboard level (Large Keyboards)
     ScreenLogo = 59,
     GraphicLogo2 = 60,
     GraphicLogo = 61,
@@ -63,7 +63,10 @@ enum Id : int {
 };
 
 /// The extension of file n's PC file: ".V" and the two-digit file number.
-inline QString extension(int n) { return QStringLiteral(".V%1").arg(n, 2, 10, QLatin1Char('0')); }
-}  // namespace RegisterFileId
+inline QString extension(int n)
+{
+    return QStringLiteral(".V%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+} // namespace RegisterFileId
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -56,18 +56,21 @@ constexpr Entry kEntries[] = {
     {File::UpperKeyCodes, 122, 256, 243, false, Keep::LargeKeyboards},
 };
 // clang-format on
-}  // namespace
+} // namespace
 
 std::optional<Entry> entry(int n)
 {
-    const auto it = std::find_if(std::begin(kEntries), std::end(kEntries),
-                                 [n](const Entry& e) { return e.number == n; });
+    const auto it = std::find_if(
+        std::begin(kEntries), std::end(kEntries), [n](const Entry& e) { return e.number == n; });
     if (it == std::end(kEntries))
         return std::nullopt;
     return *it;
 }
 
-std::span<const Entry> entries() { return kEntries; }
+std::span<const Entry> entries()
+{
+    return kEntries;
+}
 
 int pcRecordSize(int n)
 {
@@ -75,4 +78,4 @@ int pcRecordSize(int n)
     return e ? e->pcRecordSize : 0;
 }
 
-}  // namespace tillwise::store::RegisterFileTable
+} // namespace tillwise::store::RegisterFileTable

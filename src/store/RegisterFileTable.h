@@ -13,19 +13,19 @@ namespace RegisterFileTable {
 
 /// When the PC keeps a file beside the application.
 enum class Keep {
-    Never,          ///< register memory only
-    WithRecords,    ///< whenever the configuration gives it records
-    WhenCarrying,   ///< Table/Room/Account Totals: only when the file carries data
-    WhenNonEmpty,   ///< Levels Extra Keyboard, Card Table: only when it has records
-    LargeKeyboards  ///< upper key codes: only with "Support Large Keyboards"
+    Never, ///< register memory only
+    WithRecords, ///< whenever the configuration gives it records
+    WhenCarrying, ///< Table/Room/Account Totals: only when the file carries data
+    WhenNonEmpty, ///< Levels Extra Keyboard, Card Table: only when it has records
+    LargeKeyboards ///< upper key codes: only with "Support Large Keyboards"
 };
 
 struct Entry {
     int number = 0;
-    int nameTextId = 0;     ///< UI text of the file's name
-    int pcRecordSize = 0;   ///< 0 = no PC file
-    int registerFile = 0;   ///< 0 = not sent record by record
-    bool editor = false;    ///< edited in the file editor
+    int nameTextId = 0; ///< UI text of the file's name
+    int pcRecordSize = 0; ///< 0 = no PC file
+    int registerFile = 0; ///< 0 = not sent record by record
+    bool editor = false; ///< edited in the file editor
     Keep keep = Keep::Never;
 };
 
@@ -36,6 +36,6 @@ std::span<const Entry> entries();
 /// PC record size of file `n`, 0 when the PC keeps no such file.
 int pcRecordSize(int n);
 
-}  // namespace RegisterFileTable
+} // namespace RegisterFileTable
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

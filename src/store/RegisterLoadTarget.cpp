@@ -2,10 +2,10 @@
 
 #include "base/Errors.h"
 #include "base/Prompter.h"
-#include "store/ContainerArchive.h"
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "store/ApplicationStore.h"
+#include "store/ContainerArchive.h"
 #include "store/FileOperations.h"
 
 #include <QFile>
@@ -22,10 +22,10 @@ bool isContainer(const QString& path)
     return QFileInfo(path).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) == 0;
 }
 
-}  // namespace
+} // namespace
 
-Result<RegisterLoadTarget::Outcome> RegisterLoadTarget::prepare(ApplicationStore& store, const QString& target,
-                                                                const OverwriteChooser& chooser)
+Result<RegisterLoadTarget::Outcome> RegisterLoadTarget::prepare(
+    ApplicationStore& store, const QString& target, const OverwriteChooser& chooser)
 {
     if (store.containerOpen() && !store.closeApplication())
         return Outcome::Failed;
@@ -48,11 +48,13 @@ Result<RegisterLoadTarget::Outcome> RegisterLoadTarget::prepare(ApplicationStore
         }
     }
 
-    if (!Prompter::current().askYesNo(uiCaption(TextId::FileError), uiText(TextId::FileExistsOverwrite), Prompter::Answer::No))
+    if (!Prompter::current().askYesNo(uiCaption(TextId::FileError),
+            uiText(TextId::FileExistsOverwrite), Prompter::Answer::No))
         return Outcome::Cancelled;
     if (!ApplicationStore::backupBeforeOverwrite(target)) {
-        const QString backup = isContainer(target) ? FileOperations::withExtension(target, QStringLiteral(".backup"))
-                                                   : QFileInfo(target).absolutePath() + QStringLiteral("/~tmp");
+        const QString backup = isContainer(target)
+            ? FileOperations::withExtension(target, QStringLiteral(".backup"))
+            : QFileInfo(target).absolutePath() + QStringLiteral("/~tmp");
         return fileError(ErrorKind::FileCreate, backup);
     }
     QFile::remove(target);
@@ -69,4 +71,4 @@ bool RegisterLoadTarget::keepStockCopy(const QString& vapPath)
     return FileOperations::copyFile(plu, stock);
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

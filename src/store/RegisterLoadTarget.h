@@ -20,10 +20,10 @@ public:
     using OverwriteChooser = std::function<OverwriteChoice()>;
 
     enum class Outcome {
-        NewContainer,   ///< nothing of that name is left: a new container is created there
-        KeptContainer,  ///< the existing container is open and receives the data
-        Cancelled,      ///< the user ended the command; nothing changed
-        Failed,         ///< the open application could not be closed (the store has said why)
+        NewContainer, ///< nothing of that name is left: a new container is created there
+        KeptContainer, ///< the existing container is open and receives the data
+        Cancelled, ///< the user ended the command; nothing changed
+        Failed, ///< the open application could not be closed (the store has said why)
     };
 
     /// Closes an open container (saving its application first), then, when `target`
@@ -32,11 +32,12 @@ public:
     /// replaced target is backed up and removed together with its lock. When the backup
     /// cannot be made the old target is untouched and the result is the backup's "File
     /// Create Error" (not shown).
-    static Result<Outcome> prepare(ApplicationStore& store, const QString& target, const OverwriteChooser& chooser);
+    static Result<Outcome> prepare(
+        ApplicationStore& store, const QString& target, const OverwriteChooser& chooser);
 
     /// Copies the PLU file of the application at `vapPath` to its .VSM stock copy unless
     /// one exists. True when a copy exists afterwards or there is no PLU file to copy.
     static bool keepStockCopy(const QString& vapPath);
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

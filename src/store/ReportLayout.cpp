@@ -16,4 +16,4 @@ QByteArray ReportLayout::toBytes() const
     return QByteArray(reinterpret_cast<const char*>(m_bytes.data()), Size);
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

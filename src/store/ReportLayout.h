@@ -37,15 +37,24 @@ public:
 
     /// Period 0..3, pointer 0..6.
     std::uint8_t size(int period, int pointer) const { return m_bytes[index(period, pointer)]; }
-    void setSize(int period, int pointer, std::uint8_t value) { m_bytes[index(period, pointer)] = value; }
-    std::uint8_t selection(int period, int pointer) const { return m_bytes[index(period, pointer) + 1]; }
-    void setSelection(int period, int pointer, std::uint8_t value) { m_bytes[index(period, pointer) + 1] = value; }
+    void setSize(int period, int pointer, std::uint8_t value)
+    {
+        m_bytes[index(period, pointer)] = value;
+    }
+    std::uint8_t selection(int period, int pointer) const
+    {
+        return m_bytes[index(period, pointer) + 1];
+    }
+    void setSelection(int period, int pointer, std::uint8_t value)
+    {
+        m_bytes[index(period, pointer) + 1] = value;
+    }
 
     bool operator==(const ReportLayout&) const = default;
 
 private:
     static int index(int period, int pointer) { return 14 * period + 2 * pointer; }
-    std::array<std::uint8_t, Size> m_bytes{};
+    std::array<std::uint8_t, Size> m_bytes {};
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -22,7 +22,10 @@ public:
             sizes.m_bytes[i] = std::uint8_t(bytes[i]);
         return sizes;
     }
-    QByteArray toBytes() const { return QByteArray(reinterpret_cast<const char*>(m_bytes.data()), Size); }
+    QByteArray toBytes() const
+    {
+        return QByteArray(reinterpret_cast<const char*>(m_bytes.data()), Size);
+    }
 
     /// Period 0..3.
     std::uint8_t size(int period, Kind kind) const { return m_bytes[4 * period + kind]; }
@@ -31,7 +34,7 @@ public:
     bool operator==(const ReportTotalizerSizes&) const = default;
 
 private:
-    std::array<std::uint8_t, Size> m_bytes{};
+    std::array<std::uint8_t, Size> m_bytes {};
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -1,9 +1,9 @@
 #include "store/RomImage.h"
 
-#include "common/AnsiText.h"
 #include "base/Prompter.h"
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
+#include "common/AnsiText.h"
 #include "store/ApplicationFileSet.h"
 #include "store/FileOperations.h"
 #include "store/FileSizingLayout.h"
@@ -46,13 +46,20 @@ void put(QByteArray& image, int offset, const QByteArray& data)
         std::copy_n(data.constData(), n, image.data() + offset);
 }
 
-QString fileName(int file) { return uiCaption(FileSizingLayout::nameTextId(file)); }
-}  // namespace
+QString fileName(int file)
+{
+    return uiCaption(FileSizingLayout::nameTextId(file));
+}
+} // namespace
 
-std::span<const RomImage::Slot> RomImage::slots() { return kSlots; }
+std::span<const RomImage::Slot> RomImage::slots()
+{
+    return kSlots;
+}
 
 void RomImage::setRecordConverter(
-    std::function<QByteArray(int file, const QByteArray& record, const ApplicationConfig& config)> converter)
+    std::function<QByteArray(int file, const QByteArray& record, const ApplicationConfig& config)>
+        converter)
 {
     recordConverter() = std::move(converter);
 }
@@ -74,8 +81,8 @@ QByteArray RomImage::logoBytes(const QImage& picture)
 }
 
 QByteArray RomImage::build(const ApplicationConfig& source, const QByteArray& textRecord,
-                           const QString& applicationName, const Sources& sources, std::uint8_t variantByte,
-                           QStringList* warnings)
+    const QString& applicationName, const Sources& sources, std::uint8_t variantByte,
+    QStringList* warnings)
 {
     ApplicationConfig config = source;
     if (variantByte != 0)
@@ -95,15 +102,17 @@ QByteArray RomImage::build(const ApplicationConfig& source, const QByteArray& te
     for (const Slot& slot : kSlots) {
         const int configured = config.records(slot.file);
         if (configured > slot.records && warnings)
-            *warnings << maximum + lineBreak + fileName(slot.file) + QStringLiteral(" : ") + QString::number(slot.records);
+            *warnings << maximum + lineBreak + fileName(slot.file) + QStringLiteral(" : ")
+                    + QString::number(slot.records);
         if (slot.file == RegisterFileId::UserReports
-            && config.sizing(RegisterFileId::UserReports, SizingField::ReportLinks) > 24 && warnings)
-            *warnings << maximum + lineBreak + fileName(slot.file) + QLatin1Char(' ') + uiText(TextId::ReportLinks) +
-                             QStringLiteral(" : 24");
+            && config.sizing(RegisterFileId::UserReports, SizingField::ReportLinks) > 24
+            && warnings)
+            *warnings << maximum + lineBreak + fileName(slot.file) + QLatin1Char(' ')
+                    + uiText(TextId::ReportLinks) + QStringLiteral(" : 24");
         if (slot.file == RegisterFileId::Endorsement
             && config.sizing(RegisterFileId::Endorsement, SizingField::TextLines) > 48 && warnings)
-            *warnings << maximum + lineBreak + fileName(slot.file) + QLatin1Char(' ') + uiText(TextId::TextLines) +
-                             QStringLiteral(" : 48");
+            *warnings << maximum + lineBreak + fileName(slot.file) + QLatin1Char(' ')
+                    + uiText(TextId::TextLines) + QStringLiteral(" : 48");
         const int count = std::min(configured, slot.records);
         for (int i = 0; i < count && sources.readRecord; ++i) {
             std::optional<QByteArray> data = sources.readRecord(slot.file, i);
@@ -125,10 +134,12 @@ QByteArray RomImage::fileBytes(const QByteArray& image, bool familyOne)
 {
     if (!familyOne)
         return image;
-    return image.left(SlotsOffset) + image.mid(FillerOffset, FillerSize) + image.mid(SlotsOffset, UpperSize);
+    return image.left(SlotsOffset) + image.mid(FillerOffset, FillerSize)
+        + image.mid(SlotsOffset, UpperSize);
 }
 
-RomImage::Sources RomImage::applicationSources(const QString& vapPath, const ApplicationConfig& config)
+RomImage::Sources RomImage::applicationSources(
+    const QString& vapPath, const ApplicationConfig& config)
 {
     Sources sources;
     const QString base = FileOperations::basePath(vapPath);
@@ -152,17 +163,18 @@ RomImage::Sources RomImage::applicationSources(const QString& vapPath, const App
     return sources;
 }
 
-bool RomImage::create(const QString& targetPath, const QString& vapPath, const ApplicationConfig& config,
-                      const QByteArray& textRecord, std::uint8_t variantByte,
-                      const std::function<void(int step)>& progress)
+bool RomImage::create(const QString& targetPath, const QString& vapPath,
+    const ApplicationConfig& config, const QByteArray& textRecord, std::uint8_t variantByte,
+    const std::function<void(int step)>& progress)
 {
     Sources sources = applicationSources(vapPath, config);
     sources.progress = progress;
     QStringList warnings;
-    const QByteArray image =
-        build(config, textRecord, QFileInfo(vapPath).completeBaseName(), sources, variantByte, &warnings);
+    const QByteArray image = build(
+        config, textRecord, QFileInfo(vapPath).completeBaseName(), sources, variantByte, &warnings);
     for (const QString& warning : warnings)
-        Prompter::current().message(uiCaption(TextId::CreateRomConfig), warning, Prompter::Icon::Information);
+        Prompter::current().message(
+            uiCaption(TextId::CreateRomConfig), warning, Prompter::Icon::Information);
     QSaveFile out(targetPath);
     if (!out.open(QIODevice::WriteOnly)) {
         Prompter::current().fileError(uiCaption(TextId::FileCreateError), targetPath);
@@ -176,4 +188,4 @@ bool RomImage::create(const QString& targetPath, const QString& vapPath, const A
     return true;
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -57,8 +57,8 @@ public:
     /// identification text first. Warnings for files that do not fit are added to
     /// `warnings` as the texts the user sees.
     static QByteArray build(const ApplicationConfig& config, const QByteArray& textRecord,
-                            const QString& applicationName, const Sources& sources, std::uint8_t variantByte,
-                            QStringList* warnings);
+        const QString& applicationName, const Sources& sources, std::uint8_t variantByte,
+        QStringList* warnings);
     /// The bytes of the file: family 1 writes the first 15531 bytes, 853 filler bytes from
     /// offset 30428, then 16384 bytes from offset 15531; other families the image as is.
     static QByteArray fileBytes(const QByteArray& image, bool familyOne);
@@ -73,13 +73,14 @@ public:
     /// Create ROM Config: builds the image of the open application, shows the warnings
     /// ("Create ROM Config", information) and writes `targetPath`. False (with "File Create
     /// Error" / "File Write Error") when the file cannot be written.
-    static bool create(const QString& targetPath, const QString& vapPath, const ApplicationConfig& config,
-                       const QByteArray& textRecord, std::uint8_t variantByte,
-                       const std::function<void(int step)>& progress = {});
+    static bool create(const QString& targetPath, const QString& vapPath,
+        const ApplicationConfig& config, const QByteArray& textRecord, std::uint8_t variantByte,
+        const std::function<void(int step)>& progress = {});
 
     /// Converts records for family-1 images; the register-file layer installs it.
-    static void setRecordConverter(std::function<QByteArray(int file, const QByteArray& record,
-                                                            const ApplicationConfig& config)> converter);
+    static void setRecordConverter(std::function<QByteArray(
+            int file, const QByteArray& record, const ApplicationConfig& config)>
+            converter);
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -1,8 +1,8 @@
 #include "store/RomImageVariants.h"
 
 #include "store/ApplicationStore.h"
-#include "store/FileOperations.h"
 #include "store/ConfigurationCalculator.h"
+#include "store/FileOperations.h"
 #include "store/RomImage.h"
 
 #include <QDir>
@@ -12,7 +12,8 @@ namespace tillwise::store {
 
 QString RomImageVariants::imageName(const QString& vapPath, int variant, int subVariant)
 {
-    QString name = QFileInfo(FileOperations::withExtension(vapPath, QStringLiteral(".vrc"))).fileName();
+    QString name
+        = QFileInfo(FileOperations::withExtension(vapPath, QStringLiteral(".vrc"))).fileName();
     const int at = name.indexOf(QLatin1String("xx"));
     if (at >= 0)
         name.replace(at, 2, QString::number(variant) + QString::number(subVariant));
@@ -33,7 +34,7 @@ bool RomImageVariants::run(ApplicationStore& store, const QString& folder)
     int b = 9;
     int c = 9;
     bool all = true;
-    for (const int i : {0, 1, 2, 4, 6, 8, 9}) {
+    for (const int i : { 0, 1, 2, 4, 6, 8, 9 }) {
         switch (i) {
         case 1:
             b = 1;
@@ -59,10 +60,12 @@ bool RomImageVariants::run(ApplicationStore& store, const QString& folder)
         default:
             break;
         }
-        for (const int j : {0, 1, 2, 4, 6}) {
+        for (const int j : { 0, 1, 2, 4, 6 }) {
             if (i > 1)
-                FileOperations::copyFile(base + QStringLiteral(".V61_%1").arg(i), base + QStringLiteral(".V61"));
-            FileOperations::copyFile(base + QStringLiteral(".V00_%1").arg(j), base + QStringLiteral(".V00"));
+                FileOperations::copyFile(
+                    base + QStringLiteral(".V61_%1").arg(i), base + QStringLiteral(".V61"));
+            FileOperations::copyFile(
+                base + QStringLiteral(".V00_%1").arg(j), base + QStringLiteral(".V00"));
             if (!store.load(application)) {
                 all = false;
                 continue;
@@ -74,8 +77,9 @@ bool RomImageVariants::run(ApplicationStore& store, const QString& folder)
             config.setParameter(13, std::uint8_t(c));
             config.setScreenLogo(j >= 2 ? 1 : 0);
             ConfigurationCalculator(config).recompute();
-            all = RomImage::create(output + imageName(application, i, j), application, config, store.textRecord(), 0) &&
-                  all;
+            all = RomImage::create(output + imageName(application, i, j), application, config,
+                      store.textRecord(), 0)
+                && all;
             store.save(true);
         }
     }
@@ -83,4 +87,4 @@ bool RomImageVariants::run(ApplicationStore& store, const QString& folder)
     return all;
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

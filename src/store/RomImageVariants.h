@@ -18,4 +18,4 @@ public:
     static bool run(ApplicationStore& store, const QString& folder);
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

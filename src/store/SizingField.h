@@ -39,4 +39,4 @@ enum class SizingField {
     Reserved,
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -1,8 +1,8 @@
 #include "store/StoreAnalysis.h"
 
 #include "base/Errors.h"
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "store/FileOperations.h"
 #include "store/MemoryBackupFile.h"
 #include "store/RegisterFileId.h"
@@ -14,17 +14,19 @@ using namespace tillwise::base;
 namespace tillwise::store {
 
 namespace {
-const char* const kAreaNames[64] = {
-    "ENDADDRESS", "TOTSAL",   "GROUP",   "DEPT",    "PLU",   "TAX",       "CLERK",     "SALPER", "TEND",
-    "DRAWER",     "PORA",     "DISC",    "CORR",    "CURR",  "REPO",      "BALF",      "TABLE",  "ROOM",
-    "ACCOUNT",    "BALITEM",  "MODI",    "JOURNAL", "ENDORSE", "KEY",     "MACRO",     "MENU",   "LEVEL",
-    "TTYPE",      "STLZR",    "WLU",     "CONDI",   "ACTION", "INVOICE",  "CLERKINT",  "ELV",    "KEY2",
-    "COUPON",     "RJOURNAL", "FTP",     "TJOURNAL", "FCUBUFFER", "", "", "", "", "", "", "", "", "", "", "", "",
-    "", "", "", "", "", "E_KEY", "DLOGO", "BLOGO", "HLOGO", "PLUINDEX", ""};
-const char* const kReportAreaNames[13] = {"T_COUNT", "T_TOTSAL", "T_GROUP", "T_DEPT", "T_PLU", "T_TAX", "T_TEND",
-                                          "T_DRAWER", "T_PORA", "T_DISC", "T_CORR", "T_CURR", "T_STLZR"};
+const char* const kAreaNames[64] = { "ENDADDRESS", "TOTSAL", "GROUP", "DEPT", "PLU", "TAX", "CLERK",
+    "SALPER", "TEND", "DRAWER", "PORA", "DISC", "CORR", "CURR", "REPO", "BALF", "TABLE", "ROOM",
+    "ACCOUNT", "BALITEM", "MODI", "JOURNAL", "ENDORSE", "KEY", "MACRO", "MENU", "LEVEL", "TTYPE",
+    "STLZR", "WLU", "CONDI", "ACTION", "INVOICE", "CLERKINT", "ELV", "KEY2", "COUPON", "RJOURNAL",
+    "FTP", "TJOURNAL", "FCUBUFFER", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+    "", "E_KEY", "DLOGO", "BLOGO", "HLOGO", "PLUINDEX", "" };
+const char* const kReportAreaNames[13] = { "T_COUNT", "T_TOTSAL", "T_GROUP", "T_DEPT", "T_PLU",
+    "T_TAX", "T_TEND", "T_DRAWER", "T_PORA", "T_DISC", "T_CORR", "T_CURR", "T_STLZR" };
 
-QByteArray line(const char* format, auto... values) { return QString::asprintf(format, values...).toLatin1(); }
+QByteArray line(const char* format, auto... values)
+{
+    return QString::asprintf(format, values...).toLatin1();
+}
 
 Status writeFile(const QString& path, const QByteArray& data)
 {
@@ -40,7 +42,7 @@ int number(const QByteArray& bytes, bool bigEndian)
     const auto b1 = std::uint8_t((bytes.size() > 1 ? bytes[1] : 0));
     return bigEndian ? (b0 << 8) | b1 : (b1 << 8) | b0;
 }
-}  // namespace
+} // namespace
 
 QString StoreAnalysis::areaName(int index)
 {
@@ -65,10 +67,11 @@ QByteArray StoreAnalysis::mapText(const ApplicationConfig& config, const QString
         const QByteArray name = areaName(index).toLatin1();
         if (backup) {
             const std::int32_t offset = value + 15508;
-            out += line("AM.Address[%2d] = %8d (%8X) offset = %8d (%8X) %s\r\n", index, value, unsigned(value), offset,
-                        unsigned(offset), name.constData());
+            out += line("AM.Address[%2d] = %8d (%8X) offset = %8d (%8X) %s\r\n", index, value,
+                unsigned(value), offset, unsigned(offset), name.constData());
         } else {
-            out += line("AM.Address[%2d] = %8d (%8X) %s\r\n", index, value, unsigned(value), name.constData());
+            out += line("AM.Address[%2d] = %8d (%8X) %s\r\n", index, value, unsigned(value),
+                name.constData());
         }
     }
     if (config.modelFamily() == '2') {
@@ -76,7 +79,7 @@ QByteArray StoreAnalysis::mapText(const ApplicationConfig& config, const QString
         for (int index = 0; index < 32; ++index) {
             const std::int32_t value = config.reportArea(index);
             out += line("AM.T_Address[%2d] = %8d (%8X) %s\r\n", index, value, unsigned(value),
-                        reportAreaName(index).toLatin1().constData());
+                reportAreaName(index).toLatin1().constData());
         }
     }
     return out;
@@ -106,7 +109,8 @@ QByteArray StoreAnalysis::pluList(const MemoryBackupFile& backup)
     for (int i = 0; i < records; ++i) {
         int r = i;
         if (codeSize > 0) {
-            const QByteArray entry = backup.memory(indexBase + 8 + qint64(i) * (codeSize + 2), codeSize + 2);
+            const QByteArray entry
+                = backup.memory(indexBase + 8 + qint64(i) * (codeSize + 2), codeSize + 2);
             r = number(entry, bigEndian);
             out += line("%8d;", r);
             for (int k = codeSize - 1; k >= 0; --k)
@@ -114,13 +118,15 @@ QByteArray StoreAnalysis::pluList(const MemoryBackupFile& backup)
         } else {
             out += line("%8d\r\n", i + 1);
         }
-        const QByteArray plu = backup.memory(pluBase + qint64(r) * std::max(stride, 0), captionSize + departmentBytes);
+        const QByteArray plu = backup.memory(
+            pluBase + qint64(r) * std::max(stride, 0), captionSize + departmentBytes);
         QByteArray caption = plu.left(captionSize);
         const int nul = caption.indexOf('\0');
         if (nul >= 0)
             caption.truncate(nul);
-        const int department =
-            departmentBytes == 2 ? number(plu.mid(captionSize, 2), bigEndian) : std::uint8_t(plu.size() > captionSize ? plu[captionSize] : 0);
+        const int department = departmentBytes == 2
+            ? number(plu.mid(captionSize, 2), bigEndian)
+            : std::uint8_t(plu.size() > captionSize ? plu[captionSize] : 0);
         out += ";" + caption + line(";%d\r\n", department);
     }
     return out;
@@ -137,7 +143,8 @@ Status StoreAnalysis::analyzeBackup(const QString& vbuPath)
     const Result<MemoryBackupFile> backup = MemoryBackupFile::read(vbuPath);
     if (!backup.ok()) {
         if (backup.error().kind == ErrorKind::Format)
-            return Error{uiText(TextId::InvalidBackupFile), TextId::InvalidBackupFile, ErrorKind::Format, vbuPath};
+            return Error { uiText(TextId::InvalidBackupFile), TextId::InvalidBackupFile,
+                ErrorKind::Format, vbuPath };
         return fileError(ErrorKind::FileRead, vbuPath);
     }
     const QString csv = FileOperations::withExtension(vbuPath, QStringLiteral(".CSV"));
@@ -148,4 +155,4 @@ Status StoreAnalysis::analyzeBackup(const QString& vbuPath)
     return writeFile(text, mapText(backupConfig(*backup), vbuPath, true));
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

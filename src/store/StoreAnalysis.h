@@ -34,4 +34,4 @@ public:
     static Status analyzeBackup(const QString& vbuPath);
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

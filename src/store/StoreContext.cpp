@@ -8,10 +8,14 @@ namespace tillwise::store {
 
 namespace {
 /// Written only on the main thread, before any worker thread that reads it starts.
-std::atomic<StoreContext*> g_current{nullptr};
-}  // namespace
+std::atomic<StoreContext*> g_current { nullptr };
+} // namespace
 
-StoreContext::StoreContext() : m_previous(g_current.load()) { g_current = this; }
+StoreContext::StoreContext()
+    : m_previous(g_current.load())
+{
+    g_current = this;
+}
 
 StoreContext::~StoreContext()
 {
@@ -27,4 +31,4 @@ StoreContext& StoreContext::current()
     return *context;
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

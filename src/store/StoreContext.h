@@ -24,4 +24,4 @@ private:
     ApplicationStore m_store;
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -1,7 +1,7 @@
 #include "store/TextRecord.h"
 
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 
 #include <algorithm>
 
@@ -19,7 +19,12 @@ struct BlockInfo {
 };
 
 constexpr BlockInfo kBlocks[] = {
-    {10, 14, 7}, {108, 14, 12}, {276, 26, 128}, {3604, 26, 128}, {6932, 18, 128}, {9236, 9, 128},
+    { 10, 14, 7 },
+    { 108, 14, 12 },
+    { 276, 26, 128 },
+    { 3604, 26, 128 },
+    { 6932, 18, 128 },
+    { 9236, 9, 128 },
 };
 
 constexpr char kIdentification[] = "VTXT 1.00";
@@ -522,10 +527,14 @@ constexpr DefaultEntry kDefaultEntries[] = {
 };
 // clang-format on
 
-const BlockInfo& info(B block) { return kBlocks[int(block)]; }
-}  // namespace
+const BlockInfo& info(B block)
+{
+    return kBlocks[int(block)];
+}
+} // namespace
 
-TextRecord::TextRecord() : m_bytes(Size, '\0')
+TextRecord::TextRecord()
+    : m_bytes(Size, '\0')
 {
     std::copy(std::begin(kIdentification), std::end(kIdentification) - 1, m_bytes.begin());
 }
@@ -533,7 +542,7 @@ TextRecord::TextRecord() : m_bytes(Size, '\0')
 Result<TextRecord> TextRecord::fromBytes(const QByteArray& bytes)
 {
     if (bytes.size() != Size)
-        return Error{uiCaption(TextId::FileReadError), TextId::FileReadError, ErrorKind::Format};
+        return Error { uiCaption(TextId::FileReadError), TextId::FileReadError, ErrorKind::Format };
     TextRecord record;
     record.m_bytes = bytes;
     return record;
@@ -550,9 +559,18 @@ const TextRecord& TextRecord::defaults()
     return record;
 }
 
-int TextRecord::offset(Block block) { return info(block).offset; }
-int TextRecord::entryWidth(Block block) { return info(block).width; }
-int TextRecord::entryCount(Block block) { return info(block).count; }
+int TextRecord::offset(Block block)
+{
+    return info(block).offset;
+}
+int TextRecord::entryWidth(Block block)
+{
+    return info(block).width;
+}
+int TextRecord::entryCount(Block block)
+{
+    return info(block).count;
+}
 
 QByteArray TextRecord::entry(Block block, int n) const
 {
@@ -587,4 +605,4 @@ QByteArray TextRecord::reportName(int n) const
     return name.isEmpty() ? QByteArrayLiteral("unknown Report") : name;
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

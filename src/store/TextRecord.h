@@ -12,7 +12,14 @@ namespace tillwise::store {
 class TextRecord final {
 public:
     static constexpr int Size = 10388;
-    enum class Block { Days, Months, ErrorMessages, GeneralMessages, GeneralTexts, ProgrammingTexts };
+    enum class Block {
+        Days,
+        Months,
+        ErrorMessages,
+        GeneralMessages,
+        GeneralTexts,
+        ProgrammingTexts
+    };
 
     /// An all-empty record with its identification.
     TextRecord();
@@ -43,4 +50,4 @@ private:
     QByteArray m_bytes;
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

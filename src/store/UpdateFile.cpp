@@ -1,8 +1,8 @@
 #include "store/UpdateFile.h"
 
 #include "base/Prompter.h"
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,16 +24,19 @@ bool lessNoCase(const QString& a, const QString& b)
 {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
 }
-}  // namespace
+} // namespace
 
-UpdateFile::UpdateFile(const QString& path) : m_path(path) {}
+UpdateFile::UpdateFile(const QString& path)
+    : m_path(path)
+{
+}
 
 QString UpdateFile::pathFor(const QString& applicationPath)
 {
     const QFileInfo info(applicationPath);
     const QString base = info.suffix().isEmpty()
-                             ? applicationPath
-                             : applicationPath.left(applicationPath.size() - info.suffix().size() - 1);
+        ? applicationPath
+        : applicationPath.left(applicationPath.size() - info.suffix().size() - 1);
     return base + QStringLiteral(".VUP");
 }
 
@@ -54,8 +57,8 @@ bool UpdateFile::usesPairForm(int registerFileNumber)
 QString UpdateFile::recordEntry(int registerFileNumber, int record, bool deleted)
 {
     QString text = usesPairForm(registerFileNumber)
-                       ? QStringLiteral("%1,%2").arg(registerFileNumber).arg(record)
-                       : QString::number(registerFileNumber + record);
+        ? QStringLiteral("%1,%2").arg(registerFileNumber).arg(record)
+        : QString::number(registerFileNumber + record);
     if (deleted)
         text += QLatin1Char('-');
     return text;
@@ -96,10 +99,13 @@ UpdateFile::Entry UpdateFile::parse(const QString& text)
             return entry;
         }
     }
-    return Entry{};
+    return Entry {};
 }
 
-bool UpdateFile::exists() const { return !m_path.isEmpty() && QFileInfo::exists(m_path); }
+bool UpdateFile::exists() const
+{
+    return !m_path.isEmpty() && QFileInfo::exists(m_path);
+}
 
 bool UpdateFile::load()
 {
@@ -182,7 +188,8 @@ bool UpdateFile::addEntry(const QString& applicationPath, int number, int second
     UpdateFile file(pathFor(applicationPath));
     if (!file.load())
         return false;
-    file.add(second < 0 ? QString::number(number) : QStringLiteral("%1,%2").arg(number).arg(second));
+    file.add(
+        second < 0 ? QString::number(number) : QStringLiteral("%1,%2").arg(number).arg(second));
     return file.save();
 }
 
@@ -193,14 +200,16 @@ void UpdateFile::deleteFromMenu(const QString& applicationPath)
         QFile::remove(path);
         return;
     }
-    Prompter::current().message(applicationFileName(applicationPath), uiText(TextId::UpdateFileIsEmpty));
+    Prompter::current().message(
+        applicationFileName(applicationPath), uiText(TextId::UpdateFileIsEmpty));
 }
 
 bool UpdateFile::readyToSend(const QString& applicationPath)
 {
     if (QFileInfo::exists(pathFor(applicationPath)))
         return true;
-    Prompter::current().message(applicationFileName(applicationPath), uiText(TextId::UpdateFileIsEmpty));
+    Prompter::current().message(
+        applicationFileName(applicationPath), uiText(TextId::UpdateFileIsEmpty));
     return false;
 }
 
@@ -209,8 +218,9 @@ void UpdateFile::offerDeleteAfterSend(const QString& applicationPath)
     const QString path = pathFor(applicationPath);
     if (!QFileInfo::exists(path))
         return;
-    if (Prompter::current().askYesNo(applicationFileName(applicationPath), uiText(TextId::DeleteUpdateFile)))
+    if (Prompter::current().askYesNo(
+            applicationFileName(applicationPath), uiText(TextId::DeleteUpdateFile)))
         QFile::remove(path);
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -13,8 +13,8 @@ public:
     struct Entry {
         enum class Kind { Invalid, Number, Deletion, Pair };
         Kind kind = Kind::Invalid;
-        int number = 0;  ///< whole number, or file number of the pair form
-        int record = 0;  ///< record of the pair form
+        int number = 0; ///< whole number, or file number of the pair form
+        int record = 0; ///< record of the pair form
         bool deleted = false;
     };
 
@@ -64,4 +64,4 @@ private:
     QStringList m_entries;
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

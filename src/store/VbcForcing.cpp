@@ -29,11 +29,11 @@ constexpr Forced kForced[] = {
 
 // Files whose "Standard" and "Clerk" report boxes VBC forces, and those whose
 // "TimeZone" boxes it forces.
-constexpr int kLockedFiles[] = {1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 15};
-constexpr int kTimeZoneLockedFiles[] = {1, 2};
+constexpr int kLockedFiles[] = { 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 15 };
+constexpr int kTimeZoneLockedFiles[] = { 1, 2 };
 
 constexpr int kPeriod4 = 3;
-}  // namespace
+} // namespace
 
 void VbcForcing::apply(ApplicationConfig& config)
 {
@@ -53,12 +53,12 @@ void VbcForcing::apply(ApplicationConfig& config)
     }
     ReportLayout plu = config.reportLayout(RegisterFileId::Plu);
     plu.setSelection(kPeriod4, ReportLayout::Standard,
-                     config.configFlag(ApplicationConfig::VbcProfit) ? 206 : 14);
+        config.configFlag(ApplicationConfig::VbcProfit) ? 206 : 14);
     plu.setSelection(kPeriod4, ReportLayout::Clerk,
-                     config.configFlag(ApplicationConfig::VbcArticleReportByClerk) ? 14 : 0);
+        config.configFlag(ApplicationConfig::VbcArticleReportByClerk) ? 14 : 0);
     config.setReportLayout(RegisterFileId::Plu, plu);
 
-    for (const int file : {RegisterFileId::Departments, RegisterFileId::Plu}) {
+    for (const int file : { RegisterFileId::Departments, RegisterFileId::Plu }) {
         const auto condiment = config.sizing(file, SizingField::CondimentSize);
         if (condiment == 2 || condiment == 3)
             config.setSizing(file, SizingField::CondimentSize, 4);
@@ -67,7 +67,7 @@ void VbcForcing::apply(ApplicationConfig& config)
         config.setSizing(RegisterFileId::UserReports, SizingField::ReportLinks, 20);
     const bool pluCodes = config.sizing(RegisterFileId::Plu, SizingField::CodeSize) != 0;
     config.setFileFlags(RegisterFileId::Journal, pluCodes ? 0x3 : 0x1);
-    for (const int file : {RegisterFileId::Journal, RegisterFileId::ReportJournal})
+    for (const int file : { RegisterFileId::Journal, RegisterFileId::ReportJournal })
         if (config.records(file) < 10000)
             config.setRecords(file, 10000);
 }
@@ -84,4 +84,4 @@ bool VbcForcing::reportBoxesLocked(const ApplicationConfig& config, int file, in
     return pointer == ReportLayout::TimeZone && in(kTimeZoneLockedFiles);
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

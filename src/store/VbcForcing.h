@@ -16,4 +16,4 @@ public:
     static bool reportBoxesLocked(const ApplicationConfig& config, int file, int pointer);
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -20,16 +20,17 @@ TEST(Errors, FileErrorsCarryTheCaptionOfTheirKindAndThePath)
         int captionId;
         const char* caption;
     } cases[] = {
-        {ErrorKind::FileRead, TextId::FileReadError, "File Read Error"},
-        {ErrorKind::FileWrite, TextId::FileWriteError, "File Write Error"},
-        {ErrorKind::FileCreate, TextId::FileCreateError, "File Create Error"},
+        { ErrorKind::FileRead, TextId::FileReadError, "File Read Error" },
+        { ErrorKind::FileWrite, TextId::FileWriteError, "File Write Error" },
+        { ErrorKind::FileCreate, TextId::FileCreateError, "File Create Error" },
     };
     for (const auto& c : cases) {
         const Error error = fileError(c.kind, path);
         EXPECT_EQ(error.kind, c.kind) << c.caption;
         EXPECT_EQ(error.code, c.captionId) << c.caption;
         EXPECT_EQ(error.path, path) << c.caption;
-        EXPECT_EQ(error.text, QString::fromLatin1(c.caption) + QLatin1Char('\n') + path) << c.caption;
+        EXPECT_EQ(error.text, QString::fromLatin1(c.caption) + QLatin1Char('\n') + path)
+            << c.caption;
     }
     EXPECT_EQ(fileErrorCaptionId(ErrorKind::Format), 0);
     EXPECT_EQ(fileErrorCaptionId(ErrorKind::Container), 0);
@@ -46,10 +47,12 @@ TEST(Errors, ShowingAnErrorGivesTheMessageItStandsFor)
         QString text;
     } cases[] = {
         // A file error shows the bare path under the caption of its kind.
-        {"file", fileError(ErrorKind::FileCreate, path), "File Create Error", path},
+        { "file", fileError(ErrorKind::FileCreate, path), "File Create Error", path },
         // Any other shows its text under the caption of its code.
-        {"other", Error{uiText(TextId::InvalidBackupFile), TextId::InvalidBackupFile, ErrorKind::Format, path},
-         "Invalid Backup File", QStringLiteral("Invalid Backup File")},
+        { "other",
+            Error { uiText(TextId::InvalidBackupFile), TextId::InvalidBackupFile, ErrorKind::Format,
+                path },
+            "Invalid Backup File", QStringLiteral("Invalid Backup File") },
     };
     for (const auto& c : cases) {
         ScriptedPrompter prompter;

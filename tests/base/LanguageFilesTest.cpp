@@ -18,7 +18,10 @@ using namespace tillwise::base;
 
 namespace {
 
-UiTextTable& table() { return UiTextTable::instance(); }
+UiTextTable& table()
+{
+    return UiTextTable::instance();
+}
 
 /// The English table with text 0 set to `title`, as a language file image.
 QByteArray languageImage(const QByteArray& title)
@@ -35,7 +38,8 @@ QByteArray oldImage(const QByteArray& prefix)
 {
     QByteArray plain(1000 * UiTextTable::EntrySize, '\0');
     for (int id = 0; id < 1000; ++id)
-        plain.replace(id * UiTextTable::EntrySize, prefix.size() + 4, prefix + QByteArray::number(id).rightJustified(4, '0'));
+        plain.replace(id * UiTextTable::EntrySize, prefix.size() + 4,
+            prefix + QByteArray::number(id).rightJustified(4, '0'));
     QByteArray image = LanguageFiles::encode(plain, LanguageFiles::scrambleKey());
     image.replace(0, 9, LanguageFiles::Header100);
     return image;
@@ -52,7 +56,7 @@ protected:
     ScriptedPrompter m_prompter;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(LanguageFilesTest, SaveThenLoadGivesTheSameTable)
 {
@@ -108,16 +112,16 @@ TEST_F(LanguageFilesTest, DamagedFilesAreRejectedAndTheTableStays)
         const char* name;
         std::optional<QByteArray> content;
     } cases[] = {
-        {"check value", wrongCheck},
-        {"a changed text", flippedText},
-        {"header", wrongHeader},
-        {"header without NUL", noNul},
-        {"cut short", good.left(50000)},
-        {"old header, cut short", QByteArray("WVP 1.00\0", 9) + QByteArray(100, 'x')},
-        {"header only", good.left(9)},
-        {"empty", QByteArray()},
-        {"another key", otherKey},
-        {"missing", std::nullopt},
+        { "check value", wrongCheck },
+        { "a changed text", flippedText },
+        { "header", wrongHeader },
+        { "header without NUL", noNul },
+        { "cut short", good.left(50000) },
+        { "old header, cut short", QByteArray("WVP 1.00\0", 9) + QByteArray(100, 'x') },
+        { "header only", good.left(9) },
+        { "empty", QByteArray() },
+        { "another key", otherKey },
+        { "missing", std::nullopt },
     };
     table().setText(0, "Current title");
     const QByteArray before = table().bytes();
@@ -147,7 +151,7 @@ TEST_F(LanguageFilesTest, SaveFailureReturnsTheCreateError)
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error().kind, tillwise::ErrorKind::FileCreate);
     EXPECT_EQ(saved.error().path, path);
-    EXPECT_TRUE(m_prompter.shown().isEmpty());  // the caller shows it
+    EXPECT_TRUE(m_prompter.shown().isEmpty()); // the caller shows it
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -156,7 +160,8 @@ TEST_F(LanguageFilesTest, LanguageModeIsThePlainNumberOfText46)
     const struct {
         QByteArray text;
         int mode;
-    } cases[] = {{"1", 1}, {"3", 3}, {"046 Future Use", 0}, {"mirte", 0}, {" 1", 0}, {"-1", 0}, {"", 0}};
+    } cases[] = { { "1", 1 }, { "3", 3 }, { "046 Future Use", 0 }, { "mirte", 0 }, { " 1", 0 },
+        { "-1", 0 }, { "", 0 } };
     for (const auto& c : cases) {
         table().setText(46, c.text);
         ASSERT_TRUE(files().save());
@@ -168,23 +173,25 @@ TEST_F(LanguageFilesTest, LangFolderBeforeMtrans)
 {
     const struct {
         const char* name;
-        QStringList files;  // relative to the program folder
+        QStringList files; // relative to the program folder
         QStringList folders;
         QStringList names;
         bool translationMode;
         bool translateButton;
     } cases[] = {
-        {"both folders", {"lang/english.WVP", "mtrans/deutsch.WVP"}, {}, {"english"}, false, false},
-        {"only mtrans", {"mtrans/deutsch.WVP", "mtrans/english.wvp"}, {}, {"deutsch", "english"}, true, true},
-        {"empty mtrans", {}, {"mtrans"}, {}, true, false},
-        {"empty lang wins over mtrans", {"mtrans/deutsch.WVP"}, {"lang"}, {}, false, false},
-        {"neither", {}, {}, {}, false, false},
-        {"other files ignored", {"lang/nl.WVP", "lang/readme.txt", "lang/x.WVP.bak"}, {"lang/sub.WVP"}, {"nl"},
-         false, false},
+        { "both folders", { "lang/english.WVP", "mtrans/deutsch.WVP" }, {}, { "english" }, false,
+            false },
+        { "only mtrans", { "mtrans/deutsch.WVP", "mtrans/english.wvp" }, {},
+            { "deutsch", "english" }, true, true },
+        { "empty mtrans", {}, { "mtrans" }, {}, true, false },
+        { "empty lang wins over mtrans", { "mtrans/deutsch.WVP" }, { "lang" }, {}, false, false },
+        { "neither", {}, {}, {}, false, false },
+        { "other files ignored", { "lang/nl.WVP", "lang/readme.txt", "lang/x.WVP.bak" },
+            { "lang/sub.WVP" }, { "nl" }, false, false },
     };
     for (const auto& c : cases) {
         TestHome home;
-        files().findLanguages();  // forget the previous case
+        files().findLanguages(); // forget the previous case
         for (const QString& folder : c.folders)
             QDir().mkpath(ProgramPaths::file(folder));
         for (const QString& file : c.files)
@@ -197,7 +204,8 @@ TEST_F(LanguageFilesTest, LangFolderBeforeMtrans)
         EXPECT_EQ(files().translateButtonVisible(), c.translateButton) << c.name;
         if (!c.names.isEmpty()) {
             EXPECT_EQ(files().languageList().first(),
-                      c.names.first() + QLatin1Char('=') + QFileInfo(ProgramPaths::file(c.files.first())).absoluteFilePath())
+                c.names.first() + QLatin1Char('=')
+                    + QFileInfo(ProgramPaths::file(c.files.first())).absoluteFilePath())
                 << c.name;
         }
     }
@@ -227,28 +235,33 @@ TEST_F(LanguageFilesTest, StartUpLanguageAndItsFallBacks)
 {
     const struct {
         const char* name;
-        QStringList goodFiles;  // in lang/
+        QStringList goodFiles; // in lang/
         QStringList badFiles;
         QString stored;
         bool ownFile;
         bool result;
-        QByteArray title;  // text 0 afterwards
+        QByteArray title; // text 0 afterwards
         QString storedAfter;
         int messages;
     } cases[] = {
-        {"no entry picks english", {"deutsch", "english"}, {}, "No entry", false, true, "english", "english", 0},
-        {"empty picks english", {"deutsch", "english"}, {}, "", false, true, "english", "english", 0},
-        {"no english: the first found", {"nederlands", "deutsch"}, {}, "No entry", false, true, "deutsch", "deutsch",
-         0},
-        {"stored language", {"deutsch", "english"}, {}, "english", false, true, "english", "english", 0},
-        {"stored language in another case", {"deutsch", "english"}, {}, "ENGLISH", false, true, "english", "english",
-         0},
-        {"stored language damaged", {"aaa"}, {"deutsch"}, "deutsch", false, true, "aaa", "aaa", 1},
-        {"all damaged, own file", {}, {"deutsch"}, "deutsch", true, true, "own", "deutsch", 2},
-        {"all damaged, no own file", {}, {"deutsch"}, "deutsch", false, false, "Varenta Programming Utility",
-         "deutsch", 3},
-        {"no list: own file", {}, {}, "deutsch", true, true, "own", "deutsch", 0},
-        {"no list, no own file", {}, {}, "deutsch", false, false, "Varenta Programming Utility", "deutsch", 1},
+        { "no entry picks english", { "deutsch", "english" }, {}, "No entry", false, true,
+            "english", "english", 0 },
+        { "empty picks english", { "deutsch", "english" }, {}, "", false, true, "english",
+            "english", 0 },
+        { "no english: the first found", { "nederlands", "deutsch" }, {}, "No entry", false, true,
+            "deutsch", "deutsch", 0 },
+        { "stored language", { "deutsch", "english" }, {}, "english", false, true, "english",
+            "english", 0 },
+        { "stored language in another case", { "deutsch", "english" }, {}, "ENGLISH", false, true,
+            "english", "english", 0 },
+        { "stored language damaged", { "aaa" }, { "deutsch" }, "deutsch", false, true, "aaa", "aaa",
+            1 },
+        { "all damaged, own file", {}, { "deutsch" }, "deutsch", true, true, "own", "deutsch", 2 },
+        { "all damaged, no own file", {}, { "deutsch" }, "deutsch", false, false,
+            "Varenta Programming Utility", "deutsch", 3 },
+        { "no list: own file", {}, {}, "deutsch", true, true, "own", "deutsch", 0 },
+        { "no list, no own file", {}, {}, "deutsch", false, false, "Varenta Programming Utility",
+            "deutsch", 1 },
     };
     for (const auto& c : cases) {
         TestHome home;
@@ -256,9 +269,10 @@ TEST_F(LanguageFilesTest, StartUpLanguageAndItsFallBacks)
         files().findLanguages();
         for (const QString& name : c.goodFiles)
             writeAll(ProgramPaths::file(QStringLiteral("lang/") + name + QStringLiteral(".WVP")),
-                     languageImage(name.toUtf8()));
+                languageImage(name.toUtf8()));
         for (const QString& name : c.badFiles)
-            writeAll(ProgramPaths::file(QStringLiteral("lang/") + name + QStringLiteral(".WVP")), "WVP 2.00");
+            writeAll(ProgramPaths::file(QStringLiteral("lang/") + name + QStringLiteral(".WVP")),
+                "WVP 2.00");
         if (c.ownFile)
             writeAll(LanguageFiles::ownLanguageFile(), languageImage("own"));
         ProgramPreferences::current().language = c.stored;

@@ -15,21 +15,21 @@ TEST(LineFile, SplitsFields)
         QByteArray line;
         QList<QByteArray> fields;
     } cases[] = {
-        {"\"Total; net\";42", {"Total; net", "42"}},
-        {"a;b;c", {"a", "b", "c"}},
-        {"a;;b", {"a", "", "b"}},
-        {";a", {"", "a"}},
-        {"a;b;", {"a", "b"}},
-        {";", {""}},
-        {"a;b;;", {"a", "b", ""}},
-        {"\"x\";\"y\"", {"x", "y"}},
-        {"ab\"c;d", {"abc", "d"}},                // a quote inside a field is dropped
-        {"a;\"b\"c\";d", {"a", "bc", "d"}},         // only quote + ";" closes
-        {"\"open;to the end", {"open;to the end"}},  // never closed
-        {"\"\"", {""}},
-        {"a\rb", {"a", "b"}},
-        {"\"a\rb\"\rc", {"a\rb", "c"}},
-        {"", {}},
+        { "\"Total; net\";42", { "Total; net", "42" } },
+        { "a;b;c", { "a", "b", "c" } },
+        { "a;;b", { "a", "", "b" } },
+        { ";a", { "", "a" } },
+        { "a;b;", { "a", "b" } },
+        { ";", { "" } },
+        { "a;b;;", { "a", "b", "" } },
+        { "\"x\";\"y\"", { "x", "y" } },
+        { "ab\"c;d", { "abc", "d" } }, // a quote inside a field is dropped
+        { "a;\"b\"c\";d", { "a", "bc", "d" } }, // only quote + ";" closes
+        { "\"open;to the end", { "open;to the end" } }, // never closed
+        { "\"\"", { "" } },
+        { "a\rb", { "a", "b" } },
+        { "\"a\rb\"\rc", { "a\rb", "c" } },
+        { "", {} },
     };
     for (const auto& c : cases)
         EXPECT_EQ(LineFile::splitFields(c.line), c.fields) << c.line.toStdString();
@@ -56,13 +56,13 @@ TEST(LineFile, LoadsLines)
         QByteArray content;
         QList<QByteArray> lines;
     } cases[] = {
-        {"CR LF, ended", "1;one\r\n2;two\r\n", {"1;one", "2;two", ""}},
-        {"LF, not ended", "1;one\n2;two", {"1;one", "2;two"}},
-        {"mixed", "a\r\nb\nc", {"a", "b", "c"}},
-        {"blank lines", "\n\n", {"", "", ""}},
-        {"empty file", "", {}},
-        {"long line cut", QByteArray(600, 'x') + "\nz", {QByteArray(511, 'x'), "z"}},
-        {"8-bit texts stay bytes", "\xe4\xf6\xfc;\x80\n", {"\xe4\xf6\xfc;\x80", ""}},
+        { "CR LF, ended", "1;one\r\n2;two\r\n", { "1;one", "2;two", "" } },
+        { "LF, not ended", "1;one\n2;two", { "1;one", "2;two" } },
+        { "mixed", "a\r\nb\nc", { "a", "b", "c" } },
+        { "blank lines", "\n\n", { "", "", "" } },
+        { "empty file", "", {} },
+        { "long line cut", QByteArray(600, 'x') + "\nz", { QByteArray(511, 'x'), "z" } },
+        { "8-bit texts stay bytes", "\xe4\xf6\xfc;\x80\n", { "\xe4\xf6\xfc;\x80", "" } },
     };
     for (const auto& c : cases) {
         TestHome home;
@@ -98,7 +98,7 @@ TEST(LineFile, SavesWithCrLf)
 
     LineFile back(path);
     ASSERT_TRUE(back.load());
-    EXPECT_EQ(back.lines(), (QList<QByteArray>{"0;\"Varenta\"", "", "\xe4", ""}));
+    EXPECT_EQ(back.lines(), (QList<QByteArray> { "0;\"Varenta\"", "", "\xe4", "" }));
 }
 
 TEST(LineFile, SaveOfNothingFailsAndLeavesAnEmptyFile)

@@ -12,5 +12,5 @@ TEST(ProgramPaths, FollowsTheOverrideVariable)
     TestHome home;
     EXPECT_EQ(ProgramPaths::folder(), QDir(home.path()).absolutePath());
     EXPECT_EQ(ProgramPaths::withExtension(QStringLiteral(".SET")),
-              QDir(home.path()).absolutePath() + QStringLiteral("/tillwise.SET"));
+        QDir(home.path()).absolutePath() + QStringLiteral("/tillwise.SET"));
 }

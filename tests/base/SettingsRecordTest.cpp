@@ -16,9 +16,12 @@ using namespace tillwise::base;
 
 namespace {
 
-QString programSet() { return ProgramPaths::withExtension(QStringLiteral(".SET")); }
+QString programSet()
+{
+    return ProgramPaths::withExtension(QStringLiteral(".SET"));
+}
 
-}  // namespace
+} // namespace
 
 TEST(SettingsRecord, FieldsSitAtTheirOffsets)
 {
@@ -29,20 +32,41 @@ TEST(SettingsRecord, FieldsSitAtTheirOffsets)
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"baud", [](SettingsRecord& r) { r.setBaudIndex(3); }, 0, QByteArray("\x03\x00", 2)},
-        {"port", [](SettingsRecord& r) { r.setComPortIndex(0x0102); }, 2, QByteArray("\x02\x01", 2)},
-        {"flags", [](SettingsRecord& r) { r.setFlag(SettingsRecord::ThaiFont, true); }, 4, QByteArray("\x00\x01", 2)},
-        {"register", [](SettingsRecord& r) { r.setRegisterNumber(24); }, 6, QByteArray("\x18\x00", 2)},
-        {"modem", [](SettingsRecord& r) { r.setModemInit("ATZ"); }, 17, QByteArray("ATZ\0", 4)},
-        {"host", [](SettingsRecord& r) { r.setWanHostName("shop.example"); }, 57, QByteArray("shop.example\0", 13)},
-        {"phone", [](SettingsRecord& r) { r.setPhoneNumber("0123"); }, 97, QByteArray("0123\0", 5)},
-        {"report format", [](SettingsRecord& r) { r.setReportFormat(2); }, 117, QByteArray("\x02")},
-        {"csv", [](SettingsRecord& r) { r.setCsvMode(1); r.setCsvFieldSeparator(','); r.setCsvTextDelimiter('\''); },
-         118, QByteArray("\x01,'")},
-        {"selection", [](SettingsRecord& r) { r.setRegisterSelected(64, true); }, 184, QByteArray("\x01")},
-        {"ip", [](SettingsRecord& r) { r.setIpBase({192, 168, 1, 20}); }, 185, QByteArray("\xC0\xA8\x01\x14")},
-        {"wan", [](SettingsRecord& r) { r.setWanAddress({10, 0, 0, 7}); }, 189, QByteArray("\x0A\x00\x00\x07")},
-        {"fiscal", [](SettingsRecord& r) { r.setFiscalModuleVersion(7); }, 193, QByteArray("\x07")},
+        { "baud", [](SettingsRecord& r) { r.setBaudIndex(3); }, 0, QByteArray("\x03\x00", 2) },
+        { "port", [](SettingsRecord& r) { r.setComPortIndex(0x0102); }, 2,
+            QByteArray("\x02\x01", 2) },
+        { "flags", [](SettingsRecord& r) { r.setFlag(SettingsRecord::ThaiFont, true); }, 4,
+            QByteArray("\x00\x01", 2) },
+        { "register", [](SettingsRecord& r) { r.setRegisterNumber(24); }, 6,
+            QByteArray("\x18\x00", 2) },
+        { "modem", [](SettingsRecord& r) { r.setModemInit("ATZ"); }, 17, QByteArray("ATZ\0", 4) },
+        { "host", [](SettingsRecord& r) { r.setWanHostName("shop.example"); }, 57,
+            QByteArray("shop.example\0", 13) },
+        { "phone", [](SettingsRecord& r) { r.setPhoneNumber("0123"); }, 97,
+            QByteArray("0123\0", 5) },
+        { "report format", [](SettingsRecord& r) { r.setReportFormat(2); }, 117,
+            QByteArray("\x02") },
+        { "csv",
+            [](SettingsRecord& r) {
+                r.setCsvMode(1);
+                r.setCsvFieldSeparator(',');
+                r.setCsvTextDelimiter('\'');
+            },
+            118, QByteArray("\x01,'") },
+        { "selection", [](SettingsRecord& r) { r.setRegisterSelected(64, true); }, 184,
+            QByteArray("\x01") },
+        { "ip",
+            [](SettingsRecord& r) {
+                r.setIpBase({ 192, 168, 1, 20 });
+            },
+            185, QByteArray("\xC0\xA8\x01\x14") },
+        { "wan",
+            [](SettingsRecord& r) {
+                r.setWanAddress({ 10, 0, 0, 7 });
+            },
+            189, QByteArray("\x0A\x00\x00\x07") },
+        { "fiscal", [](SettingsRecord& r) { r.setFiscalModuleVersion(7); }, 193,
+            QByteArray("\x07") },
     };
     for (const Case& c : cases) {
         SettingsRecord record;
@@ -59,7 +83,7 @@ TEST(SettingsRecord, TextFieldsKeepTheirTerminator)
     record.setPhoneNumber(QByteArray(30, '9'));
     EXPECT_EQ(record.phoneNumber(), QByteArray(19, '9'));
     EXPECT_EQ(record.bytes().at(97 + 19), '\0');
-    EXPECT_EQ(record.bytes().at(117), '\0');  // the next field is untouched
+    EXPECT_EQ(record.bytes().at(117), '\0'); // the next field is untouched
 }
 
 TEST(SettingsRecord, DefaultsOfANewRecord)
@@ -85,14 +109,21 @@ TEST(SettingsRecord, LoadCorrectsOutOfRangeValues)
         int expected;
     };
     const Case cases[] = {
-        {"baud 9", [](SettingsRecord& r) { r.setBaudIndex(9); }, &SettingsRecord::baudIndex, 6},
-        {"baud 7 kept", [](SettingsRecord& r) { r.setBaudIndex(7); }, &SettingsRecord::baudIndex, 7},
-        {"register 30", [](SettingsRecord& r) { r.setRegisterNumber(30); }, &SettingsRecord::registerNumber, 1},
-        {"register 24 kept", [](SettingsRecord& r) { r.setRegisterNumber(24); }, &SettingsRecord::registerNumber, 24},
-        {"port 255", [](SettingsRecord& r) { r.setComPortIndex(255); }, &SettingsRecord::comPortIndex, 0},
-        {"port 254 kept", [](SettingsRecord& r) { r.setComPortIndex(254); }, &SettingsRecord::comPortIndex, 254},
-        {"format 3", [](SettingsRecord& r) { r.setReportFormat(3); }, &SettingsRecord::reportFormat, 0},
-        {"format 2 kept", [](SettingsRecord& r) { r.setReportFormat(2); }, &SettingsRecord::reportFormat, 2},
+        { "baud 9", [](SettingsRecord& r) { r.setBaudIndex(9); }, &SettingsRecord::baudIndex, 6 },
+        { "baud 7 kept", [](SettingsRecord& r) { r.setBaudIndex(7); }, &SettingsRecord::baudIndex,
+            7 },
+        { "register 30", [](SettingsRecord& r) { r.setRegisterNumber(30); },
+            &SettingsRecord::registerNumber, 1 },
+        { "register 24 kept", [](SettingsRecord& r) { r.setRegisterNumber(24); },
+            &SettingsRecord::registerNumber, 24 },
+        { "port 255", [](SettingsRecord& r) { r.setComPortIndex(255); },
+            &SettingsRecord::comPortIndex, 0 },
+        { "port 254 kept", [](SettingsRecord& r) { r.setComPortIndex(254); },
+            &SettingsRecord::comPortIndex, 254 },
+        { "format 3", [](SettingsRecord& r) { r.setReportFormat(3); },
+            &SettingsRecord::reportFormat, 0 },
+        { "format 2 kept", [](SettingsRecord& r) { r.setReportFormat(2); },
+            &SettingsRecord::reportFormat, 2 },
     };
     for (const Case& c : cases) {
         TestHome home;
@@ -107,7 +138,8 @@ TEST(SettingsRecord, LoadCorrectsOutOfRangeValues)
         EXPECT_TRUE(loaded.load(QString())) << c.name;
         EXPECT_EQ(c.field(loaded), c.expected) << c.name;
         EXPECT_EQ(loaded.wanHostName(), QByteArray("kept.example")) << c.name;
-        EXPECT_EQ(readAll(programSet()), file) << c.name << ": loading does not rewrite a good file";
+        EXPECT_EQ(readAll(programSet()), file)
+            << c.name << ": loading does not rewrite a good file";
         EXPECT_TRUE(prompter.shown().isEmpty()) << c.name;
     }
 }
@@ -134,12 +166,12 @@ TEST(SettingsRecord, BadFilesGiveDefaultsWrittenAtOnce)
         const char* name;
         std::optional<QByteArray> content;
     } cases[] = {
-        {"missing", std::nullopt},
-        {"empty", QByteArray()},
-        {"wrong header", QByteArray("VSET1.01\0", 9) + odd.bytes()},
-        {"header without NUL", QByteArray("VSET1.00X", 9) + odd.bytes()},
-        {"record cut short", SettingsRecord::FileHeader + odd.bytes().left(100)},
-        {"header only, cut", QByteArray("VSET")},
+        { "missing", std::nullopt },
+        { "empty", QByteArray() },
+        { "wrong header", QByteArray("VSET1.01\0", 9) + odd.bytes() },
+        { "header without NUL", QByteArray("VSET1.00X", 9) + odd.bytes() },
+        { "record cut short", SettingsRecord::FileHeader + odd.bytes().left(100) },
+        { "header only, cut", QByteArray("VSET") },
     };
     const QByteArray expectedFile = SettingsRecord::FileHeader + SettingsRecord().bytes();
     for (const auto& c : cases) {

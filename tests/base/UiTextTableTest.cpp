@@ -38,7 +38,9 @@ TEST(UiTextTable, EmptyEntriesFallBackToTheGivenEnglish)
     EXPECT_EQ(uiCaptionOr(1520, "Varenta Config Container"), QStringLiteral("Kassen-Archiv"));
     // A language file may leave an entry empty; the built-in wording then shows.
     table.setText(1520, QByteArray());
-    EXPECT_EQ(uiTextOr(1520, "Varenta Config Container"), QStringLiteral("Varenta Config Container"));
-    EXPECT_EQ(uiCaptionOr(1520, "Varenta Config Container"), QStringLiteral("Varenta Config Container"));
+    EXPECT_EQ(
+        uiTextOr(1520, "Varenta Config Container"), QStringLiteral("Varenta Config Container"));
+    EXPECT_EQ(
+        uiCaptionOr(1520, "Varenta Config Container"), QStringLiteral("Varenta Config Container"));
     table.resetToEnglish();
 }

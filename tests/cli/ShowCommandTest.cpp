@@ -1,5 +1,5 @@
-#include "CliRunner.h"
 #include "ShowCommand.h"
+#include "CliRunner.h"
 
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -33,10 +33,11 @@ struct ProgramRun {
 ProgramRun runProgram(const QStringList& arguments)
 {
     QProcess process;
-    process.start(qEnvironmentVariable("TILLWISE_BIN_DIR") + QStringLiteral("/apps/tillwise-cli"), arguments);
+    process.start(
+        qEnvironmentVariable("TILLWISE_BIN_DIR") + QStringLiteral("/apps/tillwise-cli"), arguments);
     EXPECT_TRUE(process.waitForFinished(30000));
-    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
+    return { process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+        QString::fromLocal8Bit(process.readAllStandardError()) };
 }
 
 // A family-A record with every file of the default plus a few more, and its expected table.
@@ -44,10 +45,10 @@ TEST(ShowCommand, PrintsTheShownFilesAndTheStatusLine)
 {
     TestHome home;
     ApplicationConfig config = ApplicationConfig::defaultRecord();
-    config.setRecords(39, 3);  // Receipt Copy Buffer: 11 bytes per record, + 2
+    config.setRecords(39, 3); // Receipt Copy Buffer: 11 bytes per record, + 2
     const QString path = writeFile(home, QStringLiteral("SHOP.VAP"), kMagic + config.toBytes());
 
-    const ProgramRun run = runProgram({QStringLiteral("show"), path});
+    const ProgramRun run = runProgram({ QStringLiteral("show"), path });
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     // Family A shows all files but file 40: a header, 40 rows and the total.
@@ -62,9 +63,10 @@ TEST(ShowCommand, PrintsTheShownFilesAndTheStatusLine)
     ApplicationConfig recomputed = config;
     ConfigurationCalculator map(recomputed);
     map.recompute();
-    EXPECT_EQ(lines.last(), QStringLiteral("Memory Required: %1 (%2K)")
-                                .arg(131072 + recomputed.memoryUsed())
-                                .arg((131072 + recomputed.memoryUsed() + 1023) / 1024));
+    EXPECT_EQ(lines.last(),
+        QStringLiteral("Memory Required: %1 (%2K)")
+            .arg(131072 + recomputed.memoryUsed())
+            .arg((131072 + recomputed.memoryUsed() + 1023) / 1024));
 }
 
 TEST(ShowCommand, BadFilesGiveFileReadError)
@@ -76,27 +78,28 @@ TEST(ShowCommand, BadFilesGiveFileReadError)
         QByteArray content;
     };
     const Case cases[] = {
-        {"empty", {}},
-        {"magic only", kMagic},
-        {"short record", kMagic + record.left(ApplicationConfig::Size - 1)},
-        {"newer header", QByteArray("VAPP1.01\0", 9) + record},
-        {"no NUL", QByteArray("VAPP1.00X", 9) + record},
+        { "empty", {} },
+        { "magic only", kMagic },
+        { "short record", kMagic + record.left(ApplicationConfig::Size - 1) },
+        { "newer header", QByteArray("VAPP1.01\0", 9) + record },
+        { "no NUL", QByteArray("VAPP1.00X", 9) + record },
     };
     for (const Case& c : cases) {
         const QString path = writeFile(home, QStringLiteral("BAD.VAP"), c.content);
-        const ProgramRun run = runProgram({QStringLiteral("show"), path});
+        const ProgramRun run = runProgram({ QStringLiteral("show"), path });
         EXPECT_NE(run.status, 0) << c.name;
         EXPECT_EQ(run.err.trimmed(), QStringLiteral("File Read Error: ") + path) << c.name;
         EXPECT_TRUE(run.out.isEmpty()) << c.name;
     }
-    const ProgramRun missing = runProgram({QStringLiteral("show"), home.file(QStringLiteral("NONE.VAP"))});
+    const ProgramRun missing
+        = runProgram({ QStringLiteral("show"), home.file(QStringLiteral("NONE.VAP")) });
     EXPECT_NE(missing.status, 0);
     EXPECT_TRUE(missing.err.startsWith(QStringLiteral("File Read Error: ")));
 }
 
 TEST(CliRunner, HelpUsageAndUnknownCommands)
 {
-    const ProgramRun help = runProgram({QStringLiteral("--help")});
+    const ProgramRun help = runProgram({ QStringLiteral("--help") });
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("show FILE.VAP")));
 
@@ -104,14 +107,14 @@ TEST(CliRunner, HelpUsageAndUnknownCommands)
     EXPECT_NE(none.status, 0);
     EXPECT_TRUE(none.err.contains(QStringLiteral("Usage: tillwise-cli")));
 
-    const ProgramRun unknown = runProgram({QStringLiteral("frobnicate")});
+    const ProgramRun unknown = runProgram({ QStringLiteral("frobnicate") });
     EXPECT_NE(unknown.status, 0);
     EXPECT_TRUE(unknown.err.contains(QStringLiteral("Unknown command: frobnicate")));
 
     QString out, err;
     QTextStream o(&out), e(&err);
-    EXPECT_NE(CliRunner::run({QStringLiteral("show")}, o, e), 0);
+    EXPECT_NE(CliRunner::run({ QStringLiteral("show") }, o, e), 0);
     EXPECT_TRUE(err.contains(QStringLiteral("show FILE.VAP")));
 }
 
-}  // namespace
+} // namespace

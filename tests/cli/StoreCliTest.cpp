@@ -2,9 +2,9 @@
 #include "RomCommand.h"
 #include "ShowCommand.h"
 
-#include "store/ContainerArchive.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
+#include "store/ContainerArchive.h"
 #include "store/HeaderFile.h"
 
 #include "TestHome.h"
@@ -24,8 +24,7 @@ struct CliRun {
     QString err;
 };
 
-template <typename Command>
-CliRun run(const QStringList& arguments)
+template <typename Command> CliRun run(const QStringList& arguments)
 {
     QString out;
     QString err;
@@ -35,26 +34,27 @@ CliRun run(const QStringList& arguments)
     const int status = command.run(arguments, outStream, errStream);
     outStream.flush();
     errStream.flush();
-    return {status, out, err};
+    return { status, out, err };
 }
 
 ApplicationConfig containerConfig(const QString& path)
 {
-    const Result<QByteArray> vap = ContainerArchive::readApplicationEntry(path, QStringLiteral(".VAP"));
+    const Result<QByteArray> vap
+        = ContainerArchive::readApplicationEntry(path, QStringLiteral(".VAP"));
     EXPECT_TRUE(vap.ok());
     if (!vap.ok())
         return {};
     EXPECT_TRUE(vap->startsWith(HeaderFile::applicationMagic()));
     return *ApplicationConfig::fromBytes(vap->mid(HeaderFile::MagicSize));
 }
-}  // namespace
+} // namespace
 
 TEST(StoreCli, NewCreatesAClosedContainerWithTheChosenSettings)
 {
     TestHome home;
     const QString path = home.file("SHOP.vcc");
-    const CliRun created = run<NewCommand>({path, "--model", "tarn40", "--country", "101", "--records", "3=5",
-                                         "--records", "6=2"});
+    const CliRun created = run<NewCommand>(
+        { path, "--model", "tarn40", "--country", "101", "--records", "3=5", "--records", "6=2" });
     ASSERT_EQ(created.status, 0) << created.err.toStdString();
     EXPECT_EQ(created.out.trimmed(), path);
     const ApplicationConfig config = containerConfig(path);
@@ -64,16 +64,18 @@ TEST(StoreCli, NewCreatesAClosedContainerWithTheChosenSettings)
     EXPECT_EQ(config.records(6), 2);
     EXPECT_TRUE(ContainerArchive::inspect(path).ok());
     EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList({"SHOP.vcc"}));
+        QStringList({ "SHOP.vcc" }));
     EXPECT_FALSE(ApplicationStore::isOpen());
 
-    const CliRun again = run<NewCommand>({path});
+    const CliRun again = run<NewCommand>({ path });
     EXPECT_EQ(again.status, 1);
-    EXPECT_TRUE(again.err.startsWith(QStringLiteral("File Exists Overwrite?"))) << again.err.toStdString();
+    EXPECT_TRUE(again.err.startsWith(QStringLiteral("File Exists Overwrite?")))
+        << again.err.toStdString();
 
-    const CliRun plain = run<NewCommand>({home.file("PLAIN.vcc")});
+    const CliRun plain = run<NewCommand>({ home.file("PLAIN.vcc") });
     ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
-    EXPECT_EQ(containerConfig(home.file("PLAIN.vcc")).modelFamily(), ApplicationConfig::defaultRecord().modelFamily());
+    EXPECT_EQ(containerConfig(home.file("PLAIN.vcc")).modelFamily(),
+        ApplicationConfig::defaultRecord().modelFamily());
 }
 
 TEST(StoreCli, NewRefusesBadArguments)
@@ -85,21 +87,22 @@ TEST(StoreCli, NewRefusesBadArguments)
         const char* message;
     };
     const Case cases[] = {
-        {{home.file("A.vcc"), "--model", "abacus"}, 2, "Unknown model: abacus"},
-        {{home.file("A.vcc"), "--country", "7"}, 2, "Unknown country: 7"},
-        {{home.file("A.vcc"), "--keyboard", "23"}, 2, "Unknown keyboard type: 23"},
-        {{home.file("A.vcc"), "--lan", "127.0.0"}, 2, "--lan 127.0.0"},
-        {{home.file("A.vcc"), "--records", "3"}, 2, "Bad --records value: 3"},
-        {{home.file("A.vcc"), "--records", "99=1"}, 2, "Bad --records value: 99=1"},
-        {{home.file("A.vcc"), "--records", "3=0"}, 1, "Value must be in Range: 1 - "},
-        {{home.file("A.VAP")}, 2, "Usage: tillwise-cli new"},
-        {{}, 2, "Usage: tillwise-cli new"},
+        { { home.file("A.vcc"), "--model", "abacus" }, 2, "Unknown model: abacus" },
+        { { home.file("A.vcc"), "--country", "7" }, 2, "Unknown country: 7" },
+        { { home.file("A.vcc"), "--keyboard", "23" }, 2, "Unknown keyboard type: 23" },
+        { { home.file("A.vcc"), "--lan", "127.0.0" }, 2, "--lan 127.0.0" },
+        { { home.file("A.vcc"), "--records", "3" }, 2, "Bad --records value: 3" },
+        { { home.file("A.vcc"), "--records", "99=1" }, 2, "Bad --records value: 99=1" },
+        { { home.file("A.vcc"), "--records", "3=0" }, 1, "Value must be in Range: 1 - " },
+        { { home.file("A.VAP") }, 2, "Usage: tillwise-cli new" },
+        { {}, 2, "Usage: tillwise-cli new" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         const CliRun result = run<NewCommand>(c.arguments);
         EXPECT_EQ(result.status, c.status);
-        EXPECT_TRUE(result.err.contains(QString::fromLatin1(c.message))) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QString::fromLatin1(c.message)))
+            << result.err.toStdString();
         EXPECT_FALSE(QFile::exists(home.file("A.vcc")));
     }
 }
@@ -108,8 +111,8 @@ TEST(StoreCli, RomAndShowReadContainersAndLooseSets)
 {
     TestHome home;
     const QString path = home.file("SHOP.vcc");
-    ASSERT_EQ(run<NewCommand>({path, "--model", "tarn900"}).status, 0);
-    const CliRun rom = run<RomCommand>({path, home.file("SHOP.vrc")});
+    ASSERT_EQ(run<NewCommand>({ path, "--model", "tarn900" }).status, 0);
+    const CliRun rom = run<RomCommand>({ path, home.file("SHOP.vrc") });
     ASSERT_EQ(rom.status, 0) << rom.err.toStdString();
     QFile image(home.file("SHOP.vrc"));
     ASSERT_TRUE(image.open(QIODevice::ReadOnly));
@@ -118,7 +121,7 @@ TEST(StoreCli, RomAndShowReadContainersAndLooseSets)
     EXPECT_EQ(bytes.left(5), QByteArray("SHOP\0", 5));
     EXPECT_FALSE(QFile::exists(ContainerArchive::lockPath(path)));
 
-    const CliRun shown = run<ShowCommand>({path});
+    const CliRun shown = run<ShowCommand>({ path });
     EXPECT_EQ(shown.status, 0) << shown.err.toStdString();
     EXPECT_TRUE(shown.out.contains(QStringLiteral("Memory Required"))) << shown.out.toStdString();
 
@@ -126,9 +129,10 @@ TEST(StoreCli, RomAndShowReadContainersAndLooseSets)
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("not a zip");
     bad.close();
-    const CliRun refused = run<RomCommand>({home.file("BAD.vcc"), home.file("BAD.vrc")});
+    const CliRun refused = run<RomCommand>({ home.file("BAD.vcc"), home.file("BAD.vrc") });
     EXPECT_EQ(refused.status, 1);
-    EXPECT_TRUE(refused.err.contains(QStringLiteral("Something went wrong by opening the container file")));
+    EXPECT_TRUE(
+        refused.err.contains(QStringLiteral("Something went wrong by opening the container file")));
     EXPECT_FALSE(QFile::exists(home.file("BAD.vrc")));
-    EXPECT_NE(run<ShowCommand>({home.file("BAD.vcc")}).status, 0);
+    EXPECT_NE(run<ShowCommand>({ home.file("BAD.vcc") }).status, 0);
 }

@@ -1,9 +1,9 @@
 #include "CommandRegistry.h"
 #include "CompareCommand.h"
 
-#include "store/ContainerArchive.h"
 #include "base/SettingsRecord.h"
 #include "store/ApplicationConfig.h"
+#include "store/ContainerArchive.h"
 #include "store/HeaderFile.h"
 
 #include "TestHome.h"
@@ -40,7 +40,7 @@ CliRun run(const QStringList& arguments)
 QString newContainer(const TestHome& home, const QString& name, const QStringList& extra = {})
 {
     const QString path = home.file(name);
-    const CliRun created = run(QStringList{"new", path, "--model", "korva"} + extra);
+    const CliRun created = run(QStringList { "new", path, "--model", "korva" } + extra);
     EXPECT_EQ(created.status, 0) << qPrintable(created.err);
     return path;
 }
@@ -59,16 +59,16 @@ TEST(TransferCommands, CommandLinesRefusedBeforeAnyLinkIsOpened)
         const char* message;
     };
     const Case cases[] = {
-        {{"send"}, 2, "Usage: tillwise-cli send"},
-        {{"send", app, app}, 2, "Unexpected argument"},
-        {{"receive", home.file("B.vcc"), "--registers", "1,2"}, 2, "--registers is for"},
-        {{"install", app, "--baud", "300"}, 2, "--baud 300"},
-        {{"info", "--app"}, 2, "Unexpected argument: --app"},
-        {{"send", home.file("notes.txt")}, 2, "Not an application"},
-        {{"receive", app}, 1, "File Exists Overwrite?"},
-        {{"backup", app}, 1, "File Exists Overwrite?"},
-        {{"restore", home.file("X.vbu")}, 1, "Invalid Backup File"},
-        {{"restore", home.file("none.vbu")}, 1, "File Read Error"},
+        { { "send" }, 2, "Usage: tillwise-cli send" },
+        { { "send", app, app }, 2, "Unexpected argument" },
+        { { "receive", home.file("B.vcc"), "--registers", "1,2" }, 2, "--registers is for" },
+        { { "install", app, "--baud", "300" }, 2, "--baud 300" },
+        { { "info", "--app" }, 2, "Unexpected argument: --app" },
+        { { "send", home.file("notes.txt") }, 2, "Not an application" },
+        { { "receive", app }, 1, "File Exists Overwrite?" },
+        { { "backup", app }, 1, "File Exists Overwrite?" },
+        { { "restore", home.file("X.vbu") }, 1, "Invalid Backup File" },
+        { { "restore", home.file("none.vbu") }, 1, "File Read Error" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.arguments.join(' ')));
@@ -85,39 +85,43 @@ TEST(TransferCommands, CompareTellsEqualApplicationsFromDifferentOnes)
     TestHome home;
     const QString a = newContainer(home, "A.vcc");
     const QString b = newContainer(home, "B.vcc");
-    const QString c = newContainer(home, "C.vcc", {"--records", "4=50"});
+    const QString c = newContainer(home, "C.vcc", { "--records", "4=50" });
 
-    const CliRun same = run({"compare", a, b});
+    const CliRun same = run({ "compare", a, b });
     EXPECT_EQ(same.status, 0);
     EXPECT_TRUE(same.out.startsWith("equal:")) << qPrintable(same.out);
 
-    const CliRun different = run({"compare", a, c});
+    const CliRun different = run({ "compare", a, c });
     EXPECT_EQ(different.status, 1);
     EXPECT_TRUE(different.out.contains(".VAP: differs at byte")) << qPrintable(different.out);
 
-    const CliRun missing = run({"compare", a, home.file("none.vcc")});
+    const CliRun missing = run({ "compare", a, home.file("none.vcc") });
     EXPECT_EQ(missing.status, 2);
 }
 
 TEST(TransferCommands, NewTakesTheKeyboardAndTheLinkIntoTheContainer)
 {
     TestHome home;
-    const QString path = newContainer(home, "LINKED.vcc", {"--keyboard", "3", "--lan", "127.0.0.9", "--register", "2"});
+    const QString path = newContainer(
+        home, "LINKED.vcc", { "--keyboard", "3", "--lan", "127.0.0.9", "--register", "2" });
     const auto vap = ContainerArchive::readApplicationEntry(path, ".VAP");
     ASSERT_TRUE(vap.ok());
-    const auto config = ApplicationConfig::fromBytes(vap->mid(HeaderFile::MagicSize, ApplicationConfig::Size));
+    const auto config
+        = ApplicationConfig::fromBytes(vap->mid(HeaderFile::MagicSize, ApplicationConfig::Size));
     ASSERT_TRUE(config.ok());
     EXPECT_EQ(config->keyboardType(), 3);
     // Loading takes the LAN address from the configuration's register address.
-    EXPECT_EQ(vap->mid(HeaderFile::MagicSize + ApplicationConfig::NetworkAddressesOffset, 4), QByteArray("\x7f\0\0\x09", 4));
+    EXPECT_EQ(vap->mid(HeaderFile::MagicSize + ApplicationConfig::NetworkAddressesOffset, 4),
+        QByteArray("\x7f\0\0\x09", 4));
 
     const auto vst = ContainerArchive::readApplicationEntry(path, ".VST");
     ASSERT_TRUE(vst.ok());
-    const SettingsRecord settings = SettingsRecord::fromBytes(vst->mid(SettingsRecord::FileHeader.size()));
+    const SettingsRecord settings
+        = SettingsRecord::fromBytes(vst->mid(SettingsRecord::FileHeader.size()));
     EXPECT_TRUE(settings.hasFlag(SettingsRecord::Lan));
     EXPECT_TRUE(settings.hasFlag(SettingsRecord::SeveralRegisters));
-    EXPECT_EQ(settings.ipBase(), (std::array<std::uint8_t, 4>{127, 0, 0, 9}));
+    EXPECT_EQ(settings.ipBase(), (std::array<std::uint8_t, 4> { 127, 0, 0, 9 }));
     EXPECT_EQ(settings.registerNumber(), 2);
 }
 
-}  // namespace
+} // namespace

@@ -16,8 +16,14 @@ TEST(ComPortTable, BuiltInNumbering)
         const char* path;
     };
     const Case cases[] = {
-        {1, "/dev/ttyS0"}, {32, "/dev/ttyS31"}, {33, "/dev/ttyUSB0"}, {65, "/dev/ttyACM0"}, {96, "/dev/ttyACM31"},
-        {97, ""}, {0, ""}, {256, ""},
+        { 1, "/dev/ttyS0" },
+        { 32, "/dev/ttyS31" },
+        { 33, "/dev/ttyUSB0" },
+        { 65, "/dev/ttyACM0" },
+        { 96, "/dev/ttyACM31" },
+        { 97, "" },
+        { 0, "" },
+        { 256, "" },
     };
     const ComPortTable table;
     for (const Case& c : cases) {

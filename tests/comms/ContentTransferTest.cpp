@@ -24,12 +24,12 @@ namespace {
 QImage monoBits(const QString& path)
 {
     QImage picture(path);
-    return picture.convertToFormat(QImage::Format_Mono, {qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    return picture.convertToFormat(QImage::Format_Mono, { qRgb(0, 0, 0), qRgb(255, 255, 255) });
 }
 
-class ApplicationRoundTrip : public ::testing::TestWithParam<char> {};
+class ApplicationRoundTrip : public ::testing::TestWithParam<char> { };
 
-}  // namespace
+} // namespace
 
 TEST_P(ApplicationRoundTrip, EveryFileConfigurationTextAndLogoComesBackEqual)
 {
@@ -42,7 +42,7 @@ TEST_P(ApplicationRoundTrip, EveryFileConfigurationTextAndLogoComesBackEqual)
     auto send = sent.job(JobKind::CompleteProgram, rig);
     ContentTransfer(*send).transferApplication();
     ASSERT_EQ(send->error(), 0);
-    EXPECT_EQ(sent.config, original);  // sending leaves the record in memory as it was
+    EXPECT_EQ(sent.config, original); // sending leaves the record in memory as it was
     const RegisterState afterSend = rig.withRegister([](SimRegister& r) { return r.state(); });
     EXPECT_EQ(afterSend.lastInitialise, QByteArray("CI0"));
 
@@ -63,10 +63,11 @@ TEST_P(ApplicationRoundTrip, EveryFileConfigurationTextAndLogoComesBackEqual)
     const RecordContext context = RecordContext::fromConfig(original);
     for (int type = 1; type <= 58; ++type) {
         if (type != 4 && RegisterFileTransfer::wireRecordCount(type, context) > 0) {
-            EXPECT_TRUE(before.contains(QStringLiteral(".V%1").arg(type, 2, 10, QLatin1Char('0')))) << type;
+            EXPECT_TRUE(before.contains(QStringLiteral(".V%1").arg(type, 2, 10, QLatin1Char('0'))))
+                << type;
         }
     }
-    for (const char* logo : {".V61", ".V60", ".V59"}) {
+    for (const char* logo : { ".V61", ".V60", ".V59" }) {
         const QString name = QString::fromLatin1(logo);
         EXPECT_EQ(monoBits(home.file("B" + name)), monoBits(home.file("A" + name))) << logo;
     }
@@ -79,7 +80,7 @@ TEST_P(ApplicationRoundTrip, EveryFileConfigurationTextAndLogoComesBackEqual)
     ASSERT_EQ(resend->error(), 0);
     const RegisterState afterResend = rig.withRegister([](SimRegister& r) { return r.state(); });
     EXPECT_EQ(afterResend.files.keys(), afterSend.files.keys());
-    for (quint16 file : {12, 13, 246, 247, 248})
+    for (quint16 file : { 12, 13, 246, 247, 248 })
         EXPECT_TRUE(afterResend.files.value(file) == afterSend.files.value(file)) << file;
     EXPECT_EQ(afterResend.files, afterSend.files);
     EXPECT_EQ(afterResend.config, afterSend.config);
@@ -102,7 +103,8 @@ TEST(ContentTransfer, FamilyOneRegisterKeepsNumbersInItsOwnByteOrder)
     // Total Sales record 1 went converted.
     const RecordContext context = RecordContext::fromConfig(app.config);
     const QByteArray record = readFile(home.file("A.V01")).left(28);
-    EXPECT_EQ(state.files.value(256).value(1).value(0), RegisterByteOrder::toRegisterOrder(1, record, context));
+    EXPECT_EQ(state.files.value(256).value(1).value(0),
+        RegisterByteOrder::toRegisterOrder(1, record, context));
 }
 
 TEST(ContentTransfer, ConfigurationAndTextGoAsNumberedBlocksOfTheirOwnFiles)
@@ -164,6 +166,7 @@ TEST(ContentTransfer, EndorsementLinesAndExtraKeyboardHeadTravelInTheirWireSizes
     // Type 35: record 1 is the 256-byte head, the levels follow in two blocks each.
     const QByteArray extra = readFile(home.file("A.V35"));
     EXPECT_EQ(state.files.value(14).value(1).value(0), extra.left(256));
-    EXPECT_EQ(state.files.value(14).value(2).value(0) + state.files.value(14).value(2).value(1), extra.mid(256, 538));
+    EXPECT_EQ(state.files.value(14).value(2).value(0) + state.files.value(14).value(2).value(1),
+        extra.mid(256, 538));
     EXPECT_EQ(state.files.value(14).size(), 3);
 }

@@ -22,7 +22,8 @@ struct Entry {
     DialPrompt::Hooks hooks()
     {
         DialPrompt::Hooks h;
-        h.askNumber = [this](const QString& caption, const QString& number) -> std::optional<QString> {
+        h.askNumber
+            = [this](const QString& caption, const QString& number) -> std::optional<QString> {
             EXPECT_EQ(caption, QStringLiteral("Dial"));
             shownNumbers.append(number);
             return answers.isEmpty() ? std::nullopt : answers.takeFirst();
@@ -45,11 +46,11 @@ TEST(DialPrompt, WhenTheNumberIsAsked)
         bool asked;
     };
     const Case cases[] = {
-        {"network link", SettingsRecord::Lan | SettingsRecord::DialPrompting, true, false, false},
-        {"job without dial prompting", 0, false, false, false},
-        {"job with dial prompting", SettingsRecord::DialPrompting, false, false, true},
-        {"job with a connected modem", SettingsRecord::DialPrompting, false, true, false},
-        {"menu Dial always asks", 0, true, false, true},
+        { "network link", SettingsRecord::Lan | SettingsRecord::DialPrompting, true, false, false },
+        { "job without dial prompting", 0, false, false, false },
+        { "job with dial prompting", SettingsRecord::DialPrompting, false, false, true },
+        { "job with a connected modem", SettingsRecord::DialPrompting, false, true, false },
+        { "menu Dial always asks", 0, true, false, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,7 +59,7 @@ TEST(DialPrompt, WhenTheNumberIsAsked)
         settings.setLinkFlags(c.flags);
         settings.setPhoneNumber("0301234");
         Entry entry;
-        entry.answers = {QStringLiteral("0309999")};
+        entry.answers = { QStringLiteral("0309999") };
         EXPECT_TRUE(DialPrompt::run(c.menu, settings, c.connected, entry.hooks()));
         EXPECT_EQ(entry.shownNumbers.size(), c.asked ? 1 : 0);
         if (c.asked) {
@@ -74,7 +75,7 @@ TEST(DialPrompt, TwentyCharactersAreRefusedAndCancelStops)
     ScriptedPrompter prompter;
     SettingsRecord settings;
     Entry entry;
-    entry.answers = {QString(20, QLatin1Char('1')), QString(), QString(19, QLatin1Char('2'))};
+    entry.answers = { QString(20, QLatin1Char('1')), QString(), QString(19, QLatin1Char('2')) };
     EXPECT_TRUE(DialPrompt::run(true, settings, false, entry.hooks()));
     ASSERT_EQ(prompter.shown().size(), 2);
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Entry Error"));
@@ -90,7 +91,7 @@ TEST(DialPrompt, MenuDialOffersToHangUpFirst)
     SettingsRecord settings;
     {
         ScriptedPrompter prompter;
-        prompter.script({Prompter::Answer::No});
+        prompter.script({ Prompter::Answer::No });
         Entry entry;
         EXPECT_FALSE(DialPrompt::run(true, settings, true, entry.hooks()));
         EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Command"));
@@ -100,9 +101,9 @@ TEST(DialPrompt, MenuDialOffersToHangUpFirst)
     }
     {
         ScriptedPrompter prompter;
-        prompter.script({Prompter::Answer::Yes});
+        prompter.script({ Prompter::Answer::Yes });
         Entry entry;
-        entry.answers = {QStringLiteral("555")};
+        entry.answers = { QStringLiteral("555") };
         EXPECT_TRUE(DialPrompt::run(true, settings, true, entry.hooks()));
         EXPECT_EQ(entry.hangUps, 1);
         EXPECT_EQ(settings.phoneNumber(), QByteArray("555"));

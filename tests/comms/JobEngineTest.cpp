@@ -1,12 +1,12 @@
 #include "JobFixture.h"
 #include "ScriptedRegister.h"
 
+#include "base/SettingsRecord.h"
 #include "common/LinkBytes.h"
 #include "comms/IdentityCheck.h"
 #include "comms/JobContext.h"
 #include "comms/JobErrors.h"
 #include "comms/TransferJob.h"
-#include "base/SettingsRecord.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 #include "store/UpdateFile.h"
@@ -60,7 +60,7 @@ TEST(JobEngine, SeveralRegistersAreWorkedInTurnWithLogInClockAndLogOut)
     f.settings().setFlag(SettingsRecord::SetClockAfterSend, true);
     f.settings().setRegisterNumber(3);
     f.settings().setFiscalModuleVersion(0x42);
-    f.tick({2, 5, 7});  // 7 lies beyond the network size
+    f.tick({ 2, 5, 7 }); // 7 lies beyond the network size
     // Parameter 174 at 255 names the register in work while the job runs.
     f.config().setParameter(174, 255);
     QList<int> inWork;
@@ -72,19 +72,19 @@ TEST(JobEngine, SeveralRegistersAreWorkedInTurnWithLogInClockAndLogOut)
 
     EXPECT_EQ(f.run(JobKind::TimeDate), 1);
 
-    EXPECT_EQ(f.registerLines, QList<int>({2, 5}));
-    EXPECT_EQ(inWork, QList<int>({2, 5}));
+    EXPECT_EQ(f.registerLines, QList<int>({ 2, 5 }));
+    EXPECT_EQ(inWork, QList<int>({ 2, 5 }));
     EXPECT_EQ(f.config().parameter(174), 255);
     EXPECT_EQ(f.config().u8(4), 0x42);
     // Log-in, one clock setting (SetClock adds none to Time and Date), log-out, per register.
-    for (int n : {2, 5}) {
+    for (int n : { 2, 5 }) {
         QList<QByteArray> requests = f.requestsTo(f.lanTarget(n));
         for (QByteArray& r : requests)
             r = r.left(r.startsWith('T') ? 1 : 2);
-        EXPECT_EQ(requests, QList<QByteArray>({"LI", "T", "LO"})) << n;
+        EXPECT_EQ(requests, QList<QByteArray>({ "LI", "T", "LO" })) << n;
         EXPECT_TRUE(clockWasSet(sim, n)) << n;
     }
-    for (int n : {1, 3, 4, 6})
+    for (int n : { 1, 3, 4, 6 })
         EXPECT_FALSE(clockWasSet(sim, n)) << n;
     EXPECT_EQ(f.settings().registerNumber(), 3);
     ASSERT_EQ(f.prompter.shown().size(), 1);
@@ -99,7 +99,7 @@ TEST(JobEngine, AbortDuringTheSecondRegisterEndsTheWholeJob)
     Simulator& sim = f.startLan(3);
     clocksADayAhead(sim, 3);
     f.config().setParameter(55, 3);
-    f.tick({1, 2, 3});
+    f.tick({ 1, 2, 3 });
     // Abort once register 2 has taken its clock.
     bool armed = false;
     f.onProgress = [&f, &armed](const JobProgressLines& lines) {
@@ -111,7 +111,7 @@ TEST(JobEngine, AbortDuringTheSecondRegisterEndsTheWholeJob)
     EXPECT_EQ(f.run(JobKind::TimeDate), 0);
 
     EXPECT_EQ(f.lastError, JobErrors::UserBreak);
-    EXPECT_EQ(f.registerLines, QList<int>({1, 2}));
+    EXPECT_EQ(f.registerLines, QList<int>({ 1, 2 }));
     EXPECT_TRUE(clockWasSet(sim, 1));
     EXPECT_TRUE(clockWasSet(sim, 2));
     EXPECT_FALSE(clockWasSet(sim, 3));
@@ -133,11 +133,11 @@ TEST(JobEngine, RegisterAddressingOnASharedSerialLine)
     Simulator& sim = f.startPty(3);
     clocksADayAhead(sim, 3);
     f.config().setParameter(55, 3);
-    f.tick({1, 3});
+    f.tick({ 1, 3 });
 
     EXPECT_EQ(f.run(JobKind::TimeDate), 1);
 
-    EXPECT_EQ(f.registerLines, QList<int>({1, 3}));
+    EXPECT_EQ(f.registerLines, QList<int>({ 1, 3 }));
     EXPECT_TRUE(clockWasSet(sim, 1));
     EXPECT_FALSE(clockWasSet(sim, 2));
     EXPECT_TRUE(clockWasSet(sim, 3));
@@ -149,11 +149,11 @@ struct RefusalCase {
     const char* name;
     JobKind kind;
     std::function<void(JobFixture&, Simulator&)> arrange;
-    QString message;       // empty: the job passes
-    QByteArray forbidden;  // a request that must not have been sent
+    QString message; // empty: the job passes
+    QByteArray forbidden; // a request that must not have been sent
 };
 
-class JobRefusals : public ::testing::TestWithParam<RefusalCase> {};
+class JobRefusals : public ::testing::TestWithParam<RefusalCase> { };
 
 TEST_P(JobRefusals, RefusedBeforeTheRegisterChanges)
 {
@@ -177,8 +177,9 @@ TEST_P(JobRefusals, RefusedBeforeTheRegisterChanges)
     EXPECT_EQ(f.prompter.shown().first().icon, Prompter::Icon::Error);
     EXPECT_FALSE(requests.contains(c.forbidden)) << c.forbidden.constData();
     EXPECT_EQ(requests.last(), Eot);
-    EXPECT_EQ(sim.withRegister(1, [](SimRegister& r) { return r.state().files.value(5).value(1).value(0); }),
-              QByteArray("kept"));
+    EXPECT_EQ(sim.withRegister(
+                  1, [](SimRegister& r) { return r.state().files.value(5).value(1).value(0); }),
+        QByteArray("kept"));
 }
 
 const QByteArray kBlockFamily1 = [] {
@@ -188,88 +189,88 @@ const QByteArray kBlockFamily1 = [] {
     return block;
 }();
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, JobRefusals,
-    ::testing::Values(
-        RefusalCase{"InstallOneByteShort", JobKind::Install,
-                    [](JobFixture& f, Simulator& sim) {
-                        f.config().setMemoryUsed(100000);
-                        sim.withRegister(1, [](SimRegister& r) { r.state().setMemorySize(99999); });
-                    },
-                    QStringLiteral("Not Enough Memory Installed"), "CC"},
-        RefusalCase{"InstallExactFit", JobKind::Install,
-                    [](JobFixture& f, Simulator& sim) {
-                        f.config().setMemoryUsed(100000);
-                        sim.withRegister(1, [](SimRegister& r) { r.state().setMemorySize(100000); });
-                    },
-                    QString(), {}},
-        RefusalCase{"CompleteProgramOtherMemoryMap", JobKind::CompleteProgram,
-                    [](JobFixture& f, Simulator& sim) {
-                        f.config().setMemoryUsed(100000);
-                        matchMemoryMap(sim, f.config());
-                        f.config().setFileBase(3, 4096);
-                    },
-                    QStringLiteral("Wrong Application, Use Install !"), "PW"},
-        RefusalCase{"CompleteProgramSameMemoryMap", JobKind::CompleteProgram,
-                    [](JobFixture& f, Simulator& sim) {
-                        f.config().setMemoryUsed(100000);
-                        matchMemoryMap(sim, f.config());
-                    },
-                    QString(), {}},
-        RefusalCase{"FamilyOneKeepsTheBlockBigEndian", JobKind::OnlyFiles,
-                    [](JobFixture& f, Simulator& sim) {
-                        f.config().setIdentification("V1XX");
-                        f.config().setBytes(1906, kBlockFamily1);
-                        sim.withRegister(1, [](SimRegister& r) {
-                            r.state().identityText = "E1234567";
-                            QByteArray swapped = kBlockFamily1;
-                            for (int i = 0; i < 256; i += 4)
-                                std::reverse(swapped.begin() + i, swapped.begin() + i + 4);
-                            r.state().identityBlock = swapped;
-                        });
-                    },
-                    QString(), {}},
-        RefusalCase{"FamilyOneBlockInPcOrder", JobKind::OnlyFiles,
-                    [](JobFixture& f, Simulator& sim) {
-                        f.config().setIdentification("V1XX");
-                        f.config().setBytes(1906, kBlockFamily1);
-                        sim.withRegister(1, [](SimRegister& r) { r.state().identityBlock = kBlockFamily1; });
-                    },
-                    QStringLiteral("Wrong Application, Use Install !"), "PW"},
-        RefusalCase{"WrongKeyboardForTheRegister", JobKind::CompleteProgram,
-                    [](JobFixture&, Simulator& sim) {
-                        sim.withRegister(1, [](SimRegister& r) { r.state().identityText = "G4150101"; });
-                    },
-                    QStringLiteral("Wrong Keyboardtype"), "PR"},
-        RefusalCase{"IdentityNotAnsweredIsNotChecked", JobKind::AllChanges,
-                    [](JobFixture& f, Simulator& sim) {
-                        // A family-2 application would be refused by this register's identity.
-                        f.config().setIdentification("V20X");
-                        matchMemoryMap(sim, f.config());
-                        FaultSettings faults;
-                        faults.refuseOn = {"CH"};
-                        sim.setFaults(faults);
-                    },
-                    QString(), {}},
-        RefusalCase{"StoreManagementChanged", JobKind::FileChanges,
-                    [](JobFixture& f, Simulator& sim) {
-                        matchMemoryMap(sim, f.config());
-                        f.storeManagementChanged = true;
-                    },
-                    QStringLiteral("Storemanagement changed, use install"), "PW"}),
+INSTANTIATE_TEST_SUITE_P(Cases, JobRefusals,
+    ::testing::Values(RefusalCase { "InstallOneByteShort", JobKind::Install,
+                          [](JobFixture& f, Simulator& sim) {
+                              f.config().setMemoryUsed(100000);
+                              sim.withRegister(
+                                  1, [](SimRegister& r) { r.state().setMemorySize(99999); });
+                          },
+                          QStringLiteral("Not Enough Memory Installed"), "CC" },
+        RefusalCase { "InstallExactFit", JobKind::Install,
+            [](JobFixture& f, Simulator& sim) {
+                f.config().setMemoryUsed(100000);
+                sim.withRegister(1, [](SimRegister& r) { r.state().setMemorySize(100000); });
+            },
+            QString(), {} },
+        RefusalCase { "CompleteProgramOtherMemoryMap", JobKind::CompleteProgram,
+            [](JobFixture& f, Simulator& sim) {
+                f.config().setMemoryUsed(100000);
+                matchMemoryMap(sim, f.config());
+                f.config().setFileBase(3, 4096);
+            },
+            QStringLiteral("Wrong Application, Use Install !"), "PW" },
+        RefusalCase { "CompleteProgramSameMemoryMap", JobKind::CompleteProgram,
+            [](JobFixture& f, Simulator& sim) {
+                f.config().setMemoryUsed(100000);
+                matchMemoryMap(sim, f.config());
+            },
+            QString(), {} },
+        RefusalCase { "FamilyOneKeepsTheBlockBigEndian", JobKind::OnlyFiles,
+            [](JobFixture& f, Simulator& sim) {
+                f.config().setIdentification("V1XX");
+                f.config().setBytes(1906, kBlockFamily1);
+                sim.withRegister(1, [](SimRegister& r) {
+                    r.state().identityText = "E1234567";
+                    QByteArray swapped = kBlockFamily1;
+                    for (int i = 0; i < 256; i += 4)
+                        std::reverse(swapped.begin() + i, swapped.begin() + i + 4);
+                    r.state().identityBlock = swapped;
+                });
+            },
+            QString(), {} },
+        RefusalCase { "FamilyOneBlockInPcOrder", JobKind::OnlyFiles,
+            [](JobFixture& f, Simulator& sim) {
+                f.config().setIdentification("V1XX");
+                f.config().setBytes(1906, kBlockFamily1);
+                sim.withRegister(
+                    1, [](SimRegister& r) { r.state().identityBlock = kBlockFamily1; });
+            },
+            QStringLiteral("Wrong Application, Use Install !"), "PW" },
+        RefusalCase { "WrongKeyboardForTheRegister", JobKind::CompleteProgram,
+            [](JobFixture&, Simulator& sim) {
+                sim.withRegister(1, [](SimRegister& r) { r.state().identityText = "G4150101"; });
+            },
+            QStringLiteral("Wrong Keyboardtype"), "PR" },
+        RefusalCase { "IdentityNotAnsweredIsNotChecked", JobKind::AllChanges,
+            [](JobFixture& f, Simulator& sim) {
+                // A family-2 application would be refused by this register's identity.
+                f.config().setIdentification("V20X");
+                matchMemoryMap(sim, f.config());
+                FaultSettings faults;
+                faults.refuseOn = { "CH" };
+                sim.setFaults(faults);
+            },
+            QString(), {} },
+        RefusalCase { "StoreManagementChanged", JobKind::FileChanges,
+            [](JobFixture& f, Simulator& sim) {
+                matchMemoryMap(sim, f.config());
+                f.storeManagementChanged = true;
+            },
+            QStringLiteral("Storemanagement changed, use install"), "PW" }),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 // The dealer's log-in and what each answer to it means for the job.
 struct LogInCase {
     const char* name;
     std::optional<QByteArray> registerPassword;
-    std::optional<quint8> ackCode;  // the register answers the log-in with ACK and this code
+    std::optional<quint8> ackCode; // the register answers the log-in with ACK and this code
     int result;
-    QList<QByteArray> requests;     // the job's requests, by their first two bytes
+    QList<QByteArray> requests; // the job's requests, by their first two bytes
     QString message;
 };
 
-class JobLogIn : public ::testing::TestWithParam<LogInCase> {};
+class JobLogIn : public ::testing::TestWithParam<LogInCase> { };
 
 TEST_P(JobLogIn, AnswersToTheLogIn)
 {
@@ -278,7 +279,7 @@ TEST_P(JobLogIn, AnswersToTheLogIn)
     SimOptions options;
     options.password = c.registerPassword;
     if (c.ackCode)
-        options.faults.fiscalErrors = {{"LI", *c.ackCode}};
+        options.faults.fiscalErrors = { { "LI", *c.ackCode } };
     f.startUdp(options);
     f.config().setDealerId(1234);
 
@@ -291,17 +292,18 @@ TEST_P(JobLogIn, AnswersToTheLogIn)
     EXPECT_EQ(f.prompter.lastText(), c.message);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, JobLogIn,
-    ::testing::Values(LogInCase{"Accepted", QByteArray("1234"), {}, 1, {"LI", "T", "LO"}, "Finished !!"},
-                      LogInCase{"WrongPasswordSendsNoEot", QByteArray("9999"), {}, 0, {"LI"}, "Wrong Password"},
-                      LogInCase{"RefusedWithAnotherCodeGoesOnWithoutLogOut", {}, quint8(0x01), 1, {"LI", "T"},
-                                "Finished !!"}),
+INSTANTIATE_TEST_SUITE_P(Cases, JobLogIn,
+    ::testing::Values(
+        LogInCase { "Accepted", QByteArray("1234"), {}, 1, { "LI", "T", "LO" }, "Finished !!" },
+        LogInCase {
+            "WrongPasswordSendsNoEot", QByteArray("9999"), {}, 0, { "LI" }, "Wrong Password" },
+        LogInCase { "RefusedWithAnotherCodeGoesOnWithoutLogOut", {}, quint8(0x01), 1, { "LI", "T" },
+            "Finished !!" }),
     [](const ::testing::TestParamInfo<LogInCase>& info) { return std::string(info.param.name); });
 
 TEST(JobEngine, AfterASendTheUpdateFileMayBeDeleted)
 {
-    for (const bool yes : {false, true}) {
+    for (const bool yes : { false, true }) {
         JobFixture f;
         Simulator& sim = f.startUdp();
         matchMemoryMap(sim, f.config());
@@ -309,7 +311,8 @@ TEST(JobEngine, AfterASendTheUpdateFileMayBeDeleted)
         ApplicationStore::setCurrentPath(vap);
         const QString updates = UpdateFile::pathFor(vap);
         writeAll(updates, "254\r\n");
-        f.prompter.script({Prompter::Answer::Ok, yes ? Prompter::Answer::Yes : Prompter::Answer::No});
+        f.prompter.script(
+            { Prompter::Answer::Ok, yes ? Prompter::Answer::Yes : Prompter::Answer::No });
 
         EXPECT_EQ(f.run(JobKind::CompleteProgram), 1);
 
@@ -323,7 +326,7 @@ TEST(JobEngine, AfterASendTheUpdateFileMayBeDeleted)
 TEST(JobEngine, ALinkThatDoesNotOpenEndsTheJobAtOnce)
 {
     JobFixture f;
-    f.settings().setComPortIndex(200);  // no such device
+    f.settings().setComPortIndex(200); // no such device
     EXPECT_EQ(f.run(JobKind::TimeDate), 0);
     ASSERT_EQ(f.prompter.shown().size(), 1);
     EXPECT_EQ(f.prompter.lastCaption(), QStringLiteral("COM201"));
@@ -364,7 +367,8 @@ TEST(IdentityCheck, JudgesTheApplicationAgainstTheRegister)
     };
     // clang-format on
     for (const Case& c : cases)
-        EXPECT_EQ(IdentityCheck::judge(c.identity, c.model, c.keyboardType, c.registerKeyboard), c.result)
+        EXPECT_EQ(
+            IdentityCheck::judge(c.identity, c.model, c.keyboardType, c.registerKeyboard), c.result)
             << c.identity.constData() << " " << c.model.constData() << " " << c.keyboardType << " "
             << c.registerKeyboard;
 }
@@ -375,21 +379,23 @@ TEST(JobErrors, FinalMessages)
         JobKind kind;
         int code;
         bool silent;
-        QString caption;  // empty: no message
+        QString caption; // empty: no message
         QString text;
         Prompter::Icon icon;
     };
     const Case cases[] = {
-        {JobKind::CompleteProgram, 0, false, "Sending Application", "Finished !!", Prompter::Icon::Information},
-        {JobKind::CompleteProgram, 0, true, {}, {}, Prompter::Icon::None},
-        {JobKind::RegisterInfo, 2, true, "Get Info", "Time Out !!", Prompter::Icon::Error},
-        {JobKind::Dial, 0, false, {}, {}, Prompter::Icon::None},
-        {JobKind::Dial, 3, false, "Dial", "User Break !!", Prompter::Icon::Error},
-        {JobKind::HangUp, 2, false, "Communication", "Time Out !!", Prompter::Icon::Error},
-        {JobKind::Backup, 7, false, "Backup Register Memory", "Not Supported by FLASH Version!",
-         Prompter::Icon::Error},
-        {JobKind::RegisterInfo, 31, false, {}, {}, Prompter::Icon::None},
-        {JobKind::Install, 26, false, "Sending Application", "Wrong Keyboardtype", Prompter::Icon::Error},
+        { JobKind::CompleteProgram, 0, false, "Sending Application", "Finished !!",
+            Prompter::Icon::Information },
+        { JobKind::CompleteProgram, 0, true, {}, {}, Prompter::Icon::None },
+        { JobKind::RegisterInfo, 2, true, "Get Info", "Time Out !!", Prompter::Icon::Error },
+        { JobKind::Dial, 0, false, {}, {}, Prompter::Icon::None },
+        { JobKind::Dial, 3, false, "Dial", "User Break !!", Prompter::Icon::Error },
+        { JobKind::HangUp, 2, false, "Communication", "Time Out !!", Prompter::Icon::Error },
+        { JobKind::Backup, 7, false, "Backup Register Memory", "Not Supported by FLASH Version!",
+            Prompter::Icon::Error },
+        { JobKind::RegisterInfo, 31, false, {}, {}, Prompter::Icon::None },
+        { JobKind::Install, 26, false, "Sending Application", "Wrong Keyboardtype",
+            Prompter::Icon::Error },
     };
     for (const Case& c : cases) {
         ScriptedPrompter prompter;
@@ -415,10 +421,10 @@ TEST(JobEngine, IdentityRequestLeftUnansweredSkipsTheCheck)
     ScriptedRegister peer(ScriptedRegister::Kind::Udp, [&block](const QByteArray& request, int) {
         using Answers = QList<ScriptedRegister::Answer>;
         if (request == "CH")
-            return Answers{};
+            return Answers {};
         if (request.startsWith("PR"))
-            return Answers{ScriptedRegister::reply(request.left(7) + block)};
-        return Answers{ScriptedRegister::reply(QByteArray(1, char(LinkBytes::Ack)))};
+            return Answers { ScriptedRegister::reply(request.left(7) + block) };
+        return Answers { ScriptedRegister::reply(QByteArray(1, char(LinkBytes::Ack))) };
     });
     f.pointAtUdpPort(peer.port());
 
@@ -445,16 +451,16 @@ TEST(JobEngine, DialThenAJobOnTheConnectedModemAsksToHangUp)
     EXPECT_TRUE(f.connection()->modemConnected());
     EXPECT_TRUE(f.prompter.shown().isEmpty());
 
-    f.prompter.script({Prompter::Answer::Ok, Prompter::Answer::No});
+    f.prompter.script({ Prompter::Answer::Ok, Prompter::Answer::No });
     EXPECT_EQ(f.run(JobKind::TimeDate), 1);
     EXPECT_TRUE(f.connection()->modemConnected());
 
-    f.prompter.script({Prompter::Answer::Ok, Prompter::Answer::Yes});
+    f.prompter.script({ Prompter::Answer::Ok, Prompter::Answer::Yes });
     EXPECT_EQ(f.run(JobKind::TimeDate), 1);
     EXPECT_FALSE(f.connection()->modemConnected());
 
     ASSERT_EQ(f.prompter.shown().size(), 4);
-    for (int i : {1, 3}) {
+    for (int i : { 1, 3 }) {
         EXPECT_EQ(f.prompter.shown().at(i).caption, QStringLiteral("Command"));
         EXPECT_EQ(f.prompter.shown().at(i).text, QStringLiteral("&Hang Up"));
         EXPECT_EQ(f.prompter.shown().at(i).buttons, Prompter::Buttons::YesNo);
@@ -465,22 +471,24 @@ TEST(JobEngine, KindsWithoutContentAskWhatTheirWorkNeeds)
 {
     struct Case {
         JobKind kind;
-        QList<QByteArray> requests;  // by their first three bytes
+        QList<QByteArray> requests; // by their first three bytes
         QString message;
     };
     const Case cases[] = {
-        {JobKind::Dial, {}, {}},
-        {JobKind::HangUp, {}, {}},
-        {JobKind::PluReceive, {"CPB"}, QStringLiteral("Finished !!")},
-        {JobKind::Report, {"RUZ"}, QStringLiteral("Finished !!")},
-        {JobKind::TimeDate, {"T"}, QStringLiteral("Finished !!")},
+        { JobKind::Dial, {}, {} },
+        { JobKind::HangUp, {}, {} },
+        { JobKind::PluReceive, { "CPB" }, QStringLiteral("Finished !!") },
+        { JobKind::Report, { "RUZ" }, QStringLiteral("Finished !!") },
+        { JobKind::TimeDate, { "T" }, QStringLiteral("Finished !!") },
     };
-    TransferJob::setReportStep([](JobContext& job) { job.transact(LinkRequest::report('U', 'Z', 1, 0, 0)); });
+    TransferJob::setReportStep(
+        [](JobContext& job) { job.transact(LinkRequest::report('U', 'Z', 1, 0, 0)); });
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.kind));
         JobFixture f;
         f.startUdp();
-        ApplicationStore::setCurrentPath(f.home.file(QStringLiteral("SHOP.VAP")));  // PLUs received land here
+        ApplicationStore::setCurrentPath(
+            f.home.file(QStringLiteral("SHOP.VAP"))); // PLUs received land here
         EXPECT_EQ(f.run(c.kind), 1);
         QList<QByteArray> requests;
         for (const QByteArray& r : f.requestsTo(f.udpTarget(), 3))

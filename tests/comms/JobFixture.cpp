@@ -1,10 +1,10 @@
 #include "JobFixture.h"
 
+#include "base/ProgramPreferences.h"
+#include "base/SettingsRecord.h"
 #include "comms/JobContext.h"
 #include "comms/JobHost.h"
 #include "comms/JobRunner.h"
-#include "base/SettingsRecord.h"
-#include "base/ProgramPreferences.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 
@@ -77,7 +77,7 @@ Simulator& JobFixture::start(SimOptions options)
 
 Simulator& JobFixture::startUdp(SimOptions options)
 {
-    options.udp = {{QHostAddress(QHostAddress::LocalHost), 0, 1}};
+    options.udp = { { QHostAddress(QHostAddress::LocalHost), 0, 1 } };
     Simulator& sim = start(std::move(options));
     pointAtUdpPort(sim.udpPort(0));
     return sim;
@@ -87,7 +87,7 @@ void JobFixture::pointAtUdpPort(quint16 port)
 {
     SettingsRecord& s = settings();
     s.setLinkFlags(SettingsRecord::Wan);
-    s.setWanAddress({127, 0, 0, 1});
+    s.setWanAddress({ 127, 0, 0, 1 });
     s.setBaudIndex(7);
     WorkingWanPort::current().individual = true;
     WorkingWanPort::current().port = port;
@@ -99,12 +99,12 @@ Simulator& JobFixture::startLan(int registers, SimOptions options)
     options.registers = registers;
     options.udp.clear();
     for (int n = 1; n <= registers; ++n)
-        options.udp.append({QHostAddress(m_lanBase + QString::number(9 + n)), 2030, n});
+        options.udp.append({ QHostAddress(m_lanBase + QString::number(9 + n)), 2030, n });
     Simulator& sim = start(std::move(options));
     SettingsRecord& s = settings();
     s.setLinkFlags(SettingsRecord::Lan | SettingsRecord::SeveralRegisters);
     const QStringList octets = m_lanBase.split(QLatin1Char('.'));
-    s.setIpBase({127, std::uint8_t(octets[1].toInt()), std::uint8_t(octets[2].toInt()), 10});
+    s.setIpBase({ 127, std::uint8_t(octets[1].toInt()), std::uint8_t(octets[2].toInt()), 10 });
     s.setBaudIndex(7);
     return sim;
 }
@@ -139,7 +139,10 @@ int JobFixture::run(JobKind kind, RegisterInformation* info)
     // Forwards to `host`, noting the job while it runs.
     class NotingHost final : public JobHost {
     public:
-        explicit NotingHost(JobFixture& fixture) : m_fixture(fixture) {}
+        explicit NotingHost(JobFixture& fixture)
+            : m_fixture(fixture)
+        {
+        }
         void run(JobContext& context, const std::function<void()>& work) override
         {
             m_fixture.m_running = &context;
@@ -161,7 +164,8 @@ int JobFixture::run(JobKind kind, RegisterInformation* info)
 
 void JobFixture::linesChanged(const JobProgressLines& lines)
 {
-    if (lines.registerNumber != 0 && (registerLines.isEmpty() || registerLines.last() != lines.registerNumber))
+    if (lines.registerNumber != 0
+        && (registerLines.isEmpty() || registerLines.last() != lines.registerNumber))
         registerLines.append(lines.registerNumber);
     if (onProgress)
         onProgress(lines);
@@ -181,7 +185,7 @@ QList<SentRequest> JobFixture::sent() const
         if (const auto m = target.match(text); m.hasMatch())
             current = m.captured(1);
         else if (const auto f = frame.match(text); f.hasMatch())
-            requests.append({current, QByteArray::fromHex(f.captured(1).toLatin1())});
+            requests.append({ current, QByteArray::fromHex(f.captured(1).toLatin1()) });
     }
     return requests;
 }

@@ -18,9 +18,16 @@
 #include <functional>
 #include <memory>
 
-namespace tillwise::base { class SettingsRecord; }
-namespace tillwise::store { class ApplicationConfig; }
-namespace tillwise::comms { class JobContext; class RegisterInformation; }
+namespace tillwise::base {
+class SettingsRecord;
+}
+namespace tillwise::store {
+class ApplicationConfig;
+}
+namespace tillwise::comms {
+class JobContext;
+class RegisterInformation;
+} // namespace tillwise::comms
 
 /// A request the job sent, with the address it went to ("127.0.0.1:40000"; "serial" on a
 /// serial line, where the register number travels inside the frame).
@@ -78,8 +85,8 @@ public:
     std::function<void(const tillwise::comms::JobProgressLines&)> onProgress;
     void linesChanged(const tillwise::comms::JobProgressLines& lines) override;
 
-    tillwise::comms::ThreadJobHost host{this};
-    QString applicationPath;  ///< passed to the runner when set (backup files)
+    tillwise::comms::ThreadJobHost host { this };
+    QString applicationPath; ///< passed to the runner when set (backup files)
     bool storeManagementChanged = false;
     TestHome home;
     ScriptedPrompter prompter;
@@ -93,7 +100,7 @@ private:
     /// Kept from job to job like the program's, so that a modem line stays connected.
     std::unique_ptr<tillwise::comms::LinkConnection> m_connection;
     /// The job `host` runs, while it runs.
-    std::atomic<tillwise::comms::JobContext*> m_running{nullptr};
+    std::atomic<tillwise::comms::JobContext*> m_running { nullptr };
     QString m_log;
     QString m_lanBase;
     QString m_udpTarget;

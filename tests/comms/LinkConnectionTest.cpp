@@ -15,7 +15,7 @@ using Answers = QList<ScriptedRegister::Answer>;
 TEST(LinkConnection, SerialLinkOnAMappedPseudoTerminalAddressesTheRegister)
 {
     ScriptedRegister peer(ScriptedRegister::Kind::Pty,
-                          [](const QByteArray&, int) { return Answers{ScriptedRegister::reply("\x06")}; });
+        [](const QByteArray&, int) { return Answers { ScriptedRegister::reply("\x06") }; });
     ComPortTable ports;
     ports.setMapping(9, peer.slavePath());
     LinkConnection connection(ports);
@@ -29,7 +29,7 @@ TEST(LinkConnection, SerialLinkOnAMappedPseudoTerminalAddressesTheRegister)
     ASSERT_TRUE(connection.setTarget());
     EXPECT_FALSE(connection.isNetwork());
     EXPECT_EQ(connection.link()->transact("CH", 500), QByteArray("\x06"));
-    EXPECT_EQ(peer.requests(), QList<QByteArray>{"#04CH"});
+    EXPECT_EQ(peer.requests(), QList<QByteArray> { "#04CH" });
     connection.closeLink();
 }
 
@@ -51,7 +51,7 @@ TEST(LinkConnection, MissingPortShowsErrorOpeningPortWithItsName)
 TEST(LinkConnection, NetworkLinkSendsToTheComputedTargetAndSavesAResolvedAddress)
 {
     ScriptedRegister peer(ScriptedRegister::Kind::Udp,
-                          [](const QByteArray&, int) { return Answers{ScriptedRegister::reply("\x06")}; });
+        [](const QByteArray&, int) { return Answers { ScriptedRegister::reply("\x06") }; });
     LinkConnection connection;
     LinkSettings settings;
     settings.linkFlags = LinkFlag::Wan | LinkFlag::WanByName;
@@ -64,7 +64,7 @@ TEST(LinkConnection, NetworkLinkSendsToTheComputedTargetAndSavesAResolvedAddress
     int saves = 0;
     connection.setSettingsSaver([&](const LinkSettings& saved) {
         ++saves;
-        EXPECT_EQ(saved.wanAddress, (std::array<std::uint8_t, 4>{127, 0, 0, 1}));
+        EXPECT_EQ(saved.wanAddress, (std::array<std::uint8_t, 4> { 127, 0, 0, 1 }));
     });
     ASSERT_TRUE(connection.openLink());
     ASSERT_TRUE(connection.setTarget());

@@ -9,8 +9,8 @@
 #include "comms/ContentTransfer.h"
 #include "comms/LinkSettings.h"
 #include "comms/LogoTransfer.h"
-#include "options/PictureOperations.h"
 #include "options/LogoWork.h"
+#include "options/PictureOperations.h"
 
 #include <QImage>
 #include <QSet>
@@ -29,7 +29,8 @@ namespace {
 
 QImage monoBits(const QString& path)
 {
-    return QImage(path).convertToFormat(QImage::Format_Mono, {qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    return QImage(path).convertToFormat(
+        QImage::Format_Mono, { qRgb(0, 0, 0), qRgb(255, 255, 255) });
 }
 
 QImage gradient(QSize size)
@@ -37,11 +38,12 @@ QImage gradient(QSize size)
     QImage picture(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
-            picture.setPixel(x, y, qRgb((x * 255) / size.width(), (y * 255) / size.height(), (x + y) % 256));
+            picture.setPixel(
+                x, y, qRgb((x * 255) / size.width(), (y * 255) / size.height(), (x + y) % 256));
     return picture;
 }
 
-}  // namespace
+} // namespace
 
 TEST(LogoTransfer, LeftmostPixelIsBitZeroOnGraphicLogosAndBitSevenOnTheScreenLogo)
 {
@@ -53,16 +55,18 @@ TEST(LogoTransfer, LeftmostPixelIsBitZeroOnGraphicLogosAndBitSevenOnTheScreenLog
         bool screen;
         QByteArray bytes;
     };
-    for (const Case& c : {Case{false, QByteArray("\x01\x00\x00\x02", 4)}, Case{true, QByteArray("\x80\x00\x00\x40", 4)}}) {
-        const QByteArray bytes = LogoTransfer::pack(picture, {16, 2}, c.screen);
+    for (const Case& c : { Case { false, QByteArray("\x01\x00\x00\x02", 4) },
+             Case { true, QByteArray("\x80\x00\x00\x40", 4) } }) {
+        const QByteArray bytes = LogoTransfer::pack(picture, { 16, 2 }, c.screen);
         EXPECT_EQ(bytes, c.bytes) << c.screen;
-        const QImage back = LogoTransfer::unpack(bytes, {16, 2}, c.screen);
-        EXPECT_EQ(LogoTransfer::pack(back, {16, 2}, c.screen), bytes);
+        const QImage back = LogoTransfer::unpack(bytes, { 16, 2 }, c.screen);
+        EXPECT_EQ(LogoTransfer::pack(back, { 16, 2 }, c.screen), bytes);
         EXPECT_EQ(qGray(back.pixel(0, 0)), 0);
         EXPECT_EQ(qGray(back.pixel(1, 0)), 255);
     }
     // A picture smaller than the logo size leaves the rest light.
-    EXPECT_EQ(LogoTransfer::pack(picture, {24, 3}, false), QByteArray("\x01\x00\x00\x00\x02\x00\x00\x00\x00", 9));
+    EXPECT_EQ(LogoTransfer::pack(picture, { 24, 3 }, false),
+        QByteArray("\x01\x00\x00\x00\x02\x00\x00\x00\x00", 9));
 }
 
 TEST(LogoTransfer, LogoEditorPictureTravelsToTheRegisterAndBack)
@@ -72,27 +76,30 @@ TEST(LogoTransfer, LogoEditorPictureTravelsToTheRegisterAndBack)
         const char* extension;
         int file;
     };
-    for (const Case& c : {Case{ContentTransfer::Logo::Graphic, ".V61", 248},
-                          Case{ContentTransfer::Logo::Screen, ".V59", 246}}) {
+    for (const Case& c : { Case { ContentTransfer::Logo::Graphic, ".V61", 248 },
+             Case { ContentTransfer::Logo::Screen, ".V59", 246 } }) {
         TestHome home;
         TransferRig rig;
         ASSERT_TRUE(rig.ready());
         TestApplication app = emptyApplication(home.file("A.VAP"));
         app.config = ApplicationConfig::defaultRecord();
-        app.config.setGraphicLogo(1);  // 120 x 90
-        app.config.setScreenLogo(1);   // 128 x 64
+        app.config.setGraphicLogo(1); // 120 x 90
+        app.config.setScreenLogo(1); // 128 x 64
         const QSize size = c.file == 248 ? QSize(120, 90) : QSize(128, 64);
         LogoWork work(size);
         work.windowShown();
         work.loadPicture(gradient(size));
         work.chooseDithering();
-        ASSERT_TRUE(PictureOperations::writeBitmap(work.shownMono(), home.file(QStringLiteral("A") + c.extension)));
+        ASSERT_TRUE(PictureOperations::writeBitmap(
+            work.shownMono(), home.file(QStringLiteral("A") + c.extension)));
 
         auto send = app.job(JobKind::CompleteProgram, rig);
         ContentTransfer(*send).transferLogo(c.logo);
         ASSERT_EQ(send->error(), 0);
-        EXPECT_EQ(rig.withRegister([&](SimRegister& r) { return r.state().files.value(quint16(c.file)).size(); }),
-                  (size.width() / 8 * size.height() + 511) / 512);
+        EXPECT_EQ(rig.withRegister([&](SimRegister& r) {
+            return r.state().files.value(quint16(c.file)).size();
+        }),
+            (size.width() / 8 * size.height() + 511) / 512);
 
         TestApplication received = emptyApplication(home.file("B.VAP"));
         received.config = app.config;
@@ -128,8 +135,8 @@ TEST(LogoTransfer, ScreenLogoRefusedByTheRegisterDoesNotFailTheJob)
     TestHome home;
     ScriptedRegister peer(ScriptedRegister::Kind::Udp, [](const QByteArray& request, int) {
         if (request.startsWith(QByteArray("PW\x00\xf6", 4)))
-            return QList<ScriptedRegister::Answer>{ScriptedRegister::reply("\x15")};
-        return QList<ScriptedRegister::Answer>{ScriptedRegister::reply("\x06")};
+            return QList<ScriptedRegister::Answer> { ScriptedRegister::reply("\x15") };
+        return QList<ScriptedRegister::Answer> { ScriptedRegister::reply("\x06") };
     });
     LinkConnection connection;
     LinkSettings settings;
@@ -148,10 +155,10 @@ TEST(LogoTransfer, ScreenLogoRefusedByTheRegisterDoesNotFailTheJob)
     EXPECT_TRUE(requests.last().endsWith("CI0"));
     // The keys went after the refused logo.
     const auto screen = std::find_if(requests.begin(), requests.end(),
-                                     [](const QByteArray& r) { return r.contains(QByteArray("PW\x00\xf6", 4)); });
+        [](const QByteArray& r) { return r.contains(QByteArray("PW\x00\xf6", 4)); });
     ASSERT_NE(screen, requests.end());
     EXPECT_TRUE(std::any_of(screen, requests.end(),
-                            [](const QByteArray& r) { return r.contains(QByteArray("PW\x00\x0c", 4)); }));
+        [](const QByteArray& r) { return r.contains(QByteArray("PW\x00\x0c", 4)); }));
     connection.closeLink();
 }
 
@@ -161,16 +168,16 @@ struct KeyCase {
     const char* name;
     ContentTransfer::KeyMode mode;
     int n;
-    int keyWrites;        ///< "PW" file 12 with data
+    int keyWrites; ///< "PW" file 12 with data
     bool keyEndMarker;
-    int pictureRecords;   ///< distinct picture records sent
+    int pictureRecords; ///< distinct picture records sent
     bool pictureEndMarker;
     int result;
 };
 
-class KeyModes : public ::testing::TestWithParam<KeyCase> {};
+class KeyModes : public ::testing::TestWithParam<KeyCase> { };
 
-}  // namespace
+} // namespace
 
 TEST_P(KeyModes, SendKeysPicturesAndEndMarkersAsTheModeSays)
 {
@@ -213,13 +220,13 @@ TEST_P(KeyModes, SendKeysPicturesAndEndMarkersAsTheModeSays)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, KeyModes,
-    ::testing::Values(KeyCase{"All", ContentTransfer::KeyMode::All, 0, 112, true, 2, true, 3},
-                      KeyCase{"SecondLevel", ContentTransfer::KeyMode::OneLevel, 2, 56, true, 1, true, 3},
-                      KeyCase{"KeyWithPicture", ContentTransfer::KeyMode::OneKey, 60, 1, false, 1, false, 3},
-                      KeyCase{"KeyWithoutPicture", ContentTransfer::KeyMode::OneKey, 61, 1, false, 0, false, 1},
-                      KeyCase{"EndMarkersOnly", ContentTransfer::KeyMode::EndMarkers, 3, 0, true, 0, true, 1}),
+INSTANTIATE_TEST_SUITE_P(Modes, KeyModes,
+    ::testing::Values(KeyCase { "All", ContentTransfer::KeyMode::All, 0, 112, true, 2, true, 3 },
+        KeyCase { "SecondLevel", ContentTransfer::KeyMode::OneLevel, 2, 56, true, 1, true, 3 },
+        KeyCase { "KeyWithPicture", ContentTransfer::KeyMode::OneKey, 60, 1, false, 1, false, 3 },
+        KeyCase {
+            "KeyWithoutPicture", ContentTransfer::KeyMode::OneKey, 61, 1, false, 0, false, 1 },
+        KeyCase { "EndMarkersOnly", ContentTransfer::KeyMode::EndMarkers, 3, 0, true, 0, true, 1 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyTransfer, KeyboardWithoutTouchKeysSendsNothing)

@@ -46,7 +46,8 @@ QList<std::pair<quint32, int>> memoryRequests(const JobFixture& f, const QByteAr
         if (!r.bytes.startsWith(kind) || r.bytes.size() < 8)
             continue;
         const auto byte = [&r](int i) { return quint32(quint8(r.bytes.at(i))); };
-        out.append({(byte(2) << 24) | (byte(3) << 16) | (byte(4) << 8) | byte(5), int((byte(6) << 8) | byte(7))});
+        out.append({ (byte(2) << 24) | (byte(3) << 16) | (byte(4) << 8) | byte(5),
+            int((byte(6) << 8) | byte(7)) });
     }
     return out;
 }
@@ -66,10 +67,11 @@ TEST(MemoryBackupJob, BackupHoldsTheRecordsAndMemoryUsedInChunks)
     const QByteArray bytes = readAll(path);
     ASSERT_EQ(bytes.size(), kRecordsEnd + 1000);
     EXPECT_TRUE(bytes.startsWith(MemoryBackupFile::magic()));
-    EXPECT_EQ(bytes.mid(MemoryBackupFile::ConfigOffset, ApplicationConfig::Size), f.config().toBytes());
+    EXPECT_EQ(
+        bytes.mid(MemoryBackupFile::ConfigOffset, ApplicationConfig::Size), f.config().toBytes());
     EXPECT_EQ(bytes.mid(kRecordsEnd), memoryOf(sim, 1000));
     using Chunk = std::pair<quint32, int>;
-    EXPECT_EQ(memoryRequests(f, "BR"), QList<Chunk>({{0, 512}, {512, 488}}));
+    EXPECT_EQ(memoryRequests(f, "BR"), QList<Chunk>({ { 0, 512 }, { 512, 488 } }));
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Finished !!"));
     EXPECT_EQ(f.prompter.lastCaption(), QStringLiteral("Backup Register Memory"));
 }
@@ -107,7 +109,7 @@ TEST(MemoryBackupJob, RestoreIntoAnotherRegisterGivesTheFirstMemoryImage)
     EXPECT_EQ(f.config(), original);
     EXPECT_EQ(f.textRecord(), originalText);
     second.withRegister(1, [](SimRegister& r) {
-        EXPECT_FALSE(r.state().files.value(3).contains(1));  // cleared before the memory went in
+        EXPECT_FALSE(r.state().files.value(3).contains(1)); // cleared before the memory went in
         EXPECT_EQ(r.state().lastInitialise, QByteArray("CI0"));
     });
     const QList<SentRequest> sent = f.sent();
@@ -117,7 +119,7 @@ TEST(MemoryBackupJob, RestoreIntoAnotherRegisterGivesTheFirstMemoryImage)
         if (order.isEmpty() || order.last() != head)
             order.append(head);
     }
-    EXPECT_EQ(order, QList<QByteArray>({"CH", "CC", "PW", "BW", "PW", "CI"}));
+    EXPECT_EQ(order, QList<QByteArray>({ "CH", "CC", "PW", "BW", "PW", "CI" }));
     EXPECT_EQ(memoryRequests(f, "BW").size(), 6);
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Finished !!"));
     EXPECT_EQ(readAll(path).size(), kRecordsEnd + used);
@@ -128,35 +130,38 @@ TEST(MemoryBackupJob, Failures)
     struct Case {
         const char* name;
         JobKind kind;
-        int fileBytes;          // of the backup file (restore); -1: the whole backup
-        int registerMemory;     // bytes of register memory
+        int fileBytes; // of the backup file (restore); -1: the whole backup
+        int registerMemory; // bytes of register memory
         bool answersIdentity;
         int error;
-        QByteArray forbidden;   // a request that must not have been sent
+        QByteArray forbidden; // a request that must not have been sent
     };
     const Case cases[] = {
-        {"backup without identity", JobKind::Backup, 9, 1 << 20, false, JobErrors::NotSupportedByFlash, "BR"},
-        {"restore without identity", JobKind::Restore, -1, 1 << 20, false, JobErrors::NotSupportedByFlash, "CC"},
-        {"restore into a smaller register", JobKind::Restore, -1, 1999, true, JobErrors::NotEnoughMemory, "CC"},
-        {"restore of a file without text record", JobKind::Restore, 9 + 5111 + 100, 1 << 20, true,
-         JobErrors::ReadFailed, "CC"},
-        {"restore of a file with a short memory image", JobKind::Restore, kRecordsEnd + 1500, 1 << 20, true,
-         JobErrors::ReadFailed, "CI"},
+        { "backup without identity", JobKind::Backup, 9, 1 << 20, false,
+            JobErrors::NotSupportedByFlash, "BR" },
+        { "restore without identity", JobKind::Restore, -1, 1 << 20, false,
+            JobErrors::NotSupportedByFlash, "CC" },
+        { "restore into a smaller register", JobKind::Restore, -1, 1999, true,
+            JobErrors::NotEnoughMemory, "CC" },
+        { "restore of a file without text record", JobKind::Restore, 9 + 5111 + 100, 1 << 20, true,
+            JobErrors::ReadFailed, "CC" },
+        { "restore of a file with a short memory image", JobKind::Restore, kRecordsEnd + 1500,
+            1 << 20, true, JobErrors::ReadFailed, "CI" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         JobFixture f;
         f.config().setMemoryUsed(2000);
         const QString path = emptyBackup(f, QStringLiteral("REG.vbu"));
-        QByteArray backup = MemoryBackupFile::magic() + f.config().toBytes() + QByteArray(10388, 't')
-                            + QByteArray(2000, 'm');
+        QByteArray backup = MemoryBackupFile::magic() + f.config().toBytes()
+            + QByteArray(10388, 't') + QByteArray(2000, 'm');
         if (c.fileBytes >= 0)
             backup.truncate(c.fileBytes);
         writeAll(path, backup);
         SimOptions options;
         options.memory = c.registerMemory;
         if (!c.answersIdentity)
-            options.faults.refuseOn = {"CH"};
+            options.faults.refuseOn = { "CH" };
         f.startUdp(options);
 
         EXPECT_EQ(f.run(c.kind), 0);

@@ -1,5 +1,5 @@
-#include "comms/LinkSettings.h"
 #include "comms/ModemControl.h"
+#include "comms/LinkSettings.h"
 #include "comms/RegisterLink.h"
 #include "comms/SerialTransport.h"
 
@@ -27,12 +27,14 @@ namespace {
 // (ended by CR) with the given reply text, after echoing the command when asked.
 class ScriptedModem {
 public:
-    ScriptedModem(QByteArray reply, bool echo) : m_reply(std::move(reply)), m_echo(echo)
+    ScriptedModem(QByteArray reply, bool echo)
+        : m_reply(std::move(reply))
+        , m_echo(echo)
     {
         m_fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         ::grantpt(m_fd);
         ::unlockpt(m_fd);
-        termios tio{};
+        termios tio {};
         ::tcgetattr(m_fd, &tio);
         ::cfmakeraw(&tio);
         ::tcsetattr(m_fd, TCSANOW, &tio);
@@ -64,7 +66,7 @@ private:
     {
         QByteArray line;
         while (!m_stop) {
-            pollfd pfd{m_fd, POLLIN, 0};
+            pollfd pfd { m_fd, POLLIN, 0 };
             if (::poll(&pfd, 1, 10) <= 0)
                 continue;
             char c = 0;
@@ -92,17 +94,20 @@ private:
     bool m_echo;
     int m_fd = -1;
     QString m_slave;
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stop { false };
     std::mutex m_mutex;
     QByteArray m_received;
     std::thread m_thread;
 };
 
 struct Fixture {
-    explicit Fixture(const QString& slave) : port(slave, 9600), link(port), modem(port, link)
+    explicit Fixture(const QString& slave)
+        : port(slave, 9600)
+        , link(port)
+        , modem(port, link)
     {
         port.open();
-        modem.setTiming({300, 300, 10, 10});
+        modem.setTiming({ 300, 300, 10, 10 });
     }
     SerialTransport port;
     RegisterLink link;
@@ -121,11 +126,11 @@ TEST(ModemControl, DialJudgesTheFirstLineThatIsNotTheEcho)
         int error;
     };
     const Case cases[] = {
-        {"echo then CONNECT with speed", "\r\nconnect 9600\r\n", true, true, LinkError::None},
-        {"CONNECT without echo", "CONNECT\r\n", false, true, LinkError::None},
-        {"BUSY", "\r\nBUSY\r\nCONNECT\r\n", true, false, LinkError::TimeOut},
-        {"silence", "", false, false, LinkError::TimeOut},
-        {"OK instead of CONNECT", "\r\nOK\r\nCONNECT\r\n", false, false, LinkError::TimeOut},
+        { "echo then CONNECT with speed", "\r\nconnect 9600\r\n", true, true, LinkError::None },
+        { "CONNECT without echo", "CONNECT\r\n", false, true, LinkError::None },
+        { "BUSY", "\r\nBUSY\r\nCONNECT\r\n", true, false, LinkError::TimeOut },
+        { "silence", "", false, false, LinkError::TimeOut },
+        { "OK instead of CONNECT", "\r\nOK\r\nCONNECT\r\n", false, false, LinkError::TimeOut },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,7 +21,7 @@ LinkSettings wan(bool several, int reg, bool ownPort, int port)
 {
     LinkSettings s;
     s.linkFlags = LinkFlag::Wan | (several ? LinkFlag::SeveralRegisters : 0);
-    s.wanAddress = {10, 1, 2, 3};
+    s.wanAddress = { 10, 1, 2, 3 };
     s.registerNumber = static_cast<std::uint16_t>(reg);
     s.useOwnWanPort = ownPort;
     s.ownWanPort = static_cast<std::uint16_t>(port);
@@ -39,15 +39,15 @@ TEST(NetworkTarget, AddressAndPortByLinkAndRegister)
         int port;
     };
     const Case cases[] = {
-        {"LAN one register", lan({192, 168, 0, 10}, false, 3), "192.168.0.10", 2030},
-        {"LAN register 3", lan({192, 168, 0, 10}, true, 3), "192.168.0.12", 2030},
-        {"LAN register 1", lan({192, 168, 0, 10}, true, 1), "192.168.0.10", 2030},
-        {"WAN one register", wan(false, 5, false, 0), "10.1.2.3", 2030},
-        {"WAN register 1", wan(true, 1, false, 0), "10.1.2.3", 2030},
-        {"WAN register 5", wan(true, 5, false, 0), "10.1.2.3", 2034},
-        {"WAN own port", wan(false, 5, true, 4000), "10.1.2.3", 4000},
-        {"WAN own port register 1", wan(true, 1, true, 4000), "10.1.2.3", 4000},
-        {"WAN own port register 5", wan(true, 5, true, 4000), "10.1.2.3", 4004},
+        { "LAN one register", lan({ 192, 168, 0, 10 }, false, 3), "192.168.0.10", 2030 },
+        { "LAN register 3", lan({ 192, 168, 0, 10 }, true, 3), "192.168.0.12", 2030 },
+        { "LAN register 1", lan({ 192, 168, 0, 10 }, true, 1), "192.168.0.10", 2030 },
+        { "WAN one register", wan(false, 5, false, 0), "10.1.2.3", 2030 },
+        { "WAN register 1", wan(true, 1, false, 0), "10.1.2.3", 2030 },
+        { "WAN register 5", wan(true, 5, false, 0), "10.1.2.3", 2034 },
+        { "WAN own port", wan(false, 5, true, 4000), "10.1.2.3", 4000 },
+        { "WAN own port register 1", wan(true, 1, true, 4000), "10.1.2.3", 4000 },
+        { "WAN own port register 5", wan(true, 5, true, 4000), "10.1.2.3", 4004 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,7 +76,7 @@ TEST(NetworkTarget, HostNameResolvesAndStoresANewAddressOnce)
     EXPECT_TRUE(changed);
     EXPECT_EQ(target->address.toString(), QStringLiteral("127.0.0.9"));
     EXPECT_EQ(target->port, 2031);
-    EXPECT_EQ(settings.wanAddress, (std::array<std::uint8_t, 4>{127, 0, 0, 9}));
+    EXPECT_EQ(settings.wanAddress, (std::array<std::uint8_t, 4> { 127, 0, 0, 9 }));
 
     target = NetworkTarget::compute(settings, &changed, resolver);
     ASSERT_TRUE(target.ok());
@@ -88,7 +88,7 @@ TEST(NetworkTarget, HostNameResolvesAndStoresANewAddressOnce)
     ASSERT_FALSE(target.ok());
     EXPECT_EQ(target.error().code, 9);
     EXPECT_EQ(target.error().text, QStringLiteral("Not Supported by DNS !!"));
-    EXPECT_EQ(settings.wanAddress, (std::array<std::uint8_t, 4>{127, 0, 0, 9}));
+    EXPECT_EQ(settings.wanAddress, (std::array<std::uint8_t, 4> { 127, 0, 0, 9 }));
 }
 
 TEST(NetworkTarget, SystemResolverFindsLocalhost)
@@ -99,10 +99,10 @@ TEST(NetworkTarget, SystemResolverFindsLocalhost)
 TEST(NetworkTarget, ImpossibleAddressesSendNothing)
 {
     // Base 192.168.0.250 with register 10 would need octet 259; a blank WAN address is 0.0.0.0.
-    LinkSettings past = lan({192, 168, 0, 250}, true, 10);
+    LinkSettings past = lan({ 192, 168, 0, 250 }, true, 10);
     LinkSettings blank;
     blank.linkFlags = LinkFlag::Wan;
-    for (LinkSettings* settings : {&past, &blank}) {
+    for (LinkSettings* settings : { &past, &blank }) {
         const Result<NetworkTarget> target = NetworkTarget::compute(*settings, nullptr, nullptr);
         ASSERT_TRUE(target.ok());
         UdpTransport udp;

@@ -30,7 +30,7 @@ TestApplication indexedApplication(const QString& vap, int records, const std::v
     app.vap = vap;
     app.config = ApplicationConfig::defaultRecord();
     app.config.setRecords(4, records);
-    app.config.setU8(2896, 7);  // PLU code size: index mode
+    app.config.setU8(2896, 7); // PLU code size: index mode
     writeFile(vap.left(vap.size() - 4) + ".V04", pattern(qsizetype(records) * PluSize, 4));
     std::vector<PluCodeIndex::Entry> entries;
     for (int record : indexed) {
@@ -43,7 +43,7 @@ TestApplication indexedApplication(const QString& vap, int records, const std::v
     return app;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PluTransfer, IndexModeSendsTheIndexedPositionsAndReadsThemBack)
 {
@@ -83,7 +83,8 @@ TEST(PluTransfer, IndexModeSendsTheIndexedPositionsAndReadsThemBack)
     ASSERT_EQ(receive->error(), 0);
     QByteArray expected(300 * PluSize, '\0');
     for (int record : indexed)
-        expected.replace(qsizetype(record) * PluSize, PluSize, plus.mid(qsizetype(record) * PluSize, PluSize));
+        expected.replace(
+            qsizetype(record) * PluSize, PluSize, plus.mid(qsizetype(record) * PluSize, PluSize));
     EXPECT_TRUE(readFile(home.file("B.V04")) == expected);
 }
 
@@ -92,7 +93,7 @@ TEST(PluTransfer, MissingCodeIndexSkipsThePluStep)
     TestHome home;
     TransferRig rig;
     ASSERT_TRUE(rig.ready());
-    TestApplication app = indexedApplication(home.file("A.VAP"), 10, {1, 2});
+    TestApplication app = indexedApplication(home.file("A.VAP"), 10, { 1, 2 });
     QFile::remove(home.file("A.V62"));
     rig.record();
     auto send = app.job(JobKind::CompleteProgram, rig);
@@ -107,13 +108,13 @@ TEST(PluTransfer, InventoryGoesAsZerosOnlyToRegistersAfterTheFirst)
         int registerNumber;
         bool zeroed;
     };
-    for (const Case c : {Case{1, false}, Case{2, true}}) {
+    for (const Case c : { Case { 1, false }, Case { 2, true } }) {
         TestHome home;
         TransferRig rig;
         ASSERT_TRUE(rig.ready());
-        TestApplication app = indexedApplication(home.file("A.VAP"), 3, {0});
-        app.config.setU8(2896, 0);  // by record number
-        app.config.setU8(2902, 4);  // inventory quantity size
+        TestApplication app = indexedApplication(home.file("A.VAP"), 3, { 0 });
+        app.config.setU8(2896, 0); // by record number
+        app.config.setU8(2902, 4); // inventory quantity size
         app.config.setParameter(55, 4);
         app.config.setParameter(53, std::uint8_t(c.registerNumber));
         LinkSettings settings = rig.connection().settings();
@@ -122,7 +123,8 @@ TEST(PluTransfer, InventoryGoesAsZerosOnlyToRegistersAfterTheFirst)
         auto send = app.job(JobKind::CompleteProgram, rig);
         ContentTransfer(*send).transferPlu();
         ASSERT_EQ(send->error(), 0);
-        const QByteArray sent = rig.withRegister([](SimRegister& r) { return r.state().files[10000][1][0]; });
+        const QByteArray sent
+            = rig.withRegister([](SimRegister& r) { return r.state().files[10000][1][0]; });
         QByteArray expected = readFile(home.file("A.V04")).left(PluSize);
         if (c.zeroed)
             expected.replace(167, 9, QByteArray(9, '\0'));
@@ -135,22 +137,22 @@ TEST(PluTransfer, FullPluAreaIsReorganisedOnceThenReportedFull)
     struct Case {
         const char* name;
         QStringList lines;
-        QList<QByteArray> commands;  ///< the "C" "P" requests in order
+        QList<QByteArray> commands; ///< the "C" "P" requests in order
         bool full;
     };
     const Case cases[] = {
         // No delete before: "C" "P" "M" frees nothing, the second answer marks the area full;
         // the later write is skipped, the delete still goes.
-        {"full", {"10003", "10004", "10005-"}, {"CPM", "CPB"}, true},
+        { "full", { "10003", "10004", "10005-" }, { "CPM", "CPB" }, true },
         // A delete frees a place: "C" "P" "B" reorganises and the write goes through.
-        {"reorganised", {"10001-", "10003"}, {"CPB", "CPM"}, false},
+        { "reorganised", { "10001-", "10003" }, { "CPB", "CPM" }, false },
     };
     for (const Case& c : cases) {
         TestHome home;
         ScriptedPrompter prompter;
         TransferRig rig;
         ASSERT_TRUE(rig.ready());
-        TestApplication app = indexedApplication(home.file("A.VAP"), 10, {0, 1});
+        TestApplication app = indexedApplication(home.file("A.VAP"), 10, { 0, 1 });
         auto install = app.job(JobKind::CompleteProgram, rig);
         rig.withRegister([](SimRegister& r) { r.state().pluCapacity = 2; });
         ContentTransfer(*install).transferPlu();
@@ -173,14 +175,15 @@ TEST(PluTransfer, FullPluAreaIsReorganisedOnceThenReportedFull)
         EXPECT_EQ(commands, c.commands) << c.name;
         EXPECT_EQ(pluDeletes, 1) << c.name;
         if (c.full) {
-            EXPECT_EQ(pluWrites, 2) << c.name;  // PLU 3 twice, PLU 4 skipped
+            EXPECT_EQ(pluWrites, 2) << c.name; // PLU 3 twice, PLU 4 skipped
             ASSERT_EQ(prompter.shown().size(), 1);
             EXPECT_EQ(prompter.lastText(), QStringLiteral("Article File is Full !!"));
             EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Updates"));
         } else {
-            EXPECT_EQ(pluWrites, 2) << c.name;  // PLU 3 refused once, then taken
+            EXPECT_EQ(pluWrites, 2) << c.name; // PLU 3 refused once, then taken
             EXPECT_TRUE(prompter.shown().isEmpty());
-            const bool stored = rig.withRegister([](SimRegister& r) { return r.state().files[10000].contains(3); });
+            const bool stored = rig.withRegister(
+                [](SimRegister& r) { return r.state().files[10000].contains(3); });
             EXPECT_TRUE(stored);
         }
     }

@@ -2,12 +2,12 @@
 
 #include "regsim/Simulator.h"
 
-#include "comms/RegisterInformation.h"
+#include "base/ProgramPaths.h"
 #include "comms/FirmwareUpdateRules.h"
 #include "comms/JobContext.h"
 #include "comms/LinkConnection.h"
+#include "comms/RegisterInformation.h"
 #include "comms/RegisterInformationJob.h"
-#include "base/ProgramPaths.h"
 #include "store/ApplicationConfig.h"
 
 #include "TestHome.h"
@@ -26,7 +26,8 @@ namespace {
 // One simulated register on the loopback and a job of kind 17 talking to it.
 class RegisterInformationJobTest : public ::testing::Test {
 protected:
-    void startRegister(const QByteArray& identity, const QByteArray& serial = "SN-4711", FaultSettings faults = {})
+    void startRegister(
+        const QByteArray& identity, const QByteArray& serial = "SN-4711", FaultSettings faults = {})
     {
         SimOptions options;
         options.udp.append(*SimOptions::parseUdp(QStringLiteral("127.0.0.1:0"), 1));
@@ -38,19 +39,21 @@ protected:
 
         LinkSettings settings;
         settings.linkFlags = LinkFlag::Wan;
-        settings.wanAddress = {127, 0, 0, 1};
+        settings.wanAddress = { 127, 0, 0, 1 };
         settings.useOwnWanPort = true;
         settings.ownWanPort = m_simulator->udpPort(0);
         settings.baudIndex = 7;
         m_connection.setSettings(settings);
         ASSERT_TRUE(m_connection.openLink());
         ASSERT_TRUE(m_connection.setTarget());
-        m_job = std::make_unique<JobContext>(JobKind::RegisterInfo, m_connection, m_config, m_text, QString());
+        m_job = std::make_unique<JobContext>(
+            JobKind::RegisterInfo, m_connection, m_config, m_text, QString());
     }
 
     int run(const QStringList& updateEntries = {})
     {
-        return RegisterInformationJob::run(*m_job, m_info, [updateEntries] { return updateEntries; });
+        return RegisterInformationJob::run(
+            *m_job, m_info, [updateEntries] { return updateEntries; });
     }
 
     void TearDown() override { m_connection.closeLink(); }
@@ -69,7 +72,7 @@ protected:
 TEST_F(RegisterInformationJobTest, CurrentFirmwareReportsVersionSerialAndFigures)
 {
     startRegister("G3151202 register", "SN-4711");
-    EXPECT_EQ(run({QStringLiteral("G3160105.bin")}), 1);
+    EXPECT_EQ(run({ QStringLiteral("G3160105.bin") }), 1);
     EXPECT_EQ(m_job->error(), 0);
     EXPECT_EQ(m_info.firmwareVersion, QStringLiteral("G3151202"));
     EXPECT_EQ(m_info.serialNumber, QStringLiteral("SN-4711"));
@@ -121,7 +124,7 @@ TEST_F(RegisterInformationJobTest, OldFirmwareGivesResult31WithoutError)
 TEST_F(RegisterInformationJobTest, RegisterWithoutIdentityGivesTimeOut)
 {
     FaultSettings faults;
-    faults.refuseOn = {"CH"};
+    faults.refuseOn = { "CH" };
     startRegister("G3151202", "SN", faults);
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(m_job->error(), 2);
@@ -131,7 +134,7 @@ TEST_F(RegisterInformationJobTest, RegisterWithoutIdentityGivesTimeOut)
 TEST_F(RegisterInformationJobTest, RefusedInformationRequestLeavesTheInformationEmpty)
 {
     FaultSettings faults;
-    faults.refuseOn = {"D15"};
+    faults.refuseOn = { "D15" };
     startRegister("G3151202", "SN", faults);
     EXPECT_EQ(run(), 1);
     EXPECT_TRUE(m_info.firmwareVersion.isEmpty());
@@ -144,11 +147,18 @@ TEST(RegisterInformationGate, ReadsTheIdentityDateDigitByDigit)
         const char* identity;
         bool passes;
     } cases[] = {
-        {"xx100820", true}, {"xx100819", false}, {"xx100901", true}, {"xx100731", false},
-        {"xx110101", true}, {"xx091231", false}, {"G3", false},       {"", false},
+        { "xx100820", true },
+        { "xx100819", false },
+        { "xx100901", true },
+        { "xx100731", false },
+        { "xx110101", true },
+        { "xx091231", false },
+        { "G3", false },
+        { "", false },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RegisterInformationJob::passesJobGate(QString::fromLatin1(c.identity)), c.passes) << c.identity;
+        EXPECT_EQ(RegisterInformationJob::passesJobGate(QString::fromLatin1(c.identity)), c.passes)
+            << c.identity;
 }
 
 TEST(RegisterInformationGate, IdentityTextIsTheReplyFromByte48UpToItsFirstNul)
@@ -167,7 +177,7 @@ TEST(CRInformationParts, RecordKindsAndTheirFallbacks)
     EXPECT_EQ(info.firmwareVersion, QStringLiteral("G3;151202"));
     EXPECT_EQ(info.serialNumber, QStringLiteral("SN 1"));
 
-    info.readPart("15;1", [&] { return QStringList{QStringLiteral("no1.bin")}; });
+    info.readPart("15;1", [&] { return QStringList { QStringLiteral("no1.bin") }; });
     EXPECT_EQ(info.firmwareVersion, QStringLiteral("no Programversion"));
     EXPECT_EQ(info.serialNumber, QStringLiteral("no serial number"));
     EXPECT_FALSE(info.updateAvailable);
@@ -177,7 +187,7 @@ TEST(CRInformationParts, RecordKindsAndTheirFallbacks)
         figures += ';' + (i == 5 ? QByteArray("x") : QByteArray::number(i * 10));
     info.readPart(figures);
     EXPECT_EQ(info.details[0], 10);
-    EXPECT_EQ(info.details[4], 0);  // not a number
+    EXPECT_EQ(info.details[4], 0); // not a number
     EXPECT_EQ(info.details[25], 260);
 
     // 27 fields is not a figures record; other record kinds are ignored.
@@ -194,8 +204,14 @@ TEST(FirmwareUpdateRules, DateValidity)
         const char* text;
         int date;
     } cases[] = {
-        {"151202", 151202}, {"000229", 229},  {"010229", -1}, {"151301", -1},
-        {"150000", -1},     {"150431", -1},   {"15120", -1},  {"15 202", -1},
+        { "151202", 151202 },
+        { "000229", 229 },
+        { "010229", -1 },
+        { "151301", -1 },
+        { "150000", -1 },
+        { "150431", -1 },
+        { "15120", -1 },
+        { "15 202", -1 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(FirmwareUpdateRules::date(QString::fromLatin1(c.text)), c.date) << c.text;
@@ -207,12 +223,19 @@ TEST(FirmwareUpdateRules, MandatoryUpdate)
         const char* version;
         bool required;
     } cases[] = {
-        {"G3151202", true},  {"G4151202", false}, {"G4151115", true},  {"V1151115", false},
-        {"G3151101", true},  {"G3151130", true},  {"G3151201", false}, {"G3151202x", false},
-        {"G3151131", false},
+        { "G3151202", true },
+        { "G4151202", false },
+        { "G4151115", true },
+        { "V1151115", false },
+        { "G3151101", true },
+        { "G3151130", true },
+        { "G3151201", false },
+        { "G3151202x", false },
+        { "G3151131", false },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FirmwareUpdateRules::updateRequired(QString::fromLatin1(c.version)), c.required) << c.version;
+        EXPECT_EQ(FirmwareUpdateRules::updateRequired(QString::fromLatin1(c.version)), c.required)
+            << c.version;
 }
 
 TEST(FirmwareUpdateRules, UpdateAvailableFollowsTheListingOrder)
@@ -228,28 +251,29 @@ TEST(FirmwareUpdateRules, UpdateAvailableFollowsTheListingOrder)
         QStringList entries;
         bool available;
     } cases[] = {
-        {"G3151202", names({"G3151001.bin", "G3160105.bin"}), true},
-        {"G3151202", names({"G3160105.bin", "G3151001.bin"}), true},
-        {"G3151202", names({"G3xx.bin", "G3160105.bin"}), false},
-        {"G3151202", names({"G3151001.bin", "G3xx.bin", "G3160105.bin"}), false},
-        {"G3151202", names({"g3160105.bin", "G4160105.bin"}), false},
-        {"G3151202", names({"G3151202.bin"}), false},
-        {"G3151202", names({}), false},
-        {"G315120", names({"G3160105.bin"}), false},
-        {"G3159999", names({"G3160105.bin"}), false},
+        { "G3151202", names({ "G3151001.bin", "G3160105.bin" }), true },
+        { "G3151202", names({ "G3160105.bin", "G3151001.bin" }), true },
+        { "G3151202", names({ "G3xx.bin", "G3160105.bin" }), false },
+        { "G3151202", names({ "G3151001.bin", "G3xx.bin", "G3160105.bin" }), false },
+        { "G3151202", names({ "g3160105.bin", "G4160105.bin" }), false },
+        { "G3151202", names({ "G3151202.bin" }), false },
+        { "G3151202", names({}), false },
+        { "G315120", names({ "G3160105.bin" }), false },
+        { "G3159999", names({ "G3160105.bin" }), false },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FirmwareUpdateRules::updateAvailable(QString::fromLatin1(c.version), c.entries), c.available)
+        EXPECT_EQ(FirmwareUpdateRules::updateAvailable(QString::fromLatin1(c.version), c.entries),
+            c.available)
             << c.version << " " << c.entries.join(QLatin1Char(',')).toStdString();
 }
 
 TEST(FirmwareUpdateRules, UpdateFolderBesideTheProgram)
 {
     TestHome home;
-    EXPECT_FALSE(FirmwareUpdateRules::updateAvailable(QStringLiteral("G3151202")));  // no folder
+    EXPECT_FALSE(FirmwareUpdateRules::updateAvailable(QStringLiteral("G3151202"))); // no folder
     const QDir folder(ProgramPaths::file(QStringLiteral("Update")));
     ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    for (const char* name : {"G3151001.bin", "G4170101.bin"}) {
+    for (const char* name : { "G3151001.bin", "G4170101.bin" }) {
         QFile file(folder.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -267,11 +291,11 @@ TEST(RegisterInformationThroughRunJob, ResultsAndMessages)
         QList<QByteArray> refused;
         int result;
         const char* version;
-        const char* message;  // the final message box, empty: none
+        const char* message; // the final message box, empty: none
     } cases[] = {
-        {"G3151202", {}, 1, "G3151202", "Finished !!"},
-        {"G3100101", {}, 31, "", ""},
-        {"G3151202", {"CH"}, 0, "", "Time Out !!"},
+        { "G3151202", {}, 1, "G3151202", "Finished !!" },
+        { "G3100101", {}, 31, "", "" },
+        { "G3151202", { "CH" }, 0, "", "Time Out !!" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.identity);
@@ -286,6 +310,7 @@ TEST(RegisterInformationThroughRunJob, ResultsAndMessages)
         QStringList messages;
         for (const auto& shown : fixture.prompter.shown())
             messages.append(shown.text);
-        EXPECT_EQ(messages, *c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList{});
+        EXPECT_EQ(
+            messages, *c.message ? QStringList { QString::fromLatin1(c.message) } : QStringList {});
     }
 }

@@ -79,11 +79,13 @@ protected:
 
 TEST_P(RegisterLinkTest, ResendsOnNakAndAcceptsAck)
 {
-    start([](const QByteArray&, int index) { return Answers{ScriptedRegister::reply(index == 0 ? Nak : Ack)}; });
+    start([](const QByteArray&, int index) {
+        return Answers { ScriptedRegister::reply(index == 0 ? Nak : Ack) };
+    });
     EXPECT_EQ(link->transact("CC", 1000), Ack);
     EXPECT_EQ(link->error(), LinkError::None);
-    EXPECT_EQ(peer->requests(), (QList<QByteArray>{"CC", "CC"}));
-    EXPECT_EQ(observer.counts, QStringList{QStringLiteral("RETRY 1")});
+    EXPECT_EQ(peer->requests(), (QList<QByteArray> { "CC", "CC" }));
+    EXPECT_EQ(observer.counts, QStringList { QStringLiteral("RETRY 1") });
     EXPECT_EQ(observer.accepted, 1);
 }
 
@@ -97,17 +99,20 @@ TEST_P(RegisterLinkTest, GivesUpAfterFiveSends)
         bool stale; // a stale first reply on a network gives its try back once
     };
     const Case cases[] = {
-        {"five NAKs", [](const QByteArray&, int) { return Answers{ScriptedRegister::reply(Nak)}; }, "CH", 20000, false},
-        {"five losses", [](const QByteArray&, int) { return Answers{}; }, "CH", 80, false},
-        {"read answered for another record",
-         [](const QByteArray& request, int) {
-             QByteArray other = request;
-             other[5] = static_cast<char>(other[5] + 1);
-             return Answers{ScriptedRegister::reply(other + "data")};
-         },
-         ReadRequest, 20000, true},
-        {"write answered with data", [](const QByteArray&, int) { return Answers{ScriptedRegister::reply("PWxx")}; },
-         QByteArray("PW\x00\x05\x00\x01\x00zz", 9), 20000, false},
+        { "five NAKs",
+            [](const QByteArray&, int) { return Answers { ScriptedRegister::reply(Nak) }; }, "CH",
+            20000, false },
+        { "five losses", [](const QByteArray&, int) { return Answers {}; }, "CH", 80, false },
+        { "read answered for another record",
+            [](const QByteArray& request, int) {
+                QByteArray other = request;
+                other[5] = static_cast<char>(other[5] + 1);
+                return Answers { ScriptedRegister::reply(other + "data") };
+            },
+            ReadRequest, 20000, true },
+        { "write answered with data",
+            [](const QByteArray&, int) { return Answers { ScriptedRegister::reply("PWxx") }; },
+            QByteArray("PW\x00\x05\x00\x01\x00zz", 9), 20000, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,8 +138,8 @@ TEST_P(RegisterLinkTest, GivesUpAfterFiveSends)
 TEST_P(RegisterLinkTest, SynKeepsTheTransactionAliveScaled)
 {
     start([](const QByteArray&, int) {
-        return Answers{ScriptedRegister::reply(Syn, 150), ScriptedRegister::reply(Syn, 150),
-                       ScriptedRegister::reply(Syn, 150), ScriptedRegister::reply(Ack, 150)};
+        return Answers { ScriptedRegister::reply(Syn, 150), ScriptedRegister::reply(Syn, 150),
+            ScriptedRegister::reply(Syn, 150), ScriptedRegister::reply(Ack, 150) };
     });
     EXPECT_EQ(link->transact("CC", 200), Ack);
     EXPECT_EQ(peer->requests().size(), 1);
@@ -145,7 +150,7 @@ TEST_P(RegisterLinkTest, EchoCostsATryOnSerialButNotAfterTheFirstNetworkSend)
 {
     // The register echoes the first request and refuses every later one.
     start([](const QByteArray&, int index) {
-        return Answers{index == 0 ? ScriptedRegister::echoed() : ScriptedRegister::reply(Nak)};
+        return Answers { index == 0 ? ScriptedRegister::echoed() : ScriptedRegister::reply(Nak) };
     });
     EXPECT_TRUE(link->transact("CV", 1000).isEmpty());
     EXPECT_EQ(link->error(), LinkError::TimeOut);
@@ -156,7 +161,8 @@ TEST_P(RegisterLinkTest, EchoWithRegisterAddressIsStaleOnSerial)
 {
     start(
         [](const QByteArray& request, int index) {
-            return Answers{index == 0 ? ScriptedRegister::echoed() : ScriptedRegister::reply(request.mid(3) + "-ok")};
+            return Answers { index == 0 ? ScriptedRegister::echoed()
+                                        : ScriptedRegister::reply(request.mid(3) + "-ok") };
         },
         7);
     const QByteArray reply = link->transact("CH", 1000);
@@ -172,11 +178,12 @@ TEST_P(RegisterLinkTest, EchoWithRegisterAddressIsStaleOnSerial)
 TEST_P(RegisterLinkTest, EchoInTheProtocolVariantIsStale)
 {
     start([](const QByteArray&, int index) {
-        return Answers{index == 0 ? ScriptedRegister::echoed() : ScriptedRegister::reply("V-ok")};
+        return Answers { index == 0 ? ScriptedRegister::echoed()
+                                    : ScriptedRegister::reply("V-ok") };
     });
     link->setVariant(true);
     EXPECT_EQ(link->transact("CV", 1000), QByteArray("V-ok"));
-    EXPECT_EQ(peer->requests(), (QList<QByteArray>{"XXCV", "XXCV"}));
+    EXPECT_EQ(peer->requests(), (QList<QByteArray> { "XXCV", "XXCV" }));
 }
 
 TEST_P(RegisterLinkTest, AcceptsTheRightReplies)
@@ -187,14 +194,15 @@ TEST_P(RegisterLinkTest, AcceptsTheRightReplies)
         QByteArray answer;
     };
     const Case cases[] = {
-        {"read reply for the same record", ReadRequest, ReadRequest + QByteArray(40, '\0')},
-        {"EOT", "PW\x00\x05\x00\x01\x00", Eot},
-        {"identity", "CH", QByteArray(512, 'i')},
-        {"reply with DLE ETX inside", "CV", QByteArray("V\x00\x10\x03\x00K\x0A\x01", 8)},
+        { "read reply for the same record", ReadRequest, ReadRequest + QByteArray(40, '\0') },
+        { "EOT", "PW\x00\x05\x00\x01\x00", Eot },
+        { "identity", "CH", QByteArray(512, 'i') },
+        { "reply with DLE ETX inside", "CV", QByteArray("V\x00\x10\x03\x00K\x0A\x01", 8) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        start([answer = c.answer](const QByteArray&, int) { return Answers{ScriptedRegister::reply(answer)}; });
+        start([answer = c.answer](
+                  const QByteArray&, int) { return Answers { ScriptedRegister::reply(answer) }; });
         EXPECT_EQ(link->transact(c.request, 1000), c.answer);
         EXPECT_EQ(peer->requests().size(), 1);
     }
@@ -202,18 +210,18 @@ TEST_P(RegisterLinkTest, AcceptsTheRightReplies)
 
 TEST_P(RegisterLinkTest, WrongPasswordEndsAtOnceWithoutEot)
 {
-    start([](const QByteArray&, int) { return Answers{ScriptedRegister::reply(ackWith(':'))}; });
+    start([](const QByteArray&, int) { return Answers { ScriptedRegister::reply(ackWith(':')) }; });
     EXPECT_TRUE(link->transact("LI1234", 1000).isEmpty());
     EXPECT_EQ(link->error(), LinkError::WrongPassword);
     const int sent = link->framesSent();
     link->endFailedJob();
     EXPECT_EQ(link->framesSent(), sent) << "no EOT after a wrong password";
-    EXPECT_EQ(peer->requests(), QList<QByteArray>{"LI1234"});
+    EXPECT_EQ(peer->requests(), QList<QByteArray> { "LI1234" });
 }
 
 TEST_P(RegisterLinkTest, FailedJobSendsOneEot)
 {
-    start([](const QByteArray&, int) { return Answers{ScriptedRegister::reply(Nak)}; });
+    start([](const QByteArray&, int) { return Answers { ScriptedRegister::reply(Nak) }; });
     EXPECT_TRUE(link->transact("CH", 1000).isEmpty());
     link->endFailedJob();
     EXPECT_EQ(link->framesSent(), 6);
@@ -232,15 +240,19 @@ TEST_P(RegisterLinkTest, FiscalErrorAsksAndCancelBreaksTheJob)
         int error;
     };
     const Case cases[] = {
-        {0x84, Prompter::Answer::Ok, QStringLiteral("First Take Fiscal Z-Report"), LinkError::None},
-        {0x8E, Prompter::Answer::Cancel, QStringLiteral("Illegal Fiscal Settings"), LinkError::UserBreak},
-        {0x85, Prompter::Answer::Ok, QStringLiteral("Fiscal Error (5 )"), LinkError::None},
+        { 0x84, Prompter::Answer::Ok, QStringLiteral("First Take Fiscal Z-Report"),
+            LinkError::None },
+        { 0x8E, Prompter::Answer::Cancel, QStringLiteral("Illegal Fiscal Settings"),
+            LinkError::UserBreak },
+        { 0x85, Prompter::Answer::Ok, QStringLiteral("Fiscal Error (5 )"), LinkError::None },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         ScriptedPrompter prompter;
-        prompter.script({c.answer});
-        start([code = c.code](const QByteArray&, int) { return Answers{ScriptedRegister::reply(ackWith(code))}; });
+        prompter.script({ c.answer });
+        start([code = c.code](const QByteArray&, int) {
+            return Answers { ScriptedRegister::reply(ackWith(code)) };
+        });
         link->setFileNamer([](int file) { return file == 5 ? QStringLiteral("PLU") : QString(); });
         const QByteArray reply = link->transact(QByteArray("PW\x00\x05\x00\x09\x00zz", 9), 1000);
         EXPECT_EQ(link->error(), c.error);
@@ -256,7 +268,7 @@ TEST_P(RegisterLinkTest, AbortFromAnotherThreadEndsTheWait)
 {
     // The register never answers; the break comes while the link waits for the reply.
     // Without it the link would send five times; with it the first wait is the last.
-    start([](const QByteArray&, int) { return Answers{}; });
+    start([](const QByteArray&, int) { return Answers {}; });
     std::thread abort([this] {
         waitFor([this] { return peer->requests().size() == 1; });
         link->setError(LinkError::UserBreak);
@@ -271,7 +283,7 @@ TEST_P(RegisterLinkTest, ProtocolLogMasksThePassword)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("link.log"));
-    start([](const QByteArray&, int) { return Answers{ScriptedRegister::reply(Ack)}; });
+    start([](const QByteArray&, int) { return Answers { ScriptedRegister::reply(Ack) }; });
     ASSERT_TRUE(link->log().setPath(path));
     EXPECT_EQ(link->transact("LI4711", 1000), Ack);
     link->log().setPath(QString());
@@ -285,13 +297,13 @@ TEST_P(RegisterLinkTest, ProtocolLogMasksThePassword)
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, RegisterLinkTest, ::testing::Values(Kind::Udp, Kind::Pty),
-                         [](const auto& info) { return info.param == Kind::Udp ? "Udp" : "Pty"; });
+    [](const auto& info) { return info.param == Kind::Udp ? "Udp" : "Pty"; });
 
 TEST(RegisterLink, NetworkTimeOutIsCorrectedBelowBaudIndex6)
 {
     // At 9600 baud (T = 6000) a network time-out of T + x becomes 2000 + x: T - 1900
     // gives 100 ms per send, not 4100.
-    ScriptedRegister peer(Kind::Udp, [](const QByteArray&, int) { return Answers{}; });
+    ScriptedRegister peer(Kind::Udp, [](const QByteArray&, int) { return Answers {}; });
     UdpTransport udp;
     ASSERT_TRUE(udp.open().ok());
     udp.setTarget(QHostAddress::LocalHost, peer.port());
@@ -308,8 +320,8 @@ TEST(RegisterLink, NetworkTimeOutIsCorrectedBelowBaudIndex6)
 TEST(RegisterLink, SynEvery1500MsKeepsA2000MsTransactionAlive)
 {
     ScriptedRegister peer(Kind::Udp, [](const QByteArray&, int) {
-        return Answers{ScriptedRegister::reply(Syn, 1500), ScriptedRegister::reply(Syn, 1500),
-                       ScriptedRegister::reply(Ack, 1500)};
+        return Answers { ScriptedRegister::reply(Syn, 1500), ScriptedRegister::reply(Syn, 1500),
+            ScriptedRegister::reply(Ack, 1500) };
     });
     UdpTransport udp;
     ASSERT_TRUE(udp.open().ok());
@@ -320,7 +332,7 @@ TEST(RegisterLink, SynEvery1500MsKeepsA2000MsTransactionAlive)
     link.setObserver(&observer);
     EXPECT_EQ(link.transact("CC", 2000), Ack);
     EXPECT_EQ(peer.requests().size(), 1);
-    EXPECT_EQ(observer.counts, (QStringList{QStringLiteral("SYNC"), QStringLiteral("SYNC")}));
+    EXPECT_EQ(observer.counts, (QStringList { QStringLiteral("SYNC"), QStringLiteral("SYNC") }));
 }
 
 } // namespace

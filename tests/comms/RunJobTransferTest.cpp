@@ -65,7 +65,7 @@ public:
         afterWork();
     }
 };
-}  // namespace
+} // namespace
 
 TEST(RunJobTransfer, TheJobWorksOnCopiesAndItsResultsAreTakenOverWhenItEnds)
 {
@@ -89,7 +89,7 @@ TEST(RunJobTransfer, TheJobWorksOnCopiesAndItsResultsAreTakenOverWhenItEnds)
     SettingsRecord& live = f.settings();
     live.setFlag(SettingsRecord::WanByHostName, true);
     live.setWanHostName("till.example");
-    live.setWanAddress({10, 0, 0, 1});  // out of date: the name now resolves to 127.0.0.1
+    live.setWanAddress({ 10, 0, 0, 1 }); // out of date: the name now resolves to 127.0.0.1
     const SettingsRecord settingsBefore = live;
     ASSERT_TRUE(live.save());
 
@@ -106,7 +106,7 @@ TEST(RunJobTransfer, TheJobWorksOnCopiesAndItsResultsAreTakenOverWhenItEnds)
         EXPECT_EQ(f.settings(), settingsBefore);
         SettingsRecord onDisk;
         ASSERT_TRUE(onDisk.load(vap));
-        EXPECT_EQ(onDisk.wanAddress(), (std::array<std::uint8_t, 4>{10, 0, 0, 1}));
+        EXPECT_EQ(onDisk.wanAddress(), (std::array<std::uint8_t, 4> { 10, 0, 0, 1 }));
     };
     JobRunner runner(host, connection);
     ASSERT_EQ(runner.runJob(JobKind::Receive), 1);
@@ -114,10 +114,10 @@ TEST(RunJobTransfer, TheJobWorksOnCopiesAndItsResultsAreTakenOverWhenItEnds)
 
     EXPECT_EQ(f.config(), app.config);
     EXPECT_EQ(f.textRecord(), app.text);
-    EXPECT_EQ(live.wanAddress(), (std::array<std::uint8_t, 4>{127, 0, 0, 1}));
+    EXPECT_EQ(live.wanAddress(), (std::array<std::uint8_t, 4> { 127, 0, 0, 1 }));
     SettingsRecord onDisk;
     ASSERT_TRUE(onDisk.load(vap));
-    EXPECT_EQ(onDisk.wanAddress(), (std::array<std::uint8_t, 4>{127, 0, 0, 1}));
+    EXPECT_EQ(onDisk.wanAddress(), (std::array<std::uint8_t, 4> { 127, 0, 0, 1 }));
 }
 
 TEST(JobRunner, ReceivedApplicationTakesItsKeyboardTypeFromTheRegisterOnFamilyTwo)
@@ -128,8 +128,14 @@ TEST(JobRunner, ReceivedApplicationTakesItsKeyboardTypeFromTheRegisterOnFamilyTw
         int expected;
     };
     const Case cases[] = {
-        {17, '2', 17}, {5, '2', 11}, {-1, '2', 4}, {10, '2', 4}, {17, 'A', 4}, {5, '1', 4},
+        { 17, '2', 17 },
+        { 5, '2', 11 },
+        { -1, '2', 4 },
+        { 10, '2', 4 },
+        { 17, 'A', 4 },
+        { 5, '1', 4 },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(JobRunner::receivedKeyboardType(c.kind, c.family, 4), c.expected) << c.kind << ' ' << c.family;
+        EXPECT_EQ(JobRunner::receivedKeyboardType(c.kind, c.family, 4), c.expected)
+            << c.kind << ' ' << c.family;
 }

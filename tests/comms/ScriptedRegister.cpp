@@ -15,11 +15,13 @@
 
 using namespace tillwise;
 
-ScriptedRegister::ScriptedRegister(Kind kind, Script script) : m_kind(kind), m_script(std::move(script))
+ScriptedRegister::ScriptedRegister(Kind kind, Script script)
+    : m_kind(kind)
+    , m_script(std::move(script))
 {
     if (kind == Kind::Udp) {
         m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in local{};
+        sockaddr_in local {};
         local.sin_family = AF_INET;
         local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
@@ -31,7 +33,7 @@ ScriptedRegister::ScriptedRegister(Kind kind, Script script) : m_kind(kind), m_s
         ::grantpt(m_fd);
         ::unlockpt(m_fd);
         m_slavePath = QString::fromLocal8Bit(::ptsname(m_fd));
-        termios tio{};
+        termios tio {};
         ::tcgetattr(m_fd, &tio);
         ::cfmakeraw(&tio);
         ::tcsetattr(m_fd, TCSANOW, &tio);
@@ -56,14 +58,15 @@ void ScriptedRegister::run()
 {
     FrameDecoder decoder;
     while (!m_stop) {
-        pollfd pfd{m_fd, POLLIN, 0};
+        pollfd pfd { m_fd, POLLIN, 0 };
         if (::poll(&pfd, 1, 10) <= 0 || !(pfd.revents & POLLIN))
             continue;
         char buffer[2048];
         if (m_kind == Kind::Udp) {
-            sockaddr_in from{};
+            sockaddr_in from {};
             socklen_t fromLength = sizeof from;
-            const ssize_t n = ::recvfrom(m_fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+            const ssize_t n = ::recvfrom(
+                m_fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
             if (n < 0)
                 continue;
             const QByteArray datagram(buffer, n);
@@ -78,7 +81,8 @@ void ScriptedRegister::run()
     }
 }
 
-void ScriptedRegister::answer(const QByteArray& request, const QByteArray& wire, const void* from, unsigned fromLength)
+void ScriptedRegister::answer(
+    const QByteArray& request, const QByteArray& wire, const void* from, unsigned fromLength)
 {
     int index = 0;
     {
@@ -87,7 +91,7 @@ void ScriptedRegister::answer(const QByteArray& request, const QByteArray& wire,
         m_requests.append(request);
     }
     for (const Answer& a : m_script(request, index)) {
-        if (a.delayMs > 0)  // a slow register is what the script asks for
+        if (a.delayMs > 0) // a slow register is what the script asks for
             ::usleep(static_cast<useconds_t>(a.delayMs) * 1000);
         if (m_stop)
             return;
@@ -95,9 +99,11 @@ void ScriptedRegister::answer(const QByteArray& request, const QByteArray& wire,
         if (a.echo)
             bytes = m_kind == Kind::Udp ? wire : FrameEncoder::serialFrame(request, false, 0);
         else
-            bytes = m_kind == Kind::Udp ? a.payload : FrameEncoder::serialFrame(a.payload, false, 0);
+            bytes
+                = m_kind == Kind::Udp ? a.payload : FrameEncoder::serialFrame(a.payload, false, 0);
         if (m_kind == Kind::Udp)
-            ::sendto(m_fd, bytes.constData(), bytes.size(), 0, static_cast<const sockaddr*>(from), fromLength);
+            ::sendto(m_fd, bytes.constData(), bytes.size(), 0, static_cast<const sockaddr*>(from),
+                fromLength);
         else
             (void)::write(m_fd, bytes.constData(), bytes.size());
     }

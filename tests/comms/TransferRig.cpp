@@ -20,7 +20,7 @@ using namespace tillwise::comms;
 TransferRig::TransferRig(const QString& address)
 {
     SimOptions options;
-    options.udp.append({QHostAddress(address), 0, 1});
+    options.udp.append({ QHostAddress(address), 0, 1 });
     m_simulator = std::make_unique<Simulator>(options);
     if (!m_simulator->start().ok())
         return;
@@ -75,7 +75,8 @@ QByteArray readFile(const QString& path)
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size();
 }
 
 Request parse(const QByteArray& request)
@@ -91,7 +92,7 @@ Request parse(const QByteArray& request)
     return r;
 }
 
-}  // namespace TransferFixtures
+} // namespace TransferFixtures
 
 namespace TransferFixtures {
 
@@ -105,7 +106,7 @@ QString sibling(const QString& vap, const QString& extension)
 QImage logoPicture(QSize size, int seed)
 {
     QImage picture(size, QImage::Format_Mono);
-    picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    picture.setColorTable({ qRgb(0, 0, 0), qRgb(255, 255, 255) });
     picture.fill(1);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
@@ -114,7 +115,7 @@ QImage logoPicture(QSize size, int seed)
     return picture;
 }
 
-}  // namespace
+} // namespace
 
 TestApplication fullApplication(const QString& vapPath, char family)
 {
@@ -129,11 +130,11 @@ TestApplication fullApplication(const QString& vapPath, char family)
     }
     c.setRecords(23, 2);
     c.setRecords(35, 2);
-    c.setU8(2896, 0);   // no PLU codes: the PLU file goes by record number
-    c.setU8(3528, 3);   // endorsement lines
-    c.setU8(3534, 1);   // large keyboards: upper key codes per level
-    for (int flagsOffset : {3484, 3495, 3506})
-        c.setU16(flagsOffset, 0x01);  // Table, Room and Account Totals carry data
+    c.setU8(2896, 0); // no PLU codes: the PLU file goes by record number
+    c.setU8(3528, 3); // endorsement lines
+    c.setU8(3534, 1); // large keyboards: upper key codes per level
+    for (int flagsOffset : { 3484, 3495, 3506 })
+        c.setU16(flagsOffset, 0x01); // Table, Room and Account Totals carry data
     c.setKeyboardType(TouchType);
     c.setGraphicLogo(1);
     c.setGraphicLogo2(2);
@@ -171,16 +172,19 @@ TestApplication fullApplication(const QString& vapPath, char family)
             key.setFontStyle(KeyRecord::Bold);
             key.setFontName("Courier New");
             key.setSizeFlags(index == 3 ? 0x80 : 0);
-            keys.replace(KeyDataFile::offsetOf(level, position->rowFromBottom, position->column), KeyRecord::Size,
-                         key.bytes());
+            keys.replace(KeyDataFile::offsetOf(level, position->rowFromBottom, position->column),
+                KeyRecord::Size, key.bytes());
         }
     }
     writeFile(sibling(vapPath, QStringLiteral(".V57V2")), keys);
     writeFile(sibling(vapPath, QStringLiteral(".V65")), pattern(2 * 56 * 4823, 65));
 
-    PictureOperations::writeBitmap(logoPicture({120, 90}, 1), sibling(vapPath, QStringLiteral(".V61")));
-    PictureOperations::writeBitmap(logoPicture({240, 90}, 2), sibling(vapPath, QStringLiteral(".V60")));
-    PictureOperations::writeBitmap(logoPicture({128, 64}, 3), sibling(vapPath, QStringLiteral(".V59")));
+    PictureOperations::writeBitmap(
+        logoPicture({ 120, 90 }, 1), sibling(vapPath, QStringLiteral(".V61")));
+    PictureOperations::writeBitmap(
+        logoPicture({ 240, 90 }, 2), sibling(vapPath, QStringLiteral(".V60")));
+    PictureOperations::writeBitmap(
+        logoPicture({ 128, 64 }, 3), sibling(vapPath, QStringLiteral(".V59")));
     return app;
 }
 
@@ -202,4 +206,4 @@ QMap<QString, QByteArray> registerFiles(const QString& vapPath)
     return files;
 }
 
-}  // namespace TransferFixtures
+} // namespace TransferFixtures

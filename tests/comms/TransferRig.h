@@ -22,8 +22,7 @@ public:
     Simulator& simulator() { return *m_simulator; }
     tillwise::comms::LinkConnection& connection() { return m_connection; }
     /// Runs `work` on the register's state under the serving lock.
-    template <typename Work>
-    auto withRegister(Work&& work)
+    template <typename Work> auto withRegister(Work&& work)
     {
         return m_simulator->withRegister(1, std::forward<Work>(work));
     }
@@ -44,9 +43,11 @@ struct TestApplication {
     QByteArray text;
 
     /// A job of `kind` on this application over the rig's link.
-    std::unique_ptr<tillwise::comms::JobContext> job(tillwise::comms::JobKind kind, TransferRig& rig)
+    std::unique_ptr<tillwise::comms::JobContext> job(
+        tillwise::comms::JobKind kind, TransferRig& rig)
     {
-        return std::make_unique<tillwise::comms::JobContext>(kind, rig.connection(), config, text, vap);
+        return std::make_unique<tillwise::comms::JobContext>(
+            kind, rig.connection(), config, text, vap);
     }
 };
 
@@ -64,7 +65,7 @@ struct Request {
     qsizetype dataSize = 0;
 };
 Request parse(const QByteArray& request);
-}  // namespace TransferFixtures
+} // namespace TransferFixtures
 
 namespace TransferFixtures {
 /// Keyboard type of the test applications: a touch type with 56 keys per level.
@@ -78,4 +79,4 @@ TestApplication fullApplication(const QString& vapPath, char family);
 TestApplication emptyApplication(const QString& vapPath);
 /// Every file of the application's set that exists, by extension.
 QMap<QString, QByteArray> registerFiles(const QString& vapPath);
-}  // namespace TransferFixtures
+} // namespace TransferFixtures

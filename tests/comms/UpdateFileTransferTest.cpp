@@ -24,8 +24,8 @@ struct UpdateCase {
     const char* name;
     JobKind kind;
     QStringList lines;
-    std::vector<Expected> requests;  ///< the block requests, in order
-    QByteArray initialise;           ///< the initialise request, empty for none
+    std::vector<Expected> requests; ///< the block requests, in order
+    QByteArray initialise; ///< the initialise request, empty for none
 };
 
 void writeUpdateFile(const QString& vap, const QStringList& lines)
@@ -33,9 +33,9 @@ void writeUpdateFile(const QString& vap, const QStringList& lines)
     writeFile(vap.left(vap.size() - 4) + ".VUP", (lines.join("\r\n") + "\r\n").toLatin1());
 }
 
-class UpdateFileOrder : public ::testing::TestWithParam<UpdateCase> {};
+class UpdateFileOrder : public ::testing::TestWithParam<UpdateCase> { };
 
-}  // namespace
+} // namespace
 
 TEST_P(UpdateFileOrder, SendsTheListedRecordsInTextOrder)
 {
@@ -69,39 +69,47 @@ TEST_P(UpdateFileOrder, SendsTheListedRecordsInTextOrder)
     EXPECT_EQ(initialise, c.initialise);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, UpdateFileOrder,
+INSTANTIATE_TEST_SUITE_P(Lines, UpdateFileOrder,
     ::testing::Values(
-        UpdateCase{"DuplicatesDroppedTextOrder", JobKind::AllChanges, {"257", "10005", "10005", "5001,3"},
-                   {{"PW", 10000, 5, 0, 194}, {"PW", 256, 1, 0, 28}, {"PW", 5000, 3, 0, 43}}, {}},
-        UpdateCase{"FileChangesSkipConfigurationAndText", JobKind::FileChanges, {"254", "257", "255"},
-                   {{"PW", 256, 1, 0, 28}}, {}},
-        UpdateCase{"ExtraKeyboardHeadIsRecordOne", JobKind::AllChanges, {"14,0", "14,2"},
-                   {{"PW", 14, 1, 0, 256}, {"PW", 14, 3, 0, 512}, {"PW", 14, 3, 1, 26}}, {}},
-        UpdateCase{"DeletedRecordGoesAsDelete", JobKind::AllChanges, {"10003-"}, {{"PD", 10000, 3, 0, 194}}, {}},
-        UpdateCase{"EndorsementSendsItsLines", JobKind::AllChanges, {"253,2"}, {{"PW", 253, 2, 0, 125}}, {}},
-        UpdateCase{"ConfigurationAloneInitialisesTheConfiguration", JobKind::AllChanges, {"254"},
-                   {{"PW", 254, 0, 0, 512}, {"PW", 254, 1, 0, 512}, {"PW", 254, 2, 0, 512}, {"PW", 254, 3, 0, 512},
-                    {"PW", 254, 4, 0, 512}, {"PW", 254, 5, 0, 512}, {"PW", 254, 6, 0, 512}, {"PW", 254, 7, 0, 512},
-                    {"PW", 254, 8, 0, 512}, {"PW", 254, 9, 0, 503}},
-                   "CF0"},
-        UpdateCase{"GraphicLogoAloneInitialisesTheLogo", JobKind::AllChanges, {"248"},
-                   {{"PW", 248, 1, 0, 512}, {"PW", 248, 2, 0, 512}, {"PW", 248, 3, 0, 326}}, "CL0"},
-        UpdateCase{"GraphicLogo2AloneInitialisesLogo2", JobKind::FileChanges, {"247"},
-                   {{"PW", 247, 1, 0, 512}, {"PW", 247, 2, 0, 512}, {"PW", 247, 3, 0, 512}, {"PW", 247, 4, 0, 512},
-                    {"PW", 247, 5, 0, 512}, {"PW", 247, 6, 0, 140}},
-                   "CL1"},
-        UpdateCase{"ScreenLogoNeedsNoInitialise", JobKind::AllChanges, {"246"},
-                   {{"PW", 246, 1, 0, 512}, {"PW", 246, 2, 0, 512}}, {}},
-        UpdateCase{"UnknownAndMalformedLinesAreSkipped", JobKind::AllChanges, {"99999x", "241", "257"},
-                   {{"PW", 256, 1, 0, 28}}, {}}),
+        UpdateCase { "DuplicatesDroppedTextOrder", JobKind::AllChanges,
+            { "257", "10005", "10005", "5001,3" },
+            { { "PW", 10000, 5, 0, 194 }, { "PW", 256, 1, 0, 28 }, { "PW", 5000, 3, 0, 43 } }, {} },
+        UpdateCase { "FileChangesSkipConfigurationAndText", JobKind::FileChanges,
+            { "254", "257", "255" }, { { "PW", 256, 1, 0, 28 } }, {} },
+        UpdateCase { "ExtraKeyboardHeadIsRecordOne", JobKind::AllChanges, { "14,0", "14,2" },
+            { { "PW", 14, 1, 0, 256 }, { "PW", 14, 3, 0, 512 }, { "PW", 14, 3, 1, 26 } }, {} },
+        UpdateCase { "DeletedRecordGoesAsDelete", JobKind::AllChanges, { "10003-" },
+            { { "PD", 10000, 3, 0, 194 } }, {} },
+        UpdateCase { "EndorsementSendsItsLines", JobKind::AllChanges, { "253,2" },
+            { { "PW", 253, 2, 0, 125 } }, {} },
+        UpdateCase { "ConfigurationAloneInitialisesTheConfiguration", JobKind::AllChanges,
+            { "254" },
+            { { "PW", 254, 0, 0, 512 }, { "PW", 254, 1, 0, 512 }, { "PW", 254, 2, 0, 512 },
+                { "PW", 254, 3, 0, 512 }, { "PW", 254, 4, 0, 512 }, { "PW", 254, 5, 0, 512 },
+                { "PW", 254, 6, 0, 512 }, { "PW", 254, 7, 0, 512 }, { "PW", 254, 8, 0, 512 },
+                { "PW", 254, 9, 0, 503 } },
+            "CF0" },
+        UpdateCase { "GraphicLogoAloneInitialisesTheLogo", JobKind::AllChanges, { "248" },
+            { { "PW", 248, 1, 0, 512 }, { "PW", 248, 2, 0, 512 }, { "PW", 248, 3, 0, 326 } },
+            "CL0" },
+        UpdateCase { "GraphicLogo2AloneInitialisesLogo2", JobKind::FileChanges, { "247" },
+            { { "PW", 247, 1, 0, 512 }, { "PW", 247, 2, 0, 512 }, { "PW", 247, 3, 0, 512 },
+                { "PW", 247, 4, 0, 512 }, { "PW", 247, 5, 0, 512 }, { "PW", 247, 6, 0, 140 } },
+            "CL1" },
+        UpdateCase { "ScreenLogoNeedsNoInitialise", JobKind::AllChanges, { "246" },
+            { { "PW", 246, 1, 0, 512 }, { "PW", 246, 2, 0, 512 } }, {} },
+        UpdateCase { "UnknownAndMalformedLinesAreSkipped", JobKind::AllChanges,
+            { "99999x", "241", "257" }, { { "PW", 256, 1, 0, 28 } }, {} }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UpdateFileTransfer, ConfigurationAndLogoTogetherInitialiseEverything)
 {
-    EXPECT_EQ(UpdateFileTransfer::initialiseFor(true, true, false), UpdateFileTransfer::Initialise::Other);
-    EXPECT_EQ(UpdateFileTransfer::initialiseFor(false, true, true), UpdateFileTransfer::Initialise::Other);
-    EXPECT_EQ(UpdateFileTransfer::initialiseFor(false, false, false), UpdateFileTransfer::Initialise::None);
+    EXPECT_EQ(UpdateFileTransfer::initialiseFor(true, true, false),
+        UpdateFileTransfer::Initialise::Other);
+    EXPECT_EQ(UpdateFileTransfer::initialiseFor(false, true, true),
+        UpdateFileTransfer::Initialise::Other);
+    EXPECT_EQ(UpdateFileTransfer::initialiseFor(false, false, false),
+        UpdateFileTransfer::Initialise::None);
 }
 
 TEST(UpdateFileTransfer, ChangedStoreManagementStopsBeforeAnythingIsSent)
@@ -110,7 +118,7 @@ TEST(UpdateFileTransfer, ChangedStoreManagementStopsBeforeAnythingIsSent)
     TransferRig rig;
     ASSERT_TRUE(rig.ready());
     TestApplication app = fullApplication(home.file("A.VAP"), 'A');
-    writeUpdateFile(app.vap, {"257"});
+    writeUpdateFile(app.vap, { "257" });
     rig.record();
     auto job = app.job(JobKind::AllChanges, rig);
     job->storeManagementChanged = true;
@@ -125,7 +133,7 @@ TEST(UpdateFileTransfer, KeyLinesEndWithTheirEndMarkers)
     TransferRig rig;
     ASSERT_TRUE(rig.ready());
     TestApplication app = fullApplication(home.file("A.VAP"), 'A');
-    writeUpdateFile(app.vap, {"13,60"});
+    writeUpdateFile(app.vap, { "13,60" });
     rig.record();
     auto job = app.job(JobKind::AllChanges, rig);
     ContentTransfer(*job).sendUpdateFile();

@@ -11,7 +11,9 @@
 QString CliProcess::program()
 {
     const QString binDir = qEnvironmentVariable("TILLWISE_BIN_DIR");
-    const QString base = binDir.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/..") : binDir;
+    const QString base = binDir.isEmpty()
+        ? QCoreApplication::applicationDirPath() + QStringLiteral("/..")
+        : binDir;
     return QDir(base).filePath(QStringLiteral("apps/tillwise-cli"));
 }
 
@@ -20,8 +22,8 @@ CliProcess::Run CliProcess::run(const QStringList& arguments, const QString& hom
     return runInterrupted(arguments, home, QString(), timeoutMs);
 }
 
-CliProcess::Run CliProcess::runInterrupted(const QStringList& arguments, const QString& home, const QString& trigger,
-                                           int timeoutMs)
+CliProcess::Run CliProcess::runInterrupted(
+    const QStringList& arguments, const QString& home, const QString& trigger, int timeoutMs)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

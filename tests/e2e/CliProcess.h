@@ -8,7 +8,7 @@
 class CliProcess final {
 public:
     struct Run {
-        int status = -1;  ///< exit status; -1 when it did not start or end in time
+        int status = -1; ///< exit status; -1 when it did not start or end in time
         QString out;
         QString err;
     };
@@ -16,6 +16,6 @@ public:
     static QString program();
     static Run run(const QStringList& arguments, const QString& home, int timeoutMs = 120000);
     /// The same, sending SIGINT (Ctrl-C) once stderr shows `trigger`.
-    static Run runInterrupted(const QStringList& arguments, const QString& home, const QString& trigger,
-                              int timeoutMs = 120000);
+    static Run runInterrupted(const QStringList& arguments, const QString& home,
+        const QString& trigger, int timeoutMs = 120000);
 };

@@ -6,10 +6,10 @@
 #include "RegsimProcess.h"
 
 #include "ShowCommand.h"
-#include "store/ContainerArchive.h"
 #include "regsim/RegisterState.h"
 #include "regsim/Simulator.h"
 #include "store/ApplicationConfig.h"
+#include "store/ContainerArchive.h"
 #include "store/HeaderFile.h"
 #include "store/UpdateFile.h"
 
@@ -31,10 +31,13 @@ using namespace tillwise::store;
 namespace {
 
 // Register file types that travel between PC and register.
-const QList<int> kTransferredTypes = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
-                                      17, 18, 20, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 35, 41, 58};
+const QList<int> kTransferredTypes = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+    18, 20, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 35, 41, 58 };
 
-QString extension(int type) { return QStringLiteral(".V%1").arg(type, 2, 10, QLatin1Char('0')); }
+QString extension(int type)
+{
+    return QStringLiteral(".V%1").arg(type, 2, 10, QLatin1Char('0'));
+}
 
 // The files of a container that the transfer carries, by extension: .VAP, .V00 and every
 // transferred register file present.
@@ -43,11 +46,12 @@ QMap<QString, QByteArray> transferredFiles(const QString& container)
     QMap<QString, QByteArray> files;
     ContainerArchive vcc;
     if (!vcc.open(container)) {
-        ADD_FAILURE() << "cannot open " << qPrintable(container) << ": " << qPrintable(vcc.status());
+        ADD_FAILURE() << "cannot open " << qPrintable(container) << ": "
+                      << qPrintable(vcc.status());
         return files;
     }
     const QString base = vcc.workingApplicationPath().chopped(4);
-    QStringList extensions = {QStringLiteral(".VAP"), QStringLiteral(".V00")};
+    QStringList extensions = { QStringLiteral(".VAP"), QStringLiteral(".V00") };
     for (const int type : kTransferredTypes)
         extensions << extension(type);
     for (const QString& ext : extensions) {
@@ -86,8 +90,8 @@ void expectSameApplication(const QString& sent, const QString& received)
 }
 
 // Rewrites files of a container through `edit` (extension, bytes).
-void editContainer(const QString& container, const std::function<void(const QString&, QByteArray&)>& edit,
-                   const QStringList& extensions)
+void editContainer(const QString& container,
+    const std::function<void(const QString&, QByteArray&)>& edit, const QStringList& extensions)
 {
     ContainerArchive vcc;
     ASSERT_TRUE(vcc.open(container)) << qPrintable(vcc.status());
@@ -106,16 +110,16 @@ void editContainer(const QString& container, const std::function<void(const QStr
 // Changes the configuration record of a container.
 void editConfig(const QString& container, const std::function<void(ApplicationConfig&)>& edit)
 {
-    editContainer(
-        container,
+    editContainer(container,
         [&edit](const QString&, QByteArray& bytes) {
-            auto read = ApplicationConfig::fromBytes(bytes.mid(HeaderFile::MagicSize, ApplicationConfig::Size));
+            auto read = ApplicationConfig::fromBytes(
+                bytes.mid(HeaderFile::MagicSize, ApplicationConfig::Size));
             ASSERT_TRUE(read.ok());
             ApplicationConfig config = *read;
             edit(config);
             bytes.replace(HeaderFile::MagicSize, ApplicationConfig::Size, config.toBytes());
         },
-        {QStringLiteral(".VAP")});
+        { QStringLiteral(".VAP") });
 }
 
 ApplicationConfig configOf(const QString& container)
@@ -128,7 +132,7 @@ ApplicationConfig configOf(const QString& container)
 // A regsim process with the endpoint it printed.
 struct Sim {
     std::unique_ptr<RegsimProcess> process;
-    QString endpoint;  ///< "127.0.0.1:PORT" or the pseudo-terminal's path
+    QString endpoint; ///< "127.0.0.1:PORT" or the pseudo-terminal's path
 
     int terminate() { return process->terminate(); }
 };
@@ -136,7 +140,7 @@ struct Sim {
 // Starts regsim; the first line of its output names the UDP port or the pseudo-terminal.
 Sim startSim(const QStringList& arguments)
 {
-    Sim sim{std::make_unique<RegsimProcess>(arguments), {}};
+    Sim sim { std::make_unique<RegsimProcess>(arguments), {} };
     if (!sim.process->started())
         return sim;
     const QString line = sim.process->line();
@@ -163,8 +167,8 @@ protected:
     {
         const QString path = file(name);
         // A keyboard without touch keys: a new application has no key data to send.
-        QStringList arguments = {QStringLiteral("new"), path, QStringLiteral("--model"), QStringLiteral("korva"),
-                                 QStringLiteral("--keyboard"), QStringLiteral("3")};
+        QStringList arguments = { QStringLiteral("new"), path, QStringLiteral("--model"),
+            QStringLiteral("korva"), QStringLiteral("--keyboard"), QStringLiteral("3") };
         if (everyFile) {
             for (const int type : kTransferredTypes) {
                 if (type != 1 && type != 58)
@@ -175,22 +179,23 @@ protected:
         const auto run = cli(arguments);
         EXPECT_EQ(run.status, 0) << qPrintable(run.err);
         if (everyFile) {
-            editContainer(
-                path,
+            editContainer(path,
                 [](const QString& ext, QByteArray& bytes) {
                     for (qsizetype i = 0; i < bytes.size(); ++i)
                         bytes[i] = char((i * 7 + ext.at(3).unicode()) & 0x7F);
                 },
-                {QStringLiteral(".V03"), QStringLiteral(".V13")});
+                { QStringLiteral(".V03"), QStringLiteral(".V13") });
         }
         return path;
     }
 
-    void expectFinished(const CliProcess::Run& run, const QStringList& registers = {QStringLiteral("1")})
+    void expectFinished(
+        const CliProcess::Run& run, const QStringList& registers = { QStringLiteral("1") })
     {
         EXPECT_EQ(run.status, 0) << qPrintable(run.err);
         for (const QString& number : registers)
-            EXPECT_TRUE(run.out.contains(QStringLiteral("Register# %1: Finished !!").arg(number))) << qPrintable(run.out);
+            EXPECT_TRUE(run.out.contains(QStringLiteral("Register# %1: Finished !!").arg(number)))
+                << qPrintable(run.out);
     }
 
     void expectRefused(const CliProcess::Run& run, const QString& message)
@@ -206,24 +211,29 @@ protected:
 TEST_F(CliTransfer, EveryRegisterFileTravelsOverUdpAndComesBackByteEqual)
 {
     const QString sent = newApplication(QStringLiteral("SHOP.vcc"), true);
-    Sim sim = startSim({QStringLiteral("--udp"), QStringLiteral("127.0.0.1:0")});
+    Sim sim = startSim({ QStringLiteral("--udp"), QStringLiteral("127.0.0.1:0") });
     ASSERT_FALSE(sim.endpoint.isEmpty());
 
-    expectFinished(cli({QStringLiteral("install"), sent, QStringLiteral("--lan"), sim.endpoint}));
+    expectFinished(cli({ QStringLiteral("install"), sent, QStringLiteral("--lan"), sim.endpoint }));
     // Complete Program passes the application check of the register it installed.
-    expectFinished(cli({QStringLiteral("send"), sent, QStringLiteral("--lan"), sim.endpoint}));
+    expectFinished(cli({ QStringLiteral("send"), sent, QStringLiteral("--lan"), sim.endpoint }));
     const QString received = file(QStringLiteral("BACK.vcc"));
-    const auto back = cli({QStringLiteral("receive"), received, QStringLiteral("--lan"), sim.endpoint});
+    const auto back
+        = cli({ QStringLiteral("receive"), received, QStringLiteral("--lan"), sim.endpoint });
     expectFinished(back);
-    EXPECT_TRUE(back.err.contains(QStringLiteral("Records"))) << "no progress lines: " << qPrintable(back.err);
+    EXPECT_TRUE(back.err.contains(QStringLiteral("Records")))
+        << "no progress lines: " << qPrintable(back.err);
     expectSameApplication(sent, received);
 
     // The receive target is not overwritten without --yes.
-    const auto again = cli({QStringLiteral("receive"), received, QStringLiteral("--lan"), sim.endpoint});
+    const auto again
+        = cli({ QStringLiteral("receive"), received, QStringLiteral("--lan"), sim.endpoint });
     EXPECT_NE(again.status, 0);
-    EXPECT_TRUE(again.err.contains(QStringLiteral("File Exists Overwrite?"))) << qPrintable(again.err);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("File Exists Overwrite?")))
+        << qPrintable(again.err);
     // With --yes it is, after a backup of the old one.
-    expectFinished(cli({QStringLiteral("receive"), received, QStringLiteral("--yes"), QStringLiteral("--lan"), sim.endpoint}));
+    expectFinished(cli({ QStringLiteral("receive"), received, QStringLiteral("--yes"),
+        QStringLiteral("--lan"), sim.endpoint }));
     EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("BACK.backup"))));
     expectSameApplication(sent, received);
 }
@@ -232,15 +242,17 @@ TEST_F(CliTransfer, PseudoTerminalAt115200AndAddressedRegistersOnASharedLine)
 {
     const QString sent = newApplication(QStringLiteral("LINE.vcc"), true);
     const QString state = file(QStringLiteral("state"));
-    Sim sim = startSim({QStringLiteral("--pty"), QStringLiteral("--registers"), QStringLiteral("3"),
-                        QStringLiteral("--state"), state});
+    Sim sim = startSim({ QStringLiteral("--pty"), QStringLiteral("--registers"),
+        QStringLiteral("3"), QStringLiteral("--state"), state });
     ASSERT_FALSE(sim.endpoint.isEmpty());
-    const QStringList line = {QStringLiteral("--serial"), sim.endpoint, QStringLiteral("--baud"), QStringLiteral("115200"),
-                              QStringLiteral("--register"), QStringLiteral("2")};
+    const QStringList line = { QStringLiteral("--serial"), sim.endpoint, QStringLiteral("--baud"),
+        QStringLiteral("115200"), QStringLiteral("--register"), QStringLiteral("2") };
 
-    expectFinished(cli(QStringList{QStringLiteral("install"), sent} + line), {QStringLiteral("2")});
+    expectFinished(
+        cli(QStringList { QStringLiteral("install"), sent } + line), { QStringLiteral("2") });
     const QString received = file(QStringLiteral("LINEBACK.vcc"));
-    expectFinished(cli(QStringList{QStringLiteral("receive"), received} + line), {QStringLiteral("2")});
+    expectFinished(
+        cli(QStringList { QStringLiteral("receive"), received } + line), { QStringLiteral("2") });
     expectSameApplication(sent, received);
 
     // Only the addressed register of the line took the application.
@@ -267,10 +279,12 @@ struct Lan {
             for (int number = 1; number <= 3; ++number) {
                 const QString address = QStringLiteral("127.0.%1.%2").arg(network).arg(9 + number);
                 const QString folder = QStringLiteral("%1/%2").arg(state).arg(number);
-                Sim sim = startSim(QStringList{QStringLiteral("--udp"), QStringLiteral("%1:2030@%2").arg(address).arg(number),
-                                               QStringLiteral("--state"), folder, QStringLiteral("--request-log"),
-                                               folder + QStringLiteral(".log")} +
-                                   extra);
+                Sim sim = startSim(
+                    QStringList { QStringLiteral("--udp"),
+                        QStringLiteral("%1:2030@%2").arg(address).arg(number),
+                        QStringLiteral("--state"), folder, QStringLiteral("--request-log"),
+                        folder + QStringLiteral(".log") }
+                    + extra);
                 if (sim.endpoint.isEmpty())
                     break;
                 sims.push_back(std::move(sim));
@@ -281,30 +295,32 @@ struct Lan {
     // The state register `number` saved when it was stopped.
     static Result<RegisterState> saved(const QString& state, int number)
     {
-        return RegisterState::load(Simulator::registerFolder(QStringLiteral("%1/%2").arg(state).arg(number), number));
+        return RegisterState::load(
+            Simulator::registerFolder(QStringLiteral("%1/%2").arg(state).arg(number), number));
     }
     // The requests register `number` answered, as regsim logged them when it was stopped.
     static QStringList requests(const QString& state, int number)
     {
         QFile log(QStringLiteral("%1/%2.log").arg(state).arg(number));
         if (!log.open(QIODevice::ReadOnly))
-            return {QStringLiteral("(no log)")};
+            return { QStringLiteral("(no log)") };
         return QString::fromLatin1(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 };
 
 TEST_F(CliTransfer, TickedRegistersOnTheLanGetTheApplicationTheOthersNot)
 {
-    const QString sent = newApplication(QStringLiteral("LAN.vcc"), false, {QStringLiteral("--records"), QStringLiteral("4=5")});
+    const QString sent = newApplication(
+        QStringLiteral("LAN.vcc"), false, { QStringLiteral("--records"), QStringLiteral("4=5") });
     const QString state = file(QStringLiteral("lan"));
     Lan lan(state);
     ASSERT_EQ(lan.sims.size(), 3u) << "no free LAN port on 127.0.x.10..12";
 
     // Register 2 is not ticked. Install goes over the ticked ones, each checked by its own
     // identity, cleared and sent.
-    const auto run = cli({QStringLiteral("install"), sent, QStringLiteral("--lan"), lan.base, QStringLiteral("--registers"),
-                          QStringLiteral("1,3")});
-    expectFinished(run, {QStringLiteral("1"), QStringLiteral("3")});
+    const auto run = cli({ QStringLiteral("install"), sent, QStringLiteral("--lan"), lan.base,
+        QStringLiteral("--registers"), QStringLiteral("1,3") });
+    expectFinished(run, { QStringLiteral("1"), QStringLiteral("3") });
     EXPECT_FALSE(run.out.contains(QStringLiteral("Register# 2"))) << qPrintable(run.out);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Register# 3"))) << qPrintable(run.err);
 
@@ -325,17 +341,21 @@ TEST_F(CliTransfer, CtrlCDuringTheSecondRegisterEndsTheJobBeforeTheThird)
     const QString sent = newApplication(QStringLiteral("ABORT.vcc"), false);
     const QString state = file(QStringLiteral("abort"));
     // Slow answers keep the job on each register long enough to interrupt it there.
-    Lan lan(state, {QStringLiteral("--delay-ms"), QStringLiteral("20")});
+    Lan lan(state, { QStringLiteral("--delay-ms"), QStringLiteral("20") });
     ASSERT_EQ(lan.sims.size(), 3u) << "no free LAN port on 127.0.x.10..12";
 
-    const auto run = CliProcess::runInterrupted({QStringLiteral("install"), sent, QStringLiteral("--lan"), lan.base,
-                                                 QStringLiteral("--registers"), QStringLiteral("1,2,3")},
-                                                m_home.path(), QStringLiteral("Register# 2"));
+    const auto run = CliProcess::runInterrupted(
+        { QStringLiteral("install"), sent, QStringLiteral("--lan"), lan.base,
+            QStringLiteral("--registers"), QStringLiteral("1,2,3") },
+        m_home.path(), QStringLiteral("Register# 2"));
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("User Break !!"))) << qPrintable(run.err);
-    EXPECT_TRUE(run.out.contains(QStringLiteral("Register# 1: Finished !!"))) << qPrintable(run.out);
-    EXPECT_TRUE(run.out.contains(QStringLiteral("Register# 2: User Break !!"))) << qPrintable(run.out);
-    EXPECT_TRUE(run.out.contains(QStringLiteral("Register# 3: not contacted"))) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Register# 1: Finished !!")))
+        << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Register# 2: User Break !!")))
+        << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Register# 3: not contacted")))
+        << qPrintable(run.out);
 
     for (int number = 1; number <= 3; ++number)
         EXPECT_EQ(lan.sims[std::size_t(number - 1)].terminate(), 0);
@@ -352,28 +372,30 @@ TEST_F(CliTransfer, CtrlCDuringTheSecondRegisterEndsTheJobBeforeTheThird)
 
 TEST_F(CliTransfer, FaultyLinesStillGiveAByteEqualRoundTrip)
 {
-    const QString sent = newApplication(QStringLiteral("SMALL.vcc"), false, {QStringLiteral("--records"), QStringLiteral("4=3")});
+    const QString sent = newApplication(
+        QStringLiteral("SMALL.vcc"), false, { QStringLiteral("--records"), QStringLiteral("4=3") });
     struct Case {
         const char* name;
         QStringList simArguments;
         bool serial;
     };
     const Case cases[] = {
-        {"udp, every 20th datagram lost", {"--udp", "127.0.0.1:0", "--drop-every", "20"}, false},
-        {"pty, lost frames, broken CRCs and SYN stalls",
-         {"--pty", "--drop-every", "20", "--corrupt-every", "50", "--syn-ms", "30"},
-         true},
+        { "udp, every 20th datagram lost", { "--udp", "127.0.0.1:0", "--drop-every", "20" },
+            false },
+        { "pty, lost frames, broken CRCs and SYN stalls",
+            { "--pty", "--drop-every", "20", "--corrupt-every", "50", "--syn-ms", "30" }, true },
     };
     int round = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Sim sim = startSim(c.simArguments);
         ASSERT_FALSE(sim.endpoint.isEmpty());
-        const QStringList link = c.serial ? QStringList{"--serial", sim.endpoint, "--baud", "115200"}
-                                          : QStringList{"--lan", sim.endpoint};
-        expectFinished(cli(QStringList{"install", sent} + link));
+        const QStringList link = c.serial
+            ? QStringList { "--serial", sim.endpoint, "--baud", "115200" }
+            : QStringList { "--lan", sim.endpoint };
+        expectFinished(cli(QStringList { "install", sent } + link));
         const QString received = file(QStringLiteral("FAULT%1.vcc").arg(++round));
-        expectFinished(cli(QStringList{"receive", received} + link));
+        expectFinished(cli(QStringList { "receive", received } + link));
         expectSameApplication(sent, received);
     }
 }
@@ -387,9 +409,11 @@ TEST_F(CliTransfer, ChecksRefuseBeforeTheRegisterIsChanged)
     // One byte short: install stops at the memory check, before the memory is cleared.
     {
         const QString state = file(QStringLiteral("short"));
-        Sim sim = startSim({"--udp", "127.0.0.1:0", "--memory", QString::number(memoryUsed - 1), "--state", state});
+        Sim sim = startSim({ "--udp", "127.0.0.1:0", "--memory", QString::number(memoryUsed - 1),
+            "--state", state });
         ASSERT_FALSE(sim.endpoint.isEmpty());
-        expectRefused(cli({"install", sent, "--lan", sim.endpoint}), QStringLiteral("Not Enough Memory Installed"));
+        expectRefused(cli({ "install", sent, "--lan", sim.endpoint }),
+            QStringLiteral("Not Enough Memory Installed"));
         EXPECT_EQ(sim.terminate(), 0);
         const auto saved = RegisterState::load(Simulator::registerFolder(state, 1));
         ASSERT_TRUE(saved.ok());
@@ -397,20 +421,22 @@ TEST_F(CliTransfer, ChecksRefuseBeforeTheRegisterIsChanged)
     }
     // Exactly enough memory is accepted.
     {
-        Sim sim = startSim({"--udp", "127.0.0.1:0", "--memory", QString::number(memoryUsed)});
-        expectFinished(cli({"install", sent, "--lan", sim.endpoint}));
+        Sim sim = startSim({ "--udp", "127.0.0.1:0", "--memory", QString::number(memoryUsed) });
+        expectFinished(cli({ "install", sent, "--lan", sim.endpoint }));
     }
     // A register that holds another application refuses Complete Program.
     {
-        Sim sim = startSim({"--udp", "127.0.0.1:0"});
-        expectRefused(cli({"send", sent, "--lan", sim.endpoint}), QStringLiteral("Wrong Application, Use Install !"));
+        Sim sim = startSim({ "--udp", "127.0.0.1:0" });
+        expectRefused(cli({ "send", sent, "--lan", sim.endpoint }),
+            QStringLiteral("Wrong Application, Use Install !"));
     }
     // A dealer log-in the register refuses.
     {
         editConfig(sent, [](ApplicationConfig& config) { config.setDealerId(4711); });
         const QString log = file(QStringLiteral("password.log"));
-        Sim sim = startSim({"--udp", "127.0.0.1:0", "--wrong-password", "--request-log", log});
-        expectRefused(cli({"install", sent, "--lan", sim.endpoint}), QStringLiteral("Wrong Password"));
+        Sim sim = startSim({ "--udp", "127.0.0.1:0", "--wrong-password", "--request-log", log });
+        expectRefused(
+            cli({ "install", sent, "--lan", sim.endpoint }), QStringLiteral("Wrong Password"));
         // A refused log-in ends the job without an EOT.
         EXPECT_EQ(sim.terminate(), 0);
         QFile requests(log);
@@ -425,33 +451,34 @@ TEST_F(CliTransfer, BackupRestoredIntoAnotherRegisterGivesTheSameMemory)
 {
     const QString sent = newApplication(QStringLiteral("MEM.vcc"), false);
     const int memoryUsed = configOf(sent).memoryUsed();
-    Sim first = startSim({"--udp", "127.0.0.1:0"});
+    Sim first = startSim({ "--udp", "127.0.0.1:0" });
     ASSERT_FALSE(first.endpoint.isEmpty());
-    expectFinished(cli({"install", sent, "--lan", first.endpoint}));
+    expectFinished(cli({ "install", sent, "--lan", first.endpoint }));
 
     const QString backup = file(QStringLiteral("first.vbu"));
-    expectFinished(cli({"backup", backup, "--lan", first.endpoint}));
+    expectFinished(cli({ "backup", backup, "--lan", first.endpoint }));
     QFile firstFile(backup);
     ASSERT_TRUE(firstFile.open(QIODevice::ReadOnly));
     const QByteArray image = firstFile.readAll();
     EXPECT_EQ(image.size(), 9 + ApplicationConfig::Size + 10388 + memoryUsed);
     EXPECT_TRUE(image.startsWith(QByteArray("VBU 1.00\0", 9)));
 
-    Sim second = startSim({"--udp", "127.0.0.1:0", "--memory-seed", "77"});
+    Sim second = startSim({ "--udp", "127.0.0.1:0", "--memory-seed", "77" });
     ASSERT_FALSE(second.endpoint.isEmpty());
     const QString before = file(QStringLiteral("before.vbu"));
-    expectFinished(cli({"backup", before, "--lan", second.endpoint}));
-    expectFinished(cli({"restore", backup, "--lan", second.endpoint}));
+    expectFinished(cli({ "backup", before, "--lan", second.endpoint }));
+    expectFinished(cli({ "restore", backup, "--lan", second.endpoint }));
     const QString after = file(QStringLiteral("after.vbu"));
-    expectFinished(cli({"backup", after, "--lan", second.endpoint}));
+    expectFinished(cli({ "backup", after, "--lan", second.endpoint }));
     QFile afterFile(after);
     ASSERT_TRUE(afterFile.open(QIODevice::ReadOnly));
     EXPECT_TRUE(afterFile.readAll() == image);
 
     // A file that is not a backup is refused before the register is asked.
-    const auto invalid = cli({"restore", sent, "--lan", second.endpoint});
+    const auto invalid = cli({ "restore", sent, "--lan", second.endpoint });
     EXPECT_NE(invalid.status, 0);
-    EXPECT_TRUE(invalid.err.contains(QStringLiteral("Invalid Backup File"))) << qPrintable(invalid.err);
+    EXPECT_TRUE(invalid.err.contains(QStringLiteral("Invalid Backup File")))
+        << qPrintable(invalid.err);
 }
 
 TEST_F(CliTransfer, RegisterInformationByFirmware)
@@ -461,15 +488,16 @@ TEST_F(CliTransfer, RegisterInformationByFirmware)
         QStringList expected;
     };
     const Case cases[] = {
-        {"G3151202 Register", {"Firmware version: G3151202", "Update required: yes"}},
-        {"G4151202 Register", {"Firmware version: G4151202", "Update required: no"}},
-        {"G3100820 Register", {"Serial number: not available"}},
+        { "G3151202 Register", { "Firmware version: G3151202", "Update required: yes" } },
+        { "G4151202 Register", { "Firmware version: G4151202", "Update required: no" } },
+        { "G3100820 Register", { "Serial number: not available" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.identity);
-        Sim sim = startSim({"--udp", "127.0.0.1:0", "--identity", c.identity, "--serial-number", "SN42"});
+        Sim sim = startSim(
+            { "--udp", "127.0.0.1:0", "--identity", c.identity, "--serial-number", "SN42" });
         ASSERT_FALSE(sim.endpoint.isEmpty());
-        const auto run = cli({"info", "--lan", sim.endpoint});
+        const auto run = cli({ "info", "--lan", sim.endpoint });
         expectFinished(run);
         for (const QString& line : c.expected)
             EXPECT_TRUE(run.out.contains(line)) << qPrintable(run.out);
@@ -479,37 +507,36 @@ TEST_F(CliTransfer, RegisterInformationByFirmware)
 TEST_F(CliTransfer, ChangesGoThroughTheUpdateFileAndTheOtherSendingCommandsFinish)
 {
     const QString sent = newApplication(QStringLiteral("CHANGE.vcc"), false);
-    Sim sim = startSim({"--udp", "127.0.0.1:0"});
+    Sim sim = startSim({ "--udp", "127.0.0.1:0" });
     ASSERT_FALSE(sim.endpoint.isEmpty());
-    const QStringList link = {"--lan", sim.endpoint};
-    expectFinished(cli(QStringList{"install", sent} + link));
+    const QStringList link = { "--lan", sim.endpoint };
+    expectFinished(cli(QStringList { "install", sent } + link));
 
     // Without an update file there is nothing to send.
-    const auto nothing = cli(QStringList{"changes", sent} + link);
+    const auto nothing = cli(QStringList { "changes", sent } + link);
     EXPECT_EQ(nothing.status, 1);
 
     // Department 3 changes on the PC and is listed in the update file.
-    editContainer(
-        sent,
+    editContainer(sent,
         [](const QString& ext, QByteArray& bytes) {
             if (ext == QStringLiteral(".V03"))
                 bytes.replace(2 * 43, 5, "DEPT3");
             else
                 bytes = UpdateFile::recordEntry(5000, 3).toLatin1() + "\r\n";
         },
-        {QStringLiteral(".V03"), QStringLiteral(".VUP")});
+        { QStringLiteral(".V03"), QStringLiteral(".VUP") });
     // --no keeps the update file after the changes went.
-    expectFinished(cli(QStringList{"changes", sent, "--no"} + link));
+    expectFinished(cli(QStringList { "changes", sent, "--no" } + link));
     const QString received = file(QStringLiteral("CHANGEBACK.vcc"));
-    expectFinished(cli(QStringList{"receive", received} + link));
+    expectFinished(cli(QStringList { "receive", received } + link));
     expectSameApplication(sent, received);
     EXPECT_TRUE(ContainerArchive::readApplicationEntry(sent, QStringLiteral(".VUP")).ok());
     // The default answer deletes it.
-    expectFinished(cli(QStringList{"file-changes", sent} + link));
+    expectFinished(cli(QStringList { "file-changes", sent } + link));
     EXPECT_FALSE(ContainerArchive::readApplicationEntry(sent, QStringLiteral(".VUP")).ok());
 
-    expectFinished(cli(QStringList{"only-files", sent} + link));
-    expectFinished(cli(QStringList{"clock"} + link));
+    expectFinished(cli(QStringList { "only-files", sent } + link));
+    expectFinished(cli(QStringList { "clock" } + link));
 }
 
-}  // namespace
+} // namespace

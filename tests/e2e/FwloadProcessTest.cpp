@@ -53,11 +53,13 @@ QByteArray programImage()
         uint16_t length;
         qsizetype bytes;
     };
-    const Entry table[] = {{2048, 0xF800, 0xF800}, {Block, 0, Block}, {2 * Block, 40000, 40000}};
+    const Entry table[]
+        = { { 2048, 0xF800, 0xF800 }, { Block, 0, Block }, { 2 * Block, 40000, 40000 } };
     for (int j = 0; j < 3; ++j) {
         putU16(image, 1920 + 4 * j, table[j].length);
         putU16(image, 1922 + 4 * j,
-               Crc16::of(reinterpret_cast<const uint8_t*>(image.constData()) + table[j].start, size_t(table[j].bytes)));
+            Crc16::of(reinterpret_cast<const uint8_t*>(image.constData()) + table[j].start,
+                size_t(table[j].bytes)));
     }
     putU16(image, 1920 + 12, 0xFFFF);
     putU16(image, 1922 + 12, 0xFFFF);
@@ -67,7 +69,8 @@ QByteArray programImage()
 // A regsim loader process, stopped by its PID; on the stop it dumps its flash areas.
 class Loader final {
 public:
-    explicit Loader(QStringList arguments, const QString& dumpDir) : m_dump(dumpDir)
+    explicit Loader(QStringList arguments, const QString& dumpDir)
+        : m_dump(dumpDir)
     {
         arguments << QStringLiteral("--loader") << QStringLiteral("--dump") << dumpDir;
         m_process.setProgram(binary(QStringLiteral("tools/regsim")));
@@ -121,13 +124,14 @@ enum class Link { Udp, Pty };
 // 127.x address) or on a pseudo-terminal mapped to COM1.
 class Session final {
 public:
-    Session(Link link, QStringList options) : m_link(link)
+    Session(Link link, QStringList options)
+        : m_link(link)
     {
         for (int attempt = 0; attempt < 5 && !m_ready; ++attempt) {
             QStringList arguments = options;
             if (link == Link::Udp) {
                 const int id = (int(::getpid()) * 7 + attempt * 131 + s_count++ * 17) % 250 + 1;
-                m_ip = {127, 73, id, 1 + attempt};
+                m_ip = { 127, 73, id, 1 + attempt };
                 arguments << QStringLiteral("--udp") << QStringLiteral("%1:2030").arg(address());
             } else {
                 arguments << QStringLiteral("--pty");
@@ -156,17 +160,18 @@ public:
         return path;
     }
     // fwload32 with the action letters, the file and the model, on this session's link.
-    Outcome fwload(const QString& letters, const QString& file, const QString& model = QStringLiteral("Korva30"),
-               const QString& interface = {})
+    Outcome fwload(const QString& letters, const QString& file,
+        const QString& model = QStringLiteral("Korva30"), const QString& interface = {})
     {
-        QStringList arguments{letters, file, model};
+        QStringList arguments { letters, file, model };
         if (!interface.isEmpty())
             arguments << interface;
         else if (m_link == Link::Pty)
             arguments << QStringLiteral("COM1");
         else
-            arguments << QStringLiteral("LAN") << QString::number(m_ip[0]) << QString::number(m_ip[1])
-                      << QString::number(m_ip[2]) << QString::number(m_ip[3]);
+            arguments << QStringLiteral("LAN") << QString::number(m_ip[0])
+                      << QString::number(m_ip[1]) << QString::number(m_ip[2])
+                      << QString::number(m_ip[3]);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("FWLOAD_HOME"), m_home.file(QStringLiteral("fwhome")));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -193,13 +198,13 @@ private:
     static inline int s_count = 0;
     TestHome m_home;
     Link m_link;
-    std::array<int, 4> m_ip{};
+    std::array<int, 4> m_ip {};
     QString m_pty;
     std::unique_ptr<Loader> m_loader;
     bool m_ready = false;
 };
 
-}  // namespace
+} // namespace
 
 TEST(FwloadProcess, ProgramImageIsWrittenAndVerified)
 {
@@ -210,10 +215,10 @@ TEST(FwloadProcess, ProgramImageIsWrittenAndVerified)
         const char* letters;
     };
     const Case cases[] = {
-        {"UDP, XV", Link::Udp, true, "p"},
-        {"pseudo-terminal, XV", Link::Pty, true, "P"},
-        {"UDP, read back", Link::Udp, false, "P"},
-        {"pseudo-terminal, read back", Link::Pty, false, "p"},
+        { "UDP, XV", Link::Udp, true, "p" },
+        { "pseudo-terminal, XV", Link::Pty, true, "P" },
+        { "UDP, read back", Link::Udp, false, "P" },
+        { "pseudo-terminal, read back", Link::Pty, false, "p" },
     };
     const QByteArray image = programImage();
     for (const Case& c : cases) {
@@ -240,7 +245,7 @@ TEST(FwloadProcess, ProgramImageIsWrittenAndVerified)
         EXPECT_EQ(flash.mid(1904, 8), QByteArray("10004711")) << c.name;
         EXPECT_EQ(uint8_t(flash[1916]) | uint8_t(flash[1917]) << 8, 1916) << c.name;
         EXPECT_EQ(uint8_t(flash[1918]) | uint8_t(flash[1919]) << 8,
-                  Crc16::of(reinterpret_cast<const uint8_t*>(flash.constData()), 1916))
+            Crc16::of(reinterpret_cast<const uint8_t*>(flash.constData()), 1916))
             << c.name;
     }
 }
@@ -260,9 +265,11 @@ TEST(FwloadProcess, FontWriteKeepsTheConfigurationHalfOfItsSector)
     font[14] = ' ';
     font[15] = '\0';
 
-    const Outcome first = session.fwload(QStringLiteral("c"), session.writeFile(QStringLiteral("SHOP.VRC"), config));
+    const Outcome first = session.fwload(
+        QStringLiteral("c"), session.writeFile(QStringLiteral("SHOP.VRC"), config));
     EXPECT_EQ(first.exitCode, 0) << first.errors.toStdString();
-    const Outcome second = session.fwload(QStringLiteral("f"), session.writeFile(QStringLiteral("SHOP.VRF"), font));
+    const Outcome second
+        = session.fwload(QStringLiteral("f"), session.writeFile(QStringLiteral("SHOP.VRF"), font));
     EXPECT_EQ(second.exitCode, 0) << second.errors.toStdString();
     session.loader().stop();
 
@@ -286,29 +293,31 @@ TEST(FwloadProcess, FailedActionsEndWithTheirMessageAndANonZeroStatus)
         QByteArray file;
         QString model;
         QString interface;
-        const char* message;  // on the error output; nullptr: none expected
+        const char* message; // on the error output; nullptr: none expected
         bool programWritten;
     };
     const Case cases[] = {
-        {"corrupted block", Link::Udp, {}, "P", corrupt, "Korva30", {},
-         "File Error: This file is not a progamm for Korva30 !", false},
-        {"image for another type", Link::Pty, {}, "p", otherType, "Korva30", {},
-         "File Error: This file is not a progamm for Korva30 !", false},
-        {"sector that will not erase", Link::Udp, {"--stuck-sector", "0x10000"}, "p", programImage(), "Korva30", {},
-         "Status Message: Clear Error !", false},
-        {"program written, font refused", Link::Udp, {}, "PF", programImage(), "Korva30", {},
-         "File Error: This file is not a font for Korva30 !", true},
-        {"interface not understood", Link::Pty, {}, "p", programImage(), "Korva30", "XYZ1", nullptr, false},
+        { "corrupted block", Link::Udp, {}, "P", corrupt, "Korva30", {},
+            "File Error: This file is not a progamm for Korva30 !", false },
+        { "image for another type", Link::Pty, {}, "p", otherType, "Korva30", {},
+            "File Error: This file is not a progamm for Korva30 !", false },
+        { "sector that will not erase", Link::Udp, { "--stuck-sector", "0x10000" }, "p",
+            programImage(), "Korva30", {}, "Status Message: Clear Error !", false },
+        { "program written, font refused", Link::Udp, {}, "PF", programImage(), "Korva30", {},
+            "File Error: This file is not a font for Korva30 !", true },
+        { "interface not understood", Link::Pty, {}, "p", programImage(), "Korva30", "XYZ1",
+            nullptr, false },
     };
     for (const Case& c : cases) {
         Session session(c.link, c.options);
         ASSERT_TRUE(session.ready()) << c.name;
-        const Outcome run = session.fwload(c.letters, session.writeFile(QStringLiteral("KV30NEW.BIN"), c.file), c.model,
-                                       c.interface);
+        const Outcome run = session.fwload(c.letters,
+            session.writeFile(QStringLiteral("KV30NEW.BIN"), c.file), c.model, c.interface);
         EXPECT_TRUE(run.finished) << c.name;
         EXPECT_NE(run.exitCode, 0) << c.name;
         if (c.message) {
-            EXPECT_TRUE(run.errors.contains(QLatin1String(c.message))) << c.name << ": " << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.contains(QLatin1String(c.message)))
+                << c.name << ": " << run.errors.toStdString();
         }
         // A failed action also keeps the register in its loader: no program start.
         EXPECT_FALSE(session.loader().stop()) << c.name;
@@ -324,25 +333,28 @@ TEST(FwloadProcess, UpdateOfferedByTillwiseRunsTheUpdaterToTheEnd)
         const char* name;
         Link link;
     };
-    const Case cases[] = {{"LAN", Link::Udp}, {"serial", Link::Pty}};
+    const Case cases[] = { { "LAN", Link::Udp }, { "serial", Link::Pty } };
     for (const Case& c : cases) {
         Session session(c.link, {});
         ASSERT_TRUE(session.ready()) << c.name;
         QDir().mkpath(session.home() + QStringLiteral("/Update"));
         session.writeFile(QStringLiteral("Update/G3160101.bin"), programImage());
         const auto choice = UpdateLauncher::chooseFile(QStringLiteral("G3151201"),
-                                                       UpdateLauncher::updateFiles(session.home() + QStringLiteral("/Update")));
+            UpdateLauncher::updateFiles(session.home() + QStringLiteral("/Update")));
         ASSERT_TRUE(choice.has_value()) << c.name;
         const QStringList destination = c.link == Link::Udp
-                                            ? UpdateLauncher::destination({}, session.address().replace('.', ' '))
-                                            : UpdateLauncher::destination(QStringLiteral("COM1"), {});
-        qputenv("TILLWISE_COM1", c.link == Link::Pty ? session.ptyPath().toLocal8Bit() : QByteArray());
-        UpdateLauncher::run(binary(QStringLiteral("fwload/fwload32")), UpdateLauncher::arguments(*choice, destination));
+            ? UpdateLauncher::destination({}, session.address().replace('.', ' '))
+            : UpdateLauncher::destination(QStringLiteral("COM1"), {});
+        qputenv(
+            "TILLWISE_COM1", c.link == Link::Pty ? session.ptyPath().toLocal8Bit() : QByteArray());
+        UpdateLauncher::run(binary(QStringLiteral("fwload/fwload32")),
+            UpdateLauncher::arguments(*choice, destination));
         qunsetenv("TILLWISE_COM1");
 
         // The updater wrote the program and started it ("P").
         EXPECT_TRUE(session.loader().stop()) << c.name;
         const QByteArray image = programImage();
-        EXPECT_EQ(session.loader().area(17).mid(2048, image.size() - 2048), image.mid(2048)) << c.name;
+        EXPECT_EQ(session.loader().area(17).mid(2048, image.size() - 2048), image.mid(2048))
+            << c.name;
     }
 }

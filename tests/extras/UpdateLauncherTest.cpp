@@ -23,7 +23,7 @@ void touch(const QString& path, QFileDevice::Permissions extra = {})
     if (extra)
         file.setPermissions(file.permissions() | extra);
 }
-}  // namespace
+} // namespace
 
 TEST(UpdateLauncher, ChoosesTheFirstListedFileOfTheFirmwaresPrefix)
 {
@@ -31,28 +31,33 @@ TEST(UpdateLauncher, ChoosesTheFirstListedFileOfTheFirmwaresPrefix)
         const char* name;
         const char* version;
         QStringList files;
-        const char* chosen;  // nullptr: none
+        const char* chosen; // nullptr: none
         const char* model;
     };
     const Case cases[] = {
-        {"prefix picks the file", "G1151201", {"G1160101.bin", "G3160101.bin"}, "G1160101.bin", "Korva60"},
-        {"model outside the updater's list", "G4151201", {"G4160101.bin"}, "G4160101.bin", "BRANDEL"},
-        {"same prefix: listing order, not date", "G3151201", {"G3170101.bin", "G3160101.bin"}, "G3160101.bin",
-         "Korva30"},
-        {".bin before .vtz and .vtu", "H4151201", {"H4000000.vtu", "H4000000.vtz", "H4999999.bin"}, "H4999999.bin",
-         "Korva7000"},
-        {".vtz before .vtu", "F6151201", {"F6000000.vtu", "F6999999.vtz"}, "F6999999.vtz", "Korva9000"},
-        {"extension in any case", "F2151201", {"F2160101.BIN"}, "F2160101.BIN", "Korva9000"},
-        {"other extensions are not update files", "G1151201", {"G1160101.txt", "G1160101"}, nullptr, nullptr},
-        {"prefix without a model", "K1151201", {"K1160101.bin"}, nullptr, nullptr},
-        {"prefix case matters", "g1151201", {"G1160101.bin"}, nullptr, nullptr},
-        {"empty version", "", {"G1160101.bin"}, nullptr, nullptr},
+        { "prefix picks the file", "G1151201", { "G1160101.bin", "G3160101.bin" }, "G1160101.bin",
+            "Korva60" },
+        { "model outside the updater's list", "G4151201", { "G4160101.bin" }, "G4160101.bin",
+            "BRANDEL" },
+        { "same prefix: listing order, not date", "G3151201", { "G3170101.bin", "G3160101.bin" },
+            "G3160101.bin", "Korva30" },
+        { ".bin before .vtz and .vtu", "H4151201",
+            { "H4000000.vtu", "H4000000.vtz", "H4999999.bin" }, "H4999999.bin", "Korva7000" },
+        { ".vtz before .vtu", "F6151201", { "F6000000.vtu", "F6999999.vtz" }, "F6999999.vtz",
+            "Korva9000" },
+        { "extension in any case", "F2151201", { "F2160101.BIN" }, "F2160101.BIN", "Korva9000" },
+        { "other extensions are not update files", "G1151201", { "G1160101.txt", "G1160101" },
+            nullptr, nullptr },
+        { "prefix without a model", "K1151201", { "K1160101.bin" }, nullptr, nullptr },
+        { "prefix case matters", "g1151201", { "G1160101.bin" }, nullptr, nullptr },
+        { "empty version", "", { "G1160101.bin" }, nullptr, nullptr },
     };
     for (const Case& c : cases) {
         TestHome home;
         for (const QString& name : c.files)
             touch(home.file(name));
-        const auto choice = UpdateLauncher::chooseFile(QLatin1String(c.version), UpdateLauncher::updateFiles(home.path()));
+        const auto choice = UpdateLauncher::chooseFile(
+            QLatin1String(c.version), UpdateLauncher::updateFiles(home.path()));
         if (!c.chosen) {
             EXPECT_FALSE(choice.has_value()) << c.name;
             continue;
@@ -74,10 +79,10 @@ TEST(UpdateLauncher, DestinationComesFromTheConnectionSettings)
         QStringList expected;
     };
     const Case cases[] = {
-        {"first serial port", false, 0, {192, 168, 0, 100}, 1, {"COM1"}},
-        {"two-digit port", false, 11, {0, 0, 0, 0}, 1, {"COM12"}},
-        {"LAN: the base address, whatever register is current", true, 0, {10, 0, 0, 5}, 3,
-         {"LAN", "10", "0", "0", "5"}},
+        { "first serial port", false, 0, { 192, 168, 0, 100 }, 1, { "COM1" } },
+        { "two-digit port", false, 11, { 0, 0, 0, 0 }, 1, { "COM12" } },
+        { "LAN: the base address, whatever register is current", true, 0, { 10, 0, 0, 5 }, 3,
+            { "LAN", "10", "0", "0", "5" } },
     };
     for (const Case& c : cases) {
         SettingsRecord settings;
@@ -85,12 +90,13 @@ TEST(UpdateLauncher, DestinationComesFromTheConnectionSettings)
         settings.setComPortIndex(c.comPortIndex);
         settings.setIpBase(c.ip);
         settings.setRegisterNumber(c.registerNumber);
-        const QStringList destination = UpdateLauncher::destination(UpdateLauncher::serialDestination(settings),
-                                                                    UpdateLauncher::networkAddress(settings));
+        const QStringList destination = UpdateLauncher::destination(
+            UpdateLauncher::serialDestination(settings), UpdateLauncher::networkAddress(settings));
         EXPECT_EQ(destination, c.expected) << c.name;
-        const UpdateLauncher::Choice choice{QStringLiteral("/opt/till wise/Update/G1160101.bin"), QStringLiteral("Korva60")};
+        const UpdateLauncher::Choice choice { QStringLiteral("/opt/till wise/Update/G1160101.bin"),
+            QStringLiteral("Korva60") };
         EXPECT_EQ(UpdateLauncher::arguments(choice, destination),
-                  QStringList({"-P", "/opt/till wise/Update/G1160101.bin", "Korva60"}) + c.expected)
+            QStringList({ "-P", "/opt/till wise/Update/G1160101.bin", "Korva60" }) + c.expected)
             << c.name;
     }
     EXPECT_TRUE(UpdateLauncher::destination({}, {}).isEmpty());
@@ -116,15 +122,18 @@ TEST(UpdateLauncher, RunsTheUpdaterWithoutAShellAndWaitsForIt)
     QFile script(program);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     // The updater takes a while before it writes what it got: the run must wait for it.
-    script.write("#!/bin/sh\nsleep 0.3\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.out\"\n");
+    script.write(
+        "#!/bin/sh\nsleep 0.3\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.out\"\n");
     script.close();
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
 
-    const QStringList arguments{"-P", "/tmp/a b/G1 \"x\" $(touch pwned);.bin", "Korva60", "COM1"};
+    const QStringList arguments { "-P", "/tmp/a b/G1 \"x\" $(touch pwned);.bin", "Korva60",
+        "COM1" };
     UpdateLauncher::run(program, arguments);
     QFile written(program + QStringLiteral(".out"));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "the run returned before the updater ended";
-    EXPECT_EQ(QString::fromUtf8(written.readAll()), arguments.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()),
+        arguments.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("pwned"))));
 
     // A program that cannot start is not waited for: the run comes back (a run that waited

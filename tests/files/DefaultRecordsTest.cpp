@@ -20,15 +20,16 @@ TEST(DefaultRecords, CaptionsAreNumberedByTheKRule)
         QByteArray slot;
     };
     const Case cases[] = {
-        {"Group", 12, 2, 5, "Group5"},
-        {"Department", 12, 3, 12, "Departmen12"},  // p = min(10, 12 - 3) = 9
-        {"Department", 8, 3, 7, "Depar7"},
-        {"Group", 3, 2, 123, "G123"},               // the digits run past the caption size
-        {"Group", 2, 2, 1, "Gr"},                   // caption size below k + 1: no number
-        {"", 12, 2, 1, ""},                          // an empty text gets no number
-        {"Total Sales", 5, -1, 1, "Total"},          // not numbered
-        {"PLU", 25, 5, 55000, "PLU55000"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXY", 25, 2, 123456, "ABCDEFGHIJKLMNOPQRSTUVW12"},  // stops at the slot
+        { "Group", 12, 2, 5, "Group5" },
+        { "Department", 12, 3, 12, "Departmen12" }, // p = min(10, 12 - 3) = 9
+        { "Department", 8, 3, 7, "Depar7" },
+        { "Group", 3, 2, 123, "G123" }, // the digits run past the caption size
+        { "Group", 2, 2, 1, "Gr" }, // caption size below k + 1: no number
+        { "", 12, 2, 1, "" }, // an empty text gets no number
+        { "Total Sales", 5, -1, 1, "Total" }, // not numbered
+        { "PLU", 25, 5, 55000, "PLU55000" },
+        { "ABCDEFGHIJKLMNOPQRSTUVWXY", 25, 2, 123456,
+            "ABCDEFGHIJKLMNOPQRSTUVW12" }, // stops at the slot
     };
     for (const Case& c : cases) {
         QByteArray record(30, '\0');
@@ -45,7 +46,7 @@ TEST(DefaultRecords, FurtherValuesOfEachFile)
     const QByteArray dept = DefaultRecords::record(3, 2, ctx);
     EXPECT_EQ(readText(dept, 0), "Departmen2");
     EXPECT_EQ(u16(dept, 28), 0x807F);
-    EXPECT_EQ(u8(dept, 26), 1);  // group 1 while Groups has records
+    EXPECT_EQ(u8(dept, 26), 1); // group 1 while Groups has records
 
     const QByteArray plu = DefaultRecords::record(4, 42, ctx);
     EXPECT_EQ(u8(plu, 0), 0);
@@ -90,14 +91,29 @@ TEST(DefaultRecords, EveryFileGetsItsCaptionAndPrintWord)
     struct Case {
         int file;
         const char* caption;
-        int printOffset;  // -1: none
+        int printOffset; // -1: none
     };
     const Case cases[] = {
-        {2, "Group3", -1},     {5, "Tax3", 34},        {6, "Clerk3", -1},     {7, "Salespers3", -1},
-        {8, "Tend3", 26},      {9, "Drawer3", 26},     {10, "PoRa3", 26},     {11, "Discount3", 34},
-        {12, "Correction3", 26}, {13, "Currency3", 30}, {15, "BalFunc3", 26}, {20, "Modifier3", 26},
-        {24, "MACRO#3", 26},   {25, "MENU#3", 26},     {26, "LEVEL#3", 26},   {27, "TTYPE#3", 26},
-        {28, "STLZR#3", 34},   {29, "WLU#3", 26},      {30, "CONDI#3", 26},   {31, "Action3", 26},
+        { 2, "Group3", -1 },
+        { 5, "Tax3", 34 },
+        { 6, "Clerk3", -1 },
+        { 7, "Salespers3", -1 },
+        { 8, "Tend3", 26 },
+        { 9, "Drawer3", 26 },
+        { 10, "PoRa3", 26 },
+        { 11, "Discount3", 34 },
+        { 12, "Correction3", 26 },
+        { 13, "Currency3", 30 },
+        { 15, "BalFunc3", 26 },
+        { 20, "Modifier3", 26 },
+        { 24, "MACRO#3", 26 },
+        { 25, "MENU#3", 26 },
+        { 26, "LEVEL#3", 26 },
+        { 27, "TTYPE#3", 26 },
+        { 28, "STLZR#3", 34 },
+        { 29, "WLU#3", 26 },
+        { 30, "CONDI#3", 26 },
+        { 31, "Action3", 26 },
     };
     const RecordContext ctx = sampleContext();
     for (const Case& c : cases) {

@@ -1,9 +1,9 @@
 #include "files/RecordContext.h"
 
 #include "TestHome.h"
-#include "files/FileColumns.h"
 #include "base/LanguageFiles.h"
 #include "base/UiTextTable.h"
+#include "files/FileColumns.h"
 
 #include <gtest/gtest.h>
 
@@ -31,17 +31,19 @@ protected:
     TestHome m_home;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(RecordContextLanguage, ModeOneComesFromTheLoadedLanguage)
 {
     const struct {
         std::optional<QByteArray> text46;
         bool modeOne;
-    } cases[] = {{std::nullopt, false}, {"1", true}, {"3", false}, {"0", false}, {"01", true}};
+    } cases[] = { { std::nullopt, false }, { "1", true }, { "3", false }, { "0", false },
+        { "01", true } };
     for (const auto& c : cases) {
         useLanguage(c.text46);
-        EXPECT_EQ(fromEmptyConfig().languageModeOne, c.modeOne) << c.text46.value_or("English").constData();
+        EXPECT_EQ(fromEmptyConfig().languageModeOne, c.modeOne)
+            << c.text46.value_or("English").constData();
     }
 }
 

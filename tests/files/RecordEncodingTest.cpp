@@ -11,18 +11,18 @@ TEST(RecordEncoding, BcdEncodesLeastSignificantByteFirst)
     struct Case {
         const char* digits;
         int bytes;
-        QByteArray stored;  // empty = refused
+        QByteArray stored; // empty = refused
     };
     const Case cases[] = {
-        {"0012", 2, QByteArray("\x12\x00", 2)},
-        {"12", 2, QByteArray("\x12\x00", 2)},
-        {"1234", 2, QByteArray("\x34\x12", 2)},
-        {"123", 2, QByteArray("\x23\x01", 2)},
-        {"", 2, QByteArray("\x00\x00", 2)},
-        {"9876543210123456", 8, QByteArray("\x56\x34\x12\x10\x32\x54\x76\x98", 8)},
-        {"12345", 2, {}},   // five digits do not fit two bytes
-        {"12a4", 2, {}},    // letters are refused
-        {"-12", 2, {}},
+        { "0012", 2, QByteArray("\x12\x00", 2) },
+        { "12", 2, QByteArray("\x12\x00", 2) },
+        { "1234", 2, QByteArray("\x34\x12", 2) },
+        { "123", 2, QByteArray("\x23\x01", 2) },
+        { "", 2, QByteArray("\x00\x00", 2) },
+        { "9876543210123456", 8, QByteArray("\x56\x34\x12\x10\x32\x54\x76\x98", 8) },
+        { "12345", 2, {} }, // five digits do not fit two bytes
+        { "12a4", 2, {} }, // letters are refused
+        { "-12", 2, {} },
     };
     for (const Case& c : cases) {
         const auto encoded = encodeBcd(c.digits, c.bytes);
@@ -52,7 +52,7 @@ TEST(RecordEncoding, FailedBcdWriteLeavesTheFieldUnchanged)
     QByteArray record("\x11\x22\x33\x44", 4);
     EXPECT_FALSE(writeBcd(record, 1, "12345", 2));
     EXPECT_FALSE(writeBcd(record, 1, "1x", 2));
-    EXPECT_FALSE(writeBcd(record, 3, "12", 2));  // outside the record
+    EXPECT_FALSE(writeBcd(record, 3, "12", 2)); // outside the record
     EXPECT_EQ(record, QByteArray("\x11\x22\x33\x44", 4));
     EXPECT_TRUE(writeBcd(record, 1, "7", 2));
     EXPECT_EQ(record, QByteArray("\x11\x07\x00\x44", 4));
@@ -66,7 +66,11 @@ TEST(RecordEncoding, BitLists)
         const char* shown;
     };
     const Case cases[] = {
-        {"813", 0x85, "138"}, {"90", 0x00, ""}, {"a8 b", 0x80, "8"}, {"12345678", 0xFF, "12345678"}, {"11", 0x01, "1"},
+        { "813", 0x85, "138" },
+        { "90", 0x00, "" },
+        { "a8 b", 0x80, "8" },
+        { "12345678", 0xFF, "12345678" },
+        { "11", 0x01, "1" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parseBitList(c.typed), c.flags) << c.typed;
@@ -98,20 +102,20 @@ TEST(RecordEncoding, TextSlotsAreCutToTheCaptionSize)
     };
     const QByteArray long30(30, 'x');
     const Case cases[] = {
-        {"Department", 4, "Depa"},
-        {"Tax", 12, "Tax"},
-        {QByteArray(25, 'y'), 25, QByteArray(25, 'y')},
-        {long30, 25, QByteArray(25, 'x')},
-        {long30, 40, QByteArray(25, 'x')},  // never past the slot's NUL
-        {"", 12, ""},
+        { "Department", 4, "Depa" },
+        { "Tax", 12, "Tax" },
+        { QByteArray(25, 'y'), 25, QByteArray(25, 'y') },
+        { long30, 25, QByteArray(25, 'x') },
+        { long30, 40, QByteArray(25, 'x') }, // never past the slot's NUL
+        { "", 12, "" },
     };
     for (const Case& c : cases) {
         QByteArray record(30, '\x55');
         ASSERT_TRUE(writeText(record, 2, c.typed, c.keep));
         EXPECT_EQ(readText(record, 2), c.stored) << c.typed.constData();
         EXPECT_EQ(record[2 + c.stored.size()], '\0');
-        EXPECT_EQ(record[27], '\0');      // last byte of the slot
-        EXPECT_EQ(record[28], '\x55');    // the next field is untouched
+        EXPECT_EQ(record[27], '\0'); // last byte of the slot
+        EXPECT_EQ(record[28], '\x55'); // the next field is untouched
         EXPECT_EQ(record[1], '\x55');
     }
 }
@@ -136,8 +140,13 @@ TEST(RecordEncoding, SignedDecimalsRoundTrip)
         bool ok;
     };
     const Case cases[] = {
-        {"-12.50", "-12.50", true}, {"3", "3", true}, {"0.005", "0.005", true}, {"", "", true},
-        {"1.2345", "", false}, {"1a", "", false}, {"1.2.3", "", false},
+        { "-12.50", "-12.50", true },
+        { "3", "3", true },
+        { "0.005", "0.005", true },
+        { "", "", true },
+        { "1.2345", "", false },
+        { "1a", "", false },
+        { "1.2.3", "", false },
     };
     for (const Case& c : cases) {
         const auto parsed = parseSignedDecimal(c.typed);
@@ -146,9 +155,10 @@ TEST(RecordEncoding, SignedDecimalsRoundTrip)
             continue;
         QByteArray record(9, '\xEE');
         ASSERT_TRUE(writeSignedDecimal(record, 0, 4, *parsed)) << c.typed;
-        EXPECT_EQ(signedDecimalText(readSignedDecimal(record, 0, 4)), QByteArray(c.shown)) << c.typed;
+        EXPECT_EQ(signedDecimalText(readSignedDecimal(record, 0, 4)), QByteArray(c.shown))
+            << c.typed;
     }
     QByteArray record(9, '\0');
-    EXPECT_FALSE(writeSignedDecimal(record, 0, 1, *parseSignedDecimal("123")));  // 3 digits, 1 byte
+    EXPECT_FALSE(writeSignedDecimal(record, 0, 1, *parseSignedDecimal("123"))); // 3 digits, 1 byte
     EXPECT_EQ(record, QByteArray(9, '\0'));
 }

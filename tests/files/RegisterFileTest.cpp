@@ -1,8 +1,8 @@
+#include "files/RegisterFile.h"
 #include "files/DefaultRecords.h"
 #include "files/FileCatalogue.h"
 #include "files/PluCodeIndex.h"
 #include "files/RecordEncoding.h"
-#include "files/RegisterFile.h"
 
 #include "SampleContext.h"
 #include "ScriptedPrompter.h"
@@ -32,11 +32,11 @@ protected:
     QString app = home.file("SHOP.VAP");
     RecordContext ctx = sampleContext();
 };
-}  // namespace
+} // namespace
 
 TEST_F(RegisterFileTest, CreateAndCheckWriteTheDefaultRecordsOfEveryFile)
 {
-    for (auto mode : {RegisterFile::Mode::Create, RegisterFile::Mode::Check}) {
+    for (auto mode : { RegisterFile::Mode::Create, RegisterFile::Mode::Check }) {
         for (const auto& e : FileCatalogue::entries()) {
             if (!ctx.keepsFile(e.number))
                 continue;
@@ -46,8 +46,8 @@ TEST_F(RegisterFileTest, CreateAndCheckWriteTheDefaultRecordsOfEveryFile)
             EXPECT_EQ(file.recordCount(), ctx.pcRecords(e.number)) << e.number;
             file.close();
             EXPECT_EQ(readAll(RegisterFile::pathFor(app, e.number)),
-                      QByteArray(RegisterFile::headSize(e.number), '\0')
-                          + defaults(e.number, 1, ctx.pcRecords(e.number), ctx))
+                QByteArray(RegisterFile::headSize(e.number), '\0')
+                    + defaults(e.number, 1, ctx.pcRecords(e.number), ctx))
                 << e.number;
         }
     }
@@ -63,12 +63,12 @@ TEST_F(RegisterFileTest, CheckExtendsAShortFileAndLeavesALongerOneAlone)
     {
         RegisterFile file;
         QList<qint64> progress;
-        ASSERT_TRUE(file.open(app, 3, RegisterFile::Mode::Check, ctx,
-                              [&](const RegisterFile::Progress& p) {
-                                  EXPECT_EQ(p.action, "Checking Application");
-                                  EXPECT_EQ(p.heading, "File Type");
-                                  progress.append(p.done);
-                              }));
+        ASSERT_TRUE(
+            file.open(app, 3, RegisterFile::Mode::Check, ctx, [&](const RegisterFile::Progress& p) {
+                EXPECT_EQ(p.action, "Checking Application");
+                EXPECT_EQ(p.heading, "File Type");
+                progress.append(p.done);
+            }));
         EXPECT_EQ(file.recordCount(), 4);
         EXPECT_EQ(progress.last(), 2);
     }
@@ -100,7 +100,7 @@ TEST_F(RegisterFileTest, RecordsAreReadAndWrittenInPlace)
     EXPECT_FALSE(file.read(-1));
     EXPECT_FALSE(file.write(0, QByteArray(10, 'x')));
     EXPECT_FALSE(file.write(14, record));
-    ASSERT_TRUE(file.write(12, record));  // one record appended
+    ASSERT_TRUE(file.write(12, record)); // one record appended
     EXPECT_EQ(file.recordCount(), 13);
 }
 
@@ -111,7 +111,7 @@ TEST_F(RegisterFileTest, ExtraKeyboardLevelsFollowTheirHead)
     ASSERT_TRUE(file.open(app, 35, RegisterFile::Mode::Create, ctx));
     QByteArray level(538, 'L');
     ASSERT_TRUE(file.write(1, level));
-    ASSERT_TRUE(file.write(2, level));  // appended
+    ASSERT_TRUE(file.write(2, level)); // appended
     file.close();
     const QString path = RegisterFile::pathFor(app, 35);
     QByteArray bytes = readAll(path);
@@ -121,7 +121,7 @@ TEST_F(RegisterFileTest, ExtraKeyboardLevelsFollowTheirHead)
 
     bytes.replace(0, 4, "HEAD");
     {
-        QFile torn(path);  // a torn last level
+        QFile torn(path); // a torn last level
         ASSERT_TRUE(torn.open(QIODevice::WriteOnly | QIODevice::Truncate));
         torn.write(bytes.left(256 + 538 + 100));
     }
@@ -143,7 +143,7 @@ TEST_F(RegisterFileTest, OpeningMissingOrUnwritableFilesReportsTheirPath)
         EXPECT_EQ(status.error().code, 203);
         EXPECT_EQ(status.error().path, RegisterFile::pathFor(app, 5));
         EXPECT_EQ(status.error().text, "File Read Error\n" + RegisterFile::pathFor(app, 5));
-        EXPECT_TRUE(prompter.shown().isEmpty());  // the caller shows it
+        EXPECT_TRUE(prompter.shown().isEmpty()); // the caller shows it
     }
     prompter.clear();
     {
@@ -157,7 +157,7 @@ TEST_F(RegisterFileTest, OpeningMissingOrUnwritableFilesReportsTheirPath)
     prompter.clear();
     {
         RegisterFile file;
-        ASSERT_TRUE(file.open(app, 41, RegisterFile::Mode::OpenOrCreate, ctx));  // silently
+        ASSERT_TRUE(file.open(app, 41, RegisterFile::Mode::OpenOrCreate, ctx)); // silently
         EXPECT_TRUE(prompter.shown().isEmpty());
     }
     {
@@ -172,14 +172,15 @@ TEST_F(RegisterFileTest, OpeningMissingOrUnwritableFilesReportsTheirPath)
     }
     {
         RegisterFile file;
-        EXPECT_FALSE(file.open(app, 19, RegisterFile::Mode::Create, ctx));  // register memory only
+        EXPECT_FALSE(file.open(app, 19, RegisterFile::Mode::Create, ctx)); // register memory only
     }
 }
 
 TEST_F(RegisterFileTest, PluCodeIndexIsDroppedWhenThePluFileChanges)
 {
     const QString index = RegisterFile::pathFor(app, 62);
-    auto rebuildIndex = [&] { ASSERT_TRUE(PluCodeIndex(std::vector<PluCodeIndex::Entry>(12), 0).save(index)); };
+    auto rebuildIndex
+        = [&] { ASSERT_TRUE(PluCodeIndex(std::vector<PluCodeIndex::Entry>(12), 0).save(index)); };
 
     rebuildIndex();
     RegisterFile file;
@@ -187,7 +188,7 @@ TEST_F(RegisterFileTest, PluCodeIndexIsDroppedWhenThePluFileChanges)
     EXPECT_FALSE(QFile::exists(index));
 
     rebuildIndex();
-    ASSERT_TRUE(file.open(app, 4, RegisterFile::Mode::Check, ctx));  // same count: kept
+    ASSERT_TRUE(file.open(app, 4, RegisterFile::Mode::Check, ctx)); // same count: kept
     EXPECT_TRUE(PluCodeIndex::matches(index, 12));
 
     ctx.records[4] = 20;
@@ -198,15 +199,15 @@ TEST_F(RegisterFileTest, PluCodeIndexIsDroppedWhenThePluFileChanges)
 
 TEST(PluCodeIndex, BytesRoundTripAndShortFilesAreErrors)
 {
-    PluCodeIndex::Entry used{PluCodeIndex::InUse, *RecordEncoding::encodeBcd("4711", 8), 6};
-    const PluCodeIndex index({used, PluCodeIndex::Entry{}}, 1);
+    PluCodeIndex::Entry used { PluCodeIndex::InUse, *RecordEncoding::encodeBcd("4711", 8), 6 };
+    const PluCodeIndex index({ used, PluCodeIndex::Entry {} }, 1);
     const QByteArray bytes = index.toBytes();
     ASSERT_EQ(bytes.size(), 4 + 2 * 11);
     EXPECT_EQ(bytes.left(4), QByteArray("\x01\x00\x00\x00", 4));
     EXPECT_EQ(bytes.mid(4, 3), QByteArray("\x10\x11\x47", 3));
     EXPECT_EQ(bytes.mid(13, 2), QByteArray("\x06\x00", 2));
 
-    auto parsed = PluCodeIndex::fromBytes(bytes + "xyz");  // a torn entry is ignored
+    auto parsed = PluCodeIndex::fromBytes(bytes + "xyz"); // a torn entry is ignored
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->entries(), index.entries());
     EXPECT_EQ(parsed->usedCount(), 1u);

@@ -6,7 +6,8 @@
 inline tillwise::files::RecordContext sampleContext()
 {
     tillwise::files::RecordContext ctx;
-    for (int n : {2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 20, 24, 25, 26, 27, 28, 29, 30, 31})
+    for (int n :
+        { 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 20, 24, 25, 26, 27, 28, 29, 30, 31 })
         ctx.records[n] = 4;
     ctx.records[1] = 1;
     ctx.records[4] = 12;
@@ -31,7 +32,7 @@ inline tillwise::files::RecordContext sampleContext()
     ctx.clerkPaymentRates = 3;
     ctx.reportLinks = 6;
     for (auto& b : ctx.balance)
-        b = {4, 2, 2, 10, 2, 0x01B1};
+        b = { 4, 2, 2, 10, 2, 0x01B1 };
     ctx.endorsementTextSize = 30;
     ctx.endorsementTextLines = 4;
     ctx.largeKeyboards = true;

@@ -12,13 +12,14 @@ using namespace tillwise::store;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    QByteArray bytes(reinterpret_cast<const char*>(data), int(qMin<std::size_t>(size, ApplicationConfig::Size)));
+    QByteArray bytes(
+        reinterpret_cast<const char*>(data), int(qMin<std::size_t>(size, ApplicationConfig::Size)));
     bytes.append(ApplicationConfig::Size - bytes.size(), '\0');
-    for (const char family : {'1', '2', 'A'}) {
-        for (const bool service : {false, true}) {
+    for (const char family : { '1', '2', 'A' }) {
+        for (const bool service : { false, true }) {
             ApplicationConfig config = ApplicationConfig::fromBytes(bytes).value();
             config.setModelFamily(family);
-            ConfigurationCalculator map(config, ConfigurationCalculator::Options{service});
+            ConfigurationCalculator map(config, ConfigurationCalculator::Options { service });
             map.recompute();
             (void)map.statusText();
             (void)map.shownRows();

@@ -36,8 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Only the container, its lock (after a successful open) and working folders may be
     // in the container's folder; nothing may appear beside it.
-    const QStringList outside = QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    if (outside != QStringList{QStringLiteral("inner")})
+    const QStringList outside
+        = QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (outside != QStringList { QStringLiteral("inner") })
         std::abort();
     return 0;
 }

@@ -21,10 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::optional<WindowPosition> position = WindowPositions::parseLine(line);
         if (!position)
             continue;
-        const std::optional<WindowPosition> back = WindowPositions::parseLine(WindowPositions::formatLine(*position));
+        const std::optional<WindowPosition> back
+            = WindowPositions::parseLine(WindowPositions::formatLine(*position));
         if (!back || back->windowId != position->windowId || back->state != position->state
-            || back->width != position->width || back->height != position->height || back->left != position->left
-            || back->top != position->top || back->extra != position->extra)
+            || back->width != position->width || back->height != position->height
+            || back->left != position->left || back->top != position->top
+            || back->extra != position->extra)
             std::abort();
     }
     return 0;

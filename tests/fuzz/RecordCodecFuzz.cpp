@@ -21,14 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QByteArray config;
     while (!bytes.isEmpty() && config.size() < RecordContext::ConfigSize)
         config += bytes;
-    const RecordContext ctx = RecordContext::fromConfigBytes(config.left(RecordContext::ConfigSize));
+    const RecordContext ctx
+        = RecordContext::fromConfigBytes(config.left(RecordContext::ConfigSize));
     for (const auto& entry : FileCatalogue::entries()) {
         if (entry.pcRecordSize == 0)
             continue;
         const int n = entry.number;
-        const QByteArray record = bytes.left(entry.pcRecordSize);  // may be short
+        const QByteArray record = bytes.left(entry.pcRecordSize); // may be short
         const QByteArray reg = RegisterByteOrder::toRegisterOrder(n, record, ctx);
-        if (reg.size() != record.size() || RegisterByteOrder::fromRegisterOrder(n, reg, ctx) != record)
+        if (reg.size() != record.size()
+            || RegisterByteOrder::fromRegisterOrder(n, reg, ctx) != record)
             std::abort();
         QByteArray copy = record;
         RecordFieldCodec::encode(n, copy, RecordFieldCodec::decode(n, record, ctx), ctx);

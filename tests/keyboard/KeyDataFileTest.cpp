@@ -1,6 +1,6 @@
+#include "keyboard/KeyDataFile.h"
 #include "TestFiles.h"
 #include "TestHome.h"
-#include "keyboard/KeyDataFile.h"
 #include "keyboard/KeyFile.h"
 
 #include <QFile>
@@ -19,32 +19,32 @@ QByteArray codesWith(int keyIndex, quint16 code)
     return codes;
 }
 
-}  // namespace
+} // namespace
 
 TEST(KeyDataFile, CreatedWithDefaultsThenExtendedByLevels)
 {
     TestHome home;
     const QString path = home.file("APP.V57V2");
-    KeyDataFile file(path, 6);  // Touch 44: 9 x 8 grid
-    ASSERT_TRUE(file.prepare(2, KeyFont{}, codesWith(16, 5001)));
+    KeyDataFile file(path, 6); // Touch 44: 9 x 8 grid
+    ASSERT_TRUE(file.prepare(2, KeyFont {}, codesWith(16, 5001)));
     EXPECT_EQ(QFileInfo(path).size(), 9 + 2 * 41984);
     EXPECT_EQ(file.levelCount(), 2);
 
     // Key index 16 sits at stored row 0, column 4: grid row 7 of 8.
     const auto key = file.read(0, 7, 4);
     ASSERT_TRUE(key.ok());
-    EXPECT_EQ(key->background(), 0x00FF00u);  // a department key
+    EXPECT_EQ(key->background(), 0x00FF00u); // a department key
     EXPECT_EQ(key->fontName(), QByteArray("Courier New"));
-    EXPECT_EQ(file.read(0, 7, 0)->background(), 0xFFFFFFu);  // empty key
-    EXPECT_EQ(file.read(1, 7, 4)->bytes(), QByteArray(164, '\0'));  // further levels are empty
-    EXPECT_FALSE(file.read(0, 8, 0).ok());                          // beyond the type's rows
+    EXPECT_EQ(file.read(0, 7, 0)->background(), 0xFFFFFFu); // empty key
+    EXPECT_EQ(file.read(1, 7, 4)->bytes(), QByteArray(164, '\0')); // further levels are empty
+    EXPECT_FALSE(file.read(0, 8, 0).ok()); // beyond the type's rows
 
     KeyRecord record = KeyRecord::cleared();
     record.setLine(0, "TEA");
     ASSERT_TRUE(file.write(1, 0, 2, record));
     EXPECT_EQ(file.read(1, 0, 2)->line(0), QByteArray("TEA"));
 
-    ASSERT_TRUE(file.prepare(4, KeyFont{}, {}));
+    ASSERT_TRUE(file.prepare(4, KeyFont {}, {}));
     EXPECT_EQ(file.levelCount(), 4);
     EXPECT_EQ(file.read(1, 0, 2)->line(0), QByteArray("TEA"));
 }
@@ -55,7 +55,7 @@ TEST(KeyDataFile, ForeignHeaderIsUsedAsItStands)
     const QString path = home.file("APP.V66");
     writeAll(path, QByteArray("XKEY1.00", 9) + QByteArray(100, '\1'));
     KeyDataFile file(path, 3);
-    ASSERT_TRUE(file.prepare(3, KeyFont{}, {}));
+    ASSERT_TRUE(file.prepare(3, KeyFont {}, {}));
     EXPECT_EQ(QFileInfo(path).size(), 109);
 }
 
@@ -74,10 +74,11 @@ TEST(KeyDataFile, ConversionsKeepLayoutBitsOnlyAcrossEqualSizes)
     ASSERT_TRUE(convertKeyDataToV2(v1, v2, 6));
     QFile converted(v2);
     ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
-    EXPECT_EQ(KeyRecord::fromBytes(converted.readAll().mid(9)).sizeFlags(), 0x02u | (3 << 3) | 0x80);
+    EXPECT_EQ(
+        KeyRecord::fromBytes(converted.readAll().mid(9)).sizeFlags(), 0x02u | (3 << 3) | 0x80);
     converted.close();
 
-    writeAll(v2, KeyDataFile::header() + spanned.bytes() + spanned.bytes());  // another size
+    writeAll(v2, KeyDataFile::header() + spanned.bytes() + spanned.bytes()); // another size
     ASSERT_TRUE(convertKeyDataToV2(v1, v2, 6));
     ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
     const QByteArray fresh = converted.readAll();
@@ -97,7 +98,7 @@ TEST(KeyDataFile, ConversionsKeepLayoutBitsOnlyAcrossEqualSizes)
 TEST(KeyFile, RoundTripAndRefusals)
 {
     KeyFile file;
-    file.keyboardType = 19;  // 8 x 8 keys plus four screen-area columns
+    file.keyboardType = 19; // 8 x 8 keys plus four screen-area columns
     file.pictureState = KeyFile::Pictures64K;
     file.keyCodes[0] = 'x';
     KeyRecord record;

@@ -1,5 +1,5 @@
-#include "keyboard/KeyColors.h"
 #include "keyboard/KeyRecord.h"
+#include "keyboard/KeyColors.h"
 #include "keyboard/RegisterKeyRecord.h"
 
 #include <gtest/gtest.h>
@@ -44,25 +44,32 @@ TEST(KeyRecord, FieldsSitAtTheirOffsets)
     EXPECT_TRUE(record.showsPicture());
     EXPECT_EQ(record.fontName().size(), 40);
     EXPECT_EQ(KeyRecord::fromBytes(bytes), record);
-    EXPECT_EQ(KeyRecord::fromBytes(bytes.left(100)), KeyRecord());  // not read whole: zero
+    EXPECT_EQ(KeyRecord::fromBytes(bytes.left(100)), KeyRecord()); // not read whole: zero
 }
 
 TEST(RegisterKeyRecord, LineWidths)
 {
-    struct Case { int type; int key; int size; int width; };
-    const Case cases[] = {{6, 16, 0, 8},  {6, 17, 0, 10}, {6, 17, 1, 5},  {9, 30, 0, 8}, {10, 20, 2, 8},
-                          {10, 21, 0, 10}, {19, 40, 0, 8}, {20, 4, 0, 8}, {20, 5, 0, 10}, {20, 8, 3, 4}};
+    struct Case {
+        int type;
+        int key;
+        int size;
+        int width;
+    };
+    const Case cases[] = { { 6, 16, 0, 8 }, { 6, 17, 0, 10 }, { 6, 17, 1, 5 }, { 9, 30, 0, 8 },
+        { 10, 20, 2, 8 }, { 10, 21, 0, 10 }, { 19, 40, 0, 8 }, { 20, 4, 0, 8 }, { 20, 5, 0, 10 },
+        { 20, 8, 3, 4 } };
     for (const Case& c : cases)
-        EXPECT_EQ(RegisterKeyRecord::lineWidth(c.type, c.key, c.size), c.width) << c.type << "/" << c.key;
+        EXPECT_EQ(RegisterKeyRecord::lineWidth(c.type, c.key, c.size), c.width)
+            << c.type << "/" << c.key;
 }
 
 TEST(RegisterKeyRecord, TextIsCentredPackedAndSplitBack)
 {
     KeyRecord record;
-    record.setBackground(0x0000FF);  // red
+    record.setBackground(0x0000FF); // red
     record.setTextColour(0xFFFFFF);
     record.setSizeFlags(0);
-    const QList<QByteArray> lines = {"COLA", "", "0,5 L"};
+    const QList<QByteArray> lines = { "COLA", "", "0,5 L" };
     const RegisterKeyRecord out = registerKeyRecordFromKeyRecord(record, 6, 20, lines);
     // Ten characters a line for key 20 of a Touch 44: centred, padded, the last one not.
     EXPECT_EQ(out.text(), QByteArray("   COLA   ") + QByteArray(10, ' ') + "  0,5 L");
@@ -89,9 +96,10 @@ TEST(RegisterKeyRecord, PictureFlagAndPaletteTypes)
     record.setSizeFlags(0x02 | (1 << 3));
     const RegisterKeyRecord out = registerKeyRecordFromKeyRecord(record, 4, 1, {});
     EXPECT_EQ(out.flags(), 0x80 | 0x08 | 0x02);
-    EXPECT_EQ(out.background(), 44);  // palette index as it is
+    EXPECT_EQ(out.background(), 44); // palette index as it is
     // Type 4 never shows received pictures; type 5 does.
     EXPECT_EQ(keyRecordFromRegisterKeyRecord(out, 4, 1, true).displayKind(), KeyRecord::UserText);
     EXPECT_EQ(keyRecordFromRegisterKeyRecord(out, 5, 1, true).displayKind(), KeyRecord::Picture);
-    EXPECT_EQ(keyRecordFromRegisterKeyRecord(out, 5, 1, true).fontName(), QByteArray("MS Sans Serif"));
+    EXPECT_EQ(
+        keyRecordFromRegisterKeyRecord(out, 5, 1, true).fontName(), QByteArray("MS Sans Serif"));
 }

@@ -1,6 +1,6 @@
+#include "keyboard/KeyboardLevels.h"
 #include "TestFiles.h"
 #include "TestHome.h"
-#include "keyboard/KeyboardLevels.h"
 #include "store/ApplicationConfig.h"
 
 #include <QFile>
@@ -24,7 +24,7 @@ QByteArray codes(quint16 first, int count)
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 TEST(KeyboardLevels, PackedTypesKeepTheirFirstThreeLevelsInRecordZero)
 {
@@ -32,7 +32,8 @@ TEST(KeyboardLevels, PackedTypesKeepTheirFirstThreeLevelsInRecordZero)
     const QString path = home.file("APP.V23");
     QFile(path).open(QIODevice::WriteOnly);
     for (int level = 0; level < 4; ++level)
-        ASSERT_TRUE(writeLevel(path, level, {"L" + QByteArray::number(level), codes(1000 * (level + 1), 40)}, 11, 10));
+        ASSERT_TRUE(writeLevel(path, level,
+            { "L" + QByteArray::number(level), codes(1000 * (level + 1), 40) }, 11, 10));
 
     const QByteArray file = readAll(path);
     ASSERT_EQ(file.size(), 4 * 282);
@@ -48,7 +49,7 @@ TEST(KeyboardLevels, PackedTypesKeepTheirFirstThreeLevelsInRecordZero)
     config.setU16(3529, 4);
     importLevelCodes(config, path);
     EXPECT_EQ(config.keyCode(1), 1000);
-    EXPECT_EQ(config.keyCode(41), 2000);  // level 2 follows level 1 in the key table
+    EXPECT_EQ(config.keyCode(41), 2000); // level 2 follows level 1 in the key table
     EXPECT_EQ(config.keyCode(81), 3000);
 }
 
@@ -57,7 +58,7 @@ TEST(KeyboardLevels, OtherTypesStoreWholeRecordsAndImportOnlyWithSeveralLevels)
     TestHome home;
     const QString path = home.file("APP.V23");
     QFile(path).open(QIODevice::WriteOnly);
-    ASSERT_TRUE(writeLevel(path, 0, {"A very long level name here", codes(5001, 128)}, 6, 12));
+    ASSERT_TRUE(writeLevel(path, 0, { "A very long level name here", codes(5001, 128) }, 6, 12));
     EXPECT_EQ(readLevel(path, 0)->name, QByteArray("A very long "));
     EXPECT_FALSE(readLevel(path, 1).ok());
 

@@ -20,13 +20,16 @@ QImage filled(int w, int h, QRgb colour)
     return image;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PictureOperations, GreyUsesTheTruncatedExtendedPrecisionFormula)
 {
     const std::pair<QRgb, int> cases[] = {
-        {qRgb(255, 255, 255), 254}, {qRgb(128, 128, 128), 127}, {qRgb(100, 50, 200), 79},
-        {qRgb(0, 0, 10), 1},        {qRgb(0, 0, 0), 0},
+        { qRgb(255, 255, 255), 254 },
+        { qRgb(128, 128, 128), 127 },
+        { qRgb(100, 50, 200), 79 },
+        { qRgb(0, 0, 10), 1 },
+        { qRgb(0, 0, 0), 0 },
     };
     for (const auto& [pixel, grey] : cases)
         EXPECT_EQ(greyOf(pixel), grey) << std::hex << pixel;
@@ -64,7 +67,7 @@ TEST(PictureOperations, DitheringDiffusesTheErrorFloydSteinberg)
             ramp.setPixel(x, y, qRgb(v, v, v));
         }
     ditherPicture(ramp);
-    const char* expected[] = {"####", "#.#.", ".#..", "...."};
+    const char* expected[] = { "####", "#.#.", ".#..", "...." };
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(ramp.pixel(x, y), expected[y][x] == '#' ? qRgb(0, 0, 0) : qRgb(255, 255, 255))
@@ -76,14 +79,13 @@ TEST(PictureOperations, FittingRectangles)
     struct Case {
         QSize picture;
         QSize target;
-        int left, top, right, bottom;  // right and bottom exclusive
+        int left, top, right, bottom; // right and bottom exclusive
     };
     const Case cases[] = {
-        {{300, 100}, {120, 90}, 0, 25, 120, 65},  // the width limits
-        {{50, 50}, {120, 90}, 35, 20, 85, 70},    // centred, unscaled
-        {{100, 50}, {120, 90}, 10, 20, 110, 70},
-        {{101, 50}, {120, 90}, 9, 20, 111, 70},
-        {{1000, 500}, {576, 216}, 72, 0, 504, 216},  // the height limits
+        { { 300, 100 }, { 120, 90 }, 0, 25, 120, 65 }, // the width limits
+        { { 50, 50 }, { 120, 90 }, 35, 20, 85, 70 }, // centred, unscaled
+        { { 100, 50 }, { 120, 90 }, 10, 20, 110, 70 }, { { 101, 50 }, { 120, 90 }, 9, 20, 111, 70 },
+        { { 1000, 500 }, { 576, 216 }, 72, 0, 504, 216 }, // the height limits
     };
     for (const Case& c : cases) {
         const QRect r = fitRectangle(c.picture, c.target);
@@ -93,7 +95,7 @@ TEST(PictureOperations, FittingRectangles)
         EXPECT_EQ(r.bottom() + 1, c.bottom);
     }
     QImage picture = filled(50, 50, qRgb(0, 0, 0));
-    fitPicture(picture, {120, 90}, Qt::white);
+    fitPicture(picture, { 120, 90 }, Qt::white);
     EXPECT_EQ(picture.size(), QSize(120, 90));
     EXPECT_EQ(picture.pixel(34, 45), qRgb(255, 255, 255));
     EXPECT_EQ(picture.pixel(35, 20), qRgb(0, 0, 0));
@@ -131,10 +133,10 @@ TEST(PictureOperations, OpensByExtensionAndRefusesBadFiles)
     EXPECT_EQ(picture.pixel(0, 0), qRgb(10, 200, 30));
 
     picture = QImage();
-    for (const char* name : {"c.gif.png", "d.gif", "e.jpg", "missing.bmp"}) {
+    for (const char* name : { "c.gif.png", "d.gif", "e.jpg", "missing.bmp" }) {
         const Status status = openPictureFile(home.file(name), picture);
         EXPECT_FALSE(status) << name;
-        EXPECT_TRUE(status.error().text.isEmpty()) << name;  // silent refusal
+        EXPECT_TRUE(status.error().text.isEmpty()) << name; // silent refusal
         EXPECT_TRUE(picture.isNull());
     }
 }

@@ -17,7 +17,7 @@ ApplicationConfig configWith(int countOffset, int count, int priceLevels)
     return config;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ZoneTable, TypedValuesAreLimitedAndStored)
 {
@@ -30,22 +30,22 @@ TEST(ZoneTable, TypedValuesAreLimitedAndStored)
         int stored;
     };
     const Case cases[] = {
-        {ZoneTable::Time, 2354, "2500", 2355, true, 2400},
-        {ZoneTable::Time, 2354, "1130", 2355, true, 1130},
-        {ZoneTable::Time, 2354, "", 2355, true, 0},
-        {ZoneTable::Time, 2354, "ab", 2355, true, 0},
-        {ZoneTable::DayOfWeek, 2499, "9", 2500, false, 7},
-        {ZoneTable::DayOfMonth, 2514, "40", 2515, false, 31},
-        {ZoneTable::DateToDate, 2577, "3112", 2578, true, 1231},
-        {ZoneTable::DateToDate, 2577, "3212", 2578, true, 1231},
-        {ZoneTable::DateToDate, 2577, "0503", 2578, true, 305},
-        {ZoneTable::Tare, -1, "2.250", 4326, true, 2250},
-        {ZoneTable::Tare, -1, "2.5", 4326, true, 25},
-        {ZoneTable::Tare, -1, "70.000", 4326, true, 0},
+        { ZoneTable::Time, 2354, "2500", 2355, true, 2400 },
+        { ZoneTable::Time, 2354, "1130", 2355, true, 1130 },
+        { ZoneTable::Time, 2354, "", 2355, true, 0 },
+        { ZoneTable::Time, 2354, "ab", 2355, true, 0 },
+        { ZoneTable::DayOfWeek, 2499, "9", 2500, false, 7 },
+        { ZoneTable::DayOfMonth, 2514, "40", 2515, false, 31 },
+        { ZoneTable::DateToDate, 2577, "3112", 2578, true, 1231 },
+        { ZoneTable::DateToDate, 2577, "3212", 2578, true, 1231 },
+        { ZoneTable::DateToDate, 2577, "0503", 2578, true, 305 },
+        { ZoneTable::Tare, -1, "2.250", 4326, true, 2250 },
+        { ZoneTable::Tare, -1, "2.5", 4326, true, 25 },
+        { ZoneTable::Tare, -1, "70.000", 4326, true, 0 },
     };
     for (const Case& c : cases) {
         ApplicationConfig config = configWith(c.countOffset, 1, 1);
-        ZoneTable(c.mode).apply(config, {{c.typed, QString()}});
+        ZoneTable(c.mode).apply(config, { { c.typed, QString() } });
         const int stored = c.wide ? config.u16(c.offset) : config.u8(c.offset);
         EXPECT_EQ(stored, c.stored) << c.mode << " typed " << c.typed.toStdString();
     }
@@ -60,11 +60,11 @@ TEST(ZoneTable, RowsAsShownAndPriceLevels)
     EXPECT_TRUE(dates.showsLevels(config));
     const auto rows = dates.rows(config);
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows.at(0), (ZoneTable::Row{"3112", "2"}));
-    EXPECT_EQ(rows.at(1), (ZoneTable::Row{"0", ""}));
+    EXPECT_EQ(rows.at(0), (ZoneTable::Row { "3112", "2" }));
+    EXPECT_EQ(rows.at(1), (ZoneTable::Row { "0", "" }));
 
-    dates.apply(config, {{"3112", "5"}, {"0101", "3"}});
-    EXPECT_EQ(config.u8(2602), 0);  // above the three price levels
+    dates.apply(config, { { "3112", "5" }, { "0101", "3" } });
+    EXPECT_EQ(config.u8(2602), 0); // above the three price levels
     EXPECT_EQ(config.u8(2603), 3);
 
     config.setU16(4326, 1500);

@@ -28,7 +28,7 @@ std::string outcome(const SimRegister::Response& response)
 
 std::vector<std::string> sendings(const FaultSettings& faults, const QByteArray& request, int count)
 {
-    SimRegister simRegister(1, RegisterState{}, faults);
+    SimRegister simRegister(1, RegisterState {}, faults);
     std::vector<std::string> outcomes;
     for (int i = 0; i < count; ++i)
         outcomes.push_back(outcome(simRegister.receive(request)));
@@ -39,7 +39,7 @@ struct FaultCase {
     const char* name;
     FaultSettings faults;
     QByteArray request;
-    std::vector<std::string> expected;  // one entry per sending of the same request
+    std::vector<std::string> expected; // one entry per sending of the same request
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out)
@@ -54,35 +54,53 @@ FaultSettings with(void (*set)(FaultSettings&))
     return faults;
 }
 
-class FaultSwitches : public ::testing::TestWithParam<FaultCase> {};
+class FaultSwitches : public ::testing::TestWithParam<FaultCase> { };
 
 TEST_P(FaultSwitches, ShowOnTheSendingsOfOneRequest)
 {
-    EXPECT_EQ(sendings(GetParam().faults, GetParam().request, int(GetParam().expected.size())), GetParam().expected);
+    EXPECT_EQ(sendings(GetParam().faults, GetParam().request, int(GetParam().expected.size())),
+        GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FaultSwitches,
-    ::testing::Values(
-        FaultCase{"none", {}, Request, {"06", "06"}},
-        FaultCase{"nakOnce", with([](FaultSettings& f) { f.nak = 1; }), Request, {"15", "06", "15", "06"}},
-        FaultCase{"nakFive", with([](FaultSettings& f) { f.nak = 5; }), Request, {"15", "15", "15", "15", "15", "06"}},
-        FaultCase{"echoFirstSending", with([](FaultSettings& f) { f.echo = true; }), Request, {"echo", "06", "echo"}},
-        FaultCase{"echoThenNak", with([](FaultSettings& f) { f.echo = true; f.nak = 2; }), Request,
-                  {"echo", "15", "15", "06"}},
-        FaultCase{"dropAll", with([](FaultSettings& f) { f.dropRequests = 1.0; }), Request, {"-", "-", "-", "-", "-"}},
-        FaultCase{"dropEveryThird", with([](FaultSettings& f) { f.dropEvery = 3; }), Request,
-                  {"06", "06", "-", "06", "06", "-"}},
-        FaultCase{"dropReplies", with([](FaultSettings& f) { f.dropReplies = 1.0; }), Request, {"-", "-"}},
-        FaultCase{"refuseAll", with([](FaultSettings& f) { f.refuseAll = true; }), "CV", {"04"}},
-        FaultCase{"refuseOnMatches", with([](FaultSettings& f) { f.refuseOn = {"PW"}; }), Request, {"04"}},
-        FaultCase{"refuseOnOther", with([](FaultSettings& f) { f.refuseOn = {"PR"}; }), Request, {"06"}},
-        FaultCase{"wrongPassword", with([](FaultSettings& f) { f.wrongPassword = true; }), "LI1", {"063a"}},
-        FaultCase{"wrongPasswordOnlyLogIn", with([](FaultSettings& f) { f.wrongPassword = true; }), "LO", {"06"}},
-        FaultCase{"fiscalError", with([](FaultSettings& f) { f.fiscalErrors = {{"PW", 0x84}}; }), Request, {"0684"}},
-        FaultCase{"fiscalErrorOther", with([](FaultSettings& f) { f.fiscalErrors = {{"CC", 0x8E}}; }), Request,
-                  {"06"}},
-        FaultCase{"abortPassesNak", with([](FaultSettings& f) { f.nak = 3; }), Eot, {"-", "-"}}),
+INSTANTIATE_TEST_SUITE_P(Table, FaultSwitches,
+    ::testing::Values(FaultCase { "none", {}, Request, { "06", "06" } },
+        FaultCase { "nakOnce", with([](FaultSettings& f) { f.nak = 1; }), Request,
+            { "15", "06", "15", "06" } },
+        FaultCase { "nakFive", with([](FaultSettings& f) { f.nak = 5; }), Request,
+            { "15", "15", "15", "15", "15", "06" } },
+        FaultCase { "echoFirstSending", with([](FaultSettings& f) { f.echo = true; }), Request,
+            { "echo", "06", "echo" } },
+        FaultCase { "echoThenNak", with([](FaultSettings& f) {
+                       f.echo = true;
+                       f.nak = 2;
+                   }),
+            Request, { "echo", "15", "15", "06" } },
+        FaultCase { "dropAll", with([](FaultSettings& f) { f.dropRequests = 1.0; }), Request,
+            { "-", "-", "-", "-", "-" } },
+        FaultCase { "dropEveryThird", with([](FaultSettings& f) { f.dropEvery = 3; }), Request,
+            { "06", "06", "-", "06", "06", "-" } },
+        FaultCase { "dropReplies", with([](FaultSettings& f) { f.dropReplies = 1.0; }), Request,
+            { "-", "-" } },
+        FaultCase {
+            "refuseAll", with([](FaultSettings& f) { f.refuseAll = true; }), "CV", { "04" } },
+        FaultCase { "refuseOnMatches", with([](FaultSettings& f) { f.refuseOn = { "PW" }; }),
+            Request, { "04" } },
+        FaultCase { "refuseOnOther", with([](FaultSettings& f) { f.refuseOn = { "PR" }; }), Request,
+            { "06" } },
+        FaultCase { "wrongPassword", with([](FaultSettings& f) { f.wrongPassword = true; }), "LI1",
+            { "063a" } },
+        FaultCase { "wrongPasswordOnlyLogIn",
+            with([](FaultSettings& f) { f.wrongPassword = true; }), "LO", { "06" } },
+        FaultCase { "fiscalError", with([](FaultSettings& f) {
+                       f.fiscalErrors = { { "PW", 0x84 } };
+                   }),
+            Request, { "0684" } },
+        FaultCase { "fiscalErrorOther", with([](FaultSettings& f) {
+                       f.fiscalErrors = { { "CC", 0x8E } };
+                   }),
+            Request, { "06" } },
+        FaultCase {
+            "abortPassesNak", with([](FaultSettings& f) { f.nak = 3; }), Eot, { "-", "-" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FaultPlan, RatesFollowTheSeed)
@@ -106,7 +124,7 @@ TEST(FaultPlan, StallAndDelayAreHandedToTheLine)
     faults.synCount = 2;
     faults.delayMs = 30;
     faults.corruptEvery = 2;
-    SimRegister simRegister(1, RegisterState{}, faults);
+    SimRegister simRegister(1, RegisterState {}, faults);
     const SimRegister::Response first = simRegister.receive("CC");
     EXPECT_EQ(first.synCount, 2);
     EXPECT_EQ(first.synMs, 1500);
@@ -119,8 +137,8 @@ TEST(FaultPlan, RepeatedLinesComeTwiceInOrder)
 {
     FaultSettings faults;
     faults.repeatLines = true;
-    SimRegister simRegister(1, RegisterState{}, faults);
-    QList<QByteArray> parts{simRegister.receive("D15").payload};
+    SimRegister simRegister(1, RegisterState {}, faults);
+    QList<QByteArray> parts { simRegister.receive("D15").payload };
     while (parts.last() != Ack)
         parts.append(simRegister.receive(Ack).payload);
     ASSERT_EQ(parts.size(), 5);
@@ -132,10 +150,10 @@ TEST(FaultPlan, RepeatedLinesComeTwiceInOrder)
 TEST(FaultPlan, AFaultyAnswerLeavesTheStateAlone)
 {
     FaultSettings faults;
-    faults.fiscalErrors = {{"PW", 0x8E}};
-    SimRegister simRegister(1, RegisterState{}, faults);
+    faults.fiscalErrors = { { "PW", 0x8E } };
+    SimRegister simRegister(1, RegisterState {}, faults);
     ASSERT_EQ(simRegister.receive(Request).payload, QByteArray("\x06\x8E"));
     EXPECT_TRUE(simRegister.state().files.isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -22,7 +22,7 @@ bool SerialClient::open(const QString& path)
     m_fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (m_fd < 0)
         return false;
-    termios settings{};
+    termios settings {};
     ::tcgetattr(m_fd, &settings);
     ::cfmakeraw(&settings);
     ::tcsetattr(m_fd, TCSANOW, &settings);
@@ -63,7 +63,7 @@ std::optional<QByteArray> SerialClient::receive(int ms)
         const qint64 left = ms - timer.elapsed();
         if (left <= 0)
             return std::nullopt;
-        pollfd in{m_fd, POLLIN, 0};
+        pollfd in { m_fd, POLLIN, 0 };
         ::poll(&in, 1, int(left));
     }
 }
@@ -83,7 +83,7 @@ QByteArray SerialClient::readRaw(int ms)
         const qint64 left = ms - timer.elapsed();
         if (left <= 0)
             return bytes;
-        pollfd in{m_fd, POLLIN, 0};
+        pollfd in { m_fd, POLLIN, 0 };
         ::poll(&in, 1, int(left));
     }
 }
@@ -107,7 +107,8 @@ std::optional<QByteArray> UdpClient::receive(int ms)
     return datagram;
 }
 
-std::optional<QByteArray> UdpClient::ask(const QHostAddress& address, quint16 port, const QByteArray& datagram, int ms)
+std::optional<QByteArray> UdpClient::ask(
+    const QHostAddress& address, quint16 port, const QByteArray& datagram, int ms)
 {
     if (!send(address, port, datagram))
         return std::nullopt;

@@ -34,7 +34,8 @@ public:
     UdpClient();
     bool send(const QHostAddress& address, quint16 port, const QByteArray& datagram);
     std::optional<QByteArray> receive(int ms);
-    std::optional<QByteArray> ask(const QHostAddress& address, quint16 port, const QByteArray& datagram, int ms = 1000);
+    std::optional<QByteArray> ask(
+        const QHostAddress& address, quint16 port, const QByteArray& datagram, int ms = 1000);
 
 private:
     QUdpSocket m_socket;

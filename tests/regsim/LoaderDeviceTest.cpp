@@ -20,7 +20,8 @@ QByteArray le32(uint32_t v)
 
 QByteArray xw(int area, uint32_t address, const QByteArray& data)
 {
-    return QByteArray("MDXW") + char(area) + le32(address) + char(data.size() & 0xFF) + char(data.size() >> 8) + data;
+    return QByteArray("MDXW") + char(area) + le32(address) + char(data.size() & 0xFF)
+        + char(data.size() >> 8) + data;
 }
 
 QByteArray xv(int area, uint32_t address, uint32_t length)
@@ -29,7 +30,7 @@ QByteArray xv(int area, uint32_t address, uint32_t length)
 }
 
 const QByteArray AckReply("MX\x00\x06", 4);
-}  // namespace
+} // namespace
 
 TEST(LoaderFlash, SectorStartErasesAndProgrammingOnlyClearsBits)
 {
@@ -71,7 +72,8 @@ TEST(LoaderDevice, ReplyFormsAndMemoryCommands)
     EXPECT_EQ(uchar(device.handle("XI")[0]), 6);
 
     EXPECT_EQ(device.handle(xw(17, 0x20000, "hello")), AckReply);
-    EXPECT_EQ(device.handle(QByteArray("MDXR\x11") + le32(0x20000) + QByteArray("\x05\x00", 2)), AckReply + "hello");
+    EXPECT_EQ(device.handle(QByteArray("MDXR\x11") + le32(0x20000) + QByteArray("\x05\x00", 2)),
+        AckReply + "hello");
     const uint16_t crc = Crc16::of(QByteArray("hello"));
     EXPECT_EQ(device.handle(xv(17, 0x20000, 5)), AckReply + char(crc & 0xFF) + char(crc >> 8));
     // Out of range, unknown area, wrong length: refused with NAK.
@@ -89,7 +91,7 @@ TEST(LoaderDevice, ReplyFormsAndMemoryCommands)
 
 TEST(LoaderDevice, ForwardsToModulesAndKeepsTouchTerminalFiles)
 {
-    LoaderDevice device(LoaderDevice::Options{});
+    LoaderDevice device(LoaderDevice::Options {});
     LoaderDevice::Options module;
     module.typeCode = 64;
     device.attach(40, std::make_unique<LoaderDevice>(module));
@@ -107,7 +109,8 @@ TEST(LoaderDevice, ForwardsToModulesAndKeepsTouchTerminalFiles)
     const QByteArray opened = device.handle(QByteArray("MDEOa\x00/d/f.vtu\x00", 15));
     ASSERT_TRUE(opened.startsWith(AckReply));
     const char handle = opened[4];
-    EXPECT_EQ(device.handle(QByteArray("MDEW") + handle + '\0' + le32(3) + "abc"), AckReply + QByteArray("\x00\x03\x00", 3));
+    EXPECT_EQ(device.handle(QByteArray("MDEW") + handle + '\0' + le32(3) + "abc"),
+        AckReply + QByteArray("\x00\x03\x00", 3));
     EXPECT_EQ(device.handle(QByteArray("MDEC") + handle), AckReply);
     EXPECT_EQ(device.files().value("/d/f.vtu"), QByteArray("abc"));
     EXPECT_EQ(device.handle(QByteArray("MDEOr\x00/d/none\x00", 14)), QByteArray("MX\x00\x15", 4));

@@ -14,11 +14,13 @@ RegisterState filledState()
     RegisterState state;
     state.setMemorySize(3000);
     state.memory.replace(100, 5, QByteArray("\x00\xFF\x10\x03\x02", 5));
-    state.files[5000][3][0] = QByteArray("\x10\x02\x00" "dept", 7);
+    state.files[5000][3][0] = QByteArray("\x10\x02\x00"
+                                         "dept",
+        7);
     state.files[5000][3][1] = QByteArray(512, '\xFF');
     state.files[12][56][2] = QByteArray(36, 'k');
     state.files[10000][15][0] = QByteArray(194, 'p');
-    state.pluIndex = {{1, 15}, {2, 4}};
+    state.pluIndex = { { 1, 15 }, { 2, 4 } };
     state.config.fill('c');
     state.text.replace(0, 4, "text");
     state.identityBlock.fill('\x01');
@@ -29,9 +31,10 @@ RegisterState filledState()
     state.clockOffset = -3600;
     state.setPassword("4711");
     state.lastInitialise = "CF0";
-    state.reportDefinitions = {"901;0;\"VBC_Tagesbericht\";1;6;456;;1;0;10", "902;1;;3;1;0;0;1;0;0"};
-    state.sales.insert(15, {3, 450});
-    state.sales.insert(4, {-1, -120});
+    state.reportDefinitions
+        = { "901;0;\"VBC_Tagesbericht\";1;6;456;;1;0;10", "902;1;;3;1;0;0;1;0;0" };
+    state.sales.insert(15, { 3, 450 });
+    state.sales.insert(4, { -1, -120 });
     state.zCounter = 7;
     return state;
 }
@@ -59,7 +62,7 @@ TEST(RegisterState, PasswordIsNotStoredInTheClear)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_FALSE(file.readAll().contains("98765432")) << name.toStdString();
     }
-    EXPECT_TRUE(state.checkPassword("098765432"));  // compared as a number
+    EXPECT_TRUE(state.checkPassword("098765432")); // compared as a number
 }
 
 TEST(RegisterState, BrokenFoldersAreReportedNotHalfLoaded)
@@ -73,7 +76,8 @@ TEST(RegisterState, BrokenFoldersAreReportedNotHalfLoaded)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
     };
-    damage("records.bin", QByteArray("RSREC1\0\0", 8) + QByteArray("\x88\x13\x03\x00\x00\x40\x00xx", 9));
+    damage("records.bin",
+        QByteArray("RSREC1\0\0", 8) + QByteArray("\x88\x13\x03\x00\x00\x40\x00xx", 9));
     auto cut = RegisterState::load(home.file("reg"));
     ASSERT_FALSE(cut.ok());
     EXPECT_TRUE(cut.error().text.contains(QStringLiteral("cut short")));
@@ -110,4 +114,4 @@ TEST(RegisterState, MemoryPatternNamesEachRow)
     EXPECT_EQ(state.memory.mid(0x30), QByteArray("@00000030 REGSIM"));
 }
 
-}  // namespace
+} // namespace

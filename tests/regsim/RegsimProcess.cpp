@@ -23,7 +23,9 @@ RegsimProcess::~RegsimProcess()
 QString RegsimProcess::program()
 {
     const QString binDir = qEnvironmentVariable("TILLWISE_BIN_DIR");
-    const QString base = binDir.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/..") : binDir;
+    const QString base = binDir.isEmpty()
+        ? QCoreApplication::applicationDirPath() + QStringLiteral("/..")
+        : binDir;
     return QDir(base).filePath(QStringLiteral("tools/regsim"));
 }
 

@@ -1,5 +1,5 @@
-#include "LineClient.h"
 #include "RegsimProcess.h"
+#include "LineClient.h"
 
 #include "TestHome.h"
 
@@ -17,10 +17,14 @@ namespace {
 
 const QByteArray Ack(1, '\x06');
 
-QByteArray block(const char* request, int file, int record, int blockIndex, const QByteArray& data = {})
+QByteArray block(
+    const char* request, int file, int record, int blockIndex, const QByteArray& data = {})
 {
     QByteArray bytes(request);
-    bytes.append(char(file >> 8)).append(char(file & 0xFF)).append(char(record >> 8)).append(char(record & 0xFF));
+    bytes.append(char(file >> 8))
+        .append(char(file & 0xFF))
+        .append(char(record >> 8))
+        .append(char(record & 0xFF));
     return bytes + char(blockIndex) + data;
 }
 
@@ -29,11 +33,12 @@ TEST(RegsimProcess, PrintsThePseudoTerminalFirstAndAnswersOnIt)
     TestHome home;
     const QString state = home.file("state");
     {
-        RegsimProcess regsim({QStringLiteral("--pty"), QStringLiteral("--registers"), QStringLiteral("2"),
-                              QStringLiteral("--state"), state});
+        RegsimProcess regsim({ QStringLiteral("--pty"), QStringLiteral("--registers"),
+            QStringLiteral("2"), QStringLiteral("--state"), state });
         ASSERT_TRUE(regsim.started());
         const QString first = regsim.line();
-        const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^pty: (/dev/pts/\\d+)$")).match(first);
+        const QRegularExpressionMatch match
+            = QRegularExpression(QStringLiteral("^pty: (/dev/pts/\\d+)$")).match(first);
         ASSERT_TRUE(match.hasMatch()) << first.toStdString();
 
         SerialClient line;
@@ -43,8 +48,8 @@ TEST(RegsimProcess, PrintsThePseudoTerminalFirstAndAnswersOnIt)
         EXPECT_EQ(regsim.terminate(), 0);
     }
     // The state saved on SIGTERM is there for the next start.
-    RegsimProcess regsim({QStringLiteral("--pty"), QStringLiteral("--registers"), QStringLiteral("2"),
-                          QStringLiteral("--state"), state});
+    RegsimProcess regsim({ QStringLiteral("--pty"), QStringLiteral("--registers"),
+        QStringLiteral("2"), QStringLiteral("--state"), state });
     ASSERT_TRUE(regsim.started());
     const QString path = regsim.line().mid(5);
     SerialClient line;
@@ -56,15 +61,15 @@ TEST(RegsimProcess, PrintsThePseudoTerminalFirstAndAnswersOnIt)
 
 TEST(RegsimProcess, AnswersOnLoopbackAddressesWithItsFaults)
 {
-    RegsimProcess regsim({QStringLiteral("--udp"), QStringLiteral("127.0.0.8:0"), QStringLiteral("--udp"),
-                          QStringLiteral("127.0.0.9:0"), QStringLiteral("--nak"), QStringLiteral("1"),
-                          QStringLiteral("--identity"), QStringLiteral("G4161231 Process")});
+    RegsimProcess regsim({ QStringLiteral("--udp"), QStringLiteral("127.0.0.8:0"),
+        QStringLiteral("--udp"), QStringLiteral("127.0.0.9:0"), QStringLiteral("--nak"),
+        QStringLiteral("1"), QStringLiteral("--identity"), QStringLiteral("G4161231 Process") });
     ASSERT_TRUE(regsim.started());
     QList<quint16> ports;
     for (int i = 0; i < 2; ++i) {
-        const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("^udp: 127\\.0\\.0\\.%1:(\\d+) register %2$").arg(8 + i).arg(i + 1))
-                .match(regsim.line());
+        const QRegularExpressionMatch match = QRegularExpression(
+            QStringLiteral("^udp: 127\\.0\\.0\\.%1:(\\d+) register %2$").arg(8 + i).arg(i + 1))
+                                                  .match(regsim.line());
         ASSERT_TRUE(match.hasMatch());
         ports.append(quint16(match.captured(1).toUInt()));
     }
@@ -79,13 +84,13 @@ TEST(RegsimProcess, AnswersOnLoopbackAddressesWithItsFaults)
 TEST(RegsimProcess, HelpListsTheOptionsAndBadOptionsFail)
 {
     {
-        RegsimProcess regsim({QStringLiteral("--help")});
+        RegsimProcess regsim({ QStringLiteral("--help") });
         ASSERT_TRUE(regsim.process().waitForFinished(5000));
         const QString help = QString::fromLocal8Bit(regsim.process().readAllStandardOutput());
-        for (const char* option : {"--udp", "--pty", "--state", "--identity", "--memory", "--keyboard-kind",
-                                   "--password", "--modem", "--drop", "--corrupt", "--nak", "--syn-ms", "--echo",
-                                   "--repeat-lines", "--delay-ms", "--registers", "--refuse", "--wrong-password",
-                                   "--fiscal-error", "--seed"})
+        for (const char* option : { "--udp", "--pty", "--state", "--identity", "--memory",
+                 "--keyboard-kind", "--password", "--modem", "--drop", "--corrupt", "--nak",
+                 "--syn-ms", "--echo", "--repeat-lines", "--delay-ms", "--registers", "--refuse",
+                 "--wrong-password", "--fiscal-error", "--seed" })
             EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
     }
     struct Bad {
@@ -93,15 +98,19 @@ TEST(RegsimProcess, HelpListsTheOptionsAndBadOptionsFail)
         const char* message;
     };
     const Bad cases[] = {
-        {{}, "give --udp"},
-        {{QStringLiteral("--udp"), QStringLiteral("127.0.0.1")}, "expected ADDR:PORT"},
-        {{QStringLiteral("--udp"), QStringLiteral("::1:2030")}, "IPv4"},
-        {{QStringLiteral("--pty"), QStringLiteral("--drop"), QStringLiteral("1.5")}, "share from 0 to 1"},
-        {{QStringLiteral("--pty"), QStringLiteral("--password"), QStringLiteral("12ab")}, "expected digits"},
-        {{QStringLiteral("--pty"), QStringLiteral("--fiscal-error"), QStringLiteral("PW:0x20")}, "0x80..0xFF"},
-        {{QStringLiteral("--modem")}, "--modem needs --pty"},
-        {{QStringLiteral("--udp"), QStringLiteral("127.0.0.1:0@3"), QStringLiteral("--registers"), QStringLiteral("2")},
-         "serves register 3"},
+        { {}, "give --udp" },
+        { { QStringLiteral("--udp"), QStringLiteral("127.0.0.1") }, "expected ADDR:PORT" },
+        { { QStringLiteral("--udp"), QStringLiteral("::1:2030") }, "IPv4" },
+        { { QStringLiteral("--pty"), QStringLiteral("--drop"), QStringLiteral("1.5") },
+            "share from 0 to 1" },
+        { { QStringLiteral("--pty"), QStringLiteral("--password"), QStringLiteral("12ab") },
+            "expected digits" },
+        { { QStringLiteral("--pty"), QStringLiteral("--fiscal-error"), QStringLiteral("PW:0x20") },
+            "0x80..0xFF" },
+        { { QStringLiteral("--modem") }, "--modem needs --pty" },
+        { { QStringLiteral("--udp"), QStringLiteral("127.0.0.1:0@3"), QStringLiteral("--registers"),
+              QStringLiteral("2") },
+            "serves register 3" },
     };
     for (const Bad& bad : cases) {
         RegsimProcess regsim(bad.arguments);
@@ -109,8 +118,8 @@ TEST(RegsimProcess, HelpListsTheOptionsAndBadOptionsFail)
         EXPECT_EQ(regsim.process().exitCode(), 2) << bad.message;
         const QString error = QString::fromLocal8Bit(regsim.process().readAllStandardError());
         EXPECT_TRUE(error.contains(QLatin1String(bad.message))) << error.toStdString();
-        EXPECT_FALSE(error.contains(QLatin1String("12ab")));  // a password is never echoed
+        EXPECT_FALSE(error.contains(QLatin1String("12ab"))); // a password is never echoed
     }
 }
 
-}  // namespace
+} // namespace

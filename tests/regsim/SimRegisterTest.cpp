@@ -20,7 +20,8 @@ QByteArray be32(quint32 value)
     return be16(int(value >> 16)) + be16(int(value & 0xFFFF));
 }
 
-QByteArray block(const char* request, int file, int record, int blockIndex, const QByteArray& data = {})
+QByteArray block(
+    const char* request, int file, int record, int blockIndex, const QByteArray& data = {})
 {
     return QByteArray(request) + be16(file) + be16(record) + char(blockIndex) + data;
 }
@@ -41,7 +42,7 @@ void PrintTo(const RequestCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class SimRegisterRequests : public ::testing::TestWithParam<RequestCase> {};
+class SimRegisterRequests : public ::testing::TestWithParam<RequestCase> { };
 
 TEST_P(SimRegisterRequests, AnswersAsTheLinkExpects)
 {
@@ -52,37 +53,35 @@ TEST_P(SimRegisterRequests, AnswersAsTheLinkExpects)
     EXPECT_EQ(answer(simRegister, GetParam().request).toHex(' '), GetParam().reply.toHex(' '));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SimRegisterRequests,
-    ::testing::Values(
-        RequestCase{"memorySize", "CV", "CV" + be32(4096) + "K" + char(17)},
-        RequestCase{"clearMemory", "CC", Ack},
-        RequestCase{"initialiseAfterLogo", "CL0", Ack},
-        RequestCase{"initialiseAfterConfiguration", "CF0", Ack},
-        RequestCase{"initialise", "CI0", Ack},
-        RequestCase{"pluIndexReset", "CPC", Ack},
-        RequestCase{"pluIndexCount", "CPR", "R" + be32(0)},
-        RequestCase{"pluIndexUnknown", "CPX", Nak},
-        RequestCase{"setClock", "T23595931122026", Ack},
-        RequestCase{"setClockBadDate", "T23595931022026", Nak},
-        RequestCase{"setClockShort", "T235959", Nak},
-        RequestCase{"logInWithoutPassword", "LI1234", Ack},
-        RequestCase{"logOut", "LO", Ack},
-        RequestCase{"reportDefinition", "U1700;901;1;4;3;1;0;0;0;0;0", Ack},
-        RequestCase{"nextPartWithNothingPending", QByteArray(1, '\x06'), Ack},
-        RequestCase{"abortIsNotAnswered", QByteArray(1, '\x04'), "<none>"},
-        RequestCase{"writeEndMarker", block("PW", 12, 0, 0), Ack},
-        RequestCase{"writeShort", "PW" + be16(12), Nak},
-        RequestCase{"readUnsentKey", block("PR", 12, 3, 2), block("PR", 12, 3, 2, QByteArray(36, '\0'))},
-        RequestCase{"readUnknownFile", block("PR", 9999, 1, 0), Nak},
-        RequestCase{"readConfigurationLastBlock", block("PR", 254, 9, 0), block("PR", 254, 9, 0, QByteArray(503, '\0'))},
-        RequestCase{"readConfigurationPastEnd", block("PR", 254, 10, 0), Nak},
-        RequestCase{"readTextLastBlock", block("PR", 255, 20, 0), block("PR", 255, 20, 0, QByteArray(148, '\0'))},
-        RequestCase{"memoryRead", "BR" + be32(16) + be16(4), "BR" + be32(16) + be16(4) + "@000"},
-        RequestCase{"memoryReadPastEnd", "BR" + be32(4094) + be16(4), Nak},
-        RequestCase{"memoryReadTooLong", "BR" + be32(0) + be16(513), Nak},
-        RequestCase{"memoryWriteLengthMismatch", "BW" + be32(0) + be16(4) + "abc", Nak},
-        RequestCase{"unknownRequest", "ZZ", Nak}),
+INSTANTIATE_TEST_SUITE_P(Table, SimRegisterRequests,
+    ::testing::Values(RequestCase { "memorySize", "CV", "CV" + be32(4096) + "K" + char(17) },
+        RequestCase { "clearMemory", "CC", Ack }, RequestCase { "initialiseAfterLogo", "CL0", Ack },
+        RequestCase { "initialiseAfterConfiguration", "CF0", Ack },
+        RequestCase { "initialise", "CI0", Ack }, RequestCase { "pluIndexReset", "CPC", Ack },
+        RequestCase { "pluIndexCount", "CPR", "R" + be32(0) },
+        RequestCase { "pluIndexUnknown", "CPX", Nak },
+        RequestCase { "setClock", "T23595931122026", Ack },
+        RequestCase { "setClockBadDate", "T23595931022026", Nak },
+        RequestCase { "setClockShort", "T235959", Nak },
+        RequestCase { "logInWithoutPassword", "LI1234", Ack }, RequestCase { "logOut", "LO", Ack },
+        RequestCase { "reportDefinition", "U1700;901;1;4;3;1;0;0;0;0;0", Ack },
+        RequestCase { "nextPartWithNothingPending", QByteArray(1, '\x06'), Ack },
+        RequestCase { "abortIsNotAnswered", QByteArray(1, '\x04'), "<none>" },
+        RequestCase { "writeEndMarker", block("PW", 12, 0, 0), Ack },
+        RequestCase { "writeShort", "PW" + be16(12), Nak },
+        RequestCase {
+            "readUnsentKey", block("PR", 12, 3, 2), block("PR", 12, 3, 2, QByteArray(36, '\0')) },
+        RequestCase { "readUnknownFile", block("PR", 9999, 1, 0), Nak },
+        RequestCase { "readConfigurationLastBlock", block("PR", 254, 9, 0),
+            block("PR", 254, 9, 0, QByteArray(503, '\0')) },
+        RequestCase { "readConfigurationPastEnd", block("PR", 254, 10, 0), Nak },
+        RequestCase { "readTextLastBlock", block("PR", 255, 20, 0),
+            block("PR", 255, 20, 0, QByteArray(148, '\0')) },
+        RequestCase { "memoryRead", "BR" + be32(16) + be16(4), "BR" + be32(16) + be16(4) + "@000" },
+        RequestCase { "memoryReadPastEnd", "BR" + be32(4094) + be16(4), Nak },
+        RequestCase { "memoryReadTooLong", "BR" + be32(0) + be16(513), Nak },
+        RequestCase { "memoryWriteLengthMismatch", "BW" + be32(0) + be16(4) + "abc", Nak },
+        RequestCase { "unknownRequest", "ZZ", Nak }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SimRegister, IdentityCarriesTextAndMemorySize)
@@ -110,7 +109,8 @@ TEST(SimRegister, RecordsAreKeptExactlyAsSentAndReadBack)
 {
     SimRegister simRegister;
     // Bytes that the serial coding treats specially must come back unchanged.
-    const QByteArray awkward = QByteArray("\x10\x03\x00\x00\xFF\x10\x02", 7) + QByteArray(300, '\0');
+    const QByteArray awkward
+        = QByteArray("\x10\x03\x00\x00\xFF\x10\x02", 7) + QByteArray(300, '\0');
     const QByteArray second = QByteArray(100, '\xFF');
     ASSERT_EQ(answer(simRegister, block("PW", 5000, 3, 0, awkward)), Ack);
     ASSERT_EQ(answer(simRegister, block("PW", 5000, 3, 1, second)), Ack);
@@ -123,7 +123,8 @@ TEST(SimRegister, RecordsAreKeptExactlyAsSentAndReadBack)
 
     ASSERT_EQ(answer(simRegister, block("PD", 5000, 3, 0, awkward)), Ack);
     EXPECT_FALSE(simRegister.state().files.contains(5000));
-    EXPECT_EQ(answer(simRegister, block("PR", 5000, 3, 0)), block("PR", 5000, 3, 0, QByteArray(43, '\0')));
+    EXPECT_EQ(answer(simRegister, block("PR", 5000, 3, 0)),
+        block("PR", 5000, 3, 0, QByteArray(43, '\0')));
 }
 
 TEST(SimRegister, ConfigurationBlocksFillTheRecordAndTheIdentityBlock)
@@ -136,9 +137,11 @@ TEST(SimRegister, ConfigurationBlocksFillTheRecordAndTheIdentityBlock)
         ASSERT_EQ(answer(simRegister, block("PW", 254, k, 0, config.mid(k * 512, 512))), Ack) << k;
 
     EXPECT_EQ(simRegister.state().config, config);
-    EXPECT_EQ(answer(simRegister, block("PR", 254, 3, 0)), block("PR", 254, 3, 0, config.mid(1536, 512)));
+    EXPECT_EQ(
+        answer(simRegister, block("PR", 254, 3, 0)), block("PR", 254, 3, 0, config.mid(1536, 512)));
     // The application check reads 256 bytes from offset 1906 back through file 245.
-    EXPECT_EQ(answer(simRegister, block("PR", 245, 0, 0)), block("PR", 245, 0, 0, config.mid(1906, 256)));
+    EXPECT_EQ(
+        answer(simRegister, block("PR", 245, 0, 0)), block("PR", 245, 0, 0, config.mid(1906, 256)));
     // A block past the end of the record is refused, not cut.
     EXPECT_EQ(answer(simRegister, block("PW", 254, 9, 0, QByteArray(504, 'x'))), Nak);
 }
@@ -169,7 +172,8 @@ TEST(SimRegister, MemoryIsSeededWrittenAndCleared)
     RegisterState state;
     state.setMemorySize(1024);
     SimRegister simRegister(1, state);
-    EXPECT_EQ(answer(simRegister, "BR" + be32(0x20) + be16(16)).mid(8), QByteArray("@00000020 REGSIM"));
+    EXPECT_EQ(
+        answer(simRegister, "BR" + be32(0x20) + be16(16)).mid(8), QByteArray("@00000020 REGSIM"));
 
     const QByteArray data = QByteArray("\x00\x10\xFF", 3) + QByteArray(509, 'm');
     ASSERT_EQ(answer(simRegister, "BW" + be32(512) + be16(512) + data), Ack);
@@ -201,7 +205,9 @@ TEST(SimRegister, ClockFollowsTheSetTime)
 {
     SimRegister simRegister;
     const QDateTime target = QDateTime::currentDateTime().addDays(-400);
-    ASSERT_EQ(answer(simRegister, "T" + target.toString(QStringLiteral("HHmmssddMMyyyy")).toLatin1()), Ack);
+    ASSERT_EQ(
+        answer(simRegister, "T" + target.toString(QStringLiteral("HHmmssddMMyyyy")).toLatin1()),
+        Ack);
     EXPECT_LE(qAbs(simRegister.clock().secsTo(target)), 2);
 }
 
@@ -225,10 +231,10 @@ TEST(SimRegister, ReportsAreBuiltFromRecordsAndSales)
     plu.replace(9, 4, "Cola");
     state.files[10000][15][0] = plu;
     state.files[5000][2][0] = QByteArray("Drinks") + QByteArray(37, '\0');
-    state.sales.insert(15, {3, 450});
+    state.sales.insert(15, { 3, 450 });
     SimRegister simRegister(1, state);
 
-    QList<QByteArray> lines{answer(simRegister, "RUX001002003")};
+    QList<QByteArray> lines { answer(simRegister, "RUX001002003") };
     while (lines.last() != Ack)
         lines.append(answer(simRegister, Ack));
     lines.removeLast();
@@ -237,7 +243,7 @@ TEST(SimRegister, ReportsAreBuiltFromRecordsAndSales)
     EXPECT_TRUE(lines[1].endsWith(";\"CLERK 002\";\"SALESPERSON 003\""));
     EXPECT_EQ(lines[2], QByteArray("0;1;0;3;2;\"Drinks\";0;0;0"));
     EXPECT_EQ(lines[3], QByteArray("0;1;0;4;15;\"Cola\";0;3;450"));
-    EXPECT_FALSE(simRegister.state().sales.isEmpty());  // X leaves the totals
+    EXPECT_FALSE(simRegister.state().sales.isEmpty()); // X leaves the totals
 
     // The store report is a Z report: it lists the sales once and clears them.
     EXPECT_EQ(answer(simRegister, "RSZ0000104"), QByteArray("0;0;0;0;0;\"STORE REPORT\";0"));
@@ -268,14 +274,14 @@ TEST(SimRegister, FullPluAreaAsksForReorganisingThenRefuses)
     };
     EXPECT_EQ(write(1, 1), Ack);
     EXPECT_EQ(write(2, 2), Ack);
-    EXPECT_EQ(write(3, 3), QByteArray("'"));  // full, and nothing to win by reorganising
-    EXPECT_EQ(write(2, 7), Ack);              // a known position is written in its place
+    EXPECT_EQ(write(3, 3), QByteArray("'")); // full, and nothing to win by reorganising
+    EXPECT_EQ(write(2, 7), Ack); // a known position is written in its place
     ASSERT_EQ(answer(simRegister, block("PD", 244, 1, 0, be16(1) + QByteArray(194, 'p'))), Ack);
-    EXPECT_EQ(write(3, 3), QByteArray("("));  // the deleted PLU's place comes back on reorganising
+    EXPECT_EQ(write(3, 3), QByteArray("(")); // the deleted PLU's place comes back on reorganising
     ASSERT_EQ(answer(simRegister, "CPM"), Ack);
     EXPECT_EQ(write(3, 3), Ack);
     EXPECT_EQ(write(4, 4), QByteArray("'"));
-    EXPECT_EQ(simRegister.state().pluIndex, (QMap<quint16, quint16>{{2, 7}, {3, 3}}));
+    EXPECT_EQ(simRegister.state().pluIndex, (QMap<quint16, quint16> { { 2, 7 }, { 3, 3 } }));
 }
 
-}  // namespace
+} // namespace

@@ -26,7 +26,8 @@ QByteArray be16(int value)
     return bytes;
 }
 
-QByteArray block(const char* request, int file, int record, int blockIndex, const QByteArray& data = {})
+QByteArray block(
+    const char* request, int file, int record, int blockIndex, const QByteArray& data = {})
 {
     return QByteArray(request) + be16(file) + be16(record) + char(blockIndex) + data;
 }
@@ -52,17 +53,20 @@ SimOptions ptyOptions(int registers = 1, bool modem = false)
 
 TEST(Simulator, EachUdpAddressIsItsOwnRegister)
 {
-    Simulator simulator(udpOptions({"127.0.0.2:0", "127.0.0.3:0@2"}));
+    Simulator simulator(udpOptions({ "127.0.0.2:0", "127.0.0.3:0@2" }));
     ASSERT_TRUE(simulator.start().ok());
     const QHostAddress first(QStringLiteral("127.0.0.2")), second(QStringLiteral("127.0.0.3"));
     UdpClient client;
 
     EXPECT_EQ(client.ask(first, simulator.udpPort(0), block("PW", 256, 1, 0, "one")), Ack);
     EXPECT_EQ(client.ask(second, simulator.udpPort(1), "XX" + block("PW", 256, 1, 0, "two")), Ack);
-    EXPECT_EQ(client.ask(first, simulator.udpPort(0), block("PR", 256, 1, 0)), block("PR", 256, 1, 0, "one"));
-    EXPECT_EQ(client.ask(second, simulator.udpPort(1), "XX" + block("PR", 256, 1, 0)), block("PR", 256, 1, 0, "two"));
-    EXPECT_EQ(simulator.withRegister(2, [](SimRegister& r) { return r.state().files.value(256).value(1).value(0); }),
-              QByteArray("two"));
+    EXPECT_EQ(client.ask(first, simulator.udpPort(0), block("PR", 256, 1, 0)),
+        block("PR", 256, 1, 0, "one"));
+    EXPECT_EQ(client.ask(second, simulator.udpPort(1), "XX" + block("PR", 256, 1, 0)),
+        block("PR", 256, 1, 0, "two"));
+    EXPECT_EQ(simulator.withRegister(
+                  2, [](SimRegister& r) { return r.state().files.value(256).value(1).value(0); }),
+        QByteArray("two"));
 }
 
 TEST(Simulator, SerialLineAnswersByRegisterAddress)
@@ -74,13 +78,15 @@ TEST(Simulator, SerialLineAnswersByRegisterAddress)
     ASSERT_TRUE(line.open(simulator.ptyPath()));
 
     // Payload bytes that the frame codes (DLE, ETX, zero and 0xFF runs) arrive whole.
-    const QByteArray data = QByteArray("\x10\x03\x10\x02", 4) + QByteArray(300, '\0') + QByteArray(40, '\xFF');
+    const QByteArray data
+        = QByteArray("\x10\x03\x10\x02", 4) + QByteArray(300, '\0') + QByteArray(40, '\xFF');
     ASSERT_TRUE(line.send(block("PW", 5000, 9, 0, data), false, 2));
     EXPECT_EQ(line.receive(1000), Ack);
-    ASSERT_TRUE(line.send(block("PR", 5000, 9, 0), true, 2));  // variant prefix in front
+    ASSERT_TRUE(line.send(block("PR", 5000, 9, 0), true, 2)); // variant prefix in front
     EXPECT_EQ(line.receive(1000), block("PR", 5000, 9, 0, data));
-    EXPECT_EQ(simulator.withRegister(2, [](SimRegister& r) { return r.state().files.value(5000).value(9).value(0); }),
-              data);
+    EXPECT_EQ(simulator.withRegister(
+                  2, [](SimRegister& r) { return r.state().files.value(5000).value(9).value(0); }),
+        data);
 
     // Register 5 is not on this simulator: another device would answer.
     ASSERT_TRUE(line.send("CV", false, 5));
@@ -105,7 +111,7 @@ TEST(Simulator, SerialFaultsShowOnTheLine)
     ASSERT_FALSE(raw.isEmpty());
     FrameDecoder decoder;
     for (const char byte : raw)
-        EXPECT_FALSE(decoder.feed(quint8(byte)));  // the checksum no longer fits
+        EXPECT_FALSE(decoder.feed(quint8(byte))); // the checksum no longer fits
 
     faults = {};
     faults.echo = true;
@@ -131,7 +137,7 @@ TEST(Simulator, SerialFaultsShowOnTheLine)
 
 TEST(Simulator, DelayAndDropShowOverUdp)
 {
-    Simulator simulator(udpOptions({"127.0.0.4:0"}));
+    Simulator simulator(udpOptions({ "127.0.0.4:0" }));
     ASSERT_TRUE(simulator.start().ok());
     const QHostAddress address(QStringLiteral("127.0.0.4"));
     UdpClient client;
@@ -171,7 +177,7 @@ TEST(Simulator, ModemMustBeDialledBeforeFramesPass)
     ASSERT_TRUE(line.send("CV"));
     EXPECT_TRUE(line.receive(1000).value_or(QByteArray()).startsWith("CV"));
 
-    QThread::msleep(250);  // the modem takes "+++" as an escape only after a silent guard time
+    QThread::msleep(250); // the modem takes "+++" as an escape only after a silent guard time
     ASSERT_TRUE(line.writeRaw("+++"));
     EXPECT_EQ(line.readRaw(200), QByteArray("\r\nOK\r\n"));
     ASSERT_TRUE(line.writeRaw("ATH0\r\n"));
@@ -183,15 +189,15 @@ TEST(Simulator, ModemMustBeDialledBeforeFramesPass)
 TEST(Simulator, StateFolderCarriesEveryRegisterOver)
 {
     TestHome home;
-    SimOptions options = udpOptions({"127.0.0.5:0", "127.0.0.6:0"});
+    SimOptions options = udpOptions({ "127.0.0.5:0", "127.0.0.6:0" });
     options.stateDir = home.file("state");
     {
         Simulator simulator(options);
         ASSERT_TRUE(simulator.start().ok());
         UdpClient client;
         ASSERT_EQ(client.ask(QHostAddress(QStringLiteral("127.0.0.6")), simulator.udpPort(1),
-                             block("PW", 1900, 4, 0, "group")),
-                  Ack);
+                      block("PW", 1900, 4, 0, "group")),
+            Ack);
         simulator.stop();
         ASSERT_TRUE(simulator.saveState().ok());
     }
@@ -199,23 +205,26 @@ TEST(Simulator, StateFolderCarriesEveryRegisterOver)
     Simulator simulator(options);
     ASSERT_TRUE(simulator.start().ok());
     UdpClient client;
-    EXPECT_EQ(client.ask(QHostAddress(QStringLiteral("127.0.0.6")), simulator.udpPort(1), block("PR", 1900, 4, 0)),
-              block("PR", 1900, 4, 0, "group"));
-    EXPECT_EQ(client.ask(QHostAddress(QStringLiteral("127.0.0.5")), simulator.udpPort(0), block("PR", 1900, 4, 0)),
-              block("PR", 1900, 4, 0, QByteArray(28, '\0')));
+    EXPECT_EQ(client.ask(QHostAddress(QStringLiteral("127.0.0.6")), simulator.udpPort(1),
+                  block("PR", 1900, 4, 0)),
+        block("PR", 1900, 4, 0, "group"));
+    EXPECT_EQ(client.ask(QHostAddress(QStringLiteral("127.0.0.5")), simulator.udpPort(0),
+                  block("PR", 1900, 4, 0)),
+        block("PR", 1900, 4, 0, QByteArray(28, '\0')));
     // Options given again win over the saved state.
     EXPECT_EQ(simulator.withRegister(1, [](SimRegister& r) { return r.state().identityText; }),
-              QByteArray("G4151115 Reloaded"));
+        QByteArray("G4151115 Reloaded"));
 }
 
 TEST(Simulator, ListenerThatCannotBindIsAnError)
 {
-    Simulator first(udpOptions({"127.0.0.7:0"}));
+    Simulator first(udpOptions({ "127.0.0.7:0" }));
     ASSERT_TRUE(first.start().ok());
-    Simulator second(udpOptions({QStringLiteral("127.0.0.7:%1").arg(first.udpPort(0)).toLatin1().constData()}));
+    Simulator second(udpOptions(
+        { QStringLiteral("127.0.0.7:%1").arg(first.udpPort(0)).toLatin1().constData() }));
     const Status status = second.start();
     ASSERT_FALSE(status.ok());
     EXPECT_TRUE(status.error().text.contains(QStringLiteral("cannot listen on 127.0.0.7")));
 }
 
-}  // namespace
+} // namespace

@@ -4,12 +4,12 @@
 
 #include "regsim/Simulator.h"
 
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "comms/LinkSettings.h"
 #include "comms/RegisterLink.h"
 #include "comms/SerialTransport.h"
 #include "comms/UdpTransport.h"
-#include "base/UiTextTable.h"
-#include "base/TextId.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -36,11 +36,13 @@ public:
 /// One simulated register for a test, in the process or as a program, on UDP or a pty.
 class Peer final {
 public:
-    Peer(bool asProcess, bool serial, const QStringList& faults) : m_serial(serial)
+    Peer(bool asProcess, bool serial, const QStringList& faults)
+        : m_serial(serial)
     {
         QStringList arguments = faults;
-        arguments << (serial ? QStringList{QStringLiteral("--pty")}
-                             : QStringList{QStringLiteral("--udp"), QStringLiteral("127.0.0.20:0")});
+        arguments << (serial
+                ? QStringList { QStringLiteral("--pty") }
+                : QStringList { QStringLiteral("--udp"), QStringLiteral("127.0.0.20:0") });
         if (asProcess) {
             m_process = std::make_unique<RegsimProcess>(arguments);
             if (!m_process->started())
@@ -50,14 +52,15 @@ public:
                 if (line.startsWith(QStringLiteral("pty: ")))
                     m_ptyPath = line.mid(5);
             } else {
-                const auto match = QRegularExpression(QStringLiteral(":(\\d+) register")).match(line);
+                const auto match
+                    = QRegularExpression(QStringLiteral(":(\\d+) register")).match(line);
                 m_port = quint16(match.captured(1).toUInt());
             }
             return;
         }
         QCommandLineParser parser;
         SimOptions::declare(parser);
-        if (!parser.parse(QStringList{QStringLiteral("regsim")} + arguments))
+        if (!parser.parse(QStringList { QStringLiteral("regsim") } + arguments))
             return;
         auto options = SimOptions::read(parser);
         if (!options)
@@ -134,7 +137,7 @@ protected:
 
 TEST_P(Transact, NakIsResentAndTheAckAccepted)
 {
-    const Run result = run({QStringLiteral("--nak"), QStringLiteral("1")}, "LO", 2000);
+    const Run result = run({ QStringLiteral("--nak"), QStringLiteral("1") }, "LO", 2000);
     EXPECT_EQ(result.error, LinkError::None);
     EXPECT_EQ(result.reply, Ack);
     EXPECT_EQ(result.sends, 2);
@@ -144,7 +147,7 @@ TEST_P(Transact, NakIsResentAndTheAckAccepted)
 TEST_P(Transact, FiveNaksInARowTimeOut)
 {
     constexpr int timeoutMs = 20000;
-    const Run result = run({QStringLiteral("--nak"), QStringLiteral("5")}, "LO", timeoutMs);
+    const Run result = run({ QStringLiteral("--nak"), QStringLiteral("5") }, "LO", timeoutMs);
     EXPECT_EQ(result.error, LinkError::TimeOut);
     EXPECT_EQ(uiText(TextId::TimeOut), QStringLiteral("Time Out !!"));
     EXPECT_TRUE(result.reply.isEmpty());
@@ -157,7 +160,7 @@ TEST_P(Transact, SynKeepsTheTransactionAlive)
 {
     // The answer comes 3 s after the request, the time-out is 2 s: the SYN at 1.5 s
     // stretches the wait so that the request is not sent again.
-    const Run result = run({QStringLiteral("--syn-ms"), QStringLiteral("1500")}, "LO", 2000);
+    const Run result = run({ QStringLiteral("--syn-ms"), QStringLiteral("1500") }, "LO", 2000);
     EXPECT_EQ(result.error, LinkError::None);
     EXPECT_EQ(result.reply, Ack);
     EXPECT_EQ(result.sends, 1);
@@ -169,7 +172,8 @@ TEST_P(Transact, EchoCostsATryOnlyOnASerialLine)
 {
     // The first sending comes back as an echo, the next four are refused with NAK: five
     // sends end a serial transaction, while the network's first echo is free.
-    const Run result = run({QStringLiteral("--echo"), QStringLiteral("--nak"), QStringLiteral("4")}, "LO", 2000);
+    const Run result = run(
+        { QStringLiteral("--echo"), QStringLiteral("--nak"), QStringLiteral("4") }, "LO", 2000);
     if (GetParam().serial) {
         EXPECT_EQ(result.error, LinkError::TimeOut);
         EXPECT_EQ(result.sends, 5);
@@ -182,7 +186,7 @@ TEST_P(Transact, EchoCostsATryOnlyOnASerialLine)
 
 TEST_P(Transact, FiveLossesTimeOut)
 {
-    const Run result = run({QStringLiteral("--drop"), QStringLiteral("1")}, "CV", 300);
+    const Run result = run({ QStringLiteral("--drop"), QStringLiteral("1") }, "CV", 300);
     EXPECT_EQ(result.error, LinkError::TimeOut);
     EXPECT_EQ(result.sends, 5);
     EXPECT_GE(result.elapsedMs, 5 * 300 - 50);
@@ -191,7 +195,7 @@ TEST_P(Transact, FiveLossesTimeOut)
 TEST_P(Transact, CorruptAnswersAreDroppedAndTheRequestResent)
 {
     // Every answer has a wrong checksum on a serial line; a datagram carries none.
-    const Run result = run({QStringLiteral("--corrupt-every"), QStringLiteral("1")}, "LO", 300);
+    const Run result = run({ QStringLiteral("--corrupt-every"), QStringLiteral("1") }, "LO", 300);
     if (GetParam().serial) {
         EXPECT_EQ(result.error, LinkError::TimeOut);
         EXPECT_EQ(result.sends, 5);
@@ -202,8 +206,8 @@ TEST_P(Transact, CorruptAnswersAreDroppedAndTheRequestResent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, Transact,
-                         ::testing::Values(Form{"inProcessUdp", false, false}, Form{"inProcessPty", false, true},
-                                           Form{"processUdp", true, false}, Form{"processPty", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(Form { "inProcessUdp", false, false }, Form { "inProcessPty", false, true },
+        Form { "processUdp", true, false }, Form { "processPty", true, true }),
+    [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

@@ -19,11 +19,11 @@ CrInfoLayout::Input labels(bool update)
     in.showUpdate = update;
     return in;
 }
-}  // namespace
+} // namespace
 
 TEST(CrInfoLayoutTest, CaptionsEndTogetherAndValuesStartAfterTheWiderOne)
 {
-    for (const bool update : {false, true}) {
+    for (const bool update : { false, true }) {
         const CrInfoLayout::Result out = CrInfoLayout::compute(labels(update));
         // c = 120, d = 80
         EXPECT_EQ(out.panelWidth, 220) << update;
@@ -42,7 +42,7 @@ TEST(CrInfoLayoutTest, TheUpdateLineTakesTheTopRow)
         int height;
         int firstRow;
         int secondRow;
-    } cases[] = {{true, 64, 27, 46}, {false, 49, 8, 27}};
+    } cases[] = { { true, 64, 27, 46 }, { false, 49, 8, 27 } };
     for (const auto& c : cases) {
         const CrInfoLayout::Result out = CrInfoLayout::compute(labels(c.update));
         EXPECT_EQ(out.panelHeight, c.height) << c.update;
@@ -66,14 +66,14 @@ TEST(CrInfoLayoutTest, AWideUpdateLabelWidensThePanel)
         bool update;
         int width;
     } cases[] = {
-        {186, true, 226},  // edge 216: 220 < 221, widened to 226
-        {185, true, 220},  // edge 215: 220 is not below 220, stays
-        {300, true, 340},
-        {300, false, 220},  // hidden update line never widens
+        { 186, true, 226 }, // edge 216: 220 < 221, widened to 226
+        { 185, true, 220 }, // edge 215: 220 is not below 220, stays
+        { 300, true, 340 }, { 300, false, 220 }, // hidden update line never widens
     };
     for (const auto& c : cases) {
         CrInfoLayout::Input in = labels(c.update);
         in.updateWidth = c.updateWidth;
-        EXPECT_EQ(CrInfoLayout::compute(in).panelWidth, c.width) << c.updateWidth << " " << c.update;
+        EXPECT_EQ(CrInfoLayout::compute(in).panelWidth, c.width)
+            << c.updateWidth << " " << c.update;
     }
 }

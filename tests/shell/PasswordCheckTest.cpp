@@ -1,9 +1,9 @@
-#include "shell/ApplicationSession.h"
-#include "base/CurrentApplication.h"
 #include "shell/PasswordCheck.h"
-#include "shell/ShellState.h"
-#include "base/UiTextTable.h"
+#include "base/CurrentApplication.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
+#include "shell/ApplicationSession.h"
+#include "shell/ShellState.h"
 
 #include "ScriptedPrompter.h"
 
@@ -49,12 +49,11 @@ TEST_F(PasswordCheckTest, AfterLoadingComparesTheTypedNumber)
         bool errorShown;
     };
     const Case cases[] = {
-        {0, std::nullopt, true, false, false},
-        {4711, QString("4711"), true, true, false},
-        {4711, QString(" 4711 "), true, true, false},
-        {4711, QString("4712"), false, true, true},
-        {4711, QString("abc"), false, true, true},  // not a number reads as 0
-        {4711, std::nullopt, false, true, false},   // Cancel
+        { 0, std::nullopt, true, false, false }, { 4711, QString("4711"), true, true, false },
+        { 4711, QString(" 4711 "), true, true, false },
+        { 4711, QString("4712"), false, true, true },
+        { 4711, QString("abc"), false, true, true }, // not a number reads as 0
+        { 4711, std::nullopt, false, true, false }, // Cancel
     };
     for (const Case& c : cases) {
         prompter.clear();
@@ -85,7 +84,7 @@ TEST_F(PasswordCheckTest, EnterNumberStoresTheLoginOnlyWithoutApplication)
 {
     entry.answer = QString("1234");
     ASSERT_TRUE(PasswordCheck::run(Mode::EnterNumber, entry.ask()));
-    EXPECT_EQ(entry.captions, QStringList({uiCaption(TextId::ProgramTitle)}));
+    EXPECT_EQ(entry.captions, QStringList({ uiCaption(TextId::ProgramTitle) }));
     EXPECT_EQ(ShellState::instance().configuration().dealerId(), 1234u);
 
     entry.answer.reset();
@@ -112,7 +111,7 @@ TEST_F(PasswordCheckTest, FailedChecksLeaveNoApplicationOpen)
 
     entry.answer = QString("54");
     EXPECT_FALSE(ApplicationSession::open("/b.VAP", entry.ask()));
-    EXPECT_EQ(closed, 1);  // the first application was saved and closed
+    EXPECT_EQ(closed, 1); // the first application was saved and closed
     EXPECT_FALSE(ShellState::instance().applicationOpen());
 
     ApplicationSession::hooks().load = [](const QString&) {
@@ -122,8 +121,9 @@ TEST_F(PasswordCheckTest, FailedChecksLeaveNoApplicationOpen)
     EXPECT_FALSE(ApplicationSession::load("/c.vcc", entry.ask()));
     EXPECT_FALSE(ShellState::instance().applicationOpen());
 
-    ApplicationSession::hooks().load = [](const QString&) { return ApplicationSession::LoadResult::Failed; };
+    ApplicationSession::hooks().load
+        = [](const QString&) { return ApplicationSession::LoadResult::Failed; };
     EXPECT_FALSE(ApplicationSession::load("/d.VAP", entry.ask()));
     EXPECT_FALSE(ShellState::instance().applicationOpen());
 }
-}  // namespace
+} // namespace

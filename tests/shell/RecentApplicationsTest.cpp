@@ -19,13 +19,13 @@ QStringList readLines(const QString& path)
 TEST(RecentApplications, KeepsFourMostRecentWithoutDuplicates)
 {
     RecentApplications recent;
-    for (const char* name : {"/a.VAP", "/b.VAP", "/c.VAP", "/d.VAP", "/e.VAP"})
+    for (const char* name : { "/a.VAP", "/b.VAP", "/c.VAP", "/d.VAP", "/e.VAP" })
         recent.noteShown(QString::fromLatin1(name));
-    EXPECT_EQ(recent.entries(), QStringList({"/e.VAP", "/d.VAP", "/c.VAP", "/b.VAP"}));
+    EXPECT_EQ(recent.entries(), QStringList({ "/e.VAP", "/d.VAP", "/c.VAP", "/b.VAP" }));
 
-    recent.noteShown("/c.VAP");  // an entry already present moves to the top
-    EXPECT_EQ(recent.entries(), QStringList({"/c.VAP", "/e.VAP", "/d.VAP", "/b.VAP"}));
-    recent.noteShown("/c.VAP");  // shown again (every repaint) changes nothing
+    recent.noteShown("/c.VAP"); // an entry already present moves to the top
+    EXPECT_EQ(recent.entries(), QStringList({ "/c.VAP", "/e.VAP", "/d.VAP", "/b.VAP" }));
+    recent.noteShown("/c.VAP"); // shown again (every repaint) changes nothing
     EXPECT_EQ(recent.size(), 4);
     recent.noteShown(QString());
     EXPECT_EQ(recent.entry(0), "/c.VAP");
@@ -47,13 +47,13 @@ TEST(RecentApplications, FileRoundTripKeepsFiveUntilAnApplicationIsShown)
     EXPECT_EQ(recent.entry(4), "/five.VAP");
 
     recent.noteShown("/five.VAP");
-    EXPECT_EQ(recent.entries(), QStringList({"/five.VAP", "/one.VAP", "/two.VAP", "/three.vcc"}));
+    EXPECT_EQ(recent.entries(), QStringList({ "/five.VAP", "/one.VAP", "/two.VAP", "/three.vcc" }));
     ASSERT_TRUE(recent.save(path));
     EXPECT_EQ(readLines(path), recent.entries());
 
     recent.remove(1);
     recent.remove(7);
-    EXPECT_EQ(recent.entries(), QStringList({"/five.VAP", "/two.VAP", "/three.vcc"}));
+    EXPECT_EQ(recent.entries(), QStringList({ "/five.VAP", "/two.VAP", "/three.vcc" }));
 }
 
 TEST(RecentApplications, MissingFileGivesEmptyListAndSaveReplacesOldFile)
@@ -64,11 +64,11 @@ TEST(RecentApplications, MissingFileGivesEmptyListAndSaveReplacesOldFile)
     EXPECT_TRUE(recent.isEmpty());
 
     const QString path = home.file("t.HST");
-    recent.setEntries({"/x y/z.VAP"});
+    recent.setEntries({ "/x y/z.VAP" });
     ASSERT_TRUE(recent.save(path));
     recent.setEntries({});
     ASSERT_TRUE(recent.save(path));
     EXPECT_EQ(QFile(path).size(), 0);
     EXPECT_EQ(RecentApplications::itemCaption(2, "/x y/z.VAP"), "&3 /x y/z.VAP");
 }
-}  // namespace
+} // namespace

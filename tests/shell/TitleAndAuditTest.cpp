@@ -1,6 +1,6 @@
 #include "base/AuditLog.h"
-#include "shell/TitleText.h"
 #include "base/UiTextTable.h"
+#include "shell/TitleText.h"
 
 #include "TestHome.h"
 
@@ -23,13 +23,13 @@ struct TitleCase {
 TEST(TitleText, ProtocolMarkerIsCutAndSelectsTheVariant)
 {
     const TitleCase cases[] = {
-        {"Varenta Programming Utility", "Varenta Programming Utility", false},
-        {"Varenta Programming Utility $COV", "Varenta Programming Utility", true},
-        {"  Tool$COV  ", "Tool", true},
-        {"Tool $CO", "Tool $CO", false},        // fewer than three characters after "$"
-        {"Price $5 $COV", "Price $5 $COV", false},  // only the first "$" is looked at
-        {"Tool $cov", "Tool $cov", false},
-        {"", "", false},
+        { "Varenta Programming Utility", "Varenta Programming Utility", false },
+        { "Varenta Programming Utility $COV", "Varenta Programming Utility", true },
+        { "  Tool$COV  ", "Tool", true },
+        { "Tool $CO", "Tool $CO", false }, // fewer than three characters after "$"
+        { "Price $5 $COV", "Price $5 $COV", false }, // only the first "$" is looked at
+        { "Tool $cov", "Tool $cov", false },
+        { "", "", false },
     };
     for (const TitleCase& c : cases) {
         const TitleText t = TitleText::fromText(c.text);
@@ -43,7 +43,8 @@ TEST(AuditLog, LinesAreWrittenOnlyWithTheMarker)
 {
     TestHome home;
     const QDateTime at(QDate(2024, 3, 7), QTime(9, 5, 1), Qt::UTC);
-    EXPECT_EQ(AuditLog::line("Install application!", at), QByteArray("2024/03/07 09:05:01\tInstall application!\n"));
+    EXPECT_EQ(AuditLog::line("Install application!", at),
+        QByteArray("2024/03/07 09:05:01\tInstall application!\n"));
 
     AuditLog::appendAt("not written", at, false);
     EXPECT_FALSE(QFile::exists(AuditLog::path()));
@@ -52,8 +53,9 @@ TEST(AuditLog, LinesAreWrittenOnlyWithTheMarker)
     AuditLog::appendAt("Resore backup file", at.addSecs(3600), true);
     QFile file(AuditLog::path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("2024/03/07 09:05:01\tBackup configuration file\n"
-                                         "2024/03/07 10:05:01\tResore backup file\n"));
+    EXPECT_EQ(file.readAll(),
+        QByteArray("2024/03/07 09:05:01\tBackup configuration file\n"
+                   "2024/03/07 10:05:01\tResore backup file\n"));
     EXPECT_EQ(QFileInfo(AuditLog::path()).path(), home.path());
 }
 
@@ -68,7 +70,7 @@ TEST(AuditLog, MarkerIsTextFortySixExactly)
     table.setText(46, before);
     EXPECT_FALSE(AuditLog::enabled());
 }
-}  // namespace
+} // namespace
 
 #include "shell/MainCommands.h"
 
@@ -79,9 +81,11 @@ TEST(MainCommands, OwnersTakeBackOnlyTheHandlersStillTheirs)
     int mine = 0;
     int theirs = 0;
     const int owner = 0;
-    commands.set("T_a", [&] { ++mine; }, &owner);
-    commands.set("T_b", [&] { ++mine; }, &owner);
-    commands.set("T_b", [&] { ++theirs; });  // another module wires its own command
+    commands.set(
+        "T_a", [&] { ++mine; }, &owner);
+    commands.set(
+        "T_b", [&] { ++mine; }, &owner);
+    commands.set("T_b", [&] { ++theirs; }); // another module wires its own command
     commands.removeOwnedBy(&owner);
     EXPECT_FALSE(commands.has("T_a"));
     ASSERT_TRUE(commands.run("T_b"));
@@ -90,4 +94,4 @@ TEST(MainCommands, OwnersTakeBackOnlyTheHandlersStillTheirs)
     EXPECT_FALSE(commands.run("T_a"));
     commands.remove("T_b");
 }
-}  // namespace
+} // namespace

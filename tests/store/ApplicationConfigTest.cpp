@@ -21,7 +21,7 @@ TEST(ApplicationConfig, BytesRoundTripAndSizeCheck)
     ASSERT_TRUE(config.ok());
     EXPECT_EQ(config->toBytes(), bytes);
 
-    for (const int size : {0, 10, ApplicationConfig::Size - 1, ApplicationConfig::Size + 1})
+    for (const int size : { 0, 10, ApplicationConfig::Size - 1, ApplicationConfig::Size + 1 })
         EXPECT_FALSE(ApplicationConfig::fromBytes(QByteArray(size, 'x')).ok()) << size;
 }
 
@@ -52,7 +52,12 @@ TEST(ApplicationConfig, OptionAndParameterAddressing)
         int bit;
     };
     const Case cases[] = {
-        {1, 2290, 0}, {8, 2290, 7}, {9, 2291, 0}, {512, 2353, 7}, {513, 4684, 0}, {1024, 4747, 7},
+        { 1, 2290, 0 },
+        { 8, 2290, 7 },
+        { 9, 2291, 0 },
+        { 512, 2353, 7 },
+        { 513, 4684, 0 },
+        { 1024, 4747, 7 },
     };
     for (const Case& c : cases) {
         ApplicationConfig config;
@@ -63,7 +68,8 @@ TEST(ApplicationConfig, OptionAndParameterAddressing)
         EXPECT_EQ(config.toBytes(), ApplicationConfig().toBytes()) << c.option;
     }
 
-    const std::pair<int, int> parameters[] = {{1, 2162}, {128, 2289}, {129, 4382}, {256, 4509}};
+    const std::pair<int, int> parameters[]
+        = { { 1, 2162 }, { 128, 2289 }, { 129, 4382 }, { 256, 4509 } };
     for (const auto& [n, offset] : parameters) {
         ApplicationConfig config;
         config.setParameter(n, 0xA5);
@@ -72,7 +78,7 @@ TEST(ApplicationConfig, OptionAndParameterAddressing)
     }
 
     ApplicationConfig config;
-    for (const int n : {0, -3, 1025})
+    for (const int n : { 0, -3, 1025 })
         config.setOption(n);
     config.setParameter(0, 1);
     config.setParameter(257, 1);
@@ -89,15 +95,23 @@ TEST(ApplicationConfig, SizingFieldsLandAtTheirOffsets)
         int width;
     };
     const Case cases[] = {
-        {1, SizingField::Records, 2630, 2},       {1, SizingField::RecordSize, 2688, 4},
-        {1, SizingField::DataSize, 2692, 2},      {1, SizingField::CaptionSize, 2694, 1},
-        {4, SizingField::Records, 2828, 4},       {4, SizingField::FullDataSize, 2894, 2},
-        {4, SizingField::Flags, 2906, 2},         {6, SizingField::Flags, 2987, 2},
-        {16, SizingField::TextLines, 3483, 1},    {19, SizingField::Records, 3473, 2},
-        {21, SizingField::LineSize, 3519, 2},     {24, SizingField::CaptionSize, 3539, 2},
-        {25, SizingField::RecordSize, 3601, 4},   {32, SizingField::DataSize, 3895, 4},
-        {33, SizingField::Records, 3906, 1},      {38, SizingField::Flags, 4530, 2},
-        {41, SizingField::Reserved, 4682, 2},
+        { 1, SizingField::Records, 2630, 2 },
+        { 1, SizingField::RecordSize, 2688, 4 },
+        { 1, SizingField::DataSize, 2692, 2 },
+        { 1, SizingField::CaptionSize, 2694, 1 },
+        { 4, SizingField::Records, 2828, 4 },
+        { 4, SizingField::FullDataSize, 2894, 2 },
+        { 4, SizingField::Flags, 2906, 2 },
+        { 6, SizingField::Flags, 2987, 2 },
+        { 16, SizingField::TextLines, 3483, 1 },
+        { 19, SizingField::Records, 3473, 2 },
+        { 21, SizingField::LineSize, 3519, 2 },
+        { 24, SizingField::CaptionSize, 3539, 2 },
+        { 25, SizingField::RecordSize, 3601, 4 },
+        { 32, SizingField::DataSize, 3895, 4 },
+        { 33, SizingField::Records, 3906, 1 },
+        { 38, SizingField::Flags, 4530, 2 },
+        { 41, SizingField::Reserved, 4682, 2 },
     };
     for (const Case& c : cases) {
         ApplicationConfig config;
@@ -138,9 +152,12 @@ TEST(ApplicationConfig, RegisterOrderReversesNumbersOnly)
         QByteArray bytes;
     };
     const Case converted[] = {
-        {1906, QByteArray("\x01\x02\x03\x04", 4)}, {4548, QByteArray("\x01\x02", 2)},
-        {4302, QByteArray("\x0A\x0B\x0C\x0D", 4)}, {2828, QByteArray("\x11\x22\x33\x44", 4)},
-        {1522, QByteArray("\x01\x02", 2)},         {3918, QByteArray("\x03\x04", 2)},
+        { 1906, QByteArray("\x01\x02\x03\x04", 4) },
+        { 4548, QByteArray("\x01\x02", 2) },
+        { 4302, QByteArray("\x0A\x0B\x0C\x0D", 4) },
+        { 2828, QByteArray("\x11\x22\x33\x44", 4) },
+        { 1522, QByteArray("\x01\x02", 2) },
+        { 3918, QByteArray("\x03\x04", 2) },
     };
     for (const Case& c : converted)
         EXPECT_EQ(reg.mid(c.offset, c.bytes.size()), c.bytes) << c.offset;
@@ -148,8 +165,8 @@ TEST(ApplicationConfig, RegisterOrderReversesNumbersOnly)
     // Texts, options, parameters, the two Levels Extra Keyboard words, the report areas
     // and the configuration flags stay as they are.
     const QByteArray original = config.toBytes();
-    const std::pair<int, int> kept[] = {{0, 1522},   {1778, 128}, {2162, 192}, {4346, 4},
-                                        {4382, 128}, {4550, 128}, {4684, 64},  {4758, 2}};
+    const std::pair<int, int> kept[] = { { 0, 1522 }, { 1778, 128 }, { 2162, 192 }, { 4346, 4 },
+        { 4382, 128 }, { 4550, 128 }, { 4684, 64 }, { 4758, 2 } };
     for (const auto& [offset, length] : kept)
         EXPECT_EQ(reg.mid(offset, length), original.mid(offset, length)) << offset;
 
@@ -190,8 +207,8 @@ TEST(ApplicationConfig, DefaultRecordIsAWorkingFamilyAApplication)
     EXPECT_EQ(config.modelFamily(), 'A');
     EXPECT_EQ(config.keyboardType(), 4);
     EXPECT_EQ(config.countryId(), 0);
-    for (const int file : {1, 2, 3, 4, 5, 6, 8})
+    for (const int file : { 1, 2, 3, 4, 5, 6, 8 })
         EXPECT_GT(config.records(file), 0) << file;
 }
 
-}  // namespace
+} // namespace

@@ -43,8 +43,10 @@ struct StoreFixture {
     StoreFixture()
     {
         ApplicationStore::setCurrentPath({});
-        ApplicationStore::setFileChecker([](const QString& vap, int file, ApplicationStore::CheckMode mode) {
-            const QString path = vap.left(vap.size() - 4) + QStringLiteral(".V%1").arg(file, 2, 10, QLatin1Char('0'));
+        ApplicationStore::setFileChecker([](const QString& vap, int file,
+                                             ApplicationStore::CheckMode mode) {
+            const QString path = vap.left(vap.size() - 4)
+                + QStringLiteral(".V%1").arg(file, 2, 10, QLatin1Char('0'));
             if (file == 4 && (mode == ApplicationStore::CheckMode::Create || !QFile::exists(path)))
                 writeAll(path, "default plu records");
             return tillwise::Status::success();
@@ -57,7 +59,7 @@ struct StoreFixture {
     }
     ApplicationStore store;
 };
-}  // namespace
+} // namespace
 
 TEST(ApplicationStore, OpeningALooseSetLeavesOnlyItsContainer)
 {
@@ -69,14 +71,14 @@ TEST(ApplicationStore, OpeningALooseSetLeavesOnlyItsContainer)
 
     ASSERT_TRUE(f.store.load(home.file("SHOP.VAP")));
     EXPECT_TRUE(prompter.shown().isEmpty());
-    EXPECT_EQ(looseFiles(home.path()), QStringList({"OTHER.VAP", "SHOP.vcc", "SHOP.vcc.lock"}));
+    EXPECT_EQ(looseFiles(home.path()), QStringList({ "OTHER.VAP", "SHOP.vcc", "SHOP.vcc.lock" }));
     EXPECT_EQ(f.store.config().dealerId(), 11u);
     EXPECT_EQ(f.store.currentPath(), f.store.containers().workingFolder() + "SHOP.VAP");
 
     f.store.config().setDealerId(12);
     ASSERT_TRUE(f.store.closeApplication());
     EXPECT_FALSE(f.store.isOpen());
-    EXPECT_EQ(looseFiles(home.path()), QStringList({"OTHER.VAP", "SHOP.vcc"}));
+    EXPECT_EQ(looseFiles(home.path()), QStringList({ "OTHER.VAP", "SHOP.vcc" }));
 
     ASSERT_TRUE(f.store.load(home.file("SHOP.vcc")));
     EXPECT_EQ(f.store.config().dealerId(), 12u);
@@ -96,14 +98,18 @@ TEST(ApplicationStore, BadInputLeavesTheOpenApplicationIntact)
 
     QDir().mkpath(home.file("in"));
     const QByteArray valid = readAll(home.file("SHOP.vcc"));
-    const auto zipWith = [](const QString& path, const QList<QPair<QByteArray, QByteArray>>& entries) {
-        int error = 0;
-        zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-        for (const auto& [name, data] : entries)
-            zip_file_add(archive, name.constData(), zip_source_buffer(archive, data.constData(), data.size(), 0), 0);
-        zip_close(archive);
-    };
-    const QByteArray vap = HeaderFile::applicationMagic() + ApplicationConfig::defaultRecord().toBytes();
+    const auto zipWith
+        = [](const QString& path, const QList<QPair<QByteArray, QByteArray>>& entries) {
+              int error = 0;
+              zip_t* archive = zip_open(
+                  QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+              for (const auto& [name, data] : entries)
+                  zip_file_add(archive, name.constData(),
+                      zip_source_buffer(archive, data.constData(), data.size(), 0), 0);
+              zip_close(archive);
+          };
+    const QByteArray vap
+        = HeaderFile::applicationMagic() + ApplicationConfig::defaultRecord().toBytes();
     struct Case {
         const char* name;
         QString path;
@@ -113,18 +119,25 @@ TEST(ApplicationStore, BadInputLeavesTheOpenApplicationIntact)
     };
     const QString bad = home.file("in/BAD.vcc");
     const Case cases[] = {
-        {"path traversal", bad, [&] { zipWith(bad, {{"BAD.VAP", vap}, {"../../evil.VAP", vap}}); }, "VCC Error",
-         "Container item has no plain file name and is refused: ../../evil.VAP"},
-        {"truncated zip", bad, [&] { writeAll(bad, valid.left(valid.size() - 30)); }, "VCC Error",
-         "Something went wrong by opening the container file. Errorcode: 19"},
-        {"not a zip", bad, [&] { writeAll(bad, "just text, no archive"); }, "VCC Error",
-         "Something went wrong by opening the container file. Errorcode: 19"},
-        {"container without text file", bad, [&] { zipWith(bad, {{"BAD.VAP", vap}}); }, "VCC Error",
-         "Missing File: BAD.V00"},
-        {"missing .V00 beside .VAP", home.file("in/LOOSE.VAP"), [&] { writeAll(home.file("in/LOOSE.VAP"), vap); },
-         "File Read Error", home.file("in/LOOSE.V00")},
-        {"missing file", home.file("in/NONE.vcc"), [] {}, "File Read Error",
-         "Missing File: " + home.file("in/NONE.vcc")},
+        { "path traversal", bad,
+            [&] {
+                zipWith(bad, { { "BAD.VAP", vap }, { "../../evil.VAP", vap } });
+            },
+            "VCC Error", "Container item has no plain file name and is refused: ../../evil.VAP" },
+        { "truncated zip", bad, [&] { writeAll(bad, valid.left(valid.size() - 30)); }, "VCC Error",
+            "Something went wrong by opening the container file. Errorcode: 19" },
+        { "not a zip", bad, [&] { writeAll(bad, "just text, no archive"); }, "VCC Error",
+            "Something went wrong by opening the container file. Errorcode: 19" },
+        { "container without text file", bad,
+            [&] {
+                zipWith(bad, { { "BAD.VAP", vap } });
+            },
+            "VCC Error", "Missing File: BAD.V00" },
+        { "missing .V00 beside .VAP", home.file("in/LOOSE.VAP"),
+            [&] { writeAll(home.file("in/LOOSE.VAP"), vap); }, "File Read Error",
+            home.file("in/LOOSE.V00") },
+        { "missing file", home.file("in/NONE.vcc"), [] {}, "File Read Error",
+            "Missing File: " + home.file("in/NONE.vcc") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,7 +154,8 @@ TEST(ApplicationStore, BadInputLeavesTheOpenApplicationIntact)
         EXPECT_EQ(readAll(home.file("SHOP.vcc")), valid);
         EXPECT_FALSE(QFile::exists(home.file("evil.VAP")));
         EXPECT_FALSE(QFile::exists(home.path() + "/../evil.VAP"));
-        EXPECT_TRUE(QDir(home.file("in")).entryList({".tmp*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(
+            QDir(home.file("in")).entryList({ ".tmp*" }, QDir::Dirs | QDir::Hidden).isEmpty());
     }
     EXPECT_TRUE(QFile::exists(home.file("in/LOOSE.VAP")));
     EXPECT_FALSE(QFile::exists(home.file("in/LOOSE.vcc")));
@@ -186,18 +200,20 @@ TEST(ApplicationStore, CopyWithClearPluGivesDefaultPluAndNoChangeList)
     ASSERT_TRUE(f.store.copyApplication(home.file("SHOP.vcc"), home.file("COPY.vcc"), true));
     EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.lastText().toStdString();
     ASSERT_TRUE(f.store.isOpen());
-    EXPECT_EQ(QFileInfo(f.store.containers().containerPath()).fileName(), QStringLiteral("COPY.vcc"));
+    EXPECT_EQ(
+        QFileInfo(f.store.containers().containerPath()).fileName(), QStringLiteral("COPY.vcc"));
     const QString copyFolder = f.store.containers().workingFolder();
     EXPECT_EQ(readAll(copyFolder + "COPY.V04"), QByteArray("default plu records"));
     EXPECT_FALSE(QFile::exists(copyFolder + "COPY.VUP"));
-    for (const char* ext : {".VAP", ".V00", ".V05", ".VST"})
+    for (const char* ext : { ".VAP", ".V00", ".V05", ".VST" })
         EXPECT_EQ(readAll(copyFolder + "COPY" + ext), source[QStringLiteral("SHOP") + ext]) << ext;
     EXPECT_FALSE(QFile::exists(home.file("SHOP.vcc.lock")));
     EXPECT_EQ(looseFiles(home.path()).filter(".V"), QStringList());
 
     // Without clearing, the PLU file is the source's.
     ASSERT_TRUE(f.store.copyApplication(home.file("SHOP.vcc"), home.file("COPY2.vcc"), false));
-    EXPECT_EQ(readAll(f.store.containers().workingFolder() + "COPY2.V04"), QByteArray("plu records of 11"));
+    EXPECT_EQ(readAll(f.store.containers().workingFolder() + "COPY2.V04"),
+        QByteArray("plu records of 11"));
 }
 
 TEST(ApplicationStore, NewBuildsTheSetInItsContainerAndDeleteClosesIt)
@@ -210,7 +226,7 @@ TEST(ApplicationStore, NewBuildsTheSetInItsContainerAndDeleteClosesIt)
     f.store.config().setDealerId(77);
     f.store.config().setGraphicLogo(1);
     ASSERT_TRUE(f.store.createApplication(home.file("NEW.VAP")));
-    EXPECT_EQ(looseFiles(home.path()), QStringList({"NEW.vcc", "NEW.vcc.lock"}));
+    EXPECT_EQ(looseFiles(home.path()), QStringList({ "NEW.vcc", "NEW.vcc.lock" }));
     const QString working = f.store.containers().workingFolder();
     EXPECT_EQ(readAll(working + "NEW.V04"), QByteArray("default plu records"));
     EXPECT_FALSE(QFile::exists(working + "NEW.VUP"));
@@ -255,13 +271,13 @@ TEST(ApplicationStore, RestoreBackupPutsTheOlderContainerBack)
     f.store.config().setDealerId(99);
     ASSERT_TRUE(f.store.save(false));
 
-    prompter.script({Prompter::Answer::No});
+    prompter.script({ Prompter::Answer::No });
     EXPECT_FALSE(f.store.restoreContainerBackup(home.file("SHOP.vcc")));
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Restore the configuration?\nTimeID: ") + stamp);
     EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Restore Backup"));
     EXPECT_EQ(f.store.config().dealerId(), 99u);
 
-    prompter.script({Prompter::Answer::Yes});
+    prompter.script({ Prompter::Answer::Yes });
     ASSERT_TRUE(f.store.restoreContainerBackup(home.file("SHOP.vcc")));
     EXPECT_EQ(f.store.config().dealerId(), 11u);
     EXPECT_TRUE(f.store.containerOpen());
@@ -275,7 +291,7 @@ TEST(ApplicationStore, RestoreOfALooseSetCopiesTheSavedFilesBack)
     ASSERT_TRUE(ApplicationStore::backupBeforeOverwrite(home.file("SHOP.VAP")));
     writeAll(home.file("SHOP.V05"), "overwritten");
     ApplicationStore store;
-    prompter.script({Prompter::Answer::Yes});
+    prompter.script({ Prompter::Answer::Yes });
     ASSERT_TRUE(store.restoreLooseBackup(home.file("SHOP.VAP")));
     EXPECT_EQ(readAll(home.file("SHOP.V05")), QByteArray("tax records"));
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Restore backup finish!"));

@@ -55,8 +55,9 @@ ApplicationConfig everyFileApplication()
     c.setTimeZoneCount(3);
     c.setDayOfWeekZoneCount(2);
     c.setDateToDateZoneCount(1);
-    c.setGeneralFlags(ApplicationConfig::ValidationCounter | ApplicationConfig::NonResettableGrandTotal
-                      | ApplicationConfig::DailyReceiptTotals | ApplicationConfig::Period3And4ForBackup);
+    c.setGeneralFlags(ApplicationConfig::ValidationCounter
+        | ApplicationConfig::NonResettableGrandTotal | ApplicationConfig::DailyReceiptTotals
+        | ApplicationConfig::Period3And4ForBackup);
     c.setScreenLogo(1);
     c.setGraphicLogo(2);
 
@@ -94,9 +95,9 @@ ApplicationConfig everyFileApplication()
     c.setSizing(14, F::ReportLinks, 4);
     const int totals[][6] = {
         // file, amount, periods, code, text size, text lines
-        {16, 5, 2, 4, 20, 6},
-        {17, 4, 1, 0, 10, 2},
-        {18, 6, 1, 3, 0, 0},
+        { 16, 5, 2, 4, 20, 6 },
+        { 17, 4, 1, 0, 10, 2 },
+        { 18, 6, 1, 3, 0, 0 },
     };
     for (const auto& t : totals) {
         c.setSizing(t[0], F::AmountSize, t[1]);
@@ -229,8 +230,8 @@ TEST(ConfigurationCalculator, FamilyOneClamps)
         int departmentCondiment;
     };
     const Case cases[] = {
-        {'X', 20, 1, 0, 0, 3, 0, 0},
-        {'R', 20, 5, 2, 3, 1, 0x02, 2},
+        { 'X', 20, 1, 0, 0, 3, 0, 0 },
+        { 'R', 20, 5, 2, 3, 1, 0x02, 2 },
     };
     for (const Case& k : cases) {
         ApplicationConfig c = everyFileApplication();
@@ -252,7 +253,7 @@ TEST(ConfigurationCalculator, FamilyOneClamps)
         layout.setSelection(3, ReportLayout::Clerk, 0x07);
         layout.setSelection(0, ReportLayout::DayOfMonth, 0x02);
         layout.setSelection(1, ReportLayout::DayOfWeek, 0x02);
-        for (const int file : {1, 4})
+        for (const int file : { 1, 4 })
             c.setReportLayout(file, layout);
 
         ConfigurationCalculator map(c);
@@ -277,7 +278,7 @@ TEST(ConfigurationCalculator, FamilyOneClamps)
         EXPECT_EQ(c.sizing(16, F::TextLines), k.tableTextLines);
         EXPECT_EQ(c.sizing(16, F::Periods), 2);
         EXPECT_EQ(c.fileFlags(16) & 1, 0);
-        for (const int file : {1, 4}) {
+        for (const int file : { 1, 4 }) {
             const ReportLayout after = c.reportLayout(file);
             EXPECT_EQ(after.selection(2, ReportLayout::Standard), 0) << file;
             EXPECT_EQ(after.selection(3, ReportLayout::Clerk), 0) << file;
@@ -291,7 +292,7 @@ TEST(ConfigurationCalculator, FamilyOneClamps)
     }
 
     // User reports: the model's 10, or 20 with the backup periods.
-    const std::pair<bool, int> userReports[] = {{false, 10}, {true, 20}};
+    const std::pair<bool, int> userReports[] = { { false, 10 }, { true, 20 } };
     for (const auto& [backup, kept] : userReports) {
         ApplicationConfig c = ApplicationConfig::defaultRecord();
         c.setModelCode('1', 'X', 'X');
@@ -313,17 +314,19 @@ TEST(ConfigurationCalculator, FamilyTwoDepartmentsAndExchangeOfMeanings)
         int set;
         int kept;
     };
-    const Count counts[] = {{'X', 0, 3, 101, 101}, {'X', 0, 3, 500, 500}, {'X', 0, 3, 501, 100},
-                            {'R', 0, 3, 300, 100}, {'X', 0, 3, 100, 100},
-                            // Norway's 25 groups fit the family-2 table, not the 'R' one.
-                            {'X', 401, 2, 25, 25}, {'X', 401, 2, 26, 25}, {'X', 0, 2, 25, 20}, {'R', 401, 2, 25, 20}};
+    const Count counts[] = { { 'X', 0, 3, 101, 101 }, { 'X', 0, 3, 500, 500 },
+        { 'X', 0, 3, 501, 100 }, { 'R', 0, 3, 300, 100 }, { 'X', 0, 3, 100, 100 },
+        // Norway's 25 groups fit the family-2 table, not the 'R' one.
+        { 'X', 401, 2, 25, 25 }, { 'X', 401, 2, 26, 25 }, { 'X', 0, 2, 25, 20 },
+        { 'R', 401, 2, 25, 20 } };
     for (const Count& k : counts) {
         ApplicationConfig c;
         c.setModelCode('2', k.variant, 'X');
         c.setCountryId(k.country);
         c.setRecords(k.file, k.set);
         ConfigurationCalculator(c).recompute();
-        EXPECT_EQ(c.records(k.file), k.kept) << k.variant << " " << k.country << " " << k.file << " " << k.set;
+        EXPECT_EQ(c.records(k.file), k.kept)
+            << k.variant << " " << k.country << " " << k.file << " " << k.set;
     }
 
     ApplicationConfig c;
@@ -333,7 +336,8 @@ TEST(ConfigurationCalculator, FamilyTwoDepartmentsAndExchangeOfMeanings)
     sizes.setSize(0, ReportTotalizerSizes::Quantity, 3);
     sizes.setSize(0, ReportTotalizerSizes::Amount, 4);
     c.setReportTotalizerSizes(sizes);
-    const FileSetup files[] = {{1, 1, 0, 0}, {2, 5, 8, 0}, {3, 300, 10, 0}, {4, 100, 10, 0}, {5, 2, 0, 0}};
+    const FileSetup files[]
+        = { { 1, 1, 0, 0 }, { 2, 5, 8, 0 }, { 3, 300, 10, 0 }, { 4, 100, 10, 0 }, { 5, 2, 0, 0 } };
     for (const FileSetup& f : files) {
         c.setRecords(f.file, f.records);
         c.setSizing(f.file, F::CaptionSize, f.caption);
@@ -351,16 +355,16 @@ TEST(ConfigurationCalculator, FamilyTwoDepartmentsAndExchangeOfMeanings)
 
     struct Expected {
         int file;
-        int recordSize;  // the data part
-        int dataSize;    // the report part
+        int recordSize; // the data part
+        int dataSize; // the report part
         std::int64_t memory;
         std::int32_t base;
     };
     const Expected expected[] = {
-        {1, 2, 10, 2, 0},          // 2 + 0; report 9 + 1
-        {2, 10, 8, 50, 2},         // 2 + 8; report 7 + 1
-        {3, 17, 8, 5100, 52},      // 1 + 5 + 1 + 10
-        {5, 12, 0, 24, 6760},
+        { 1, 2, 10, 2, 0 }, // 2 + 0; report 9 + 1
+        { 2, 10, 8, 50, 2 }, // 2 + 8; report 7 + 1
+        { 3, 17, 8, 5100, 52 }, // 1 + 5 + 1 + 10
+        { 5, 12, 0, 24, 6760 },
     };
     for (const Expected& e : expected) {
         EXPECT_EQ(c.sizing(e.file, F::RecordSize), e.recordSize) << e.file;
@@ -377,7 +381,8 @@ TEST(ConfigurationCalculator, FamilyTwoDepartmentsAndExchangeOfMeanings)
     EXPECT_EQ(c.fileRecordSize(4), 16);
 
     // The header (5 slots, 20 bytes) and the report parts follow the files.
-    const std::pair<int, std::int32_t> areas[] = {{0, 6784}, {1, 6804}, {5, 0}, {2, 6814}, {3, 6854}, {4, 9254}};
+    const std::pair<int, std::int32_t> areas[]
+        = { { 0, 6784 }, { 1, 6804 }, { 5, 0 }, { 2, 6814 }, { 3, 6854 }, { 4, 9254 } };
     for (const auto& [entry, offset] : areas)
         EXPECT_EQ(c.reportArea(entry), offset) << entry;
     EXPECT_EQ(c.memoryUsed(), 10354);
@@ -398,11 +403,11 @@ TEST(ConfigurationCalculator, FamilyTwoFileExistence)
         bool tables;
     };
     const Case cases[] = {
-        {'X', 0, 0, false, false, false, false, false},
-        {'X', 423, 0, false, true, false, false, false},
-        {'X', 385, 3, false, true, true, true, false},
-        {'X', 0, 0, true, false, false, false, true},
-        {'R', 0, 0, false, true, false, false, true},
+        { 'X', 0, 0, false, false, false, false, false },
+        { 'X', 423, 0, false, true, false, false, false },
+        { 'X', 385, 3, false, true, true, true, false },
+        { 'X', 0, 0, true, false, false, false, true },
+        { 'R', 0, 0, false, true, false, false, true },
     };
     for (const Case& k : cases) {
         ApplicationConfig c;
@@ -410,9 +415,10 @@ TEST(ConfigurationCalculator, FamilyTwoFileExistence)
         if (k.option)
             c.setOption(k.option);
         c.setRecords(32, k.invoices);
-        ConfigurationCalculator map(c, ConfigurationCalculator::Options{k.service});
+        ConfigurationCalculator map(c, ConfigurationCalculator::Options { k.service });
         map.recompute();
-        SCOPED_TRACE(testing::Message() << k.variant << " option " << k.option << " service " << k.service);
+        SCOPED_TRACE(
+            testing::Message() << k.variant << " option " << k.option << " service " << k.service);
         EXPECT_EQ(map.row(15).shown, k.balance);
         EXPECT_EQ(map.row(17).shown, k.rooms);
         EXPECT_EQ(map.row(32).shown, k.invoicesShown);
@@ -436,9 +442,10 @@ TEST(ConfigurationCalculator, VbcForcing)
         int journalFlags;
     };
     const Case cases[] = {
-        {ApplicationConfig::VbcActivated, 14, 0, 0, 0x1},
-        {ApplicationConfig::VbcActivated | ApplicationConfig::VbcProfit | ApplicationConfig::VbcArticleReportByClerk,
-         206, 14, 6, 0x3},
+        { ApplicationConfig::VbcActivated, 14, 0, 0, 0x1 },
+        { ApplicationConfig::VbcActivated | ApplicationConfig::VbcProfit
+                | ApplicationConfig::VbcArticleReportByClerk,
+            206, 14, 6, 0x3 },
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.flags);
@@ -461,14 +468,22 @@ TEST(ConfigurationCalculator, VbcForcing)
             std::uint8_t value;
         };
         const Selection selections[] = {
-            {1, ReportLayout::Standard, 15}, {1, ReportLayout::Clerk, 15}, {1, ReportLayout::TimeZone, 15},
-            {2, ReportLayout::TimeZone, 14}, {3, ReportLayout::Clerk, 14},  {3, ReportLayout::TimeZone, 0},
-            {5, ReportLayout::Standard, 68}, {12, ReportLayout::Clerk, 6},  {15, ReportLayout::Standard, 6},
-            {15, ReportLayout::Clerk, 0},    {4, ReportLayout::Standard, k.pluStandard},
-            {4, ReportLayout::Clerk, k.pluClerk},
+            { 1, ReportLayout::Standard, 15 },
+            { 1, ReportLayout::Clerk, 15 },
+            { 1, ReportLayout::TimeZone, 15 },
+            { 2, ReportLayout::TimeZone, 14 },
+            { 3, ReportLayout::Clerk, 14 },
+            { 3, ReportLayout::TimeZone, 0 },
+            { 5, ReportLayout::Standard, 68 },
+            { 12, ReportLayout::Clerk, 6 },
+            { 15, ReportLayout::Standard, 6 },
+            { 15, ReportLayout::Clerk, 0 },
+            { 4, ReportLayout::Standard, k.pluStandard },
+            { 4, ReportLayout::Clerk, k.pluClerk },
         };
         for (const Selection& s : selections)
-            EXPECT_EQ(c.reportLayout(s.file).selection(3, s.pointer), s.value) << s.file << "/" << s.pointer;
+            EXPECT_EQ(c.reportLayout(s.file).selection(3, s.pointer), s.value)
+                << s.file << "/" << s.pointer;
         EXPECT_EQ(c.sizing(3, F::CondimentSize), 4);
         EXPECT_EQ(c.sizing(4, F::CondimentSize), 4);
         EXPECT_EQ(c.sizing(14, F::ReportLinks), 20);
@@ -497,8 +512,8 @@ TEST(ConfigurationCalculator, TwelveDigitPricesSwitchSizes)
     };
     // Drawer: 4 + caption 12 + currencies 1 + cash declaration; interrupt buffers 50 lines.
     const Case cases[] = {
-        {false, 21, 112, 11, 550, 11, 6, 4, 20},
-        {true, 25, 192, 19, 950, 19, 11, 6, 15},
+        { false, 21, 112, 11, 550, 11, 6, 4, 20 },
+        { true, 25, 192, 19, 950, 19, 11, 6, 15 },
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.twelve);
@@ -510,7 +525,7 @@ TEST(ConfigurationCalculator, TwelveDigitPricesSwitchSizes)
         c.setSizing(4, F::PriceSize, 6);
         c.setSizing(4, F::CostPriceSize, 6);
         c.setSizing(4, F::PriceLevels, 20);
-        for (const int file : {19, 21, 32, 33, 39})
+        for (const int file : { 19, 21, 32, 33, 39 })
             c.setRecords(file, 1);
         ConfigurationCalculator map(c);
         map.recompute();
@@ -533,14 +548,16 @@ TEST(ConfigurationCalculator, PluDepartmentLinkAndSmallCases)
         bool extraDepartments;
         int link;
     };
-    const Case cases[] = {{255, false, 1}, {256, false, 2}, {255, true, 2}, {256, true, 4}};
+    const Case cases[]
+        = { { 255, false, 1 }, { 256, false, 2 }, { 255, true, 2 }, { 256, true, 4 } };
     for (const Case& k : cases) {
         ApplicationConfig c = ApplicationConfig::defaultRecord();
         c.setRecords(3, k.departments);
         c.setFileFlag(4, 8, k.extraDepartments);
         ConfigurationCalculator(c).recompute();
         // Default PLU: caption 18, one 4-byte price, tax selection.
-        EXPECT_EQ(c.sizing(4, F::DataSize), k.link + 18 + 4 + 1) << k.departments << " " << k.extraDepartments;
+        EXPECT_EQ(c.sizing(4, F::DataSize), k.link + 18 + 4 + 1)
+            << k.departments << " " << k.extraDepartments;
     }
 
     // One keyboard level counts as none; a file without records gets no base.
@@ -567,12 +584,12 @@ TEST(ConfigurationCalculator, StatusBarRoundsKilobytesUp)
         const char* text;
     };
     const Case cases[] = {
-        {'A', 0, "Memory Required: 131072 (128K)"},
-        {'A', 1, "Memory Required: 131073 (129K)"},
-        {'A', 1024, "Memory Required: 132096 (129K)"},
-        {'1', 0, "Memory Required: 114688 (112K)"},
-        {'1', 1025, "Memory Required: 115713 (114K)"},
-        {'2', 0, "Memory Required: 131072 (128K) (Data: 0 bytes)"},
+        { 'A', 0, "Memory Required: 131072 (128K)" },
+        { 'A', 1, "Memory Required: 131073 (129K)" },
+        { 'A', 1024, "Memory Required: 132096 (129K)" },
+        { '1', 0, "Memory Required: 114688 (112K)" },
+        { '1', 1025, "Memory Required: 115713 (114K)" },
+        { '2', 0, "Memory Required: 131072 (128K) (Data: 0 bytes)" },
     };
     for (const Case& k : cases) {
         ApplicationConfig c;
@@ -586,15 +603,17 @@ TEST(ConfigurationCalculator, StatusBarRoundsKilobytesUp)
 
 TEST(ConfigurationCalculator, ArbitraryRecordsRecomputeWithinBounds)
 {
-    for (const char fill : {'\x00', '\x01', '\x7F', '\xFF'}) {
-        for (const char family : {'1', '2', 'A'}) {
-            ApplicationConfig c = ApplicationConfig::fromBytes(QByteArray(ApplicationConfig::Size, fill)).value();
+    for (const char fill : { '\x00', '\x01', '\x7F', '\xFF' }) {
+        for (const char family : { '1', '2', 'A' }) {
+            ApplicationConfig c
+                = ApplicationConfig::fromBytes(QByteArray(ApplicationConfig::Size, fill)).value();
             c.setModelFamily(family);
-            SCOPED_TRACE(testing::Message() << "fill " << int(quint8(fill)) << " family " << family);
-            ConfigurationCalculator map(c, ConfigurationCalculator::Options{true});
+            SCOPED_TRACE(
+                testing::Message() << "fill " << int(quint8(fill)) << " family " << family);
+            ConfigurationCalculator map(c, ConfigurationCalculator::Options { true });
             map.recompute();
             ApplicationConfig again = c;
-            ConfigurationCalculator(again, ConfigurationCalculator::Options{true}).recompute();
+            ConfigurationCalculator(again, ConfigurationCalculator::Options { true }).recompute();
             EXPECT_EQ(again, c) << "a second recompute changes nothing";
             EXPECT_EQ(map.shownRows().empty(), false);
             if (fill == '\x00') {
@@ -606,4 +625,4 @@ TEST(ConfigurationCalculator, ArbitraryRecordsRecomputeWithinBounds)
     }
 }
 
-}  // namespace
+} // namespace

@@ -36,10 +36,12 @@ QStringList entryNames(const QString& container)
 void writeZip(const QString& path, const QList<QPair<QByteArray, QByteArray>>& entries)
 {
     int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive
+        = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(archive, nullptr);
     for (const auto& [name, data] : entries) {
-        zip_source_t* source = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
+        zip_source_t* source
+            = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
         ASSERT_GE(zip_file_add(archive, name.constData(), source, 0), 0);
     }
     ASSERT_EQ(zip_close(archive), 0);
@@ -47,12 +49,14 @@ void writeZip(const QString& path, const QList<QPair<QByteArray, QByteArray>>& e
 
 QStringList workingFolders(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral(".tmp*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    return QDir(folder).entryList(
+        { QStringLiteral(".tmp*") }, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 // A loose application set SHOP.* in the test folder.
 struct LooseSet {
-    explicit LooseSet(const TestHome& home) : vap(home.file("SHOP.VAP"))
+    explicit LooseSet(const TestHome& home)
+        : vap(home.file("SHOP.VAP"))
     {
         writeAll(home.file("SHOP.VAP"), QByteArray("VAPP1.00\0", 9) + QByteArray(5111, 'c'));
         writeAll(home.file("SHOP.V00"), QByteArray("VTXT1.00\0", 9) + QByteArray(10388, 't'));
@@ -61,7 +65,7 @@ struct LooseSet {
     }
     QString vap;
 };
-}  // namespace
+} // namespace
 
 TEST(ContainerArchive, ConvertOpenEditCloseRoundTrip)
 {
@@ -76,12 +80,13 @@ TEST(ContainerArchive, ConvertOpenEditCloseRoundTrip)
     EXPECT_FALSE(QFile::exists(home.file("SHOP.VAP")));
     EXPECT_FALSE(QFile::exists(home.file("SHOP.V05")));
     EXPECT_TRUE(QFile::exists(home.file("OTHER.V05")));
-    EXPECT_EQ(entryNames(container), QStringList({"SHOP.V00", "SHOP.V05", "SHOP.VAP", "createStamp"}));
+    EXPECT_EQ(
+        entryNames(container), QStringList({ "SHOP.V00", "SHOP.V05", "SHOP.VAP", "createStamp" }));
 
     // Any ZIP tool sees plain entry names.
     if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) {
         QProcess unzip;
-        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-l"), container});
+        unzip.start(QStringLiteral("unzip"), { QStringLiteral("-l"), container });
         ASSERT_TRUE(unzip.waitForFinished());
         const QString listing = QString::fromLocal8Bit(unzip.readAllStandardOutput());
         EXPECT_TRUE(listing.contains(QStringLiteral(" SHOP.VAP\n"))) << listing.toStdString();
@@ -94,7 +99,8 @@ TEST(ContainerArchive, ConvertOpenEditCloseRoundTrip)
                 names << columns[3];
         }
         names.sort();
-        EXPECT_EQ(names, QStringList({"SHOP.V00", "SHOP.V05", "SHOP.VAP", "createStamp"})) << listing.toStdString();
+        EXPECT_EQ(names, QStringList({ "SHOP.V00", "SHOP.V05", "SHOP.VAP", "createStamp" }))
+            << listing.toStdString();
     }
 
     ASSERT_TRUE(vcc.open(container)) << vcc.status().toStdString();
@@ -118,7 +124,8 @@ TEST(ContainerArchive, ConvertOpenEditCloseRoundTrip)
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_FALSE(QFile::exists(ContainerArchive::lockPath(container)));
     EXPECT_EQ(entryNames(container),
-              QStringList({"SHOP.V00", "SHOP.V05", "SHOP.VAP", "SHOP.VUP", "createStamp", "default.set"}));
+        QStringList(
+            { "SHOP.V00", "SHOP.V05", "SHOP.VAP", "SHOP.VUP", "createStamp", "default.set" }));
 
     ContainerArchive again;
     ASSERT_TRUE(again.open(container));
@@ -174,7 +181,7 @@ TEST(ContainerArchive, RestorePacksTheCrashedWorkingCopyBack)
     next.setLockedChooser([](const QString&) { return ContainerArchive::LockedChoice::Restore; });
     ASSERT_TRUE(next.open(container)) << next.status().toStdString();
     EXPECT_EQ(readAll(next.workingFolder() + "SHOP.V05"), QByteArray("edited before the crash"));
-    EXPECT_EQ(workingFolders(home.path()), QStringList({".tmp20300102030405"}));
+    EXPECT_EQ(workingFolders(home.path()), QStringList({ ".tmp20300102030405" }));
     EXPECT_EQ(readAll(ContainerArchive::lockPath(container)), QByteArray("20300102030405\r\n"));
     EXPECT_TRUE(next.close());
 
@@ -204,24 +211,27 @@ TEST(ContainerArchive, CloseChecksTheLockAndOffersAnotherName)
     ASSERT_TRUE(vcc.open(container));
     QFile::remove(ContainerArchive::lockPath(container));
     writeAll(vcc.workingFolder() + "SHOP.V05", "mine");
-    prompter.script({Prompter::Answer::No, Prompter::Answer::No});
+    prompter.script({ Prompter::Answer::No, Prompter::Answer::No });
     EXPECT_FALSE(vcc.close());
     ASSERT_EQ(prompter.shown().size(), 2);
     EXPECT_EQ(prompter.shown()[0].text,
-              QStringLiteral("The Archiv is not locked! Maybe it was modified.\nDo you want overwrite it?"));
+        QStringLiteral(
+            "The Archiv is not locked! Maybe it was modified.\nDo you want overwrite it?"));
     EXPECT_EQ(prompter.shown()[0].caption, QStringLiteral("VCC Locked Error"));
     EXPECT_EQ(prompter.shown()[1].text, QStringLiteral("Do you want save with a other name?"));
-    EXPECT_EQ(vcc.status(), QString::fromUtf8("Archiv is modified by another session and can\u00b4t synchronise."));
+    EXPECT_EQ(vcc.status(),
+        QString::fromUtf8("Archiv is modified by another session and can\u00b4t synchronise."));
     EXPECT_TRUE(vcc.isOpen());
     EXPECT_EQ(readAll(container), packed);
 
     // Another run's stamp; No, then Yes with another name: packed there, still open.
     writeAll(ContainerArchive::lockPath(container), "19990101000000\r\n");
     prompter.clear();
-    prompter.script({Prompter::Answer::No, Prompter::Answer::Yes});
+    prompter.script({ Prompter::Answer::No, Prompter::Answer::Yes });
     vcc.setSaveAsChooser([&] { return home.file("COPY"); });
     EXPECT_TRUE(vcc.close());
-    EXPECT_TRUE(prompter.shown()[0].text.startsWith(QStringLiteral("Container is locked. Do you want overwrite it?")));
+    EXPECT_TRUE(prompter.shown()[0].text.startsWith(
+        QStringLiteral("Container is locked. Do you want overwrite it?")));
     EXPECT_TRUE(vcc.isOpen());
     EXPECT_EQ(readAll(container), packed);
     EXPECT_TRUE(entryNames(home.file("COPY.vcc")).contains(QStringLiteral("SHOP.V05")));
@@ -229,7 +239,7 @@ TEST(ContainerArchive, CloseChecksTheLockAndOffersAnotherName)
     // Yes to overwrite: packed into the container and closed.
     writeAll(ContainerArchive::lockPath(home.file("COPY.vcc")), "19990101000000\r\n");
     prompter.clear();
-    prompter.script({Prompter::Answer::Yes});
+    prompter.script({ Prompter::Answer::Yes });
     EXPECT_TRUE(vcc.close());
     EXPECT_FALSE(vcc.isOpen());
     EXPECT_FALSE(QFile::exists(ContainerArchive::lockPath(home.file("COPY.vcc"))));
@@ -241,7 +251,8 @@ TEST(ContainerArchive, DefaultSetFollowsItsVersion)
 {
     TestHome home;
     const QString folder = home.path();
-    const QByteArray full = "Version 1.4\r\n" + folder.toUtf8() + "\r\n1\r\n4711\r\n1\r\n1\r\nred,blue\r\n0x00FF00AA\r\n1\r\n";
+    const QByteArray full = "Version 1.4\r\n" + folder.toUtf8()
+        + "\r\n1\r\n4711\r\n1\r\n1\r\nred,blue\r\n0x00FF00AA\r\n1\r\n";
     struct Case {
         QByteArray version;
         bool port;
@@ -250,16 +261,21 @@ TEST(ContainerArchive, DefaultSetFollowsItsVersion)
         bool colours;
     };
     const Case cases[] = {
-        {"Version 1.0", false, false, false, false}, {"Version 1.1", true, false, false, false},
-        {"Version 1.2", true, true, false, false},   {"Version 1.3", true, true, true, false},
-        {"Version 1.4", true, true, true, true},     {"Version 0.9", false, false, false, false},
+        { "Version 1.0", false, false, false, false },
+        { "Version 1.1", true, false, false, false },
+        { "Version 1.2", true, true, false, false },
+        { "Version 1.3", true, true, true, false },
+        { "Version 1.4", true, true, true, true },
+        { "Version 0.9", false, false, false, false },
     };
     for (const Case& c : cases) {
         QByteArray data = full;
         data.replace("Version 1.4", c.version);
-        const ContainerArchive::Settings s = ContainerArchive::parseSettings(data, QStringLiteral("/elsewhere"));
+        const ContainerArchive::Settings s
+            = ContainerArchive::parseSettings(data, QStringLiteral("/elsewhere"));
         SCOPED_TRACE(c.version.toStdString());
-        EXPECT_EQ(s.reportFolder, c.version == "Version 0.9" ? QStringLiteral("/elsewhere") : folder);
+        EXPECT_EQ(
+            s.reportFolder, c.version == "Version 0.9" ? QStringLiteral("/elsewhere") : folder);
         EXPECT_EQ(s.port, c.port ? 4711 : 2030);
         EXPECT_EQ(s.individualPort, c.port);
         EXPECT_EQ(s.storeManagement, c.store);
@@ -269,8 +285,8 @@ TEST(ContainerArchive, DefaultSetFollowsItsVersion)
         EXPECT_EQ(s.keyboardFlag, c.colours);
     }
     // A missing report folder falls back to the container's folder; "1" only is true.
-    const ContainerArchive::Settings s =
-        ContainerArchive::parseSettings("Version 1.2\r\n/no/such/folder\r\nyes\r\n12\r\n1\r\n", QStringLiteral("/c"));
+    const ContainerArchive::Settings s = ContainerArchive::parseSettings(
+        "Version 1.2\r\n/no/such/folder\r\nyes\r\n12\r\n1\r\n", QStringLiteral("/c"));
     EXPECT_EQ(s.reportFolder, QStringLiteral("/c"));
     EXPECT_FALSE(s.individualPort);
     EXPECT_TRUE(s.storeManagement);
@@ -280,8 +296,10 @@ TEST(ContainerArchive, DefaultSetFollowsItsVersion)
     written.individualPort = true;
     written.colourValue = 0xAB;
     const QByteArray text = ContainerArchive::settingsText(written, folder);
-    EXPECT_EQ(text, "Version 1.4\r\n" + folder.toUtf8() + "\r\n1\r\n4711\r\n0\r\n0\r\n\r\n0x000000AB\r\n0\r\n");
-    const ContainerArchive::Settings back = ContainerArchive::parseSettings(text, QStringLiteral("/c"));
+    EXPECT_EQ(text,
+        "Version 1.4\r\n" + folder.toUtf8() + "\r\n1\r\n4711\r\n0\r\n0\r\n\r\n0x000000AB\r\n0\r\n");
+    const ContainerArchive::Settings back
+        = ContainerArchive::parseSettings(text, QStringLiteral("/c"));
     EXPECT_EQ(back.port, 4711);
     EXPECT_EQ(back.colourValue, 0xABu);
 }
@@ -307,13 +325,15 @@ TEST(ContainerArchive, CreateStampAndTimeStampReading)
     ContainerArchive vcc;
     vcc.setClock([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
     ASSERT_TRUE(vcc.convert(home.file("SHOP.vcc"), set.vap, true));
-    EXPECT_EQ(vcc.readTimeStamp(home.file("SHOP.vcc")), QStringLiteral("2026-03-04 05:06 | yyyy-mm-dd hh:mm"));
+    EXPECT_EQ(vcc.readTimeStamp(home.file("SHOP.vcc")),
+        QStringLiteral("2026-03-04 05:06 | yyyy-mm-dd hh:mm"));
     writeAll(home.file("plain.vcc"), "not a zip");
     EXPECT_EQ(vcc.readTimeStamp(home.file("plain.vcc")), QStringLiteral("no timestamp"));
 
     ASSERT_TRUE(vcc.create(home.file("NEW.vcc")));
     EXPECT_EQ(vcc.workingApplicationPath(), vcc.workingFolder() + QStringLiteral("NEW.VAP"));
-    EXPECT_EQ(readAll(ContainerArchive::lockPath(home.file("NEW.vcc"))), QByteArray("20260304050607\r\n"));
+    EXPECT_EQ(readAll(ContainerArchive::lockPath(home.file("NEW.vcc"))),
+        QByteArray("20260304050607\r\n"));
 }
 
 TEST(ContainerArchive, BadContainersAreRefusedWithoutWritingOutside)
@@ -335,21 +355,37 @@ TEST(ContainerArchive, BadContainersAreRefusedWithoutWritingOutside)
         const char* status;
     };
     const Case cases[] = {
-        {"traversal", [&](const QString& p) { writeZip(p, {{"X.VAP", vap}, {"../evil.txt", "boom"}}); },
-         "Container item has no plain file name and is refused: ../evil.txt"},
-        {"folder part", [&](const QString& p) { writeZip(p, {{"X.VAP", vap}, {"sub/evil.txt", "boom"}}); },
-         "Container item has no plain file name and is refused: sub/evil.txt"},
-        {"absolute", [&](const QString& p) { writeZip(p, {{"X.VAP", vap}, {"/tmp/evil.txt", "boom"}}); },
-         "Container item has no plain file name and is refused: /tmp/evil.txt"},
-        {"backslash", [&](const QString& p) { writeZip(p, {{"..\\evil.txt", "boom"}, {"X.VAP", vap}}); },
-         "Container item has no plain file name and is refused: ..\\evil.txt"},
-        {"truncated", [&](const QString& p) { writeAll(p, valid.left(valid.size() / 2)); },
-         "Something went wrong by opening the container file. Errorcode: 19"},
-        {"not a zip", [&](const QString& p) { writeAll(p, QByteArray(5000, 'x')); },
-         "Something went wrong by opening the container file. Errorcode: 19"},
-        {"empty file", [&](const QString& p) { writeAll(p, QByteArray()); },
-         "Something went wrong by opening the container file. Errorcode: 19"},
-        {"no application", [&](const QString& p) { writeZip(p, {{"readme.txt", "x"}}); }, "No application file found."},
+        { "traversal",
+            [&](const QString& p) {
+                writeZip(p, { { "X.VAP", vap }, { "../evil.txt", "boom" } });
+            },
+            "Container item has no plain file name and is refused: ../evil.txt" },
+        { "folder part",
+            [&](const QString& p) {
+                writeZip(p, { { "X.VAP", vap }, { "sub/evil.txt", "boom" } });
+            },
+            "Container item has no plain file name and is refused: sub/evil.txt" },
+        { "absolute",
+            [&](const QString& p) {
+                writeZip(p, { { "X.VAP", vap }, { "/tmp/evil.txt", "boom" } });
+            },
+            "Container item has no plain file name and is refused: /tmp/evil.txt" },
+        { "backslash",
+            [&](const QString& p) {
+                writeZip(p, { { "..\\evil.txt", "boom" }, { "X.VAP", vap } });
+            },
+            "Container item has no plain file name and is refused: ..\\evil.txt" },
+        { "truncated", [&](const QString& p) { writeAll(p, valid.left(valid.size() / 2)); },
+            "Something went wrong by opening the container file. Errorcode: 19" },
+        { "not a zip", [&](const QString& p) { writeAll(p, QByteArray(5000, 'x')); },
+            "Something went wrong by opening the container file. Errorcode: 19" },
+        { "empty file", [&](const QString& p) { writeAll(p, QByteArray()); },
+            "Something went wrong by opening the container file. Errorcode: 19" },
+        { "no application",
+            [&](const QString& p) {
+                writeZip(p, { { "readme.txt", "x" } });
+            },
+            "No application file found." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -376,12 +412,15 @@ TEST(ContainerArchive, ReadsAnEntryWithoutUnpackingOrLocking)
     const LooseSet set(home);
     ContainerArchive vcc;
     ASSERT_TRUE(vcc.convert(home.file("SHOP.vcc"), set.vap, true));
-    const Result<QByteArray> vap = ContainerArchive::readApplicationEntry(home.file("SHOP.vcc"), QStringLiteral(".VAP"));
+    const Result<QByteArray> vap
+        = ContainerArchive::readApplicationEntry(home.file("SHOP.vcc"), QStringLiteral(".VAP"));
     ASSERT_TRUE(vap.ok());
     EXPECT_EQ(vap->size(), 5120);
     EXPECT_TRUE(vap->startsWith("VAPP1.00"));
-    EXPECT_EQ(ContainerArchive::readApplicationEntry(home.file("SHOP.vcc"), QStringLiteral(".V99")).error().text,
-              QStringLiteral("Missing File: SHOP.V99"));
+    EXPECT_EQ(ContainerArchive::readApplicationEntry(home.file("SHOP.vcc"), QStringLiteral(".V99"))
+                  .error()
+                  .text,
+        QStringLiteral("Missing File: SHOP.V99"));
     EXPECT_FALSE(QFile::exists(ContainerArchive::lockPath(home.file("SHOP.vcc"))));
     EXPECT_TRUE(workingFolders(home.path()).isEmpty());
 }

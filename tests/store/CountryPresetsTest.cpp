@@ -29,10 +29,10 @@ TEST(CountryPresets, ForcedOnEveryRecompute)
         int clearedOption;
     };
     const Case cases[] = {
-        {101, 101, 68, 6, 20, 6 + 8500 + 648, 1, 212, 252},
-        {150, 101, 68, 6, 20, 6 + 8500 + 648, 1, 212, 252},
-        {399, 301, 84, 6, 20, 6 + 12580 + 3020, 0, 411, 417},
-        {401, 401, 68, 7, 0, 6 + 8500 + 648, 1, 145, 238},
+        { 101, 101, 68, 6, 20, 6 + 8500 + 648, 1, 212, 252 },
+        { 150, 101, 68, 6, 20, 6 + 8500 + 648, 1, 212, 252 },
+        { 399, 301, 84, 6, 20, 6 + 12580 + 3020, 0, 411, 417 },
+        { 401, 401, 68, 7, 0, 6 + 8500 + 648, 1, 145, 238 },
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.country);
@@ -83,7 +83,7 @@ TEST(CountryPresets, BelgiumForcesTaxesAndClerksAndLeavingKeepsThem)
     EXPECT_EQ(c.sizing(6, F::CaptionSize), 25);
     EXPECT_EQ(c.sizing(6, F::SignOnTimes), 8);
     EXPECT_EQ(c.fileFlags(6) & 0x64, 0x64);
-    for (const int file : {1, 2, 3, 9}) {
+    for (const int file : { 1, 2, 3, 9 }) {
         EXPECT_EQ(c.reportLayout(file).selection(0, ReportLayout::Clerk), 4) << file;
         EXPECT_TRUE(CountryPresets::clerkSelectionLocked(c, file));
     }
@@ -120,8 +120,12 @@ TEST(CountryPresets, AlbaniaKeepsNineTaxesGermanyGetsItsArea)
         int germanAreaBytes;
     };
     const Case cases[] = {
-        {0, 'A', 8, 0},   {200, 'A', 9, 0}, {200, '1', 9, 0},
-        {200, '2', 9, 0}, {0, '2', 8, 0},   {500, 'A', 8, 1812},
+        { 0, 'A', 8, 0 },
+        { 200, 'A', 9, 0 },
+        { 200, '1', 9, 0 },
+        { 200, '2', 9, 0 },
+        { 0, '2', 8, 0 },
+        { 500, 'A', 8, 1812 },
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.country << " " << k.family);
@@ -140,4 +144,4 @@ TEST(CountryPresets, AlbaniaKeepsNineTaxesGermanyGetsItsArea)
     }
 }
 
-}  // namespace
+} // namespace

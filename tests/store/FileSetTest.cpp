@@ -22,7 +22,7 @@ QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
-}  // namespace
+} // namespace
 
 TEST(HeaderFile, ReadsOnlyTheExactHeaderAndFullRecord)
 {
@@ -34,18 +34,18 @@ TEST(HeaderFile, ReadsOnlyTheExactHeaderAndFullRecord)
         bool ok;
     };
     const Case cases[] = {
-        {"good", HeaderFile::applicationMagic() + record, true},
-        {"longer file", HeaderFile::applicationMagic() + record + "tail", true},
-        {"version 1.01", QByteArray("VAPP1.01\0", 9) + record, false},
-        {"text header", HeaderFile::textMagic() + record, false},
-        {"short record", HeaderFile::applicationMagic() + record.left(100), false},
-        {"empty", QByteArray(), false},
+        { "good", HeaderFile::applicationMagic() + record, true },
+        { "longer file", HeaderFile::applicationMagic() + record + "tail", true },
+        { "version 1.01", QByteArray("VAPP1.01\0", 9) + record, false },
+        { "text header", HeaderFile::textMagic() + record, false },
+        { "short record", HeaderFile::applicationMagic() + record.left(100), false },
+        { "empty", QByteArray(), false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeAll(home.file("A.VAP"), c.content);
-        const Result<QByteArray> read =
-            HeaderFile::read(home.file("A.VAP"), HeaderFile::applicationMagic(), HeaderFile::ConfigSize);
+        const Result<QByteArray> read = HeaderFile::read(
+            home.file("A.VAP"), HeaderFile::applicationMagic(), HeaderFile::ConfigSize);
         EXPECT_EQ(read.ok(), c.ok);
         if (read.ok()) {
             EXPECT_EQ(*read, record);
@@ -54,7 +54,8 @@ TEST(HeaderFile, ReadsOnlyTheExactHeaderAndFullRecord)
             EXPECT_EQ(read.error().text, home.file("A.VAP"));
         }
     }
-    const Result<QByteArray> missing = HeaderFile::read(home.file("none.VAP"), HeaderFile::applicationMagic(), 10);
+    const Result<QByteArray> missing
+        = HeaderFile::read(home.file("none.VAP"), HeaderFile::applicationMagic(), 10);
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error().code, 203);
 }
@@ -67,9 +68,10 @@ TEST(HeaderFile, WriteReplacesTheFileWholeOrNotAtAll)
     ASSERT_TRUE(HeaderFile::write(path, HeaderFile::textMagic(), text).ok());
     EXPECT_EQ(readAll(path), HeaderFile::textMagic() + text);
     EXPECT_EQ(QFileInfo(path).size(), 10397);
-    EXPECT_EQ(filesIn(home.path()), QStringList({"A.V00"}));
+    EXPECT_EQ(filesIn(home.path()), QStringList({ "A.V00" }));
 
-    const Status failed = HeaderFile::write(home.file("no/such/folder/A.V00"), HeaderFile::textMagic(), text);
+    const Status failed
+        = HeaderFile::write(home.file("no/such/folder/A.V00"), HeaderFile::textMagic(), text);
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error().code, 201);
     EXPECT_EQ(failed.error().text, home.file("no/such/folder/A.V00"));
@@ -83,7 +85,8 @@ TEST(ApplicationFileSet, CopyWithClearPluTakesEverythingButPluAndChangeList)
     QDir().mkpath(home.file("dst"));
     const QString source = home.file("src/SHOP");
     const QString target = home.file("dst/COPY");
-    for (const char* ext : {".VAP", ".V00", ".V01", ".V04", ".V05", ".V66", ".VST", ".VUP", ".V57V2", ".VSM"})
+    for (const char* ext :
+        { ".VAP", ".V00", ".V01", ".V04", ".V05", ".V66", ".VST", ".VUP", ".V57V2", ".VSM" })
         writeAll(source + ext, QByteArray("content of ") + ext);
     writeAll(home.file("src/default.set"), "Version 1.4\r\n");
     writeAll(target + ".V04", "old plu of the target");
@@ -91,7 +94,7 @@ TEST(ApplicationFileSet, CopyWithClearPluTakesEverythingButPluAndChangeList)
     int steps = 0;
     ASSERT_TRUE(ApplicationFileSet::copySet(target, source, true, [&](int step) { steps = step; }));
     EXPECT_EQ(steps, 69);
-    for (const char* ext : {".VAP", ".V00", ".V01", ".V05", ".V66", ".VST", ".V57V2"})
+    for (const char* ext : { ".VAP", ".V00", ".V01", ".V05", ".V66", ".VST", ".V57V2" })
         EXPECT_EQ(readAll(target + ext), readAll(source + ext)) << ext;
     EXPECT_FALSE(QFile::exists(target + ".VUP"));
     EXPECT_FALSE(QFile::exists(target + ".VSM"));
@@ -110,9 +113,9 @@ TEST(ApplicationFileSet, FailedCopyReportsTheTargetAndRemovesThePartialSet)
     ScriptedPrompter prompter;
     const QString source = home.file("SHOP");
     const QString target = home.file("COPY");
-    for (const char* ext : {".VAP", ".V00", ".V05"})
+    for (const char* ext : { ".VAP", ".V00", ".V05" })
         writeAll(source + ext, "x");
-    ASSERT_TRUE(QDir().mkpath(target + ".V05"));  // a folder where the copy must go
+    ASSERT_TRUE(QDir().mkpath(target + ".V05")); // a folder where the copy must go
     EXPECT_FALSE(ApplicationFileSet::copySet(target, source, false));
     EXPECT_EQ(prompter.lastCaption(), QStringLiteral("File Create Error"));
     EXPECT_EQ(prompter.lastText(), target + ".V05");
@@ -123,10 +126,11 @@ TEST(ApplicationFileSet, FailedCopyReportsTheTargetAndRemovesThePartialSet)
 TEST(ApplicationFileSet, DeleteTakesOnlyTheSetsOwnFiles)
 {
     TestHome home;
-    for (const char* name : {"A.VAP", "A.V00", "A.V41", "A.V66", "A.VUP", "A.VST", "A.txt", "B.VAP", "default.set"})
+    for (const char* name :
+        { "A.VAP", "A.V00", "A.V41", "A.V66", "A.VUP", "A.VST", "A.txt", "B.VAP", "default.set" })
         writeAll(home.file(name), "x");
     ApplicationFileSet::deleteSet(home.file("A"));
-    EXPECT_EQ(filesIn(home.path()), QStringList({"A.txt", "B.VAP", "default.set"}));
+    EXPECT_EQ(filesIn(home.path()), QStringList({ "A.txt", "B.VAP", "default.set" }));
 }
 
 TEST(ApplicationFileSet, BackupTwinsComeBackOnDiscard)
@@ -136,7 +140,8 @@ TEST(ApplicationFileSet, BackupTwinsComeBackOnDiscard)
         const char* file;
         const char* twin;
     };
-    for (const Case& c : {Case{"A.V05", "A.B05"}, Case{"A.V57V2", "A.B57V2"}, Case{"A.V23", "A.B23"}}) {
+    for (const Case& c :
+        { Case { "A.V05", "A.B05" }, Case { "A.V57V2", "A.B57V2" }, Case { "A.V23", "A.B23" } }) {
         SCOPED_TRACE(c.file);
         const QString file = home.file(c.file);
         EXPECT_EQ(ApplicationFileSet::twinPath(file), home.file(c.twin));
@@ -187,7 +192,8 @@ TEST(LogoFiles, MonochromeBitmapsAtTableSizesKeepingThePictureOnCheck)
 TEST(MemoryBackupFile, LayoutAndErrors)
 {
     TestHome home;
-    QByteArray bytes = MemoryBackupFile::magic() + QByteArray(5111, 'c') + QByteArray(10388, 't') + "MEMORY";
+    QByteArray bytes
+        = MemoryBackupFile::magic() + QByteArray(5111, 'c') + QByteArray(10388, 't') + "MEMORY";
     writeAll(home.file("a.vbu"), bytes);
     const Result<MemoryBackupFile> backup = MemoryBackupFile::read(home.file("a.vbu"));
     ASSERT_TRUE(backup.ok());
@@ -200,8 +206,8 @@ TEST(MemoryBackupFile, LayoutAndErrors)
         QByteArray content;
         int code;
     };
-    for (const Case& c : {Case{QByteArray("VBU 1.01\0", 9) + QByteArray(6000, 'c'), 742},
-                          Case{MemoryBackupFile::magic() + QByteArray(5110, 'c'), 742}}) {
+    for (const Case& c : { Case { QByteArray("VBU 1.01\0", 9) + QByteArray(6000, 'c'), 742 },
+             Case { MemoryBackupFile::magic() + QByteArray(5110, 'c'), 742 } }) {
         writeAll(home.file("b.vbu"), c.content);
         const Result<MemoryBackupFile> bad = MemoryBackupFile::read(home.file("b.vbu"));
         ASSERT_FALSE(bad.ok());

@@ -1,7 +1,7 @@
 #include "store/RegisterLoadTarget.h"
 
-#include "store/ContainerArchive.h"
 #include "store/ApplicationStore.h"
+#include "store/ContainerArchive.h"
 #include "store/HeaderFile.h"
 
 #include "ScriptedPrompter.h"
@@ -36,7 +36,8 @@ void writeAll(const QString& path, const QByteArray& data)
 // in its settings.
 void writeContainer(const QString& base, bool storeManagement)
 {
-    writeAll(base + ".VAP", HeaderFile::applicationMagic() + ApplicationConfig::defaultRecord().toBytes());
+    writeAll(base + ".VAP",
+        HeaderFile::applicationMagic() + ApplicationConfig::defaultRecord().toBytes());
     writeAll(base + ".V00", HeaderFile::textMagic() + QByteArray(HeaderFile::TextSize, 't'));
     writeAll(base + ".V04", "plu records");
     ContainerArchive vcc;
@@ -50,14 +51,17 @@ void writeContainer(const QString& base, bool storeManagement)
 
 QStringList workingFolders(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral(".tmp*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    return QDir(folder).entryList(
+        { QStringLiteral(".tmp*") }, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 struct Fixture {
     Fixture()
     {
         ApplicationStore::setCurrentPath({});
-        ApplicationStore::setFileChecker([](const QString&, int, ApplicationStore::CheckMode) { return tillwise::Status::success(); });
+        ApplicationStore::setFileChecker([](const QString&, int, ApplicationStore::CheckMode) {
+            return tillwise::Status::success();
+        });
     }
     ~Fixture()
     {
@@ -69,7 +73,7 @@ struct Fixture {
     ScriptedPrompter prompter;
     ApplicationStore store;
 };
-}  // namespace
+} // namespace
 
 TEST(RegisterLoadTarget, ExistingContainerIsKeptOrReplacedAsAnswered)
 {
@@ -81,11 +85,16 @@ TEST(RegisterLoadTarget, ExistingContainerIsKeptOrReplacedAsAnswered)
         Outcome outcome;
     };
     const Case cases[] = {
-        {"store management, update", true, Choice::Update, Prompter::Answer::No, Outcome::KeptContainer},
-        {"store management, overwrite", true, Choice::Overwrite, Prompter::Answer::No, Outcome::KeptContainer},
-        {"store management, cancel", true, Choice::Cancel, Prompter::Answer::Yes, Outcome::Cancelled},
-        {"no store management, not overwritten", false, Choice::Update, Prompter::Answer::No, Outcome::Cancelled},
-        {"no store management, overwritten", false, Choice::Cancel, Prompter::Answer::Yes, Outcome::NewContainer},
+        { "store management, update", true, Choice::Update, Prompter::Answer::No,
+            Outcome::KeptContainer },
+        { "store management, overwrite", true, Choice::Overwrite, Prompter::Answer::No,
+            Outcome::KeptContainer },
+        { "store management, cancel", true, Choice::Cancel, Prompter::Answer::Yes,
+            Outcome::Cancelled },
+        { "no store management, not overwritten", false, Choice::Update, Prompter::Answer::No,
+            Outcome::Cancelled },
+        { "no store management, overwritten", false, Choice::Cancel, Prompter::Answer::Yes,
+            Outcome::NewContainer },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,7 +105,7 @@ TEST(RegisterLoadTarget, ExistingContainerIsKeptOrReplacedAsAnswered)
         const QString target = f.home.file("SHOP.vcc");
         const QByteArray before = readAll(target);
         int asked = 0;
-        f.prompter.script({c.overwrite});
+        f.prompter.script({ c.overwrite });
 
         const Outcome outcome = *RegisterLoadTarget::prepare(f.store, target, [&] {
             ++asked;
@@ -140,16 +149,19 @@ TEST(RegisterLoadTarget, ExistingContainerIsKeptOrReplacedAsAnswered)
 TEST(RegisterLoadTarget, NewTargetsAndLockedOnes)
 {
     Fixture f;
-    EXPECT_EQ(*RegisterLoadTarget::prepare(f.store, f.home.file("NEW.vcc"), {}), Outcome::NewContainer);
+    EXPECT_EQ(
+        *RegisterLoadTarget::prepare(f.store, f.home.file("NEW.vcc"), {}), Outcome::NewContainer);
     EXPECT_TRUE(f.prompter.shown().isEmpty());
 
     // A container another session holds: leaving it alone at the locked question ends it.
     writeContainer(f.home.file("SHOP"), true);
     writeAll(f.home.file("SHOP.vcc.lock"), "20260101120000\r\n");
     const QByteArray before = readAll(f.home.file("SHOP.vcc"));
-    f.store.containers().setLockedChooser([](const QString&) { return ContainerArchive::LockedChoice::Cancel; });
-    EXPECT_EQ(*RegisterLoadTarget::prepare(f.store, f.home.file("SHOP.vcc"), [] { return Choice::Overwrite; }),
-              Outcome::Cancelled);
+    f.store.containers().setLockedChooser(
+        [](const QString&) { return ContainerArchive::LockedChoice::Cancel; });
+    EXPECT_EQ(*RegisterLoadTarget::prepare(
+                  f.store, f.home.file("SHOP.vcc"), [] { return Choice::Overwrite; }),
+        Outcome::Cancelled);
     EXPECT_EQ(readAll(f.home.file("SHOP.vcc.lock")), QByteArray("20260101120000\r\n"));
     EXPECT_EQ(readAll(f.home.file("SHOP.vcc")), before);
     EXPECT_TRUE(f.prompter.shown().isEmpty());

@@ -24,13 +24,31 @@ struct ImageSlot {
     int pcSize;
 };
 constexpr ImageSlot kImageSlots[] = {
-    {1, 15531, 1, 0, 28},     {2, 15559, 1, 0, 28},     {3, 15587, 1, 0, 43},    {4, 15630, 1, 0, 194},
-    {5, 15824, 8, 40, 140},   {6, 16144, 8, 0, 97},     {7, 16920, 8, 0, 36},    {8, 17208, 8, 0, 33},
-    {9, 17472, 12, 0, 35},    {10, 17892, 8, 0, 32},    {11, 18148, 8, 0, 40},   {12, 18468, 8, 0, 30},
-    {13, 18708, 8, 0, 38},    {14, 19012, 20, 323, 491}, {15, 25472, 16, 0, 30}, {20, 25952, 1, 0, 30},
-    {24, 25982, 1, 31, 130},  {25, 26013, 1, 31, 201},  {26, 26044, 12, 0, 30},  {27, 26404, 8, 0, 32},
-    {28, 26660, 8, 0, 38},    {29, 26964, 1, 31, 229},  {30, 26995, 1, 31, 229}, {31, 27026, 1, 58, 218},
-    {22, 27434, 1, 1970, 4061},
+    { 1, 15531, 1, 0, 28 },
+    { 2, 15559, 1, 0, 28 },
+    { 3, 15587, 1, 0, 43 },
+    { 4, 15630, 1, 0, 194 },
+    { 5, 15824, 8, 40, 140 },
+    { 6, 16144, 8, 0, 97 },
+    { 7, 16920, 8, 0, 36 },
+    { 8, 17208, 8, 0, 33 },
+    { 9, 17472, 12, 0, 35 },
+    { 10, 17892, 8, 0, 32 },
+    { 11, 18148, 8, 0, 40 },
+    { 12, 18468, 8, 0, 30 },
+    { 13, 18708, 8, 0, 38 },
+    { 14, 19012, 20, 323, 491 },
+    { 15, 25472, 16, 0, 30 },
+    { 20, 25952, 1, 0, 30 },
+    { 24, 25982, 1, 31, 130 },
+    { 25, 26013, 1, 31, 201 },
+    { 26, 26044, 12, 0, 30 },
+    { 27, 26404, 8, 0, 32 },
+    { 28, 26660, 8, 0, 38 },
+    { 29, 26964, 1, 31, 229 },
+    { 30, 26995, 1, 31, 229 },
+    { 31, 27026, 1, 58, 218 },
+    { 22, 27434, 1, 1970, 4061 },
 };
 
 QByteArray recordOf(int file, int index, int size)
@@ -52,19 +70,20 @@ ApplicationConfig writeApplication(const TestHome& home, char family, int config
         QByteArray data;
         for (int i = 0; i < stored; ++i)
             data += recordOf(slot.file, i, slot.pcSize);
-        writeAll(home.file(QStringLiteral("SHOP.V%1").arg(slot.file, 2, 10, QLatin1Char('0'))), data);
+        writeAll(
+            home.file(QStringLiteral("SHOP.V%1").arg(slot.file, 2, 10, QLatin1Char('0'))), data);
     }
     return config;
 }
-}  // namespace
+} // namespace
 
 TEST(RomImage, FamilyAImageHoldsEveryPartAtItsOffset)
 {
     TestHome home;
     ScriptedPrompter prompter;
     ApplicationConfig config = writeApplication(home, 'A', 30, 25);
-    config.setRecords(3, 1);  // Departments: exactly its slot
-    config.setRecords(8, 2);  // Tenders: fewer than the slot
+    config.setRecords(3, 1); // Departments: exactly its slot
+    config.setRecords(8, 2); // Tenders: fewer than the slot
     config.setRomWord(0x1234);
     config.setRomByte(0x56);
     const QByteArray text(10388, 'T');
@@ -86,9 +105,10 @@ TEST(RomImage, FamilyAImageHoldsEveryPartAtItsOffset)
     for (const ImageSlot& slot : kImageSlots) {
         SCOPED_TRACE(slot.file);
         const int bytes = slot.bytes ? slot.bytes : slot.pcSize;
-        const int copied = std::min({slot.records, config.records(slot.file), 25});
+        const int copied = std::min({ slot.records, config.records(slot.file), 25 });
         for (int i = 0; i < slot.records; ++i) {
-            const QByteArray expected = i < copied ? recordOf(slot.file, i, slot.pcSize).left(bytes) : QByteArray(bytes, '\0');
+            const QByteArray expected = i < copied ? recordOf(slot.file, i, slot.pcSize).left(bytes)
+                                                   : QByteArray(bytes, '\0');
             EXPECT_EQ(rom.mid(slot.offset + i * bytes, bytes), expected) << "record " << i;
         }
     }
@@ -113,8 +133,9 @@ TEST(RomImage, WarningsForReportLinksAndTextLines)
     config.setSizing(22, SizingField::TextLines, 49);
     QStringList warnings;
     RomImage::build(config, {}, QStringLiteral("X"), {}, 0, &warnings);
-    EXPECT_EQ(warnings, QStringList({"Maximum ROM Configuration\n\rUser Reports Report Links : 24",
-                                     "Maximum ROM Configuration\n\rEndorsement Messages Text Lines : 48"}));
+    EXPECT_EQ(warnings,
+        QStringList({ "Maximum ROM Configuration\n\rUser Reports Report Links : 24",
+            "Maximum ROM Configuration\n\rEndorsement Messages Text Lines : 48" }));
     config.setSizing(14, SizingField::ReportLinks, 24);
     config.setSizing(22, SizingField::TextLines, 48);
     warnings.clear();
@@ -134,12 +155,13 @@ TEST(RomImage, FamilyOneIsBigEndianAndWrittenInItsBlockOrder)
     logo.setPixel(9, 1, qRgb(0, 0, 0));
     ASSERT_TRUE(logo.save(home.file("SHOP.V59"), "BMP"));
     // a converter that marks every converted record
-    RomImage::setRecordConverter([](int file, const QByteArray& record, const ApplicationConfig& c) {
-        EXPECT_EQ(c.modelFamily(), '1');
-        QByteArray converted = record;
-        std::reverse(converted.begin(), converted.end());
-        return converted + QByteArray::number(file);
-    });
+    RomImage::setRecordConverter(
+        [](int file, const QByteArray& record, const ApplicationConfig& c) {
+            EXPECT_EQ(c.modelFamily(), '1');
+            QByteArray converted = record;
+            std::reverse(converted.begin(), converted.end());
+            return converted + QByteArray::number(file);
+        });
     const QByteArray text(10388, 'T');
     ASSERT_TRUE(RomImage::create(home.file("SHOP.vrc"), home.file("SHOP.VAP"), config, text, 'Z'));
     RomImage::setRecordConverter({});

@@ -53,7 +53,7 @@ QByteArray backupBytes(char family, int codeSize, int departments)
     const QByteArray record = big ? config.toRegisterOrder() : config.toBytes();
     return MemoryBackupFile::magic() + record + QByteArray(10388, 't') + memory;
 }
-}  // namespace
+} // namespace
 
 TEST(StoreAnalysis, PluListOfABackup)
 {
@@ -65,14 +65,16 @@ TEST(StoreAnalysis, PluListOfABackup)
         QByteArray csv;
     };
     const Case cases[] = {
-        {"codes", 'A', 2, 3, "       1;1234;PEAR;9\r\n       0;ABCD;APPLE;7\r\n"},
-        {"no codes", 'A', 0, 3, "       1\r\n;APPLE;7\r\n       2\r\n;PEAR;9\r\n"},
-        {"family 1, wide departments", '1', 2, 300, "       1;1234;PEAR;9\r\n       0;ABCD;APPLE;300\r\n"},
+        { "codes", 'A', 2, 3, "       1;1234;PEAR;9\r\n       0;ABCD;APPLE;7\r\n" },
+        { "no codes", 'A', 0, 3, "       1\r\n;APPLE;7\r\n       2\r\n;PEAR;9\r\n" },
+        { "family 1, wide departments", '1', 2, 300,
+            "       1;1234;PEAR;9\r\n       0;ABCD;APPLE;300\r\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(StoreAnalysis::pluList(MemoryBackupFile::fromBytes(backupBytes(c.family, c.codeSize, c.departments))),
-                  c.csv);
+        EXPECT_EQ(StoreAnalysis::pluList(MemoryBackupFile::fromBytes(
+                      backupBytes(c.family, c.codeSize, c.departments))),
+            c.csv);
     }
 }
 
@@ -83,10 +85,13 @@ TEST(StoreAnalysis, MapTextsOfProgramAndBackup)
     writeAll(home.file("mem.vbu"), backupBytes('A', 2, 3));
     ASSERT_TRUE(StoreAnalysis::analyzeBackup(home.file("mem.vbu")));
     const QByteArray text = readAll(home.file("mem.TXT"));
-    EXPECT_TRUE(text.startsWith("file: " + home.file("mem.vbu").toLocal8Bit() + "\r\nAM.Address[ 0] =     1000 (     3E8) offset =    16508 (    407C) ENDADDRESS\r\n"));
-    EXPECT_TRUE(text.contains("AM.Address[62] =      100 (      64) offset =    15608 (    3CF8) PLUINDEX\r\n"));
+    EXPECT_TRUE(text.startsWith("file: " + home.file("mem.vbu").toLocal8Bit()
+        + "\r\nAM.Address[ 0] =     1000 (     3E8) offset =    16508 (    407C) ENDADDRESS\r\n"));
+    EXPECT_TRUE(text.contains(
+        "AM.Address[62] =      100 (      64) offset =    15608 (    3CF8) PLUINDEX\r\n"));
     EXPECT_EQ(text.count("\r\n"), 65);
-    EXPECT_EQ(readAll(home.file("mem.CSV")), QByteArray("       1;1234;PEAR;9\r\n       0;ABCD;APPLE;7\r\n"));
+    EXPECT_EQ(readAll(home.file("mem.CSV")),
+        QByteArray("       1;1234;PEAR;9\r\n       0;ABCD;APPLE;7\r\n"));
 
     ApplicationConfig config = ApplicationConfig::defaultRecord();
     config.setModelCode('2', 'X', 'X');
@@ -94,8 +99,9 @@ TEST(StoreAnalysis, MapTextsOfProgramAndBackup)
     config.setReportArea(1, 4096);
     ASSERT_TRUE(StoreAnalysis::analyzeProgram(config, home.file("SHOP.VAP")));
     const QByteArray program = readAll(home.file("SHOP.TXT"));
-    EXPECT_TRUE(program.contains("Start AM =        9 (       9)\r\nStart TM =     5120 (    1400)\r\n"
-                                 "Start RAM =    15508 (    3C94)\r\nAM.Address[ 0] =        5 (       5) ENDADDRESS\r\n"));
+    EXPECT_TRUE(program.contains(
+        "Start AM =        9 (       9)\r\nStart TM =     5120 (    1400)\r\n"
+        "Start RAM =    15508 (    3C94)\r\nAM.Address[ 0] =        5 (       5) ENDADDRESS\r\n"));
     EXPECT_TRUE(program.contains("\r\n\r\nTarn40 Total Offsets\r\nAM.T_Address[ 0]"));
     EXPECT_TRUE(program.contains("AM.T_Address[ 1] =     4096 (    1000) T_TOTSAL\r\n"));
     EXPECT_TRUE(program.endsWith("AM.T_Address[31] =        0 (       0) \r\n"));
@@ -107,8 +113,8 @@ TEST(StoreAnalysis, MapTextsOfProgramAndBackup)
         tillwise::ErrorKind kind;
         const char* text;
     } failures[] = {
-        {"bad.vbu", tillwise::ErrorKind::Format, "Invalid Backup File"},
-        {"missing.vbu", tillwise::ErrorKind::FileRead, "File Read Error\n"},
+        { "bad.vbu", tillwise::ErrorKind::Format, "Invalid Backup File" },
+        { "missing.vbu", tillwise::ErrorKind::FileRead, "File Read Error\n" },
     };
     for (const auto& f : failures) {
         const tillwise::Status status = StoreAnalysis::analyzeBackup(home.file(f.file));
@@ -116,7 +122,9 @@ TEST(StoreAnalysis, MapTextsOfProgramAndBackup)
         EXPECT_EQ(status.error().kind, f.kind) << f.file;
         EXPECT_TRUE(status.error().text.startsWith(QLatin1String(f.text))) << f.file;
         EXPECT_EQ(status.error().path, home.file(f.file)) << f.file;
-        EXPECT_FALSE(QFile::exists(home.file(QString::fromLatin1(f.file).replace(QLatin1String(".vbu"), QLatin1String(".CSV"))))) << f.file;
+        EXPECT_FALSE(QFile::exists(home.file(
+            QString::fromLatin1(f.file).replace(QLatin1String(".vbu"), QLatin1String(".CSV")))))
+            << f.file;
     }
     EXPECT_TRUE(prompter.shown().isEmpty());
 }

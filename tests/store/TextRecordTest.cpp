@@ -15,16 +15,19 @@ TEST(TextRecord, LayoutOfTheBlocks)
         int count;
     };
     const Case cases[] = {
-        {Block::Days, 10, 14, 7},           {Block::Months, 108, 14, 12},
-        {Block::ErrorMessages, 276, 26, 128}, {Block::GeneralMessages, 3604, 26, 128},
-        {Block::GeneralTexts, 6932, 18, 128}, {Block::ProgrammingTexts, 9236, 9, 128},
+        { Block::Days, 10, 14, 7 },
+        { Block::Months, 108, 14, 12 },
+        { Block::ErrorMessages, 276, 26, 128 },
+        { Block::GeneralMessages, 3604, 26, 128 },
+        { Block::GeneralTexts, 6932, 18, 128 },
+        { Block::ProgrammingTexts, 9236, 9, 128 },
     };
     int end = 10;
     for (const Case& c : cases) {
         EXPECT_EQ(TextRecord::offset(c.block), c.offset);
         EXPECT_EQ(TextRecord::entryWidth(c.block), c.width);
         EXPECT_EQ(TextRecord::entryCount(c.block), c.count);
-        EXPECT_EQ(c.offset, end);  // blocks follow one another without gaps
+        EXPECT_EQ(c.offset, end); // blocks follow one another without gaps
         end = c.offset + c.width * c.count;
     }
     EXPECT_EQ(end, TextRecord::Size);
@@ -41,7 +44,7 @@ TEST(TextRecord, EntriesAreCutToTheirWidthLessOne)
     ASSERT_TRUE(record.setEntry(Block::ProgrammingTexts, 128, "ABCDEFGHIJK"));
     EXPECT_EQ(record.entry(Block::ProgrammingTexts, 128), "ABCDEFGH");
     EXPECT_EQ(record.bytes().at(TextRecord::Size - 1), '\0');
-    ASSERT_TRUE(record.setEntry(Block::Days, 1, "Mon"));  // a shorter text clears the rest
+    ASSERT_TRUE(record.setEntry(Block::Days, 1, "Mon")); // a shorter text clears the rest
     ASSERT_TRUE(record.setEntry(Block::Days, 1, "M"));
     EXPECT_EQ(record.bytes().mid(10, 14), QByteArray("M\0\0\0\0\0\0\0\0\0\0\0\0\0", 14));
     EXPECT_FALSE(record.setEntry(Block::Days, 8, "x"));
@@ -71,8 +74,8 @@ TEST(TextRecord, ReportNamesFallBackToTheDefaults)
     TextRecord record;
     record.setEntry(Block::GeneralMessages, 7, "Warengruppen");
     EXPECT_EQ(record.reportName(7), "Warengruppen");
-    EXPECT_EQ(record.reportName(8), "Departments");     // empty: the default entry
-    EXPECT_EQ(record.reportName(97), "unknown Report");  // empty in both
+    EXPECT_EQ(record.reportName(8), "Departments"); // empty: the default entry
+    EXPECT_EQ(record.reportName(97), "unknown Report"); // empty in both
     EXPECT_EQ(record.reportName(500), "unknown Report");
 }
 

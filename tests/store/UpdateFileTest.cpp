@@ -12,14 +12,14 @@ using namespace tillwise::base;
 using namespace tillwise::store;
 
 namespace {
-}  // namespace
+} // namespace
 
 TEST(UpdateFile, KeepsTextualCaseInsensitiveOrderWithoutDuplicates)
 {
     UpdateFile list;
-    for (const char* entry : {"5012-", "254", "10005", "1900,3", "255", "10005", "a1", "A1"})
+    for (const char* entry : { "5012-", "254", "10005", "1900,3", "255", "10005", "a1", "A1" })
         list.add(QString::fromLatin1(entry));
-    EXPECT_EQ(list.entries(), QStringList({"10005", "1900,3", "254", "255", "5012-", "a1"}));
+    EXPECT_EQ(list.entries(), QStringList({ "10005", "1900,3", "254", "255", "5012-", "a1" }));
 }
 
 TEST(UpdateFile, EntryTextsOfRecords)
@@ -31,33 +31,38 @@ TEST(UpdateFile, EntryTextsOfRecords)
         const char* text;
     };
     const Case cases[] = {
-        {10000, 5, false, "10005"}, {5000, 12, true, "5012-"}, {1900, 3, false, "1900,3"},
-        {249, 7, true, "249,7-"},   {242, 1, false, "242,1"},  {250, 2, false, "250,2"},
+        { 10000, 5, false, "10005" },
+        { 5000, 12, true, "5012-" },
+        { 1900, 3, false, "1900,3" },
+        { 249, 7, true, "249,7-" },
+        { 242, 1, false, "242,1" },
+        { 250, 2, false, "250,2" },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UpdateFile::recordEntry(c.file, c.record, c.deleted), QString::fromLatin1(c.text)) << c.text;
+        EXPECT_EQ(UpdateFile::recordEntry(c.file, c.record, c.deleted), QString::fromLatin1(c.text))
+            << c.text;
 }
 
 TEST(UpdateFile, EditorMarksFollowTheChangeRules)
 {
     struct Case {
         QStringList before;
-        QList<QPair<QString, QString>> marks;  // mark, entry
+        QList<QPair<QString, QString>> marks; // mark, entry
         QStringList after;
     };
     const Case cases[] = {
         // a new record deleted again leaves only the deletion
-        {{}, {{"+", "10005"}, {"--", "10005"}}, {"10005-"}},
+        { {}, { { "+", "10005" }, { "--", "10005" } }, { "10005-" } },
         // creating a deleted record again removes the deletion
-        {{"10005-"}, {{"+", "10005"}}, {"10005"}},
+        { { "10005-" }, { { "+", "10005" } }, { "10005" } },
         // a changed record edited twice appears once
-        {{}, {{"*", "10005"}, {"*", "10005"}}, {"10005"}},
+        { {}, { { "*", "10005" }, { "*", "10005" } }, { "10005" } },
         // "=" drops an existing entry and adds nothing
-        {{"10005", "254"}, {{"=", "10005"}}, {"254"}},
+        { { "10005", "254" }, { { "=", "10005" } }, { "254" } },
         // an unmarked row changes nothing
-        {{"254"}, {{"", "10005"}}, {"254"}},
+        { { "254" }, { { "", "10005" } }, { "254" } },
         // "*" on a deleted record keeps the deletion entry beside the change
-        {{"5012-"}, {{"*", "5012"}}, {"5012", "5012-"}},
+        { { "5012-" }, { { "*", "5012" } }, { "5012", "5012-" } },
     };
     for (const Case& c : cases) {
         UpdateFile list;
@@ -79,9 +84,14 @@ TEST(UpdateFile, ParsesEntriesLikeTheSendingJob)
         int record;
     };
     const Case cases[] = {
-        {"254", Kind::Number, 254, 0},    {"10005", Kind::Number, 10005, 0}, {"5012-", Kind::Deletion, 5012, 0},
-        {"1900,3", Kind::Pair, 1900, 3},  {"249,7-", Kind::Pair, 249, 7},   {"abc", Kind::Invalid, 0, 0},
-        {"12,x", Kind::Invalid, 0, 0},    {"", Kind::Invalid, 0, 0},
+        { "254", Kind::Number, 254, 0 },
+        { "10005", Kind::Number, 10005, 0 },
+        { "5012-", Kind::Deletion, 5012, 0 },
+        { "1900,3", Kind::Pair, 1900, 3 },
+        { "249,7-", Kind::Pair, 249, 7 },
+        { "abc", Kind::Invalid, 0, 0 },
+        { "12,x", Kind::Invalid, 0, 0 },
+        { "", Kind::Invalid, 0, 0 },
     };
     for (const Case& c : cases) {
         const UpdateFile::Entry entry = UpdateFile::parse(QString::fromLatin1(c.text));
@@ -111,7 +121,7 @@ TEST(UpdateFile, AddEntryWritesSortedCrLfLinesAndNeverAnEmptyFile)
 
     UpdateFile reread(vup);
     ASSERT_TRUE(reread.load());
-    EXPECT_EQ(reread.entries(), QStringList({"10005", "1900,3", "254"}));
+    EXPECT_EQ(reread.entries(), QStringList({ "10005", "1900,3", "254" }));
 }
 
 TEST(UpdateFile, QuestionsAndMessagesAroundSendingAndDelete)
@@ -128,12 +138,12 @@ TEST(UpdateFile, QuestionsAndMessagesAroundSendingAndDelete)
     ASSERT_TRUE(UpdateFile::addEntry(app, 255));
     EXPECT_TRUE(UpdateFile::readyToSend(app));
 
-    prompter.script({Prompter::Answer::No});
+    prompter.script({ Prompter::Answer::No });
     UpdateFile::offerDeleteAfterSend(app);
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Delete Update File ? "));
     EXPECT_TRUE(QFile::exists(vup));
 
-    prompter.script({Prompter::Answer::Yes});
+    prompter.script({ Prompter::Answer::Yes });
     UpdateFile::offerDeleteAfterSend(app);
     EXPECT_FALSE(QFile::exists(vup));
 

@@ -2,9 +2,15 @@
 
 using namespace tillwise::base;
 
-ScriptedPrompter::ScriptedPrompter() { Prompter::install(this); }
+ScriptedPrompter::ScriptedPrompter()
+{
+    Prompter::install(this);
+}
 
-ScriptedPrompter::~ScriptedPrompter() { Prompter::install(nullptr); }
+ScriptedPrompter::~ScriptedPrompter()
+{
+    Prompter::install(nullptr);
+}
 
 void ScriptedPrompter::script(std::initializer_list<Answer> answers)
 {

@@ -20,7 +20,11 @@ public:
     /// The text of the last request, or an empty text.
     QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
     QString lastCaption() const { return m_shown.isEmpty() ? QString() : m_shown.last().caption; }
-    void clear() { m_shown.clear(); m_script.clear(); }
+    void clear()
+    {
+        m_shown.clear();
+        m_script.clear();
+    }
 
 private:
     QList<Request> m_shown;

@@ -15,7 +15,10 @@ namespace {
 /// settings, texts, open application or store reaches the next one.
 class ContextPerTest final : public ::testing::EmptyTestEventListener {
 public:
-    explicit ContextPerTest(std::function<std::shared_ptr<void>()> make) : m_make(std::move(make)) {}
+    explicit ContextPerTest(std::function<std::shared_ptr<void>()> make)
+        : m_make(std::move(make))
+    {
+    }
 
     void OnTestStart(const ::testing::TestInfo&) override { m_context = m_make(); }
     void OnTestEnd(const ::testing::TestInfo&) override { m_context.reset(); }
@@ -25,7 +28,7 @@ private:
     std::shared_ptr<void> m_context;
 };
 
-}  // namespace
+} // namespace
 
 int runTests(int argc, char** argv, std::function<std::shared_ptr<void>()> freshContext)
 {
@@ -35,6 +38,7 @@ int runTests(int argc, char** argv, std::function<std::shared_ptr<void>()> fresh
     QApplication app(argc, argv);
     TestHome home;
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new ContextPerTest(std::move(freshContext)));
+    ::testing::UnitTest::GetInstance()->listeners().Append(
+        new ContextPerTest(std::move(freshContext)));
     return RUN_ALL_TESTS();
 }

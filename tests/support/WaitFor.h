@@ -9,8 +9,7 @@
 /// holds. Checks what another thread or process does without guessing how long that
 /// takes: the wait ends as soon as the condition holds, and the time-out only bounds a
 /// failing run. On the GUI thread events are processed meanwhile.
-template <typename Condition>
-bool waitFor(Condition condition, int timeoutMs = 5000)
+template <typename Condition> bool waitFor(Condition condition, int timeoutMs = 5000)
 {
     const QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread())

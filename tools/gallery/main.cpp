@@ -1,20 +1,20 @@
 // Opens windows of the programming utility with sample data and saves a picture of each,
 // so that a person can look at them without a register or a display:
 //   tillwise-gallery OUTPUT_FOLDER
+#include "base/CurrentApplication.h"
 #include "base/Prompter.h"
-#include "comms/ui/TransferProgressDialog.h"
+#include "base/SettingsRecord.h"
 #include "comms/ui/RegisterChoiceDialog.h"
+#include "comms/ui/TransferProgressDialog.h"
 #include "extras/ui/FirmwareUpdateDialog.h"
+#include "options/ui/GeneralOptionsDialog.h"
 #include "options/ui/LogoEditorPanel.h"
 #include "options/ui/PictureFileDialogs.h"
-#include "options/ui/GeneralOptionsDialog.h"
 #include "options/ui/PicturePreviewDialog.h"
 #include "options/ui/TableEditorDialog.h"
-#include "base/CurrentApplication.h"
-#include "base/SettingsRecord.h"
+#include "shell/ShellContext.h"
 #include "shell/ui/CrInfoPanel.h"
 #include "shell/ui/MainWindow.h"
-#include "shell/ShellContext.h"
 #include "store/ApplicationStore.h"
 
 #include <QApplication>
@@ -64,7 +64,7 @@ QImage samplePicture()
     return picture;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -110,7 +110,7 @@ int main(int argc, char** argv)
     save(general, folder, QStringLiteral("general-options"));
 
     PicturePreviewDialog preview;
-    preview.setTargetSize({91, 53});
+    preview.setTargetSize({ 91, 53 });
     preview.setLoadedPicture(samplePicture());
     save(preview, folder, QStringLiteral("picture-preview"));
 
@@ -131,7 +131,7 @@ int main(int argc, char** argv)
     progress.finish();
 
     SettingsRecord registers;
-    for (int n : {2, 5, 7})
+    for (int n : { 2, 5, 7 })
         registers.setRegisterSelected(n, true);
     RegisterChoiceDialog ticks(21, registers, nullptr);
     save(ticks, folder, QStringLiteral("register-choice-list"));
@@ -144,11 +144,12 @@ int main(int argc, char** argv)
     MainWindow window;
     window.resize(760, 520);
     window.show();
-    CrInfoPanel(window.crInfoPanel()).showInfo(QStringLiteral("G4151202"), QStringLiteral("00012345"), true, true);
+    CrInfoPanel(window.crInfoPanel())
+        .showInfo(QStringLiteral("G4151202"), QStringLiteral("00012345"), true, true);
     window.layoutPanels();
     save(window, folder, QStringLiteral("main-window-register-information"));
-    CrInfoPanel(window.crInfoPanel()).showInfo(QStringLiteral("before xx100820"), QStringLiteral("not active"), false,
-                                               false);
+    CrInfoPanel(window.crInfoPanel())
+        .showInfo(QStringLiteral("before xx100820"), QStringLiteral("not active"), false, false);
     window.layoutPanels();
     save(window, folder, QStringLiteral("main-window-register-too-old"));
 

@@ -2,7 +2,11 @@
 
 #include <utility>
 
-FaultPlan::FaultPlan(FaultSettings settings) : m_settings(std::move(settings)), m_random(m_settings.seed) {}
+FaultPlan::FaultPlan(FaultSettings settings)
+    : m_settings(std::move(settings))
+    , m_random(m_settings.seed)
+{
+}
 
 void FaultPlan::setSettings(const FaultSettings& settings)
 {
@@ -28,13 +32,13 @@ FaultPlan::Verdict FaultPlan::onRequest(const QByteArray& request)
     ++m_requests;
     const bool dropByRate = draw(m_settings.dropRequests);
     if (dropByRate || (m_settings.dropEvery > 0 && m_requests % m_settings.dropEvery == 0))
-        return {Action::Drop};
+        return { Action::Drop };
 
     // The abort request is never awaited: it always takes effect.
     if (request.size() == 1 && request.at(0) == 0x04) {
         m_lastRequest.clear();
         m_sendings = 0;
-        return {Action::Handle};
+        return { Action::Handle };
     }
 
     if (request != m_lastRequest) {
@@ -44,27 +48,27 @@ FaultPlan::Verdict FaultPlan::onRequest(const QByteArray& request)
     const int sending = m_sendings++;
     const int echoes = m_settings.echo ? 1 : 0;
     if (sending < echoes)
-        return {Action::Echo};
+        return { Action::Echo };
     if (sending < echoes + m_settings.nak)
-        return {Action::Nak};
+        return { Action::Nak };
 
     // A final answer: the next sending of the same bytes is a new request.
     m_lastRequest.clear();
     m_sendings = 0;
 
     if (m_settings.refuseAll)
-        return {Action::Refuse};
+        return { Action::Refuse };
     for (const QByteArray& prefix : std::as_const(m_settings.refuseOn)) {
         if (request.startsWith(prefix))
-            return {Action::Refuse};
+            return { Action::Refuse };
     }
     if (m_settings.wrongPassword && request.startsWith("LI"))
-        return {Action::WrongPassword};
+        return { Action::WrongPassword };
     for (const FaultSettings::FiscalError& fiscal : std::as_const(m_settings.fiscalErrors)) {
         if (request.startsWith(fiscal.request))
-            return {Action::FiscalError, fiscal.code};
+            return { Action::FiscalError, fiscal.code };
     }
-    return {Action::Handle};
+    return { Action::Handle };
 }
 
 bool FaultPlan::dropReply()

@@ -14,13 +14,13 @@
 class FaultPlan final {
 public:
     enum class Action {
-        Drop,           ///< the request is lost: no effect, no answer
-        Echo,           ///< the request comes back unchanged
-        Nak,            ///< NAK
-        Refuse,         ///< EOT
-        WrongPassword,  ///< ACK ":"
-        FiscalError,    ///< ACK and a code byte
-        Handle,         ///< the register does what is asked and answers
+        Drop, ///< the request is lost: no effect, no answer
+        Echo, ///< the request comes back unchanged
+        Nak, ///< NAK
+        Refuse, ///< EOT
+        WrongPassword, ///< ACK ":"
+        FiscalError, ///< ACK and a code byte
+        Handle, ///< the register does what is asked and answers
     };
     struct Verdict {
         Action action = Action::Handle;

@@ -24,30 +24,51 @@ uint32_t u32(const QByteArray& data, qsizetype at)
 
 uint16_t u16(const QByteArray& data, qsizetype at)
 {
-    return uint16_t(static_cast<unsigned char>(data[at]) | (static_cast<unsigned char>(data[at + 1]) << 8));
+    return uint16_t(
+        static_cast<unsigned char>(data[at]) | (static_cast<unsigned char>(data[at + 1]) << 8));
 }
 
-QByteArray le16(uint32_t value) { return QByteArray(1, char(value & 0xFF)) + char((value >> 8) & 0xFF); }
+QByteArray le16(uint32_t value)
+{
+    return QByteArray(1, char(value & 0xFF)) + char((value >> 8) & 0xFF);
+}
 
-bool isTouchType(int type) { return type >= 96 && type <= 99; }
+bool isTouchType(int type)
+{
+    return type >= 96 && type <= 99;
+}
 
 // The main flash size of a loader type; touch terminals and program-only types get a
 // small memory since nothing is written there.
 uint32_t mainFlashSize(int type)
 {
     switch (type) {
-    case 21: return 0x80000;
-    case 23: case 32: case 36: case 44: case 46: return 0x200000;
-    case 64: return 0x30000;
-    case 70: return 0x30000;
-    default: return 0x100000;
+    case 21:
+        return 0x80000;
+    case 23:
+    case 32:
+    case 36:
+    case 44:
+    case 46:
+        return 0x200000;
+    case 64:
+        return 0x30000;
+    case 70:
+        return 0x30000;
+    default:
+        return 0x100000;
     }
 }
 
-bool hasSecondFlash(int type) { return type == 21 || type == 23 || type == 32 || type == 36; }
-}  // namespace
+bool hasSecondFlash(int type)
+{
+    return type == 21 || type == 23 || type == 32 || type == 36;
+}
+} // namespace
 
-LoaderDevice::LoaderDevice(const Options& options) : m_options(options), m_programRunning(options.startsInProgram)
+LoaderDevice::LoaderDevice(const Options& options)
+    : m_options(options)
+    , m_programRunning(options.startsInProgram)
 {
     const int type = options.typeCode;
     const uint32_t mainSize = isTouchType(type) ? 0x10000 : mainFlashSize(type);
@@ -59,7 +80,10 @@ LoaderDevice::LoaderDevice(const Options& options) : m_options(options), m_progr
     m_areas[17]->preset(MachineNumberAddress, options.machineNumber.left(8));
 }
 
-void LoaderDevice::attach(int device, std::unique_ptr<LoaderDevice> module) { m_modules[device] = std::move(module); }
+void LoaderDevice::attach(int device, std::unique_ptr<LoaderDevice> module)
+{
+    m_modules[device] = std::move(module);
+}
 
 LoaderDevice* LoaderDevice::module(int device)
 {
@@ -116,76 +140,76 @@ LoaderDevice::Reply LoaderDevice::command(char c, char s, const QByteArray& data
     case 'X':
         if (s == 'D' || s == 'C') {
             if (data.isEmpty())
-                return {Nak, {}};
+                return { Nak, {} };
             LoaderDevice* target = module(static_cast<unsigned char>(data[0]));
             if (!target)
-                return {Nak, {}};
+                return { Nak, {} };
             const QByteArray inner = target->handleRaw(data.mid(1));
             if (inner.isEmpty())
-                return {Ack, {}, true};
-            return {Ack, inner};
+                return { Ack, {}, true };
+            return { Ack, inner };
         }
         return memoryCommand(s, data);
     case 'R':
         if (s == 'B' && !data.isEmpty())
             m_programRunning = data[0] == 2;
-        return {Ack, {}, true};
+        return { Ack, {}, true };
     case 'S':
-        return {s == 'I' ? Ack : Eot, {}};
+        return { s == 'I' ? Ack : Eot, {} };
     case 'Y':
         if (s == 'T' && data.size() == 8) {
             m_clock = data;
-            return {Ack, {}};
+            return { Ack, {} };
         }
         if (s == 'C') {
             m_clockStarted = true;
-            return {Ack, {}};
+            return { Ack, {} };
         }
         if (s == 'N' && data.size() == 12) {
             m_network = data;
-            return {Ack, {}};
+            return { Ack, {} };
         }
-        return {Nak, {}};
+        return { Nak, {} };
     case 'Z':
         return touchCommand(s, data);
     case 'D':
     case 'E':
         return fileCommand(s, data);
     default:
-        return {Eot, {}};
+        return { Eot, {} };
     }
 }
 
 LoaderDevice::Reply LoaderDevice::memoryCommand(char s, const QByteArray& data)
 {
     if (s == 'I')
-        return {Ack, identity()};
+        return { Ack, identity() };
     if (data.size() < 5)
-        return {s == 'V' && !m_options.verify ? Eot : Nak, {}};
+        return { s == 'V' && !m_options.verify ? Eot : Nak, {} };
     LoaderFlash* memory = area(static_cast<unsigned char>(data[0]));
     const uint32_t address = u32(data, 1);
     switch (s) {
     case 'R': {
         if (!memory || data.size() < 7)
-            return {Nak, {}};
+            return { Nak, {} };
         const std::optional<QByteArray> bytes = memory->read(address, u16(data, 5));
-        return bytes ? Reply{Ack, *bytes} : Reply{Nak, {}};
+        return bytes ? Reply { Ack, *bytes } : Reply { Nak, {} };
     }
     case 'W': {
         if (!memory || data.size() < 7 || data.size() - 7 != u16(data, 5))
-            return {Nak, {}};
-        return {memory->write(address, data.mid(7)) ? Ack : Nak, {}};
+            return { Nak, {} };
+        return { memory->write(address, data.mid(7)) ? Ack : Nak, {} };
     }
     case 'V': {
         if (!m_options.verify)
-            return {Eot, {}};
+            return { Eot, {} };
         if (!memory || data.size() < 9)
-            return {Nak, {}};
+            return { Nak, {} };
         const std::optional<uint16_t> crc = memory->crc(address, u32(data, 5));
-        return crc ? Reply{Ack, le16(*crc)} : Reply{Nak, {}};
+        return crc ? Reply { Ack, le16(*crc) } : Reply { Nak, {} };
     }
     default:
-        return {Eot, {}};
+        return { Eot, {} };
     }
 }
 
@@ -194,7 +218,7 @@ LoaderDevice::Reply LoaderDevice::touchCommand(char s, const QByteArray& data)
     switch (s) {
     case 'K': {
         if (data.size() < 2)
-            return {Nak, {}};
+            return { Nak, {} };
         const int key = u16(data, 0);
         m_keys << key;
         if (key == 496)
@@ -203,18 +227,18 @@ LoaderDevice::Reply LoaderDevice::touchCommand(char s, const QByteArray& data)
             m_screen = ScreenUpdating;
             m_updatePolls = 0;
         }
-        return {Ack, {}};
+        return { Ack, {} };
     }
     case 'M':
         if (m_screen == ScreenUpdating && ++m_updatePolls >= UpdatePolls)
             m_screen = ScreenUpdated;
-        return {Ack, le16(uint32_t(m_screen))};
+        return { Ack, le16(uint32_t(m_screen)) };
     case 'S':
-        return {Ack, m_options.machineNumber.left(8)};
+        return { Ack, m_options.machineNumber.left(8) };
     case 'D':
-        return {Ack, {}};
+        return { Ack, {} };
     default:
-        return {Eot, {}};
+        return { Eot, {} };
     }
 }
 
@@ -225,38 +249,45 @@ LoaderDevice::Reply LoaderDevice::fileCommand(char s, const QByteArray& data)
         return data.mid(from, end < 0 ? -1 : end - from);
     };
     switch (s) {
-    case 'I':  // DI
-    case 'U':  // DU
-    case 'T':  // DT
-        return {Ack, {}};
-    case 'M':  // DM
-        return {Ack, QByteArray(2, '\0') + QByteArray("\x00\x00\x00\x01", 4) + QByteArray("\x00\x00\x80\x00", 4)};
-    case 'O': {  // EO
+    case 'I': // DI
+    case 'U': // DU
+    case 'T': // DT
+        return { Ack, {} };
+    case 'M': // DM
+        return { Ack,
+            QByteArray(2, '\0') + QByteArray("\x00\x00\x00\x01", 4)
+                + QByteArray("\x00\x00\x80\x00", 4) };
+    case 'O': { // EO
         if (data.size() < 3)
-            return {Nak, {}};
+            return { Nak, {} };
         const QByteArray name = path(2);
         if (data[0] == 'r' && !m_files.contains(name))
-            return {Nak, {}};
+            return { Nak, {} };
         if (data[0] == 'a' && !m_files.contains(name))
             m_files.insert(name, {});
         const int handle = m_nextHandle++ & 0xFF;
         m_handles.insert(handle, name);
-        return {Ack, QByteArray(1, char(handle))};
+        return { Ack, QByteArray(1, char(handle)) };
     }
-    case 'S':  // ES
-        return {m_handles.contains(static_cast<unsigned char>(data.isEmpty() ? 0 : data[0])) ? Ack : Nak, {}};
-    case 'W': {  // EW
+    case 'S': // ES
+        return { m_handles.contains(static_cast<unsigned char>(data.isEmpty() ? 0 : data[0])) ? Ack
+                                                                                              : Nak,
+            {} };
+    case 'W': { // EW
         if (data.size() < 6 || !m_handles.contains(static_cast<unsigned char>(data[0])))
-            return {Nak, {}};
+            return { Nak, {} };
         const QByteArray bytes = data.mid(6, u32(data, 2));
         m_files[m_handles.value(static_cast<unsigned char>(data[0]))] += bytes;
-        return {Ack, QByteArray(1, '\0') + le16(uint32_t(bytes.size()))};
+        return { Ack, QByteArray(1, '\0') + le16(uint32_t(bytes.size())) };
     }
-    case 'C':  // EC
-        return {m_handles.remove(static_cast<unsigned char>(data.isEmpty() ? 0 : data[0])) > 0 ? Ack : Nak, {}};
-    case 'D':  // ED
-        return {m_files.remove(path(0)) > 0 ? Ack : Nak, {}};
+    case 'C': // EC
+        return { m_handles.remove(static_cast<unsigned char>(data.isEmpty() ? 0 : data[0])) > 0
+                ? Ack
+                : Nak,
+            {} };
+    case 'D': // ED
+        return { m_files.remove(path(0)) > 0 ? Ack : Nak, {} };
     default:
-        return {Eot, {}};
+        return { Eot, {} };
     }
 }

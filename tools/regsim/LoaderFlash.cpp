@@ -5,7 +5,9 @@
 using namespace tillwise;
 
 LoaderFlash::LoaderFlash(uint32_t size, uint32_t sectorSize, Kind kind)
-    : m_bytes(qsizetype(size), char(kind == Kind::Flash ? 0xFF : 0x00)), m_sectorSize(sectorSize), m_kind(kind)
+    : m_bytes(qsizetype(size), char(kind == Kind::Flash ? 0xFF : 0x00))
+    , m_sectorSize(sectorSize)
+    , m_kind(kind)
 {
 }
 

@@ -15,17 +15,21 @@
 using namespace tillwise;
 
 namespace {
-Result<int> number(const QCommandLineParser& parser, const QString& name, int low, int high, int fallback)
+Result<int> number(
+    const QCommandLineParser& parser, const QString& name, int low, int high, int fallback)
 {
     if (!parser.isSet(name))
         return fallback;
     bool ok = false;
     const int value = parser.value(name).toInt(&ok, 0);
     if (!ok || value < low || value > high)
-        return Error{QStringLiteral("--%1 %2: expected a number from %3 to %4").arg(name, parser.value(name)).arg(low).arg(high)};
+        return Error { QStringLiteral("--%1 %2: expected a number from %3 to %4")
+                           .arg(name, parser.value(name))
+                           .arg(low)
+                           .arg(high) };
     return value;
 }
-}  // namespace
+} // namespace
 
 bool LoaderMain::wanted(int argc, char** argv)
 {
@@ -47,30 +51,40 @@ int LoaderMain::run(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("regsim"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("A simulated register loader for the firmware updater."));
+    parser.setApplicationDescription(
+        QStringLiteral("A simulated register loader for the firmware updater."));
     parser.addHelpOption();
     SimOptions::declare(parser);
     parser.addOptions({
-        {QStringLiteral("loader"), QStringLiteral("Play a register's boot loader instead of its program.")},
-        {QStringLiteral("type"), QStringLiteral("Type code of the loader in the identity (default 25)."),
-         QStringLiteral("N")},
-        {QStringLiteral("program"), QStringLiteral("Start with the register's program running (type + 1).")},
-        {QStringLiteral("flash-type"), QStringLiteral("Identity byte 14, the flash type (default 0)."),
-         QStringLiteral("N")},
-        {QStringLiteral("lan-module"), QStringLiteral("A network module is fitted (identity byte 21).")},
-        {QStringLiteral("no-xv"), QStringLiteral("The loader lacks XV: it answers with EOT.")},
-        {QStringLiteral("machine-number"), QStringLiteral("Machine number kept in the flash (default 10004711)."),
-         QStringLiteral("TEXT")},
-        {QStringLiteral("if-module"), QStringLiteral("An interface module with this loader type behind the register "
-                                                     "(device 40)."),
-         QStringLiteral("N")},
-        {QStringLiteral("prn-module"), QStringLiteral("A printer module behind the register (device 2), running its "
-                                                      "program until told to start its loader.")},
-        {QStringLiteral("dump"), QStringLiteral("On SIGTERM or SIGINT write the flash areas into DIR "
-                                                "(area-17.bin, ...)."),
-         QStringLiteral("DIR")},
-        {QStringLiteral("stuck-sector"), QStringLiteral("The flash sector holding ADDR does not erase."),
-         QStringLiteral("ADDR")},
+        { QStringLiteral("loader"),
+            QStringLiteral("Play a register's boot loader instead of its program.") },
+        { QStringLiteral("type"),
+            QStringLiteral("Type code of the loader in the identity (default 25)."),
+            QStringLiteral("N") },
+        { QStringLiteral("program"),
+            QStringLiteral("Start with the register's program running (type + 1).") },
+        { QStringLiteral("flash-type"),
+            QStringLiteral("Identity byte 14, the flash type (default 0)."), QStringLiteral("N") },
+        { QStringLiteral("lan-module"),
+            QStringLiteral("A network module is fitted (identity byte 21).") },
+        { QStringLiteral("no-xv"), QStringLiteral("The loader lacks XV: it answers with EOT.") },
+        { QStringLiteral("machine-number"),
+            QStringLiteral("Machine number kept in the flash (default 10004711)."),
+            QStringLiteral("TEXT") },
+        { QStringLiteral("if-module"),
+            QStringLiteral("An interface module with this loader type behind the register "
+                           "(device 40)."),
+            QStringLiteral("N") },
+        { QStringLiteral("prn-module"),
+            QStringLiteral("A printer module behind the register (device 2), running its "
+                           "program until told to start its loader.") },
+        { QStringLiteral("dump"),
+            QStringLiteral("On SIGTERM or SIGINT write the flash areas into DIR "
+                           "(area-17.bin, ...)."),
+            QStringLiteral("DIR") },
+        { QStringLiteral("stuck-sector"),
+            QStringLiteral("The flash sector holding ADDR does not erase."),
+            QStringLiteral("ADDR") },
     });
     parser.process(app);
 
@@ -84,7 +98,7 @@ int LoaderMain::run(int argc, char** argv)
     const Result<int> flashType = number(parser, QStringLiteral("flash-type"), 0, 255, 0);
     const Result<int> ifModule = number(parser, QStringLiteral("if-module"), 0, 255, -1);
     const Result<int> stuck = number(parser, QStringLiteral("stuck-sector"), 0, 0x7FFFFFFF, -1);
-    for (const Result<int>* r : {&type, &flashType, &ifModule, &stuck}) {
+    for (const Result<int>* r : { &type, &flashType, &ifModule, &stuck }) {
         if (!r->ok()) {
             std::fprintf(stderr, "regsim: %s\n", qPrintable(r->error().text));
             return 2;
@@ -120,7 +134,8 @@ int LoaderMain::run(int argc, char** argv)
     if (options->pty)
         std::printf("pty: %s\n", qPrintable(server.ptyPath()));
     for (int i = 0; i < options->udp.size(); ++i)
-        std::printf("udp: %s:%u loader\n", qPrintable(options->udp.at(i).address.toString()), unsigned(server.udpPort(i)));
+        std::printf("udp: %s:%u loader\n", qPrintable(options->udp.at(i).address.toString()),
+            unsigned(server.udpPort(i)));
     std::fflush(stdout);
 
     int received = 0;
@@ -133,7 +148,7 @@ int LoaderMain::run(int argc, char** argv)
         if (dump.isEmpty())
             return 0;
         QDir().mkpath(dump);
-        for (int area : {16, 17, 19, 32}) {
+        for (int area : { 16, 17, 19, 32 }) {
             const LoaderFlash* memory = d.area(area);
             QFile file(QDir(dump).filePath(QStringLiteral("area-%1.bin").arg(area)));
             if (memory && file.open(QIODevice::WriteOnly))

@@ -8,4 +8,4 @@ namespace LoaderMain {
 /// True when the command line asks for the loader personality.
 bool wanted(int argc, char** argv);
 int run(int argc, char** argv);
-}  // namespace LoaderMain
+} // namespace LoaderMain

@@ -6,18 +6,22 @@
 using namespace tillwise;
 
 LoaderServer::LoaderServer(SimOptions options, std::unique_ptr<LoaderDevice> device)
-    : m_options(std::move(options)), m_device(std::move(device)), m_faults(m_options.faults)
+    : m_options(std::move(options))
+    , m_device(std::move(device))
+    , m_faults(m_options.faults)
 {
 }
 
-LoaderServer::~LoaderServer() { stop(); }
+LoaderServer::~LoaderServer()
+{
+    stop();
+}
 
 Status LoaderServer::start()
 {
     return m_endpoints.start(m_options.udp, m_options.pty, false,
-                             [this](int listener, const sockaddr_in* from, const QByteArray& request, Clock::time_point now) {
-                                 dispatch(listener, from, request, now);
-                             });
+        [this](int listener, const sockaddr_in* from, const QByteArray& request,
+            Clock::time_point now) { dispatch(listener, from, request, now); });
 }
 
 void LoaderServer::stop()
@@ -35,7 +39,8 @@ quint16 LoaderServer::udpPort(int listener) const
     return m_endpoints.udpPort(listener);
 }
 
-void LoaderServer::dispatch(int listener, const sockaddr_in* from, const QByteArray& request, Clock::time_point now)
+void LoaderServer::dispatch(
+    int listener, const sockaddr_in* from, const QByteArray& request, Clock::time_point now)
 {
     SimEndpoints::Output output;
     output.listener = listener;

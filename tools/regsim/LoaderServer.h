@@ -27,8 +27,7 @@ public:
     quint16 udpPort(int listener) const;
 
     /// Runs `work` on the loader under the serving lock.
-    template <typename Work>
-    auto withDevice(Work&& work)
+    template <typename Work> auto withDevice(Work&& work)
     {
         std::lock_guard lock(m_mutex);
         return work(*m_device);
@@ -37,7 +36,8 @@ public:
 private:
     using Clock = SimEndpoints::Clock;
 
-    void dispatch(int listener, const sockaddr_in* from, const QByteArray& request, Clock::time_point now);
+    void dispatch(
+        int listener, const sockaddr_in* from, const QByteArray& request, Clock::time_point now);
 
     SimOptions m_options;
     std::unique_ptr<LoaderDevice> m_device;

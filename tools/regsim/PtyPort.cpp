@@ -1,8 +1,8 @@
 #include "PtyPort.h"
 
 #include <cerrno>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -15,7 +15,7 @@ namespace {
 // A modem leaves the data state on "+++" only after the line was quiet this long.
 constexpr auto EscapeGuard = std::chrono::milliseconds(200);
 
-}  // namespace
+} // namespace
 
 PtyPort::~PtyPort()
 {
@@ -29,15 +29,17 @@ Status PtyPort::open(bool modem)
     m_dataMode = false;
     m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
-        return close(), Error{QStringLiteral("cannot open a pseudo-terminal: %1").arg(QString::fromLocal8Bit(strerror(errno)))};
+        return close(),
+               Error { QStringLiteral("cannot open a pseudo-terminal: %1")
+                           .arg(QString::fromLocal8Bit(strerror(errno))) };
     char name[128] = {};
     if (::ptsname_r(m_master, name, sizeof name) != 0)
-        return close(), Error{QStringLiteral("cannot name the pseudo-terminal")};
+        return close(), Error { QStringLiteral("cannot name the pseudo-terminal") };
     m_slavePath = QString::fromLocal8Bit(name);
     m_slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m_slave < 0)
-        return close(), Error{QStringLiteral("cannot open %1").arg(m_slavePath)};
-    termios settings{};
+        return close(), Error { QStringLiteral("cannot open %1").arg(m_slavePath) };
+    termios settings {};
     if (::tcgetattr(m_slave, &settings) == 0) {
         ::cfmakeraw(&settings);
         ::tcsetattr(m_slave, TCSANOW, &settings);
@@ -70,7 +72,7 @@ bool PtyPort::write(const QByteArray& bytes)
         if (n < 0 && errno == EINTR)
             continue;
         // The line is full (nobody reads the other end): wait a little, then give up.
-        pollfd out{m_master, POLLOUT, 0};
+        pollfd out { m_master, POLLOUT, 0 };
         if ((n < 0 && errno != EAGAIN) || ++waits > 20 || ::poll(&out, 1, 50) < 0)
             return false;
     }
@@ -121,7 +123,7 @@ void PtyPort::modemCommand(const QByteArray& text)
     if (start < 0)
         return;
     const QByteArray line = text.mid(start);
-    write(line + "\r");  // the modem echoes what it was told
+    write(line + "\r"); // the modem echoes what it was told
     const QByteArray command = line.toUpper();
     if (command.startsWith("ATD")) {
         m_dataMode = true;

@@ -46,6 +46,6 @@ private:
     bool m_modem = false;
     bool m_dataMode = false;
     QByteArray m_line;
-    Clock::time_point m_lastByte{};
+    Clock::time_point m_lastByte {};
     int m_pluses = 0;
 };

@@ -14,7 +14,7 @@ using namespace tillwise;
 
 namespace {
 
-const char RecordsMagic[8] = {'R', 'S', 'R', 'E', 'C', '1', 0, 0};
+const char RecordsMagic[8] = { 'R', 'S', 'R', 'E', 'C', '1', 0, 0 };
 
 QByteArray hashPassword(const QByteArray& salt, const QByteArray& digits)
 {
@@ -34,7 +34,7 @@ Status writeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Error{QStringLiteral("cannot write %1").arg(path)};
+        return Error { QStringLiteral("cannot write %1").arg(path) };
     return Status::success();
 }
 
@@ -42,7 +42,7 @@ Result<QByteArray> readFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Error{QStringLiteral("cannot read %1").arg(path)};
+        return Error { QStringLiteral("cannot read %1").arg(path) };
     return file.readAll();
 }
 
@@ -66,7 +66,7 @@ QByteArray encodeRecords(const QMap<quint16, RegisterState::Records>& files)
 Result<QMap<quint16, RegisterState::Records>> decodeRecords(const QByteArray& bytes)
 {
     if (!bytes.startsWith(QByteArray(RecordsMagic, sizeof RecordsMagic)))
-        return Error{QStringLiteral("records file has no valid header")};
+        return Error { QStringLiteral("records file has no valid header") };
     QMap<quint16, RegisterState::Records> files;
     QDataStream in(bytes);
     in.setByteOrder(QDataStream::LittleEndian);
@@ -77,16 +77,18 @@ Result<QMap<quint16, RegisterState::Records>> decodeRecords(const QByteArray& by
         in >> file >> record >> block >> length;
         QByteArray data(length, Qt::Uninitialized);
         if (in.status() != QDataStream::Ok || in.readRawData(data.data(), length) != length)
-            return Error{QStringLiteral("records file is cut short")};
+            return Error { QStringLiteral("records file is cut short") };
         files[file][record][block] = data;
     }
     return files;
 }
 
-}  // namespace
+} // namespace
 
 RegisterState::RegisterState()
-    : config(ConfigSize, '\0'), text(TextSize, '\0'), identityBlock(IdentityBlockSize, '\0')
+    : config(ConfigSize, '\0')
+    , text(TextSize, '\0')
+    , identityBlock(IdentityBlockSize, '\0')
 {
     setMemorySize(DefaultMemorySize);
 }
@@ -137,7 +139,8 @@ void RegisterState::setPassword(const QByteArray& digits)
 
 bool RegisterState::checkPassword(const QByteArray& digits) const
 {
-    return passwordHash.isEmpty() || hashPassword(passwordSalt, normalisedDigits(digits)) == passwordHash;
+    return passwordHash.isEmpty()
+        || hashPassword(passwordSalt, normalisedDigits(digits)) == passwordHash;
 }
 
 void RegisterState::clearMemory()
@@ -157,7 +160,7 @@ void RegisterState::clearMemory()
 Status RegisterState::save(const QString& folder) const
 {
     if (!QDir().mkpath(folder))
-        return Error{QStringLiteral("cannot create %1").arg(folder)};
+        return Error { QStringLiteral("cannot create %1").arg(folder) };
     const QDir dir(folder);
     {
         QSettings ini(dir.filePath(QStringLiteral("state.ini")), QSettings::IniFormat);
@@ -175,7 +178,7 @@ Status RegisterState::save(const QString& folder) const
         ini.setValue(QStringLiteral("pluPlacesTaken"), pluPlacesTaken);
         ini.sync();
         if (ini.status() != QSettings::NoError)
-            return Error{QStringLiteral("cannot write %1").arg(ini.fileName())};
+            return Error { QStringLiteral("cannot write %1").arg(ini.fileName()) };
     }
     QByteArray index;
     {
@@ -187,15 +190,20 @@ Status RegisterState::save(const QString& folder) const
     QByteArray salesText;
     for (auto sale = sales.cbegin(); sale != sales.cend(); ++sale)
         salesText += QByteArray::number(sale.key()) + ';' + QByteArray::number(sale->quantity) + ';'
-                     + QByteArray::number(sale->amount) + '\n';
+            + QByteArray::number(sale->amount) + '\n';
     QByteArray definitions;
     for (const QByteArray& definition : reportDefinitions)
         definitions += definition + '\n';
 
     const std::pair<const char*, QByteArray> parts[] = {
-        {"memory.bin", memory},           {"config.bin", config},       {"text.bin", text},
-        {"identity-block.bin", identityBlock}, {"records.bin", encodeRecords(files)},
-        {"plu-index.bin", index},         {"sales.csv", salesText},     {"report-definitions.txt", definitions},
+        { "memory.bin", memory },
+        { "config.bin", config },
+        { "text.bin", text },
+        { "identity-block.bin", identityBlock },
+        { "records.bin", encodeRecords(files) },
+        { "plu-index.bin", index },
+        { "sales.csv", salesText },
+        { "report-definitions.txt", definitions },
     };
     for (const auto& [name, bytes] : parts) {
         if (Status status = writeFile(dir.filePath(QString::fromLatin1(name)), bytes); !status)
@@ -209,7 +217,7 @@ Result<RegisterState> RegisterState::load(const QString& folder)
     const QDir dir(folder);
     const QString iniPath = dir.filePath(QStringLiteral("state.ini"));
     if (!QFile::exists(iniPath))
-        return Error{QStringLiteral("%1 holds no register state").arg(folder)};
+        return Error { QStringLiteral("%1 holds no register state").arg(folder) };
 
     RegisterState state;
     QSettings ini(iniPath, QSettings::IniFormat);
@@ -218,14 +226,17 @@ Result<RegisterState> RegisterState::load(const QString& folder)
     state.keyboardKind = ini.value(QStringLiteral("keyboardKind"), 5).toInt();
     state.keyboardVariant = ini.value(QStringLiteral("keyboardVariant"), 0).toInt();
     state.clockOffset = ini.value(QStringLiteral("clockOffset"), 0).toLongLong();
-    state.passwordSalt = QByteArray::fromHex(ini.value(QStringLiteral("passwordSalt")).toString().toLatin1());
-    state.passwordHash = QByteArray::fromHex(ini.value(QStringLiteral("passwordHash")).toString().toLatin1());
+    state.passwordSalt
+        = QByteArray::fromHex(ini.value(QStringLiteral("passwordSalt")).toString().toLatin1());
+    state.passwordHash
+        = QByteArray::fromHex(ini.value(QStringLiteral("passwordHash")).toString().toLatin1());
     state.lastInitialise = ini.value(QStringLiteral("lastInitialise")).toByteArray();
     state.zCounter = ini.value(QStringLiteral("zCounter"), 0).toInt();
     state.pluCapacity = ini.value(QStringLiteral("pluCapacity"), 0).toInt();
     state.pluPlacesTaken = ini.value(QStringLiteral("pluPlacesTaken"), 0).toInt();
 
-    auto read = [&dir](const char* name) { return readFile(dir.filePath(QString::fromLatin1(name))); };
+    auto read
+        = [&dir](const char* name) { return readFile(dir.filePath(QString::fromLatin1(name))); };
     auto memory = read("memory.bin");
     auto config = read("config.bin");
     auto text = read("text.bin");
@@ -234,12 +245,16 @@ Result<RegisterState> RegisterState::load(const QString& folder)
     auto index = read("plu-index.bin");
     auto sales = read("sales.csv");
     auto definitions = read("report-definitions.txt");
-    for (const auto* part : {&memory, &config, &text, &identity, &records, &index, &sales, &definitions}) {
+    for (const auto* part :
+        { &memory, &config, &text, &identity, &records, &index, &sales, &definitions }) {
         if (!part->ok())
             return part->error();
     }
-    if (config->size() != ConfigSize || text->size() != TextSize || identity->size() != IdentityBlockSize)
-        return Error{QStringLiteral("%1: a record of the register state has the wrong size").arg(folder)};
+    if (config->size() != ConfigSize || text->size() != TextSize
+        || identity->size() != IdentityBlockSize)
+        return Error {
+            QStringLiteral("%1: a record of the register state has the wrong size").arg(folder)
+        };
     state.memory = *memory;
     state.config = *config;
     state.text = *text;
@@ -247,11 +262,11 @@ Result<RegisterState> RegisterState::load(const QString& folder)
 
     auto decoded = decodeRecords(*records);
     if (!decoded)
-        return Error{QStringLiteral("%1: %2").arg(folder, decoded.error().text)};
+        return Error { QStringLiteral("%1: %2").arg(folder, decoded.error().text) };
     state.files = std::move(decoded).value();
 
     if (index->size() % 4 != 0)
-        return Error{QStringLiteral("%1: the PLU index is cut short").arg(folder)};
+        return Error { QStringLiteral("%1: the PLU index is cut short").arg(folder) };
     QDataStream in(*index);
     in.setByteOrder(QDataStream::LittleEndian);
     while (!in.atEnd()) {
@@ -269,8 +284,9 @@ Result<RegisterState> RegisterState::load(const QString& folder)
         const qint64 quantity = fields.value(1).toLongLong(&quantityOk);
         const qint64 amount = fields.size() > 2 ? fields.at(2).toLongLong(&amountOk) : 0;
         if (!numberOk || !quantityOk || !amountOk)
-            return Error{QStringLiteral("%1: sales.csv has a bad line: %2").arg(folder, QString::fromLatin1(line))};
-        state.sales.insert(plu, Sale{quantity, amount});
+            return Error { QStringLiteral("%1: sales.csv has a bad line: %2")
+                               .arg(folder, QString::fromLatin1(line)) };
+        state.sales.insert(plu, Sale { quantity, amount });
     }
 
     for (const QByteArray& line : definitions->split('\n')) {

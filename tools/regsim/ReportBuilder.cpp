@@ -41,11 +41,12 @@ QByteArray pluCode(const QByteArray& record)
     return digits.mid(start);
 }
 
-}  // namespace
+} // namespace
 
 bool ReportBuilder::isReportRequest(const QByteArray& request)
 {
-    if (request.size() == 12 && request.at(0) == 'R' && (request.at(1) == 'U' || request.at(1) == 'u'))
+    if (request.size() == 12 && request.at(0) == 'R'
+        && (request.at(1) == 'U' || request.at(1) == 'u'))
         return true;
     return request.size() == 10 && (request.startsWith("RSZ") || request.startsWith("RsZ"));
 }
@@ -59,11 +60,12 @@ QByteArray ReportBuilder::caption(const QByteArray& record, int offset, int size
     return text;
 }
 
-QList<QByteArray> ReportBuilder::build(const QByteArray& request, RegisterState& state, const QDateTime& clock)
+QList<QByteArray> ReportBuilder::build(
+    const QByteArray& request, RegisterState& state, const QDateTime& clock)
 {
     QList<QByteArray> lines;
     const bool storeRequest = request.at(1) == 'S' || request.at(1) == 's';
-    const char kind = char(request.at(2) & ~0x20);  // "x" and "z" leave the open transaction
+    const char kind = char(request.at(2) & ~0x20); // "x" and "z" leave the open transaction
     const bool zReport = kind == 'Z';
 
     if (storeRequest) {
@@ -71,9 +73,11 @@ QList<QByteArray> ReportBuilder::build(const QByteArray& request, RegisterState&
     } else {
         const QByteArray reportNumber = request.mid(3, 3);
         lines.append("0;0;0;0;0;" + quoted(QByteArray(1, kind) + " REPORT " + reportNumber) + ';'
-                     + number(zReport ? state.zCounter + 1 : 0));
-        lines.append("0;0;0;0;1;" + quoted(clock.toString(QStringLiteral("dd-MM-yyyy hh:mm")).toLatin1()) + ';'
-                     + quoted("CLERK " + request.mid(6, 3)) + ';' + quoted("SALESPERSON " + request.mid(9, 3)));
+            + number(zReport ? state.zCounter + 1 : 0));
+        lines.append("0;0;0;0;1;"
+            + quoted(clock.toString(QStringLiteral("dd-MM-yyyy hh:mm")).toLatin1()) + ';'
+            + quoted("CLERK " + request.mid(6, 3)) + ';'
+            + quoted("SALESPERSON " + request.mid(9, 3)));
 
         qint64 totalQuantity = 0, totalAmount = 0;
         for (const RegisterState::Sale& sale : state.sales) {
@@ -84,19 +88,19 @@ QList<QByteArray> ReportBuilder::build(const QByteArray& request, RegisterState&
         for (auto record = totals.cbegin(); record != totals.cend(); ++record) {
             const bool first = record == totals.cbegin();
             lines.append("0;1;0;1;" + number(record.key()) + ';'
-                         + quoted(caption(recordBytes(*record), 0, CaptionSize)) + ";0;"
-                         + number(first ? totalQuantity : 0) + ';' + number(first ? totalAmount : 0));
+                + quoted(caption(recordBytes(*record), 0, CaptionSize)) + ";0;"
+                + number(first ? totalQuantity : 0) + ';' + number(first ? totalAmount : 0));
         }
         const RegisterState::Records departments = state.files.value(DepartmentsFile);
         for (auto record = departments.cbegin(); record != departments.cend(); ++record)
             lines.append("0;1;0;3;" + number(record.key()) + ';'
-                         + quoted(caption(recordBytes(*record), 0, CaptionSize)) + ";0;0;0");
+                + quoted(caption(recordBytes(*record), 0, CaptionSize)) + ";0;0;0");
         const RegisterState::Records plus = state.files.value(PluFile);
         for (auto record = plus.cbegin(); record != plus.cend(); ++record) {
             const RegisterState::Sale sale = state.sales.value(record.key());
             lines.append("0;1;0;4;" + number(record.key()) + ';'
-                         + quoted(caption(recordBytes(*record), PluCaptionOffset, CaptionSize)) + ";0;"
-                         + number(sale.quantity) + ';' + number(sale.amount));
+                + quoted(caption(recordBytes(*record), PluCaptionOffset, CaptionSize)) + ";0;"
+                + number(sale.quantity) + ';' + number(sale.amount));
         }
     }
 
@@ -119,8 +123,9 @@ QList<QByteArray> ReportBuilder::storeReport(const RegisterState& state)
             continue;
         const QByteArray record = recordBytes(plus.value(quint16(sale.key())));
         const QByteArray article = byCode ? pluCode(record) : number(sale.key());
-        lines.append("2;0;0;0;" + article + ';' + quoted(caption(record, PluCaptionOffset, CaptionSize)) + ";0;"
-                     + number(sale->quantity));
+        lines.append("2;0;0;0;" + article + ';'
+            + quoted(caption(record, PluCaptionOffset, CaptionSize)) + ";0;"
+            + number(sale->quantity));
     }
     return lines;
 }

@@ -18,7 +18,8 @@ public:
 
     /// The lines answering `request`, in the order they are sent; may change `state`
     /// (Z reports). `clock` is the register's time.
-    static QList<QByteArray> build(const QByteArray& request, RegisterState& state, const QDateTime& clock);
+    static QList<QByteArray> build(
+        const QByteArray& request, RegisterState& state, const QDateTime& clock);
 
     /// The caption of a record: its bytes from `offset` up to the first NUL, at most
     /// `size`, with double quotes removed.

@@ -18,10 +18,11 @@ constexpr int DatagramBuffer = 4096;
 
 Error systemError(const QString& what)
 {
-    return Error{QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno)))};
+    return Error { QStringLiteral("%1: %2").arg(
+        what, QString::fromLocal8Bit(std::strerror(errno))) };
 }
 
-}  // namespace
+} // namespace
 
 SimEndpoints::SimEndpoints() = default;
 
@@ -30,7 +31,8 @@ SimEndpoints::~SimEndpoints()
     stop();
 }
 
-Status SimEndpoints::start(const QList<SimOptions::UdpEndpoint>& udp, bool pty, bool modem, Handler handler)
+Status SimEndpoints::start(
+    const QList<SimOptions::UdpEndpoint>& udp, bool pty, bool modem, Handler handler)
 {
     stop();
     m_handler = std::move(handler);
@@ -39,13 +41,15 @@ Status SimEndpoints::start(const QList<SimOptions::UdpEndpoint>& udp, bool pty, 
         if (fd < 0)
             return closeAll(), systemError(QStringLiteral("cannot create a UDP socket"));
         m_sockets.push_back(fd);
-        sockaddr_in address{};
+        sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_port = htons(endpoint.port);
         address.sin_addr.s_addr = htonl(endpoint.address.toIPv4Address());
         if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
             return closeAll(),
-                   systemError(QStringLiteral("cannot listen on %1:%2").arg(endpoint.address.toString()).arg(endpoint.port));
+                   systemError(QStringLiteral("cannot listen on %1:%2")
+                                   .arg(endpoint.address.toString())
+                                   .arg(endpoint.port));
         socklen_t length = sizeof address;
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
         m_ports.push_back(ntohs(address.sin_port));
@@ -67,8 +71,7 @@ void SimEndpoints::stop()
 {
     if (m_running) {
         const char byte = 0;
-        while (::write(m_wake[1], &byte, 1) < 0 && errno == EINTR) {
-        }
+        while (::write(m_wake[1], &byte, 1) < 0 && errno == EINTR) { }
         m_thread.join();
         m_running = false;
     }
@@ -97,22 +100,24 @@ QString SimEndpoints::ptyPath() const
 
 quint16 SimEndpoints::udpPort(int listener) const
 {
-    return listener >= 0 && std::size_t(listener) < m_ports.size() ? m_ports[std::size_t(listener)] : 0;
+    return listener >= 0 && std::size_t(listener) < m_ports.size() ? m_ports[std::size_t(listener)]
+                                                                   : 0;
 }
 
 void SimEndpoints::serve()
 {
     std::vector<pollfd> fds;
-    fds.push_back({m_wake[0], POLLIN, 0});
+    fds.push_back({ m_wake[0], POLLIN, 0 });
     for (int fd : m_sockets)
-        fds.push_back({fd, POLLIN, 0});
+        fds.push_back({ fd, POLLIN, 0 });
     if (m_pty)
-        fds.push_back({m_pty->fd(), POLLIN, 0});
+        fds.push_back({ m_pty->fd(), POLLIN, 0 });
 
     for (;;) {
         int timeout = -1;
         if (!m_pending.empty()) {
-            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_pending.begin()->first - Clock::now());
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+                m_pending.begin()->first - Clock::now());
             timeout = int(qMax<qint64>(0, wait.count()));
         }
         const int ready = ::poll(fds.data(), nfds_t(fds.size()), timeout);
@@ -137,10 +142,10 @@ void SimEndpoints::readDatagrams(std::size_t listener, Clock::time_point now)
     // second read would nearly always come back empty, a system call per request for
     // nothing. Datagrams that do queue up keep the socket readable for the next poll.
     char buffer[DatagramBuffer];
-    sockaddr_in from{};
+    sockaddr_in from {};
     socklen_t length = sizeof from;
-    const ssize_t n =
-        ::recvfrom(m_sockets[listener], buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+    const ssize_t n = ::recvfrom(
+        m_sockets[listener], buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
     if (n >= 0)
         m_handler(int(listener), &from, QByteArray(buffer, n), now);
 }
@@ -179,6 +184,7 @@ void SimEndpoints::send(const Output& output)
             m_pty->write(output.bytes);
         return;
     }
-    ::sendto(m_sockets[std::size_t(output.listener)], output.bytes.constData(), size_t(output.bytes.size()), 0,
-             reinterpret_cast<const sockaddr*>(&output.to), sizeof output.to);
+    ::sendto(m_sockets[std::size_t(output.listener)], output.bytes.constData(),
+        size_t(output.bytes.size()), 0, reinterpret_cast<const sockaddr*>(&output.to),
+        sizeof output.to);
 }

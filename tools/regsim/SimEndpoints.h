@@ -28,14 +28,14 @@ class SimEndpoints final {
 public:
     using Clock = std::chrono::steady_clock;
     struct Output {
-        int listener = -1;  ///< -1: the pseudo-terminal
-        sockaddr_in to{};
+        int listener = -1; ///< -1: the pseudo-terminal
+        sockaddr_in to {};
         QByteArray bytes;
     };
     /// listener: the index of the UDP listener, -1 for the line; from: the sender of a
     /// datagram, null for the line.
-    using Handler =
-        std::function<void(int listener, const sockaddr_in* from, const QByteArray& raw, Clock::time_point now)>;
+    using Handler = std::function<void(
+        int listener, const sockaddr_in* from, const QByteArray& raw, Clock::time_point now)>;
 
     SimEndpoints();
     ~SimEndpoints();
@@ -44,7 +44,8 @@ public:
 
     /// Opens the listeners (and the pseudo-terminal, with a modem in front when `modem`)
     /// and starts serving them with `handler`.
-    tillwise::Status start(const QList<SimOptions::UdpEndpoint>& udp, bool pty, bool modem, Handler handler);
+    tillwise::Status start(
+        const QList<SimOptions::UdpEndpoint>& udp, bool pty, bool modem, Handler handler);
     /// Stops serving, closes everything and forgets the replies not yet sent.
     void stop();
 
@@ -68,6 +69,6 @@ private:
     std::unique_ptr<PtyPort> m_pty;
     std::multimap<Clock::time_point, Output> m_pending;
     std::thread m_thread;
-    int m_wake[2] = {-1, -1};
+    int m_wake[2] = { -1, -1 };
     bool m_running = false;
 };

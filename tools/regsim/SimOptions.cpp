@@ -8,20 +8,22 @@ namespace {
 
 Error bad(const QString& option, const QString& value, const QString& why)
 {
-    return Error{QStringLiteral("--%1 %2: %3").arg(option, value, why)};
+    return Error { QStringLiteral("--%1 %2: %3").arg(option, value, why) };
 }
 
 // Reads an integer option within limits; nothing when the option is absent.
-Result<std::optional<int>> readInt(const QCommandLineParser& parser, const QString& name, long long low, long long high)
+Result<std::optional<int>> readInt(
+    const QCommandLineParser& parser, const QString& name, long long low, long long high)
 {
     if (!parser.isSet(name))
-        return std::optional<int>{};
+        return std::optional<int> {};
     const QString value = parser.value(name);
     bool ok = false;
     const long long number = value.toLongLong(&ok, 0);
     if (!ok || number < low || number > high)
-        return bad(name, value, QStringLiteral("expected a number from %1 to %2").arg(low).arg(high));
-    return std::optional<int>{int(number)};
+        return bad(
+            name, value, QStringLiteral("expected a number from %1 to %2").arg(low).arg(high));
+    return std::optional<int> { int(number) };
 }
 
 Result<double> readRate(const QCommandLineParser& parser, const QString& name)
@@ -47,76 +49,102 @@ bool isDigits(const QString& text)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void SimOptions::declare(QCommandLineParser& parser)
 {
     parser.addOptions({
-        {QStringLiteral("udp"), QStringLiteral("Listen for datagrams on ADDR:PORT (127.0.0.x, any port; 0 picks a free "
-                                               "one). Repeatable: the n-th listener is register n, or the register "
-                                               "given after @ (127.0.0.2:2030@5)."),
-         QStringLiteral("ADDR:PORT")},
-        {QStringLiteral("pty"), QStringLiteral("Open a pseudo-terminal; its path is the first line of output "
-                                               "(\"pty: /dev/pts/N\").")},
-        {QStringLiteral("modem"), QStringLiteral("Behave as a Hayes modem on the pseudo-terminal: AT commands are "
-                                                 "answered OK, ATD with CONNECT; \"+++\" after a pause returns to "
-                                                 "commands.")},
-        {QStringLiteral("registers"), QStringLiteral("Number of registers on the serial line, addressed #01..#N "
-                                                     "(default 1, or the number of --udp listeners)."),
-         QStringLiteral("N")},
-        {QStringLiteral("state"), QStringLiteral("Load the state from DIR when it holds one; save it there on "
-                                                 "SIGTERM or SIGINT."),
-         QStringLiteral("DIR")},
-        {QStringLiteral("identity"), QStringLiteral("Identity text answered to \"C\" \"H\"; characters 3..8 are the "
-                                                    "firmware date YYMMDD (default \"S1200101 Simulated register\")."),
-         QStringLiteral("TEXT")},
-        {QStringLiteral("serial-number"), QStringLiteral("Serial number in the register information."),
-         QStringLiteral("TEXT")},
-        {QStringLiteral("memory"), QStringLiteral("Size of the register memory image in bytes (default 1048576)."),
-         QStringLiteral("BYTES")},
-        {QStringLiteral("keyboard-kind"), QStringLiteral("Keyboard kind answered to \"C\" \"V\" (default 5)."),
-         QStringLiteral("N")},
-        {QStringLiteral("password"), QStringLiteral("Dealer password (digits) the log-in must carry; none: every "
-                                                    "log-in passes."),
-         QStringLiteral("N")},
-        {QStringLiteral("plu-capacity"), QStringLiteral("PLUs the PLU area holds; a PLU index write beyond it is "
-                                                        "answered \"(\" (reorganise) or \"'\" (full)."),
-         QStringLiteral("N")},
-        {QStringLiteral("drop"), QStringLiteral("Share of requests lost (0..1)."), QStringLiteral("RATE")},
-        {QStringLiteral("drop-replies"), QStringLiteral("Share of answers lost after the request took effect."),
-         QStringLiteral("RATE")},
-        {QStringLiteral("drop-every"), QStringLiteral("Lose every N-th request."), QStringLiteral("N")},
-        {QStringLiteral("corrupt"), QStringLiteral("Share of serial answers sent with a wrong CRC."),
-         QStringLiteral("RATE")},
-        {QStringLiteral("corrupt-every"), QStringLiteral("Send every N-th serial answer with a wrong CRC."),
-         QStringLiteral("N")},
-        {QStringLiteral("nak"), QStringLiteral("Answer each request N times with NAK before answering it."),
-         QStringLiteral("N")},
-        {QStringLiteral("echo"), QStringLiteral("Send the first sending of each request back unchanged.")},
-        {QStringLiteral("syn-ms"), QStringLiteral("Stall each request with SYN every N ms before answering."),
-         QStringLiteral("N")},
-        {QStringLiteral("syn-count"), QStringLiteral("Number of SYN sent per request with --syn-ms (default 1)."),
-         QStringLiteral("N")},
-        {QStringLiteral("delay-ms"), QStringLiteral("Delay every answer by N ms."), QStringLiteral("N")},
-        {QStringLiteral("repeat-lines"), QStringLiteral("Send every report line and information part twice.")},
-        {QStringLiteral("refuse"), QStringLiteral("Answer every request with EOT.")},
-        {QStringLiteral("refuse-on"), QStringLiteral("Answer requests beginning with REQ (e.g. PW) with EOT. "
-                                                     "Repeatable."),
-         QStringLiteral("REQ")},
-        {QStringLiteral("wrong-password"), QStringLiteral("Answer every log-in with ACK \":\".")},
-        {QStringLiteral("fiscal-error"), QStringLiteral("Answer requests beginning with REQ with ACK and the fiscal "
-                                                        "error CODE (0x80..0xFF), e.g. PW:0x84. Repeatable."),
-         QStringLiteral("REQ:CODE")},
-        {QStringLiteral("seed"), QStringLiteral("Seed of the fault rates (default 1)."), QStringLiteral("N")},
-        {QStringLiteral("memory-seed"), QStringLiteral("Fill the memory image of a register that starts without saved "
-                                                       "state with pseudo-random bytes from seed N instead of the "
-                                                       "address pattern."),
-         QStringLiteral("N")},
-        {QStringLiteral("request-log"), QStringLiteral("On SIGTERM or SIGINT write every request each register "
-                                                       "answered into FILE, one line per request: the register "
-                                                       "number, a blank and the request with bytes outside "
-                                                       "printable ASCII as \\xHH."),
-         QStringLiteral("FILE")},
+        { QStringLiteral("udp"),
+            QStringLiteral("Listen for datagrams on ADDR:PORT (127.0.0.x, any port; 0 picks a free "
+                           "one). Repeatable: the n-th listener is register n, or the register "
+                           "given after @ (127.0.0.2:2030@5)."),
+            QStringLiteral("ADDR:PORT") },
+        { QStringLiteral("pty"),
+            QStringLiteral("Open a pseudo-terminal; its path is the first line of output "
+                           "(\"pty: /dev/pts/N\").") },
+        { QStringLiteral("modem"),
+            QStringLiteral("Behave as a Hayes modem on the pseudo-terminal: AT commands are "
+                           "answered OK, ATD with CONNECT; \"+++\" after a pause returns to "
+                           "commands.") },
+        { QStringLiteral("registers"),
+            QStringLiteral("Number of registers on the serial line, addressed #01..#N "
+                           "(default 1, or the number of --udp listeners)."),
+            QStringLiteral("N") },
+        { QStringLiteral("state"),
+            QStringLiteral("Load the state from DIR when it holds one; save it there on "
+                           "SIGTERM or SIGINT."),
+            QStringLiteral("DIR") },
+        { QStringLiteral("identity"),
+            QStringLiteral("Identity text answered to \"C\" \"H\"; characters 3..8 are the "
+                           "firmware date YYMMDD (default \"S1200101 Simulated register\")."),
+            QStringLiteral("TEXT") },
+        { QStringLiteral("serial-number"),
+            QStringLiteral("Serial number in the register information."), QStringLiteral("TEXT") },
+        { QStringLiteral("memory"),
+            QStringLiteral("Size of the register memory image in bytes (default 1048576)."),
+            QStringLiteral("BYTES") },
+        { QStringLiteral("keyboard-kind"),
+            QStringLiteral("Keyboard kind answered to \"C\" \"V\" (default 5)."),
+            QStringLiteral("N") },
+        { QStringLiteral("password"),
+            QStringLiteral("Dealer password (digits) the log-in must carry; none: every "
+                           "log-in passes."),
+            QStringLiteral("N") },
+        { QStringLiteral("plu-capacity"),
+            QStringLiteral("PLUs the PLU area holds; a PLU index write beyond it is "
+                           "answered \"(\" (reorganise) or \"'\" (full)."),
+            QStringLiteral("N") },
+        { QStringLiteral("drop"), QStringLiteral("Share of requests lost (0..1)."),
+            QStringLiteral("RATE") },
+        { QStringLiteral("drop-replies"),
+            QStringLiteral("Share of answers lost after the request took effect."),
+            QStringLiteral("RATE") },
+        { QStringLiteral("drop-every"), QStringLiteral("Lose every N-th request."),
+            QStringLiteral("N") },
+        { QStringLiteral("corrupt"),
+            QStringLiteral("Share of serial answers sent with a wrong CRC."),
+            QStringLiteral("RATE") },
+        { QStringLiteral("corrupt-every"),
+            QStringLiteral("Send every N-th serial answer with a wrong CRC."),
+            QStringLiteral("N") },
+        { QStringLiteral("nak"),
+            QStringLiteral("Answer each request N times with NAK before answering it."),
+            QStringLiteral("N") },
+        { QStringLiteral("echo"),
+            QStringLiteral("Send the first sending of each request back unchanged.") },
+        { QStringLiteral("syn-ms"),
+            QStringLiteral("Stall each request with SYN every N ms before answering."),
+            QStringLiteral("N") },
+        { QStringLiteral("syn-count"),
+            QStringLiteral("Number of SYN sent per request with --syn-ms (default 1)."),
+            QStringLiteral("N") },
+        { QStringLiteral("delay-ms"), QStringLiteral("Delay every answer by N ms."),
+            QStringLiteral("N") },
+        { QStringLiteral("repeat-lines"),
+            QStringLiteral("Send every report line and information part twice.") },
+        { QStringLiteral("refuse"), QStringLiteral("Answer every request with EOT.") },
+        { QStringLiteral("refuse-on"),
+            QStringLiteral("Answer requests beginning with REQ (e.g. PW) with EOT. "
+                           "Repeatable."),
+            QStringLiteral("REQ") },
+        { QStringLiteral("wrong-password"), QStringLiteral("Answer every log-in with ACK \":\".") },
+        { QStringLiteral("fiscal-error"),
+            QStringLiteral("Answer requests beginning with REQ with ACK and the fiscal "
+                           "error CODE (0x80..0xFF), e.g. PW:0x84. Repeatable."),
+            QStringLiteral("REQ:CODE") },
+        { QStringLiteral("seed"), QStringLiteral("Seed of the fault rates (default 1)."),
+            QStringLiteral("N") },
+        { QStringLiteral("memory-seed"),
+            QStringLiteral("Fill the memory image of a register that starts without saved "
+                           "state with pseudo-random bytes from seed N instead of the "
+                           "address pattern."),
+            QStringLiteral("N") },
+        { QStringLiteral("request-log"),
+            QStringLiteral("On SIGTERM or SIGINT write every request each register "
+                           "answered into FILE, one line per request: the register "
+                           "number, a blank and the request with bytes outside "
+                           "printable ASCII as \\xHH."),
+            QStringLiteral("FILE") },
     });
 }
 
@@ -129,7 +157,8 @@ Result<SimOptions::UdpEndpoint> SimOptions::parseUdp(const QString& text, int de
         bool ok = false;
         endpoint.registerNumber = spec.mid(at + 1).toInt(&ok);
         if (!ok || endpoint.registerNumber < 1 || endpoint.registerNumber > 99)
-            return bad(QStringLiteral("udp"), text, QStringLiteral("the register number must be 1..99"));
+            return bad(
+                QStringLiteral("udp"), text, QStringLiteral("the register number must be 1..99"));
         spec.truncate(at);
     }
     const qsizetype colon = spec.lastIndexOf(QLatin1Char(':'));
@@ -138,7 +167,8 @@ Result<SimOptions::UdpEndpoint> SimOptions::parseUdp(const QString& text, int de
     if (colon <= 0 || !portOk || port > 65535)
         return bad(QStringLiteral("udp"), text, QStringLiteral("expected ADDR:PORT"));
     endpoint.port = quint16(port);
-    if (!endpoint.address.setAddress(spec.left(colon)) || endpoint.address.protocol() != QAbstractSocket::IPv4Protocol)
+    if (!endpoint.address.setAddress(spec.left(colon))
+        || endpoint.address.protocol() != QAbstractSocket::IPv4Protocol)
         return bad(QStringLiteral("udp"), text, QStringLiteral("expected an IPv4 address"));
     return endpoint;
 }
@@ -156,9 +186,9 @@ Result<SimOptions> SimOptions::read(const QCommandLineParser& parser)
     options.pty = parser.isSet(QStringLiteral("pty"));
     options.modem = parser.isSet(QStringLiteral("modem"));
     if (options.modem && !options.pty)
-        return Error{QStringLiteral("--modem needs --pty")};
+        return Error { QStringLiteral("--modem needs --pty") };
     if (!options.pty && options.udp.isEmpty())
-        return Error{QStringLiteral("give --udp ADDR:PORT or --pty (or both)")};
+        return Error { QStringLiteral("give --udp ADDR:PORT or --pty (or both)") };
     options.stateDir = parser.value(QStringLiteral("state"));
     options.requestLog = parser.value(QStringLiteral("request-log"));
 
@@ -170,7 +200,9 @@ Result<SimOptions> SimOptions::read(const QCommandLineParser& parser)
         return registers.error();
     options.registers = registers->value_or(highest);
     if (options.registers < highest)
-        return Error{QStringLiteral("--registers %1: a --udp listener serves register %2").arg(options.registers).arg(highest)};
+        return Error { QStringLiteral("--registers %1: a --udp listener serves register %2")
+                           .arg(options.registers)
+                           .arg(highest) };
 
     if (parser.isSet(QStringLiteral("identity")))
         options.identity = parser.value(QStringLiteral("identity")).toLatin1();
@@ -179,7 +211,8 @@ Result<SimOptions> SimOptions::read(const QCommandLineParser& parser)
     if (parser.isSet(QStringLiteral("password"))) {
         const QString password = parser.value(QStringLiteral("password"));
         if (!isDigits(password))
-            return bad(QStringLiteral("password"), QStringLiteral("(hidden)"), QStringLiteral("expected digits"));
+            return bad(QStringLiteral("password"), QStringLiteral("(hidden)"),
+                QStringLiteral("expected digits"));
         options.password = password.toLatin1();
     }
     auto memory = readInt(parser, QStringLiteral("memory"), 16, 256 * 1024 * 1024);
@@ -193,8 +226,8 @@ Result<SimOptions> SimOptions::read(const QCommandLineParser& parser)
     auto seed = readInt(parser, QStringLiteral("seed"), 0, 0x7FFFFFFF);
     auto pluCapacity = readInt(parser, QStringLiteral("plu-capacity"), 0, 65535);
     auto memorySeed = readInt(parser, QStringLiteral("memory-seed"), 0, 0x7FFFFFFF);
-    for (const auto* number : {&memory, &keyboard, &dropEvery, &corruptEvery, &nak, &synMs, &synCount, &delayMs, &seed,
-                               &pluCapacity, &memorySeed}) {
+    for (const auto* number : { &memory, &keyboard, &dropEvery, &corruptEvery, &nak, &synMs,
+             &synCount, &delayMs, &seed, &pluCapacity, &memorySeed }) {
         if (!number->ok())
             return number->error();
     }
@@ -207,7 +240,7 @@ Result<SimOptions> SimOptions::read(const QCommandLineParser& parser)
     auto dropRequests = readRate(parser, QStringLiteral("drop"));
     auto dropReplies = readRate(parser, QStringLiteral("drop-replies"));
     auto corrupt = readRate(parser, QStringLiteral("corrupt"));
-    for (const auto* rate : {&dropRequests, &dropReplies, &corrupt}) {
+    for (const auto* rate : { &dropRequests, &dropReplies, &corrupt }) {
         if (!rate->ok())
             return rate->error();
     }
@@ -227,7 +260,8 @@ Result<SimOptions> SimOptions::read(const QCommandLineParser& parser)
     faults.refuseAll = parser.isSet(QStringLiteral("refuse"));
     for (const QString& request : parser.values(QStringLiteral("refuse-on"))) {
         if (request.isEmpty())
-            return bad(QStringLiteral("refuse-on"), request, QStringLiteral("expected request letters"));
+            return bad(
+                QStringLiteral("refuse-on"), request, QStringLiteral("expected request letters"));
         faults.refuseOn.append(request.toLatin1());
     }
     faults.wrongPassword = parser.isSet(QStringLiteral("wrong-password"));
@@ -236,8 +270,9 @@ Result<SimOptions> SimOptions::read(const QCommandLineParser& parser)
         bool ok = false;
         const uint code = colon > 0 ? value.mid(colon + 1).toUInt(&ok, 0) : 0;
         if (!ok || code < 0x80 || code > 0xFF)
-            return bad(QStringLiteral("fiscal-error"), value, QStringLiteral("expected REQ:CODE with CODE 0x80..0xFF"));
-        faults.fiscalErrors.append({value.left(colon).toLatin1(), quint8(code)});
+            return bad(QStringLiteral("fiscal-error"), value,
+                QStringLiteral("expected REQ:CODE with CODE 0x80..0xFF"));
+        faults.fiscalErrors.append({ value.left(colon).toLatin1(), quint8(code) });
     }
     faults.seed = quint32(seed->value_or(1));
     return options;

@@ -21,8 +21,8 @@ class QCommandLineParser;
 struct SimOptions {
     struct UdpEndpoint {
         QHostAddress address;
-        quint16 port = 0;        ///< 0: any free port
-        int registerNumber = 1;  ///< the register that answers on this address
+        quint16 port = 0; ///< 0: any free port
+        int registerNumber = 1; ///< the register that answers on this address
     };
 
     QList<UdpEndpoint> udp;

@@ -20,17 +20,50 @@ constexpr int PluRecordSize = 194;
 
 struct FileSize {
     quint16 file;
-    int bytes;  ///< bytes per record on the wire (block index 0, 1, ... of 512 bytes)
+    int bytes; ///< bytes per record on the wire (block index 0, 1, ... of 512 bytes)
 };
 
 // Record sizes of the register files, for records asked for before any was sent.
 constexpr FileSize FileSizes[] = {
-    {12, 36},    {13, 256},   {14, 538},   {15, 256},   {242, 12},   {243, 256},  {244, 194},
-    {246, 512},  {247, 512},  {248, 512},  {249, 174},  {250, 174},  {251, 174},  {252, 282},
-    {253, 4061}, {256, 28},   {260, 140},  {280, 38},   {300, 30},   {400, 32},   {500, 218},
-    {600, 201},  {700, 33},   {800, 35},   {900, 32},   {1000, 40},  {1100, 30},  {1200, 38},
-    {1300, 30},  {1400, 229}, {1500, 130}, {1600, 229}, {1700, 491}, {1900, 28},  {2000, 97},
-    {3000, 36},  {4000, 30},  {5000, 43},  {10000, 194},
+    { 12, 36 },
+    { 13, 256 },
+    { 14, 538 },
+    { 15, 256 },
+    { 242, 12 },
+    { 243, 256 },
+    { 244, 194 },
+    { 246, 512 },
+    { 247, 512 },
+    { 248, 512 },
+    { 249, 174 },
+    { 250, 174 },
+    { 251, 174 },
+    { 252, 282 },
+    { 253, 4061 },
+    { 256, 28 },
+    { 260, 140 },
+    { 280, 38 },
+    { 300, 30 },
+    { 400, 32 },
+    { 500, 218 },
+    { 600, 201 },
+    { 700, 33 },
+    { 800, 35 },
+    { 900, 32 },
+    { 1000, 40 },
+    { 1100, 30 },
+    { 1200, 38 },
+    { 1300, 30 },
+    { 1400, 229 },
+    { 1500, 130 },
+    { 1600, 229 },
+    { 1700, 491 },
+    { 1900, 28 },
+    { 2000, 97 },
+    { 3000, 36 },
+    { 4000, 30 },
+    { 5000, 43 },
+    { 10000, 194 },
 };
 
 int recordSize(quint16 file)
@@ -74,10 +107,12 @@ QByteArray slice(const QByteArray& record, int block, int size)
     return part;
 }
 
-}  // namespace
+} // namespace
 
 SimRegister::SimRegister(int number, RegisterState state, FaultSettings faults)
-    : m_number(number), m_state(std::move(state)), m_faults(std::move(faults))
+    : m_number(number)
+    , m_state(std::move(state))
+    , m_faults(std::move(faults))
 {
 }
 
@@ -149,7 +184,7 @@ std::optional<QByteArray> SimRegister::answer(const QByteArray& request)
     if (request.size() == 1 && request.at(0) == Ack)
         return nextPart();
 
-    m_parts.clear();  // any other request ends an answer in parts
+    m_parts.clear(); // any other request ends an answer in parts
     if (request.startsWith("PW"))
         return writeBlock(request, false);
     if (request.startsWith("PD"))
@@ -191,7 +226,7 @@ QByteArray SimRegister::writeBlock(const QByteArray& request, bool remove)
 
     if (file == IndexedPluFile) {
         if (request.size() == 7)
-            return single(Ack);  // end marker
+            return single(Ack); // end marker
         if (request.size() < 9)
             return single(Nak);
         const quint16 plu = quint16(bigEndian(request, 7, 2));
@@ -219,13 +254,15 @@ QByteArray SimRegister::writeBlock(const QByteArray& request, bool remove)
             return single(Nak);
         target.replace(offset, data.size(), data);
         if (file == ConfigFile)
-            m_state.identityBlock = m_state.config.mid(RegisterState::IdentityBlockOffset, RegisterState::IdentityBlockSize);
+            m_state.identityBlock = m_state.config.mid(
+                RegisterState::IdentityBlockOffset, RegisterState::IdentityBlockSize);
         return single(Ack);
     }
     if (file == IdentityFile) {
         if (!remove)
-            m_state.identityBlock.replace(0, qMin(data.size(), qsizetype(RegisterState::IdentityBlockSize)),
-                                          data.left(RegisterState::IdentityBlockSize));
+            m_state.identityBlock.replace(0,
+                qMin(data.size(), qsizetype(RegisterState::IdentityBlockSize)),
+                data.left(RegisterState::IdentityBlockSize));
         return single(Ack);
     }
     if (remove) {
@@ -235,7 +272,7 @@ QByteArray SimRegister::writeBlock(const QByteArray& request, bool remove)
         return single(Ack);
     }
     if (data.isEmpty())
-        return single(Ack);  // end marker after keys or key pictures
+        return single(Ack); // end marker after keys or key pictures
     m_state.files[file][record][block] = data;
     return single(Ack);
 }
@@ -251,7 +288,8 @@ QByteArray SimRegister::readBlock(const QByteArray& request)
 
     if (file == IndexedPluFile) {
         const quint16 plu = m_state.pluIndex.value(record);
-        const QByteArray data = m_state.files.value(PluFile).value(plu).value(block, slice({}, block, PluRecordSize));
+        const QByteArray data
+            = m_state.files.value(PluFile).value(plu).value(block, slice({}, block, PluRecordSize));
         return header + bigEndianBytes(plu, 2) + data;
     }
     if (file == ConfigFile || file == TextFile) {
@@ -265,16 +303,17 @@ QByteArray SimRegister::readBlock(const QByteArray& request)
         return header + m_state.identityBlock;
 
     if (auto records = m_state.files.constFind(file); records != m_state.files.cend()) {
-        if (auto found = records->constFind(record); found != records->cend() && found->contains(block))
+        if (auto found = records->constFind(record);
+            found != records->cend() && found->contains(block))
             return header + found->value(block);
     }
     int size = recordSize(file);
     if (file == 14 && record == 1)
-        size = 256;  // the head of the extra keyboard
+        size = 256; // the head of the extra keyboard
     if (file == 12)
-        return header + QByteArray(size, '\0');  // the block index of a key is its level
+        return header + QByteArray(size, '\0'); // the block index of a key is its level
     if ((file == 13 || file == 15) && block > 0)
-        return header + QByteArray(size, char(0xFF));  // key picture chunk, blank
+        return header + QByteArray(size, char(0xFF)); // key picture chunk, blank
     const QByteArray data = slice({}, block, size);
     if (data.isEmpty())
         return single(Nak);
@@ -302,7 +341,7 @@ QByteArray SimRegister::controlRequest(const QByteArray& request)
 {
     if (request == "CV") {
         QByteArray reply = "CV" + bigEndianBytes(quint32(m_state.memory.size()), 4) + 'K'
-                           + char(m_state.keyboardKind);
+            + char(m_state.keyboardKind);
         if (m_state.keyboardKind == 0x0A)
             reply += char(m_state.keyboardVariant);
         return reply;
@@ -360,7 +399,8 @@ QByteArray SimRegister::setClock(const QByteArray& request)
         if (request.at(i) < '0' || request.at(i) > '9')
             return single(Nak);
     }
-    const QDateTime set = QDateTime::fromString(QString::fromLatin1(request.mid(1)), QStringLiteral("HHmmssddMMyyyy"));
+    const QDateTime set = QDateTime::fromString(
+        QString::fromLatin1(request.mid(1)), QStringLiteral("HHmmssddMMyyyy"));
     if (!set.isValid())
         return single(Nak);
     m_state.clockOffset = QDateTime::currentDateTime().secsTo(set);
@@ -380,12 +420,13 @@ QByteArray SimRegister::identity() const
 QList<QByteArray> SimRegister::information() const
 {
     // The figures: memory size in KB, register files held, PLU index size, Z count, zeros.
-    QList<QByteArray> figures{QByteArray::number(m_state.memory.size() / 1024),
-                              QByteArray::number(m_state.files.size()),
-                              QByteArray::number(m_state.pluIndex.size()), QByteArray::number(m_state.zCounter)};
+    QList<QByteArray> figures { QByteArray::number(m_state.memory.size() / 1024),
+        QByteArray::number(m_state.files.size()), QByteArray::number(m_state.pluIndex.size()),
+        QByteArray::number(m_state.zCounter) };
     while (figures.size() < 26)
         figures.append("0");
-    return {"15;1;" + m_state.identityText.left(8) + ';' + m_state.serialNumber, "15;2;" + figures.join(';')};
+    return { "15;1;" + m_state.identityText.left(8) + ';' + m_state.serialNumber,
+        "15;2;" + figures.join(';') };
 }
 
 QByteArray SimRegister::startParts(QList<QByteArray> parts)

@@ -21,10 +21,10 @@ public:
     struct Response {
         enum class Kind { None, Echo, Reply };
         Kind kind = Kind::None;
-        QByteArray payload;  ///< the answer (Reply)
-        int synCount = 0;    ///< SYN bytes sent first, one every synMs
+        QByteArray payload; ///< the answer (Reply)
+        int synCount = 0; ///< SYN bytes sent first, one every synMs
         int synMs = 0;
-        int delayMs = 0;     ///< the answer leaves this much later (after any SYN)
+        int delayMs = 0; ///< the answer leaves this much later (after any SYN)
         bool corrupt = false;
     };
 

@@ -8,7 +8,10 @@
 
 using namespace tillwise;
 
-Simulator::Simulator(SimOptions options) : m_options(std::move(options)) {}
+Simulator::Simulator(SimOptions options)
+    : m_options(std::move(options))
+{
+}
 
 Simulator::~Simulator()
 {
@@ -17,7 +20,8 @@ Simulator::~Simulator()
 
 QString Simulator::registerFolder(const QString& stateDir, int number)
 {
-    return QDir(stateDir).filePath(QStringLiteral("register-%1").arg(number, 2, 10, QLatin1Char('0')));
+    return QDir(stateDir).filePath(
+        QStringLiteral("register-%1").arg(number, 2, 10, QLatin1Char('0')));
 }
 
 Status Simulator::start()
@@ -27,7 +31,8 @@ Status Simulator::start()
     for (int number = 1; number <= m_options.registers; ++number) {
         RegisterState state;
         const QString folder = registerFolder(m_options.stateDir, number);
-        if (!m_options.stateDir.isEmpty() && QFile::exists(QDir(folder).filePath(QStringLiteral("state.ini")))) {
+        if (!m_options.stateDir.isEmpty()
+            && QFile::exists(QDir(folder).filePath(QStringLiteral("state.ini")))) {
             auto loaded = RegisterState::load(folder);
             if (!loaded)
                 return loaded.error();
@@ -45,13 +50,13 @@ Status Simulator::start()
             state.setPassword(*m_options.password);
         if (m_options.pluCapacity)
             state.pluCapacity = *m_options.pluCapacity;
-        m_registers.push_back(std::make_unique<SimRegister>(number, std::move(state), m_options.faults));
+        m_registers.push_back(
+            std::make_unique<SimRegister>(number, std::move(state), m_options.faults));
     }
 
     return m_endpoints.start(m_options.udp, m_options.pty, m_options.modem,
-                             [this](int listener, const sockaddr_in* from, const QByteArray& raw, Clock::time_point now) {
-                                 dispatch(listener, from, raw, now);
-                             });
+        [this](int listener, const sockaddr_in* from, const QByteArray& raw,
+            Clock::time_point now) { dispatch(listener, from, raw, now); });
 }
 
 void Simulator::stop()
@@ -62,10 +67,12 @@ void Simulator::stop()
 Status Simulator::saveState()
 {
     if (m_options.stateDir.isEmpty())
-        return Error{QStringLiteral("no state folder was given")};
+        return Error { QStringLiteral("no state folder was given") };
     std::lock_guard lock(m_mutex);
     for (const auto& simRegister : m_registers) {
-        if (Status saved = simRegister->state().save(registerFolder(m_options.stateDir, simRegister->number())); !saved)
+        if (Status saved
+            = simRegister->state().save(registerFolder(m_options.stateDir, simRegister->number()));
+            !saved)
             return saved;
     }
     return Status::success();
@@ -89,7 +96,8 @@ void Simulator::setFaults(const FaultSettings& faults)
         simRegister->faults().setSettings(faults);
 }
 
-void Simulator::dispatch(int listener, const sockaddr_in* from, const QByteArray& raw, Clock::time_point now)
+void Simulator::dispatch(
+    int listener, const sockaddr_in* from, const QByteArray& raw, Clock::time_point now)
 {
     QByteArray request = raw;
     const bool variant = request.startsWith(LinkBytes::VariantPrefix);
@@ -109,7 +117,7 @@ void Simulator::dispatch(int listener, const sockaddr_in* from, const QByteArray
         number = address;
     }
     if (number < 1 || number > int(m_registers.size()))
-        return;  // a register that another device plays on the same line
+        return; // a register that another device plays on the same line
 
     SimRegister::Response response;
     {

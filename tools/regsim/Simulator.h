@@ -43,8 +43,7 @@ public:
     void setFaults(const FaultSettings& faults);
 
     /// Runs `work` on register `number` (1-based) under the serving lock.
-    template <typename Work>
-    auto withRegister(int number, Work&& work)
+    template <typename Work> auto withRegister(int number, Work&& work)
     {
         std::lock_guard lock(m_mutex);
         return work(*m_registers.at(std::size_t(number - 1)));
@@ -56,7 +55,8 @@ public:
 private:
     using Clock = SimEndpoints::Clock;
 
-    void dispatch(int listener, const sockaddr_in* from, const QByteArray& raw, Clock::time_point now);
+    void dispatch(
+        int listener, const sockaddr_in* from, const QByteArray& raw, Clock::time_point now);
 
     SimOptions m_options;
     std::vector<std::unique_ptr<SimRegister>> m_registers;

@@ -39,15 +39,15 @@ bool writeRequestLog(Simulator& simulator, const SimOptions& options)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     for (int number = 1; number <= options.registers; ++number) {
-        const QList<QByteArray> requests =
-            simulator.withRegister(number, [](SimRegister& simRegister) { return simRegister.requests(); });
+        const QList<QByteArray> requests = simulator.withRegister(
+            number, [](SimRegister& simRegister) { return simRegister.requests(); });
         for (const QByteArray& request : requests)
             file.write(QByteArray::number(number) + ' ' + printable(request) + '\n');
     }
     return file.flush();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -67,8 +67,9 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(TILLWISE_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("A simulated cash register that answers the register link over "
-                                                    "UDP and a pseudo-terminal, with fault injection."));
+    parser.setApplicationDescription(
+        QStringLiteral("A simulated cash register that answers the register link over "
+                       "UDP and a pseudo-terminal, with fault injection."));
     parser.addHelpOption();
     parser.addVersionOption();
     SimOptions::declare(parser);
@@ -83,7 +84,8 @@ int main(int argc, char** argv)
     // Registers that bring saved state keep their memory; the others may get a seeded fill.
     QList<int> fresh;
     for (int number = 1; number <= options->registers; ++number) {
-        const QString saved = QDir(Simulator::registerFolder(options->stateDir, number)).filePath(QStringLiteral("state.ini"));
+        const QString saved = QDir(Simulator::registerFolder(options->stateDir, number))
+                                  .filePath(QStringLiteral("state.ini"));
         if (options->stateDir.isEmpty() || !QFile::exists(saved))
             fresh.append(number);
     }
@@ -93,7 +95,8 @@ int main(int argc, char** argv)
     }
     if (!options->requestLog.isEmpty()) {
         for (int number = 1; number <= options->registers; ++number)
-            simulator.withRegister(number, [](SimRegister& simRegister) { simRegister.setRecording(true); });
+            simulator.withRegister(
+                number, [](SimRegister& simRegister) { simRegister.setRecording(true); });
     }
     if (options->memorySeed) {
         for (const int number : std::as_const(fresh)) {
@@ -109,7 +112,7 @@ int main(int argc, char** argv)
         std::printf("pty: %s\n", qPrintable(simulator.ptyPath()));
     for (int i = 0; i < options->udp.size(); ++i)
         std::printf("udp: %s:%u register %d\n", qPrintable(options->udp.at(i).address.toString()),
-                    unsigned(simulator.udpPort(i)), options->udp.at(i).registerNumber);
+            unsigned(simulator.udpPort(i)), options->udp.at(i).registerNumber);
     std::fflush(stdout);
 
     int received = 0;

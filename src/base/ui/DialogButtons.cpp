@@ -31,17 +31,18 @@ Row buildRow(QDialog* dialog, int helpTextId)
     QPushButton* help = add("B_help_54", helpTextId);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    return {layout, ok, help};
+    return { layout, ok, help };
 }
 
-}  // namespace
+} // namespace
 
 QHBoxLayout* DialogButtons::okCancelHelp(QDialog* dialog)
 {
     return buildRow(dialog, 14).layout;
 }
 
-QHBoxLayout* DialogButtons::okCancelHelp(QDialog* dialog, int helpTextId, std::function<void()> help)
+QHBoxLayout* DialogButtons::okCancelHelp(
+    QDialog* dialog, int helpTextId, std::function<void()> help)
 {
     const Row row = buildRow(dialog, helpTextId);
     row.ok->setDefault(true);
@@ -50,4 +51,4 @@ QHBoxLayout* DialogButtons::okCancelHelp(QDialog* dialog, int helpTextId, std::f
     return row.layout;
 }
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -14,6 +14,6 @@ QHBoxLayout* okCancelHelp(QDialog* dialog);
 /// The same row with Help captioned by text `helpTextId` and calling `help` (when set),
 /// and OK as the default button.
 QHBoxLayout* okCancelHelp(QDialog* dialog, int helpTextId, std::function<void()> help);
-}
+} // namespace DialogButtons
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -4,7 +4,10 @@
 
 namespace tillwise::base {
 
-GuiThreadPrompter::GuiThreadPrompter(Prompter& target) : m_target(target) {}
+GuiThreadPrompter::GuiThreadPrompter(Prompter& target)
+    : m_target(target)
+{
+}
 
 GuiThreadPrompter::~GuiThreadPrompter() = default;
 
@@ -14,8 +17,9 @@ Prompter::Answer GuiThreadPrompter::show(const Request& request)
         return m_target.show(request);
     Answer answer = request.defaultAnswer;
     const bool delivered = QMetaObject::invokeMethod(
-        &m_receiver, [this, &request, &answer] { answer = m_target.show(request); }, Qt::BlockingQueuedConnection);
+        &m_receiver, [this, &request, &answer] { answer = m_target.show(request); },
+        Qt::BlockingQueuedConnection);
     return delivered ? answer : request.defaultAnswer;
 }
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -24,4 +24,4 @@ private:
     QObject m_receiver;
 };
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -55,12 +55,12 @@ QMessageBox::StandardButton boxButton(Prompter::Answer answer)
     return QMessageBox::Ok;
 }
 
-}  // namespace
+} // namespace
 
 QMessageBox* MessageBoxPrompter::build(const Request& request, QWidget* parent)
 {
-    auto* box = new QMessageBox(boxIcon(request.icon), request.caption, request.text, boxButtons(request.buttons),
-                                parent);
+    auto* box = new QMessageBox(
+        boxIcon(request.icon), request.caption, request.text, boxButtons(request.buttons), parent);
     box->setTextFormat(Qt::PlainText);
     const QMessageBox::StandardButton preferred = boxButton(request.defaultAnswer);
     if (box->button(preferred))
@@ -99,4 +99,4 @@ Prompter::Answer MessageBoxPrompter::show(const Request& request)
     return Answer::Cancel;
 }
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -13,7 +13,10 @@ namespace tillwise::base {
 class MessageBoxPrompter final : public Prompter {
 public:
     /// `parent` may be null; boxes are then centred on the active window.
-    explicit MessageBoxPrompter(QWidget* parent = nullptr) : m_parent(parent) {}
+    explicit MessageBoxPrompter(QWidget* parent = nullptr)
+        : m_parent(parent)
+    {
+    }
 
     void setParent(QWidget* parent) { m_parent = parent; }
     Answer show(const Request& request) override;
@@ -25,4 +28,4 @@ private:
     QWidget* m_parent = nullptr;
 };
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -1,7 +1,7 @@
 #include "base/ui/PasswordDialog.h"
 
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "base/ui/WindowPlacement.h"
 
 #include <QHBoxLayout>
@@ -12,7 +12,8 @@
 
 namespace tillwise::base {
 
-PasswordDialog::PasswordDialog(const QString& caption, QWidget* parent) : QDialog(parent)
+PasswordDialog::PasswordDialog(const QString& caption, QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("TEntryForm"));
     setWindowTitle(caption);
@@ -43,7 +44,10 @@ PasswordDialog::PasswordDialog(const QString& caption, QWidget* parent) : QDialo
     WindowPlacement::restore(this, WindowId, QSize(255, 165));
 }
 
-QString PasswordDialog::enteredText() const { return m_edit->text(); }
+QString PasswordDialog::enteredText() const
+{
+    return m_edit->text();
+}
 
 void PasswordDialog::done(int result)
 {
@@ -59,4 +63,4 @@ std::optional<QString> PasswordDialog::ask(const QString& caption, QWidget* pare
     return form.enteredText();
 }
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -33,4 +33,4 @@ private:
     QPushButton* m_cancel = nullptr;
 };
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -13,10 +13,10 @@ QList<WindowGeometry::Screen> WindowPlacement::screens()
     QList<WindowGeometry::Screen> result;
     QScreen* primary = QGuiApplication::primaryScreen();
     if (primary)
-        result.append({primary->geometry(), primary->availableGeometry()});
+        result.append({ primary->geometry(), primary->availableGeometry() });
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen != primary)
-            result.append({screen->geometry(), screen->availableGeometry()});
+            result.append({ screen->geometry(), screen->availableGeometry() });
     }
     return result;
 }
@@ -39,8 +39,8 @@ void WindowPlacement::restore(QWidget* window, int windowId, QSize defaultSize)
         return;
     window->setMinimumSize(defaultSize);
     WindowPositions& handler = WindowPositions::instance();
-    const std::optional<WindowPosition> stored =
-        handler.ensureLoaded() ? handler.lookup(windowId) : std::nullopt;
+    const std::optional<WindowPosition> stored
+        = handler.ensureLoaded() ? handler.lookup(windowId) : std::nullopt;
     apply(window, WindowGeometry::place(stored, defaultSize, screens()));
 }
 
@@ -50,9 +50,9 @@ void WindowPlacement::store(QWidget* window, int windowId, int extra)
         return;
     WindowPosition position;
     const Qt::WindowStates states = window->windowState();
-    position.state = states.testFlag(Qt::WindowMaximized)   ? WindowPosition::Maximised
-                     : states.testFlag(Qt::WindowMinimized) ? WindowPosition::Minimised
-                                                            : WindowPosition::Normal;
+    position.state = states.testFlag(Qt::WindowMaximized) ? WindowPosition::Maximised
+        : states.testFlag(Qt::WindowMinimized)            ? WindowPosition::Minimised
+                                                          : WindowPosition::Normal;
     // A maximised or minimised window keeps the rectangle it returns to.
     QRect rect(window->pos(), window->size());
     if (position.state != WindowPosition::Normal && window->normalGeometry().isValid())
@@ -67,6 +67,9 @@ void WindowPlacement::store(QWidget* window, int windowId, int extra)
     WindowPositions::instance().store(position);
 }
 
-int WindowPlacement::readExtra(int windowId) { return WindowPositions::instance().readExtra(windowId); }
+int WindowPlacement::readExtra(int windowId)
+{
+    return WindowPositions::instance().readExtra(windowId);
+}
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

@@ -28,4 +28,4 @@ public:
     static QList<WindowGeometry::Screen> screens();
 };
 
-}  // namespace tillwise::base
+} // namespace tillwise::base

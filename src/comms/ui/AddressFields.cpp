@@ -7,7 +7,8 @@
 
 namespace tillwise::comms {
 
-AddressFields::AddressFields(const QString& baseName, QWidget* parent) : QWidget(parent)
+AddressFields::AddressFields(const QString& baseName, QWidget* parent)
+    : QWidget(parent)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -40,7 +41,7 @@ void AddressFields::clear()
 
 std::array<std::uint8_t, 4> AddressFields::address() const
 {
-    std::array<std::uint8_t, 4> out{};
+    std::array<std::uint8_t, 4> out {};
     for (std::size_t i = 0; i < 4; ++i)
         out[i] = static_cast<std::uint8_t>(std::clamp(m_fields[i]->value(), 0, 255));
     return out;
@@ -48,13 +49,14 @@ std::array<std::uint8_t, 4> AddressFields::address() const
 
 std::array<std::uint8_t, 4> AddressFields::fromIpv4(std::uint32_t value)
 {
-    return {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
-            static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+    return { static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+        static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value) };
 }
 
 std::uint32_t AddressFields::toIpv4(const std::array<std::uint8_t, 4>& a)
 {
-    return (std::uint32_t(a[0]) << 24) | (std::uint32_t(a[1]) << 16) | (std::uint32_t(a[2]) << 8) | a[3];
+    return (std::uint32_t(a[0]) << 24) | (std::uint32_t(a[1]) << 16) | (std::uint32_t(a[2]) << 8)
+        | a[3];
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

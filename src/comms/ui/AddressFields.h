@@ -27,7 +27,7 @@ public:
     static std::uint32_t toIpv4(const std::array<std::uint8_t, 4>& address);
 
 private:
-    std::array<NumberField*, 4> m_fields{};
+    std::array<NumberField*, 4> m_fields {};
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -2,7 +2,11 @@
 
 namespace tillwise::comms {
 
-ComPortBox::ComPortBox(const ComPortTable& ports, QWidget* parent) : QComboBox(parent), m_ports(ports) {}
+ComPortBox::ComPortBox(const ComPortTable& ports, QWidget* parent)
+    : QComboBox(parent)
+    , m_ports(ports)
+{
+}
 
 void ComPortBox::fill(bool autoScan, int comPortIndex)
 {
@@ -37,4 +41,4 @@ void ComPortBox::showPopup()
     QComboBox::showPopup();
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

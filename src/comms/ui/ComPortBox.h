@@ -33,4 +33,4 @@ private:
     bool m_autoScan = false;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -1,13 +1,13 @@
 #include "comms/ui/ConnectionSettingsDialog.h"
 
-#include "comms/ui/ComPortBox.h"
-#include "comms/ui/SerialFields.h"
-#include "base/SettingsRecord.h"
 #include "base/ProgramPreferences.h"
-#include "base/UiTextTable.h"
+#include "base/SettingsRecord.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/WindowPlacement.h"
+#include "comms/ui/ComPortBox.h"
+#include "comms/ui/SerialFields.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,9 +27,10 @@ namespace tillwise::comms {
 namespace {
 
 constexpr int WindowId = 838;
-constexpr std::uint16_t RewrittenBits = SettingsRecord::SeveralRegisters | SettingsRecord::SetClockAfterSend
-                                        | SettingsRecord::DialPrompting | SettingsRecord::InventoryRegisterOneOnly
-                                        | SettingsRecord::Lan | SettingsRecord::Wan | SettingsRecord::ThaiFont;
+constexpr std::uint16_t RewrittenBits = SettingsRecord::SeveralRegisters
+    | SettingsRecord::SetClockAfterSend | SettingsRecord::DialPrompting
+    | SettingsRecord::InventoryRegisterOneOnly | SettingsRecord::Lan | SettingsRecord::Wan
+    | SettingsRecord::ThaiFont;
 
 // Sets a control's text from the UI table; a control whose text is empty is hidden.
 void setTextOrHide(QAbstractButton* control, const QString& text)
@@ -49,7 +50,9 @@ ConnectionSettingsDialog::Context ConnectionSettingsDialog::Context::program()
     return c;
 }
 
-ConnectionSettingsDialog::ConnectionSettingsDialog(Context context, QWidget* parent) : QDialog(parent), m_context(std::move(context))
+ConnectionSettingsDialog::ConnectionSettingsDialog(Context context, QWidget* parent)
+    : QDialog(parent)
+    , m_context(std::move(context))
 {
     setObjectName(QStringLiteral("TSettingsForm"));
     build();
@@ -69,7 +72,8 @@ void ConnectionSettingsDialog::build()
     auto* linkGrid = new QGridLayout(linkBox);
     m_com = new QRadioButton(QStringLiteral("&COM"), linkBox);
     m_com->setObjectName(QStringLiteral("RB_com"));
-    m_serialFields = std::make_unique<SerialFields>(m_context.ports, QStringLiteral("CHB_autoscan"), linkBox);
+    m_serialFields
+        = std::make_unique<SerialFields>(m_context.ports, QStringLiteral("CHB_autoscan"), linkBox);
     m_comPort = m_serialFields->comPort();
     m_baud = m_serialFields->baud();
     m_autoScan = m_serialFields->autoScan();
@@ -138,7 +142,7 @@ void ConnectionSettingsDialog::build()
     setTextOrHide(m_dialPrompting, uiText(TextId::DialPrompting));
     setTextOrHide(m_inventory, uiText(TextId::InventoryOnlyInRegister1));
     setTextOrHide(m_thaiFont, uiText(TextId::ThaiFont));
-    for (QCheckBox* box : {m_clock, m_dialPrompting, m_inventory, m_thaiFont})
+    for (QCheckBox* box : { m_clock, m_dialPrompting, m_inventory, m_thaiFont })
         root->addWidget(box);
 
     root->addLayout(DialogButtons::okCancelHelp(this, 54, [this] {
@@ -146,7 +150,7 @@ void ConnectionSettingsDialog::build()
             m_context.help();
     }));
 
-    for (QRadioButton* b : {m_com, m_lan, m_wan})
+    for (QRadioButton* b : { m_com, m_lan, m_wan })
         connect(b, &QRadioButton::toggled, this, [this] { updateEnabling(); });
 }
 
@@ -174,7 +178,8 @@ void ConnectionSettingsDialog::load()
 void ConnectionSettingsDialog::updateEnabling()
 {
     const bool com = m_com->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{m_comPort, m_baud, m_dialPrompting, m_modem, m_autoScan})
+    for (QWidget* w :
+        std::initializer_list<QWidget*> { m_comPort, m_baud, m_dialPrompting, m_modem, m_autoScan })
         w->setEnabled(com);
 }
 
@@ -224,4 +229,4 @@ bool ConnectionSettingsDialog::run(QWidget* parent)
     return form.exec() == QDialog::Accepted;
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -12,7 +12,10 @@ class QComboBox;
 class QLineEdit;
 class QRadioButton;
 
-namespace tillwise::base { class SettingsRecord; struct ProgramPreferences; }
+namespace tillwise::base {
+class SettingsRecord;
+struct ProgramPreferences;
+} // namespace tillwise::base
 
 namespace tillwise::comms {
 
@@ -69,4 +72,4 @@ private:
     QCheckBox* m_thaiFont = nullptr;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -27,10 +27,13 @@ void GuiJobHost::run(JobContext& context, const std::function<void()>& work)
     worker->setObjectName(QStringLiteral("comms"));
     // The worker's end closes the window on the GUI thread, even when the work ended
     // before the modal loop began (the queued call then waits for it).
-    QObject::connect(worker, &QThread::finished, &form, [window] {
-        if (window)
-            window->finish();
-    }, Qt::QueuedConnection);
+    QObject::connect(
+        worker, &QThread::finished, &form,
+        [window] {
+            if (window)
+                window->finish();
+        },
+        Qt::QueuedConnection);
     worker->start();
     if (!form.finished())
         form.exec();
@@ -39,4 +42,4 @@ void GuiJobHost::run(JobContext& context, const std::function<void()>& work)
     context.setProgress(nullptr);
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -16,17 +16,23 @@ class TransferProgressDialog;
 /// which must then be safe to call from another thread (`GuiThreadPrompter`).
 class GuiJobHost final : public JobHost {
 public:
-    explicit GuiJobHost(QWidget* parent = nullptr) : m_parent(parent) {}
+    explicit GuiJobHost(QWidget* parent = nullptr)
+        : m_parent(parent)
+    {
+    }
 
     void run(JobContext& context, const std::function<void()>& work) override;
 
     /// Called with the progress window once it is built, before the work starts (tests
     /// drive the window from here).
-    void setWindowObserver(std::function<void(TransferProgressDialog&)> observer) { m_observer = std::move(observer); }
+    void setWindowObserver(std::function<void(TransferProgressDialog&)> observer)
+    {
+        m_observer = std::move(observer);
+    }
 
 private:
     QWidget* m_parent = nullptr;
     std::function<void(TransferProgressDialog&)> m_observer;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

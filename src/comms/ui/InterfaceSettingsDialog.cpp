@@ -1,16 +1,16 @@
 #include "comms/ui/InterfaceSettingsDialog.h"
 
+#include "base/CurrentApplication.h"
+#include "base/ProgramPreferences.h"
+#include "base/SettingsRecord.h"
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
+#include "base/ui/DialogButtons.h"
+#include "base/ui/WindowPlacement.h"
 #include "comms/ui/AddressFields.h"
 #include "comms/ui/ComPortBox.h"
 #include "comms/ui/NumberField.h"
 #include "comms/ui/SerialFields.h"
-#include "base/CurrentApplication.h"
-#include "base/SettingsRecord.h"
-#include "base/ProgramPreferences.h"
-#include "base/UiTextTable.h"
-#include "base/TextId.h"
-#include "base/ui/DialogButtons.h"
-#include "base/ui/WindowPlacement.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 #include "store/UpdateFile.h"
@@ -57,7 +57,9 @@ InterfaceSettingsDialog::Context InterfaceSettingsDialog::Context::program()
     return c;
 }
 
-InterfaceSettingsDialog::InterfaceSettingsDialog(Context context, QWidget* parent) : QDialog(parent), m_context(std::move(context))
+InterfaceSettingsDialog::InterfaceSettingsDialog(Context context, QWidget* parent)
+    : QDialog(parent)
+    , m_context(std::move(context))
 {
     setObjectName(QStringLiteral("TComDialog"));
     build();
@@ -87,7 +89,8 @@ void InterfaceSettingsDialog::build()
     auto* serialGrid = new QGridLayout(serialBox);
     m_comLabel = new QLabel(serialBox);
     m_comLabel->setObjectName(QStringLiteral("L_comport_25"));
-    m_serialFields = std::make_unique<SerialFields>(m_context.ports, QStringLiteral("CHB_autoscan_1441"), serialBox);
+    m_serialFields = std::make_unique<SerialFields>(
+        m_context.ports, QStringLiteral("CHB_autoscan_1441"), serialBox);
     m_comPort = m_serialFields->comPort();
     m_baudLabel = new QLabel(serialBox);
     m_baudLabel->setObjectName(QStringLiteral("L_baudrate_26"));
@@ -169,8 +172,8 @@ void InterfaceSettingsDialog::build()
             m_context.help();
     }));
 
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{m_serial, m_network, m_lan, m_wan, m_wanStatic,
-                                                                     m_wanDns, m_ownPort})
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*> {
+             m_serial, m_network, m_lan, m_wan, m_wanStatic, m_wanDns, m_ownPort })
         connect(b, &QAbstractButton::toggled, this, [this] { updateEnabling(); });
 }
 
@@ -192,7 +195,8 @@ void InterfaceSettingsDialog::applyTexts()
     m_wanStatic->setText(uiTextOr(TextId::StaticIp, "Static IP:"));
     m_autoScan->setText(uiTextOr(TextId::AutomaticScan, "Automatic Scan"));
     m_wanDns->setText(uiTextOr(TextId::Url, "URL:"));
-    m_crInfo->setText(uiTextOr(TextId::ReadRegisterInformationAutomatically, "Read CR Information automatically"));
+    m_crInfo->setText(uiTextOr(
+        TextId::ReadRegisterInformationAutomatically, "Read CR Information automatically"));
     m_ownPort->setText(uiTextOr(TextId::UseIndividualWanPort, "use individual WAN port:"));
 }
 
@@ -236,11 +240,13 @@ void InterfaceSettingsDialog::updateEnabling()
     const bool network = m_network->isChecked();
     const bool lan = network && m_lan->isChecked();
     const bool wan = network && m_wan->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{m_comLabel, m_comPort, m_baudLabel, m_baud, m_autoScan})
+    for (QWidget* w :
+        std::initializer_list<QWidget*> { m_comLabel, m_comPort, m_baudLabel, m_baud, m_autoScan })
         w->setEnabled(serial);
     m_lan->setEnabled(network);
     m_wan->setEnabled(network);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_ipBaseLabel, m_ipBase, m_maskLabel, m_mask, m_gatewayLabel, m_gateway})
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             m_ipBaseLabel, m_ipBase, m_maskLabel, m_mask, m_gatewayLabel, m_gateway })
         w->setEnabled(lan);
     m_wanStatic->setEnabled(wan);
     m_wanDns->setEnabled(wan);
@@ -281,7 +287,8 @@ void InterfaceSettingsDialog::accept()
         if (m_context.application) {
             m_context.application->setNetworkAddress(0, AddressFields::toIpv4(m_ipBase->address()));
             m_context.application->setNetworkAddress(1, AddressFields::toIpv4(m_mask->address()));
-            m_context.application->setNetworkAddress(2, AddressFields::toIpv4(m_gateway->address()));
+            m_context.application->setNetworkAddress(
+                2, AddressFields::toIpv4(m_gateway->address()));
         }
     }
     if (wan && m_wanStatic->isChecked())
@@ -316,4 +323,4 @@ bool InterfaceSettingsDialog::run(bool keepUpdateFile, bool crInfoChoice, QWidge
     return dialog.exec() == QDialog::Accepted;
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -14,8 +14,14 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 
-namespace tillwise::base { class SettingsRecord; struct ProgramPreferences; struct WorkingWanPort; }
-namespace tillwise::store { class ApplicationConfig; }
+namespace tillwise::base {
+class SettingsRecord;
+struct ProgramPreferences;
+struct WorkingWanPort;
+} // namespace tillwise::base
+namespace tillwise::store {
+class ApplicationConfig;
+}
 
 namespace tillwise::comms {
 
@@ -100,4 +106,4 @@ private:
     QCheckBox* m_crInfo = nullptr;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

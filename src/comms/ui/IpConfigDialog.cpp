@@ -1,17 +1,17 @@
 #include "comms/ui/IpConfigDialog.h"
 
-#include "common/AnsiText.h"
+#include "base/CurrentApplication.h"
 #include "base/Prompter.h"
+#include "base/SettingsRecord.h"
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
+#include "base/ui/DialogButtons.h"
+#include "base/ui/WindowPlacement.h"
+#include "common/AnsiText.h"
 #include "comms/IpAddressRules.h"
 #include "comms/ui/AddressFields.h"
 #include "comms/ui/NumberField.h"
 #include "comms/ui/OctetFieldRules.h"
-#include "base/CurrentApplication.h"
-#include "base/SettingsRecord.h"
-#include "base/UiTextTable.h"
-#include "base/TextId.h"
-#include "base/ui/DialogButtons.h"
-#include "base/ui/WindowPlacement.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 #include "store/UpdateFile.h"
@@ -84,7 +84,9 @@ IpConfigDialog::Context IpConfigDialog::Context::program()
 }
 
 IpConfigDialog::IpConfigDialog(int mode, Context& context, QWidget* parent)
-    : QDialog(parent), m_mode(mode), m_context(context)
+    : QDialog(parent)
+    , m_mode(mode)
+    , m_context(context)
 {
     setObjectName(QStringLiteral("TIPConfig_877"));
     setWindowTitle(uiCaption(TextId::IpConfiguration));
@@ -172,7 +174,8 @@ void IpConfigDialog::build()
 
 Octets IpConfigDialog::currentAddress(const Context& context)
 {
-    return context.applicationOpen ? octets(context.config->networkAddress(0)) : context.settings->ipBase();
+    return context.applicationOpen ? octets(context.config->networkAddress(0))
+                                   : context.settings->ipBase();
 }
 
 void IpConfigDialog::load()
@@ -299,8 +302,8 @@ void IpConfigDialog::store()
     const Octets wanIp = m_wanShown ? wanAddress() : s.wanAddress();
     const QByteArray host = m_wanShown ? storedHostName(hostName()) : s.wanHostName();
     const bool changed = ip != config.networkAddress(0) || mask != config.networkAddress(1)
-                         || gateway != config.networkAddress(2) || (!byName && wanIp != s.wanAddress())
-                         || (byName && host != s.wanHostName());
+        || gateway != config.networkAddress(2) || (!byName && wanIp != s.wanAddress())
+        || (byName && host != s.wanHostName());
     if (!changed)
         return;
     config.setNetworkAddress(0, ip);
@@ -387,4 +390,4 @@ bool IpConfigDialog::configure(int mode, Context context, QWidget* parent, const
     return true;
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -9,8 +9,12 @@
 class QLineEdit;
 class QRadioButton;
 
-namespace tillwise::base { class SettingsRecord; }
-namespace tillwise::store { class ApplicationConfig; }
+namespace tillwise::base {
+class SettingsRecord;
+}
+namespace tillwise::store {
+class ApplicationConfig;
+}
 
 namespace tillwise::comms {
 
@@ -45,7 +49,8 @@ public:
     /// `configureIp`: 0 the full dialog, 1 the reduced dialog before a transfer, 3 the step
     /// before report, store management, backup and restore (no dialog with an application
     /// open). True: go on; false: cancelled.
-    static bool configure(int mode, Context context, QWidget* parent = nullptr, const Runner& runner = {});
+    static bool configure(
+        int mode, Context context, QWidget* parent = nullptr, const Runner& runner = {});
 
     /// The dialog of mode 0 or 1; `context` must outlive it.
     IpConfigDialog(int mode, Context& context, QWidget* parent = nullptr);
@@ -95,4 +100,4 @@ private:
     QLineEdit* m_hostName = nullptr;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

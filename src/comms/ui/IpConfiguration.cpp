@@ -9,4 +9,4 @@ bool configureIp(int mode, QWidget* parent)
     return IpConfigDialog::configure(mode, IpConfigDialog::Context::program(), parent);
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -10,4 +10,4 @@ namespace tillwise::comms {
 /// management, backup and restore. True: go on; false: the user cancelled.
 bool configureIp(int mode, QWidget* parent = nullptr);
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

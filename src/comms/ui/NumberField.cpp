@@ -4,7 +4,9 @@
 
 namespace tillwise::comms {
 
-NumberField::NumberField(int digits, int maximum, QWidget* parent) : QLineEdit(parent), m_maximum(maximum)
+NumberField::NumberField(int digits, int maximum, QWidget* parent)
+    : QLineEdit(parent)
+    , m_maximum(maximum)
 {
     setMaxLength(digits);
     setValidator(new QRegularExpressionValidator(
@@ -31,4 +33,4 @@ void NumberField::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(event);
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -24,4 +24,4 @@ private:
     QString m_onEntry;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -22,14 +22,17 @@ void warn(const QString& text)
 
 } // namespace
 
-OctetFieldRules::OctetFieldRules(AddressFields* group, Kind kind) : QObject(group), m_kind(kind)
+OctetFieldRules::OctetFieldRules(AddressFields* group, Kind kind)
+    : QObject(group)
+    , m_kind(kind)
 {
     for (int i = 0; i < 4; ++i) {
         QLineEdit* f = group->field(i);
         m_fields[std::size_t(i)] = f;
         f->installEventFilter(this);
         // textEdited: only what the user types, never the program filling a field.
-        connect(f, &QLineEdit::textEdited, this, [this, i](const QString& text) { edited(i, text); });
+        connect(
+            f, &QLineEdit::textEdited, this, [this, i](const QString& text) { edited(i, text); });
     }
 }
 
@@ -89,7 +92,8 @@ bool OctetFieldRules::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return false;
 }
@@ -165,4 +169,4 @@ void OctetFieldRules::moveTo(int index, bool caretAtEnd)
     f->setCursorPosition(caretAtEnd ? int(f->text().size()) : 0);
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

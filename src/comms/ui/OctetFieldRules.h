@@ -47,10 +47,10 @@ private:
     /// Focus on from a field (".", Right): a first host field holding "0" is corrected instead.
     void forward(int index);
 
-    std::array<QLineEdit*, 4> m_fields{};
+    std::array<QLineEdit*, 4> m_fields {};
     Kind m_kind;
     /// The edit in progress came from Delete or from Backspace on a single character.
     bool m_deleting = false;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

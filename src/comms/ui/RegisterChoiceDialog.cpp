@@ -2,8 +2,8 @@
 
 #include "base/CurrentApplication.h"
 #include "base/SettingsRecord.h"
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/WindowPlacement.h"
 #include "store/ApplicationConfig.h"
@@ -27,7 +27,7 @@ constexpr int DefaultRegisters = 24;
 constexpr int OwnNumberParameter = 53;
 constexpr int NetworkSizeParameter = 55;
 constexpr int GetReportId = 40;
-}  // namespace
+} // namespace
 
 bool RegisterChoiceDialog::usesCheckList(int commandId)
 {
@@ -47,7 +47,8 @@ int RegisterChoiceDialog::columns(int count)
     return count <= 8 ? 1 : count <= 16 ? 2 : 3;
 }
 
-int RegisterChoiceDialog::presetRegister(int commandId, const SettingsRecord& settings, const ApplicationConfig* application)
+int RegisterChoiceDialog::presetRegister(
+    int commandId, const SettingsRecord& settings, const ApplicationConfig* application)
 {
     int preset = settings.registerNumber();
     if (application && commandId != GetReportId && application->parameter(OwnNumberParameter) != 0)
@@ -55,9 +56,12 @@ int RegisterChoiceDialog::presetRegister(int commandId, const SettingsRecord& se
     return preset >= 1 && preset <= registerCount(commandId, application) ? preset : 1;
 }
 
-RegisterChoiceDialog::RegisterChoiceDialog(int commandId, SettingsRecord& settings, const ApplicationConfig* application, QWidget* parent)
-    : QDialog(parent), m_settings(settings), m_checkList(usesCheckList(commandId)),
-      m_count(registerCount(commandId, application))
+RegisterChoiceDialog::RegisterChoiceDialog(
+    int commandId, SettingsRecord& settings, const ApplicationConfig* application, QWidget* parent)
+    : QDialog(parent)
+    , m_settings(settings)
+    , m_checkList(usesCheckList(commandId))
+    , m_count(registerCount(commandId, application))
 {
     setObjectName(QStringLiteral("TMcNoForm"));
     setWindowTitle(uiCaption(commandId));
@@ -145,4 +149,4 @@ bool RegisterChoiceDialog::run(int commandId, const ApplicationConfig* applicati
     return chosen;
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -5,8 +5,12 @@
 
 class QAbstractButton;
 
-namespace tillwise::base { class SettingsRecord; }
-namespace tillwise::store { class ApplicationConfig; }
+namespace tillwise::base {
+class SettingsRecord;
+}
+namespace tillwise::store {
+class ApplicationConfig;
+}
 
 namespace tillwise::comms {
 
@@ -21,7 +25,8 @@ public:
     static constexpr int LoadFromRegisterId = 6;
 
     /// `application` is the open application's configuration, null when none is open.
-    RegisterChoiceDialog(int commandId, base::SettingsRecord& settings, const store::ApplicationConfig* application, QWidget* parent = nullptr);
+    RegisterChoiceDialog(int commandId, base::SettingsRecord& settings,
+        const store::ApplicationConfig* application, QWidget* parent = nullptr);
 
     /// The commands that choose several registers: 20, 21, 22 and 45.
     static bool usesCheckList(int commandId);
@@ -31,7 +36,8 @@ public:
     /// 1 column up to 8 registers, 2 up to 16, else 3.
     static int columns(int count);
     /// The radio group's preset register.
-    static int presetRegister(int commandId, const base::SettingsRecord& settings, const store::ApplicationConfig* application);
+    static int presetRegister(int commandId, const base::SettingsRecord& settings,
+        const store::ApplicationConfig* application);
 
     int count() const { return m_count; }
     /// OK: writes the ticks (or the chosen register) into the settings. False when the check
@@ -41,7 +47,8 @@ public:
     /// Without "several registers" in the program's settings: true at once. Otherwise shows
     /// the dialog for the open application; OK stores and saves the settings. False when
     /// cancelled or when no register is ticked.
-    static bool run(int commandId, const store::ApplicationConfig* application, QWidget* parent = nullptr);
+    static bool run(
+        int commandId, const store::ApplicationConfig* application, QWidget* parent = nullptr);
 
 protected:
     void done(int result) override;
@@ -53,4 +60,4 @@ private:
     QList<QAbstractButton*> m_buttons;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -1,7 +1,7 @@
 #include "comms/ui/SerialFields.h"
 
-#include "comms/ui/ComPortBox.h"
 #include "base/SettingsRecord.h"
+#include "comms/ui/ComPortBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,11 +11,13 @@ using namespace tillwise::base;
 namespace tillwise::comms {
 
 SerialFields::SerialFields(const ComPortTable& ports, const QString& autoScanName, QWidget* parent)
-    : m_comPort(new ComPortBox(ports, parent)), m_baud(new QComboBox(parent)), m_autoScan(new QCheckBox(parent))
+    : m_comPort(new ComPortBox(ports, parent))
+    , m_baud(new QComboBox(parent))
+    , m_autoScan(new QCheckBox(parent))
 {
     m_comPort->setObjectName(QStringLiteral("CB_comport"));
     m_baud->setObjectName(QStringLiteral("CB_baudrate"));
-    for (const char* rate : {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"})
+    for (const char* rate : { "1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200" })
         m_baud->addItem(QString::fromLatin1(rate));
     m_autoScan->setObjectName(autoScanName);
     ComPortBox* comPort = m_comPort;
@@ -34,4 +36,4 @@ void SerialFields::load(const SettingsRecord& settings, bool automaticScan)
     m_comPort->fill(automaticScan, settings.comPortIndex() > 254 ? 0 : settings.comPortIndex());
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

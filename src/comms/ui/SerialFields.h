@@ -10,7 +10,9 @@ class QCheckBox;
 class QComboBox;
 class QWidget;
 
-namespace tillwise::base { class SettingsRecord; }
+namespace tillwise::base {
+class SettingsRecord;
+}
 
 namespace tillwise::comms {
 
@@ -38,4 +40,4 @@ private:
     QCheckBox* m_autoScan;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

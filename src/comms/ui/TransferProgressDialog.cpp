@@ -1,7 +1,7 @@
 #include "comms/ui/TransferProgressDialog.h"
 
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "base/ui/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -26,10 +26,14 @@ QLabel* label(QWidget* parent, const char* name, const QString& text = QString()
     return l;
 }
 
-QString lineHeading(int id) { return uiText(id) + QStringLiteral(" :"); }
-}  // namespace
+QString lineHeading(int id)
+{
+    return uiText(id) + QStringLiteral(" :");
+}
+} // namespace
 
-TransferProgressDialog::TransferProgressDialog(JobKind kind, QWidget* parent) : QDialog(parent)
+TransferProgressDialog::TransferProgressDialog(JobKind kind, QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("TCommsForm"));
     // No border icons: a title bar without close, minimise or maximise buttons.
@@ -60,8 +64,8 @@ TransferProgressDialog::TransferProgressDialog(JobKind kind, QWidget* parent) : 
 
     auto* grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
-    const std::pair<QLabel*, QLabel*> rows[] = {
-        {m_registerLabel, m_register}, {m_headingLabel, m_name}, {recordsLabel, m_records}, {countLabel, m_count}};
+    const std::pair<QLabel*, QLabel*> rows[] = { { m_registerLabel, m_register },
+        { m_headingLabel, m_name }, { recordsLabel, m_records }, { countLabel, m_count } };
     int row = 0;
     for (const auto& [caption, value] : rows) {
         grid->addWidget(caption, row, 0, Qt::AlignRight);
@@ -132,7 +136,8 @@ void TransferProgressDialog::showLines(const JobProgressLines& lines)
     // The bar counts in steps the widget can hold; the percentage uses the exact figures.
     constexpr std::int64_t limit = std::numeric_limits<int>::max();
     const std::int64_t divisor = lines.total > limit ? lines.total / limit + 1 : 1;
-    const std::int64_t shown = qBound<std::int64_t>(0, lines.count, qMax<std::int64_t>(lines.total, 0));
+    const std::int64_t shown
+        = qBound<std::int64_t>(0, lines.count, qMax<std::int64_t>(lines.total, 0));
     m_bar->setMaximum(int(qMax<std::int64_t>(lines.total, 1) / divisor));
     m_bar->setValue(int(shown / divisor));
     m_percent->setText(QString::number(lines.percent()) + QLatin1Char('%'));
@@ -169,4 +174,4 @@ void TransferProgressDialog::done(int result)
     QDialog::done(result);
 }
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

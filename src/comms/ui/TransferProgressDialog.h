@@ -68,4 +68,4 @@ private:
     QPushButton* m_abortButton = nullptr;
 };
 
-}  // namespace tillwise::comms
+} // namespace tillwise::comms

@@ -35,39 +35,55 @@ struct Texts {
 };
 
 constexpr Texts LanguageTexts[] = {
-    {"Important Software Update",
-     {"There is an important software update for your cash register. We strongly recommend to perform the\n"
-      "update now. To do this, please follow these steps:",
-      "1. Power off the cash register.", "2. Wait for 30 seconds.",
-      "3. Press and hold the 1. and 5. key of the bottom row (see figure above).", "4. Power on the cash register.",
-      "5. Keep holding the keys depressed until the message BOOTBLOCK appears in the display.",
-      "6. Release both keys.", "7. Press the \"Continue\" button to install the update automatically."},
-     "Continue", "Abbort", "Skip", "Flash Error", "It couldn`t found destination parameter.",
-     "It couldn`t found binary file for update."},
-    {"Wichtiges Software-Update",
-     {"Für Ihre Kasse gibt es ein wichtiges Software-Update. Wir empfehlen Ihnen dringend, das Update\n"
-      "jetzt durchzuführen. Führen Sie dazu folgende Schritte durch:",
-      "1. Schalten Sie die Kasse aus.", "2. Warten Sie 30 Sekunden.",
-      "3. Drücken und HALTEN Sie die 1. und 5. Taste der untersten Tasten-Reihe (siehe Abbildung oben).",
-      "4. Schalten Sie die Kasse ein.",
-      "5. Halten Sie die Tasten weiter gedrückt bis in der Anzeige der Text BOOTBLOCK erscheint.",
-      "6. Lassen Sie die beiden Tasten los.",
-      "7. Drücken Sie die Schaltfläche \"Weiter\", um das Update automatisch zu installieren."},
-     "Weiter", "Abbrechen", "Überspringen", "Fehler beim einspielen.", "Die Zielparameter konnten nicht gefunden werden.",
-     "Es kann keine binäre Datei für das Update gefunden werden."},
-    {"Actualizaciones importantes de Software",
-     {"Le presentamos una importante actualización para su Caja Registradora. Le recomendamos realizar\n"
-      "la actualización en este momento, por favor siga los pasos a continuación:",
-      "1. Apague la Caja Registradora. ", "2. Espere durante 30 segundos.",
-      "3. Mantenga presionadas las teclas 1. y 5. de la columna inferior del teclado (observe la figura arriba).",
-      "4. Encienda la Caja Registradora.",
-      "5. Mantenga presionadas las teclas hasta leer en el display del operador \"PORT ...\"",
-      "6. Libere las dos teclas.", "7. Presione el botón \"Continuar\" para instalar la actualización automáticamente."},
-     "Continuar", "Cancelar", "Omitir", "Error de Flash", "No se pudo encontrar el parámetro de destino.",
-     "No se pudo encontrar el archivo binario para la actualización."},
+    { "Important Software Update",
+        { "There is an important software update for your cash register. We strongly recommend to "
+          "perform the\n"
+          "update now. To do this, please follow these steps:",
+            "1. Power off the cash register.", "2. Wait for 30 seconds.",
+            "3. Press and hold the 1. and 5. key of the bottom row (see figure above).",
+            "4. Power on the cash register.",
+            "5. Keep holding the keys depressed until the message BOOTBLOCK appears in the "
+            "display.",
+            "6. Release both keys.",
+            "7. Press the \"Continue\" button to install the update automatically." },
+        "Continue", "Abbort", "Skip", "Flash Error", "It couldn`t found destination parameter.",
+        "It couldn`t found binary file for update." },
+    { "Wichtiges Software-Update",
+        { "Für Ihre Kasse gibt es ein wichtiges Software-Update. Wir empfehlen Ihnen dringend, das "
+          "Update\n"
+          "jetzt durchzuführen. Führen Sie dazu folgende Schritte durch:",
+            "1. Schalten Sie die Kasse aus.", "2. Warten Sie 30 Sekunden.",
+            "3. Drücken und HALTEN Sie die 1. und 5. Taste der untersten Tasten-Reihe (siehe "
+            "Abbildung oben).",
+            "4. Schalten Sie die Kasse ein.",
+            "5. Halten Sie die Tasten weiter gedrückt bis in der Anzeige der Text BOOTBLOCK "
+            "erscheint.",
+            "6. Lassen Sie die beiden Tasten los.",
+            "7. Drücken Sie die Schaltfläche \"Weiter\", um das Update automatisch zu "
+            "installieren." },
+        "Weiter", "Abbrechen", "Überspringen", "Fehler beim einspielen.",
+        "Die Zielparameter konnten nicht gefunden werden.",
+        "Es kann keine binäre Datei für das Update gefunden werden." },
+    { "Actualizaciones importantes de Software",
+        { "Le presentamos una importante actualización para su Caja Registradora. Le recomendamos "
+          "realizar\n"
+          "la actualización en este momento, por favor siga los pasos a continuación:",
+            "1. Apague la Caja Registradora. ", "2. Espere durante 30 segundos.",
+            "3. Mantenga presionadas las teclas 1. y 5. de la columna inferior del teclado "
+            "(observe la figura arriba).",
+            "4. Encienda la Caja Registradora.",
+            "5. Mantenga presionadas las teclas hasta leer en el display del operador \"PORT ...\"",
+            "6. Libere las dos teclas.",
+            "7. Presione el botón \"Continuar\" para instalar la actualización automáticamente." },
+        "Continuar", "Cancelar", "Omitir", "Error de Flash",
+        "No se pudo encontrar el parámetro de destino.",
+        "No se pudo encontrar el archivo binario para la actualización." },
 };
 
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // Two hands holding down the first and the fifth key of a register keyboard's bottom
 // row, both keys red.
@@ -90,8 +106,8 @@ QPixmap keyboardFigure()
     const qreal keyWidth = (body.width() - 40) / Columns;
     const qreal keyHeight = (body.height() - 40) / Rows;
     auto keyRect = [&](int row, int column) {
-        return QRectF(body.left() + 20 + column * keyWidth + 4, body.top() + 20 + row * keyHeight + 4, keyWidth - 8,
-                      keyHeight - 8);
+        return QRectF(body.left() + 20 + column * keyWidth + 4,
+            body.top() + 20 + row * keyHeight + 4, keyWidth - 8, keyHeight - 8);
     };
     painter.setPen(QPen(QColor(90, 90, 90), 1.5));
     for (int row = 0; row < Rows; ++row) {
@@ -127,7 +143,7 @@ QPushButton* button(const char* name, QWidget* parent)
     return b;
 }
 
-}  // namespace
+} // namespace
 
 FirmwareUpdateDialog::FirmwareUpdateDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -146,7 +162,8 @@ FirmwareUpdateDialog::FirmwareUpdateDialog(QWidget* parent)
 
     m_language = new QComboBox(this);
     m_language->setObjectName(QStringLiteral("ComboBox_Language"));
-    m_language->addItems({QStringLiteral("English"), QStringLiteral("Deutsch"), QString::fromUtf8("Español")});
+    m_language->addItems(
+        { QStringLiteral("English"), QStringLiteral("Deutsch"), QString::fromUtf8("Español") });
     layout->addWidget(m_language, 0, Qt::AlignLeft);
 
     QFont small = font();
@@ -174,7 +191,8 @@ FirmwareUpdateDialog::FirmwareUpdateDialog(QWidget* parent)
     buttons->addWidget(m_skip);
     layout->addLayout(buttons);
 
-    connect(m_language, &QComboBox::currentIndexChanged, this, &FirmwareUpdateDialog::applyLanguage);
+    connect(
+        m_language, &QComboBox::currentIndexChanged, this, &FirmwareUpdateDialog::applyLanguage);
     connect(m_continue, &QPushButton::clicked, this, &FirmwareUpdateDialog::BitBtn_ContinueClick);
     connect(m_abort, &QPushButton::clicked, this, &FirmwareUpdateDialog::BitBtn_AbbortClick);
     connect(m_skip, &QPushButton::clicked, this, &FirmwareUpdateDialog::BitBtn_SkipClick);
@@ -195,7 +213,8 @@ void FirmwareUpdateDialog::setDestination(const QString& serial, const QString& 
 
 void FirmwareUpdateDialog::setDestination(const SettingsRecord& settings)
 {
-    setDestination(UpdateLauncher::serialDestination(settings), UpdateLauncher::networkAddress(settings));
+    setDestination(
+        UpdateLauncher::serialDestination(settings), UpdateLauncher::networkAddress(settings));
 }
 
 void FirmwareUpdateDialog::applyLanguage(int language)
@@ -224,22 +243,25 @@ void FirmwareUpdateDialog::BitBtn_ContinueClick()
     const Texts& t = LanguageTexts[m_current];
     const QStringList destination = UpdateLauncher::destination(m_serial, m_network);
     if (destination.isEmpty()) {
-        Prompter::current().message(text(t.errorCaption), text(t.destinationError), Prompter::Icon::Error);
+        Prompter::current().message(
+            text(t.errorCaption), text(t.destinationError), Prompter::Icon::Error);
         done(Cancelled);
         return;
     }
-    const auto choice =
-        UpdateLauncher::chooseFile(m_firmwareVersion, UpdateLauncher::updateFiles(UpdateLauncher::updateFolder()));
+    const auto choice = UpdateLauncher::chooseFile(
+        m_firmwareVersion, UpdateLauncher::updateFiles(UpdateLauncher::updateFolder()));
     if (!choice) {
         Prompter::current().message(text(t.errorCaption), text(t.fileError), Prompter::Icon::Error);
         done(Cancelled);
         return;
     }
-    UpdateLauncher::run(UpdateLauncher::updaterPath(), UpdateLauncher::arguments(*choice, destination));
+    UpdateLauncher::run(
+        UpdateLauncher::updaterPath(), UpdateLauncher::arguments(*choice, destination));
     done(Ok);
 }
 
-bool FirmwareUpdateDialog::offerUpdate(const RegisterInformation& info, const SettingsRecord& settings, QWidget* parent)
+bool FirmwareUpdateDialog::offerUpdate(
+    const RegisterInformation& info, const SettingsRecord& settings, QWidget* parent)
 {
     if (!UpdateLauncher::updaterPresent())
         return false;
@@ -249,4 +271,4 @@ bool FirmwareUpdateDialog::offerUpdate(const RegisterInformation& info, const Se
     return dialog.exec() == Ok;
 }
 
-}  // namespace tillwise::extras
+} // namespace tillwise::extras

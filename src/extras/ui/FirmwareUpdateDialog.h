@@ -7,8 +7,12 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-namespace tillwise::base { class SettingsRecord; }
-namespace tillwise::comms { class RegisterInformation; }
+namespace tillwise::base {
+class SettingsRecord;
+}
+namespace tillwise::comms {
+class RegisterInformation;
+}
 
 namespace tillwise::extras {
 
@@ -43,7 +47,8 @@ public:
     /// Offers the update for the register described by `info`, reached with `settings`.
     /// False without a dialog when the updater is missing; otherwise true when the dialog
     /// ended with OK.
-    static bool offerUpdate(const comms::RegisterInformation& info, const base::SettingsRecord& settings, QWidget* parent);
+    static bool offerUpdate(const comms::RegisterInformation& info,
+        const base::SettingsRecord& settings, QWidget* parent);
 
 private:
     QComboBox* m_language = nullptr;
@@ -57,4 +62,4 @@ private:
     int m_current = English;
 };
 
-}  // namespace tillwise::extras
+} // namespace tillwise::extras

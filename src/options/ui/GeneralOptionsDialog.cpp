@@ -1,8 +1,8 @@
 #include "options/ui/GeneralOptionsDialog.h"
 
 #include "base/Prompter.h"
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/WindowPlacement.h"
 #include "store/ApplicationConfig.h"
@@ -33,10 +33,10 @@ struct ZoneCount {
     const char* name;
 };
 constexpr ZoneCount kZoneCounts[] = {
-    {366, 2354, 48, "CB_time_366"},
-    {367, 2499, 7, "CB_dow_367"},
-    {368, 2514, 31, "CB_dom_368"},
-    {369, 2577, 12, "CB_date_369"},
+    { 366, 2354, 48, "CB_time_366" },
+    { 367, 2499, 7, "CB_dow_367" },
+    { 368, 2514, 31, "CB_dom_368" },
+    { 369, 2577, 12, "CB_date_369" },
 };
 
 /// A `generalFlags` switch: its text id, bit and control name.
@@ -46,12 +46,12 @@ struct GeneralSwitch {
     const char* name;
 };
 constexpr GeneralSwitch kSwitches[] = {
-    {450, ApplicationConfig::PricesOf12Digits, "CBox_price12_450"},
-    {555, ApplicationConfig::NonResettableGrandTotal, "CBox_NRGT_555"},
-    {926, ApplicationConfig::Period3And4ForBackup, "CBox_Backup_926"},
-    {927, ApplicationConfig::ValidationCounter, "CBox_ValidCount_927"},
-    {1024, ApplicationConfig::BelgianTicketCode, "CBox_TicketCode_1024"},
-    {1210, ApplicationConfig::DailyReceiptTotals, "CBox_Receipt_1210"},
+    { 450, ApplicationConfig::PricesOf12Digits, "CBox_price12_450" },
+    { 555, ApplicationConfig::NonResettableGrandTotal, "CBox_NRGT_555" },
+    { 926, ApplicationConfig::Period3And4ForBackup, "CBox_Backup_926" },
+    { 927, ApplicationConfig::ValidationCounter, "CBox_ValidCount_927" },
+    { 1024, ApplicationConfig::BelgianTicketCode, "CBox_TicketCode_1024" },
+    { 1210, ApplicationConfig::DailyReceiptTotals, "CBox_Receipt_1210" },
 };
 
 QStringList numbers(int maximum)
@@ -62,15 +62,18 @@ QStringList numbers(int maximum)
     return list;
 }
 
-}  // namespace
+} // namespace
 
-GeneralOptionsDialog::GeneralOptionsDialog(ApplicationConfig& config, QWidget* parent) : QDialog(parent), m_config(config)
+GeneralOptionsDialog::GeneralOptionsDialog(ApplicationConfig& config, QWidget* parent)
+    : QDialog(parent)
+    , m_config(config)
 {
     setWindowTitle(uiCaption(TextId::GeneralOptions));
     auto* form = new QFormLayout;
     const QString off = uiText(TextId::NotActive);
-    const QStringList graphic = {off, "120 x 90", "240 x 90", "288 x 216", "576 x 216", "432 x 216", "576 x 90", "384 x 90"};
-    const QStringList screen = {off, "128 x 64", "192 x 32", "192 x 64", "320 x 240"};
+    const QStringList graphic = { off, "120 x 90", "240 x 90", "288 x 216", "576 x 216",
+        "432 x 216", "576 x 90", "384 x 90" };
+    const QStringList screen = { off, "128 x 64", "192 x 32", "192 x 64", "320 x 240" };
     addCombo("CB_logo1", 365, graphic, qMin<int>(config.graphicLogo(), 7), form);
     addCombo("CB_logo2", 419, graphic, qMin<int>(config.graphicLogo2(), 7), form);
     addCombo("CB_logo3", 420, screen, qMin<int>(config.screenLogo(), 4), form);
@@ -78,7 +81,8 @@ GeneralOptionsDialog::GeneralOptionsDialog(ApplicationConfig& config, QWidget* p
     const char family = config.modelFamily();
     const char variant = config.modelVariant();
     for (const ZoneCount& zone : kZoneCounts) {
-        QComboBox* box = addCombo(zone.name, zone.textId, numbers(zone.maximum), qMin<int>(config.u8(zone.offset), zone.maximum), form);
+        QComboBox* box = addCombo(zone.name, zone.textId, numbers(zone.maximum),
+            qMin<int>(config.u8(zone.offset), zone.maximum), form);
         const bool hidden = (zone.textId == 367 && family == '1' && variant != 'R')
             || (zone.textId == 368 && (family == '1' || family == '2'));
         if (hidden) {
@@ -91,8 +95,10 @@ GeneralOptionsDialog::GeneralOptionsDialog(ApplicationConfig& config, QWidget* p
     auto* flags = new QVBoxLayout;
     for (const GeneralSwitch& sw : kSwitches)
         addFlag(sw.name, sw.textId, config.generalFlag(sw.bit), flags);
-    addFlag("CBox_VBC_Activated_1640", 1640, config.configFlag(ApplicationConfig::VbcActivated), flags);
-    addFlag("CBox_VBC_Article_1641", 1641, config.configFlag(ApplicationConfig::VbcArticleReportByClerk), flags);
+    addFlag(
+        "CBox_VBC_Activated_1640", 1640, config.configFlag(ApplicationConfig::VbcActivated), flags);
+    addFlag("CBox_VBC_Article_1641", 1641,
+        config.configFlag(ApplicationConfig::VbcArticleReportByClerk), flags);
     addFlag("CBox_VBC_Profit_1642", 1642, config.configFlag(ApplicationConfig::VbcProfit), flags);
 
     const int country = config.countryId();
@@ -114,7 +120,8 @@ GeneralOptionsDialog::GeneralOptionsDialog(ApplicationConfig& config, QWidget* p
     WindowPlacement::restore(this, WindowId, QSize(520, 360));
 }
 
-QComboBox* GeneralOptionsDialog::addCombo(const char* name, int textId, const QStringList& items, int current, QFormLayout* form)
+QComboBox* GeneralOptionsDialog::addCombo(
+    const char* name, int textId, const QStringList& items, int current, QFormLayout* form)
 {
     auto* box = new QComboBox(this);
     box->setObjectName(QString::fromLatin1(name));
@@ -146,7 +153,7 @@ QCheckBox* GeneralOptionsDialog::addFlag(const char* name, int textId, bool on, 
 void GeneralOptionsDialog::vbcToggled()
 {
     const bool vbc = m_flags[1640]->isChecked();
-    for (int id : {1641, 1642}) {
+    for (int id : { 1641, 1642 }) {
         if (!vbc)
             m_flags[id]->setChecked(false);
         m_flags[id]->setEnabled(vbc);
@@ -159,9 +166,12 @@ void GeneralOptionsDialog::vbcToggled()
 void GeneralOptionsDialog::accept()
 {
     const auto written = [](int textId) { return !uiText(textId).isEmpty(); };
-    if (written(365)) m_config.setGraphicLogo(m_combos[365]->currentIndex());
-    if (written(419)) m_config.setGraphicLogo2(m_combos[419]->currentIndex());
-    if (written(420)) m_config.setScreenLogo(m_combos[420]->currentIndex());
+    if (written(365))
+        m_config.setGraphicLogo(m_combos[365]->currentIndex());
+    if (written(419))
+        m_config.setGraphicLogo2(m_combos[419]->currentIndex());
+    if (written(420))
+        m_config.setScreenLogo(m_combos[420]->currentIndex());
     for (const ZoneCount& zone : kZoneCounts) {
         if (written(zone.textId))
             m_config.setU8(zone.offset, std::uint8_t(m_combos[zone.textId]->currentIndex()));
@@ -185,7 +195,8 @@ void GeneralOptionsDialog::accept()
 
 void GeneralOptionsDialog::reject()
 {
-    if (!Prompter::current().askYesNo(uiCaption(TextId::Cancel), uiText(TextId::DiscardChanges), Prompter::Answer::No))
+    if (!Prompter::current().askYesNo(
+            uiCaption(TextId::Cancel), uiText(TextId::DiscardChanges), Prompter::Answer::No))
         return;
     m_closing = true;
     WindowPlacement::store(this, WindowId);
@@ -202,4 +213,4 @@ void GeneralOptionsDialog::closeEvent(QCloseEvent* event)
     reject();
 }
 
-}  // namespace tillwise::options
+} // namespace tillwise::options

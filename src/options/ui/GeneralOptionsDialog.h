@@ -8,7 +8,9 @@ class QComboBox;
 class QFormLayout;
 class QVBoxLayout;
 
-namespace tillwise::store { class ApplicationConfig; }
+namespace tillwise::store {
+class ApplicationConfig;
+}
 
 namespace tillwise::options {
 
@@ -27,16 +29,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QComboBox* addCombo(const char* name, int textId, const QStringList& items, int current, QFormLayout* form);
+    QComboBox* addCombo(
+        const char* name, int textId, const QStringList& items, int current, QFormLayout* form);
     QCheckBox* addFlag(const char* name, int textId, bool on, QVBoxLayout* layout);
     void vbcToggled();
     void markChanged() { m_changed = true; }
 
     store::ApplicationConfig& m_config;
-    QMap<int, QComboBox*> m_combos;    // by text id
-    QMap<int, QCheckBox*> m_flags;     // by text id
+    QMap<int, QComboBox*> m_combos; // by text id
+    QMap<int, QCheckBox*> m_flags; // by text id
     bool m_changed = false;
     bool m_closing = false;
 };
 
-}  // namespace tillwise::options
+} // namespace tillwise::options

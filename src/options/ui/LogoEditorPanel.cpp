@@ -1,10 +1,10 @@
 #include "options/ui/LogoEditorPanel.h"
 
 #include "base/Prompter.h"
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "options/PictureOperations.h"
 #include "options/ui/PictureFileDialogs.h"
-#include "base/UiTextTable.h"
-#include "base/TextId.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -33,13 +33,16 @@ QImage readStoredLogo(const QString& path)
     if (!QFileInfo::exists(path))
         return {};
     QImageReader reader(path, "BMP");
-    return reader.read();  // an unreadable file stays where it is; the blank logo shows
+    return reader.read(); // an unreadable file stays where it is; the blank logo shows
 }
 
-}  // namespace
+} // namespace
 
-LogoEditorPanel::LogoEditorPanel(const LogoKinds::Kind& kind, QSize maximum, const QString& logoPath, QWidget* parent)
-    : QWidget(parent), m_kind(kind), m_logoPath(logoPath)
+LogoEditorPanel::LogoEditorPanel(
+    const LogoKinds::Kind& kind, QSize maximum, const QString& logoPath, QWidget* parent)
+    : QWidget(parent)
+    , m_kind(kind)
+    , m_logoPath(logoPath)
 {
     const QImage stored = readStoredLogo(logoPath);
     m_work = std::make_unique<LogoWork>(maximum, stored);
@@ -70,7 +73,8 @@ LogoEditorPanel::LogoEditorPanel(const LogoKinds::Kind& kind, QSize maximum, con
     m_printerList = new QComboBox(sizeBox);
     m_printerList->setObjectName(QStringLiteral("ComboBoxPrinterType"));
     m_printerList->setEnabled(false);
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), this);
+    auto* digits
+        = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), this);
     m_width = new QLineEdit(sizeBox);
     m_width->setObjectName(QStringLiteral("EditLogoWidth"));
     m_width->setValidator(digits);
@@ -88,7 +92,8 @@ LogoEditorPanel::LogoEditorPanel(const LogoKinds::Kind& kind, QSize maximum, con
     maxLabel->setObjectName(QStringLiteral("LabelMaxValues"));
     auto* maxWidth = new QLabel(QString::number(maximum.width()) + QStringLiteral(" px"), sizeBox);
     maxWidth->setObjectName(QStringLiteral("LabelMaxWidth"));
-    auto* maxHeight = new QLabel(QString::number(maximum.height()) + QStringLiteral(" px"), sizeBox);
+    auto* maxHeight
+        = new QLabel(QString::number(maximum.height()) + QStringLiteral(" px"), sizeBox);
     maxHeight->setObjectName(QStringLiteral("LabelMaxHeight"));
     auto* sizeLayout = new QGridLayout(sizeBox);
     sizeLayout->addWidget(m_pixel, 0, 0, 1, 3);
@@ -206,7 +211,7 @@ void LogoEditorPanel::loadNewLogo()
 void LogoEditorPanel::saveLogo()
 {
     savePicture(this, m_work->shownMono(), uiCaption(m_kind.captionTextId) + QStringLiteral(".bmp"),
-                QFileInfo(m_logoPath).absolutePath());
+        QFileInfo(m_logoPath).absolutePath());
 }
 
 void LogoEditorPanel::sizeTyped()
@@ -225,7 +230,7 @@ void LogoEditorPanel::sizeTyped()
     };
     const int width = readBox(m_width, m_work->maximum().width());
     const int height = readBox(m_height, m_work->maximum().height());
-    m_work->setWorkingSize({width, height});
+    m_work->setWorkingSize({ width, height });
     refresh();
 }
 
@@ -286,4 +291,4 @@ bool LogoEditorPanel::writeLogo()
     return true;
 }
 
-}  // namespace tillwise::options
+} // namespace tillwise::options

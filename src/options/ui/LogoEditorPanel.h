@@ -24,7 +24,8 @@ namespace tillwise::options {
 class LogoEditorPanel final : public QWidget {
     Q_OBJECT
 public:
-    LogoEditorPanel(const LogoKinds::Kind& kind, QSize maximum, const QString& logoPath, QWidget* parent = nullptr);
+    LogoEditorPanel(const LogoKinds::Kind& kind, QSize maximum, const QString& logoPath,
+        QWidget* parent = nullptr);
     ~LogoEditorPanel() override;
 
     LogoWork& work() { return *m_work; }
@@ -67,4 +68,4 @@ private:
     QPushButton* m_recalc = nullptr;
 };
 
-}  // namespace tillwise::options
+} // namespace tillwise::options

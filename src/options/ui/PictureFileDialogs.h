@@ -13,7 +13,9 @@ namespace tillwise::options {
 /// answer them. Each returns the chosen path, or an empty text for Cancel.
 struct PictureFileDialogs {
     std::function<QString(QWidget* parent, const QString& filter)> open;
-    std::function<QString(QWidget* parent, const QString& defaultName, const QString& folder, const QString& filter)> save;
+    std::function<QString(
+        QWidget* parent, const QString& defaultName, const QString& folder, const QString& filter)>
+        save;
 
     /// The dialogs in use: the desktop's file dialogs unless a test replaced them.
     static PictureFileDialogs& current();
@@ -24,6 +26,7 @@ struct PictureFileDialogs {
 bool openPicture(QWidget* parent, QImage& picture);
 /// Asks for a file name (".bmp" added when missing), asks before overwriting, and writes
 /// the picture as a bitmap. False when cancelled, declined or not written.
-bool savePicture(QWidget* parent, const class QImage& picture, const QString& defaultName, const QString& folder);
+bool savePicture(QWidget* parent, const class QImage& picture, const QString& defaultName,
+    const QString& folder);
 
-}  // namespace tillwise::options
+} // namespace tillwise::options

@@ -1,10 +1,10 @@
 #include "options/ui/PicturePreviewDialog.h"
 
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
+#include "base/ui/WindowPlacement.h"
 #include "options/PictureOperations.h"
 #include "options/ui/PictureFileDialogs.h"
-#include "base/UiTextTable.h"
-#include "base/TextId.h"
-#include "base/ui/WindowPlacement.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -57,9 +57,10 @@ void applyCustomColours(const QString& text)
         QColorDialog::setCustomColor(i, QColor::fromRgb(parts.at(i).toUInt()));
 }
 
-}  // namespace
+} // namespace
 
-PicturePreviewDialog::PicturePreviewDialog(QWidget* parent) : QDialog(parent)
+PicturePreviewDialog::PicturePreviewDialog(QWidget* parent)
+    : QDialog(parent)
 {
     setWindowTitle(uiCaption(TextId::PicturePreview));
     // The two colour rows: label, swatch, values, colour dialog, picker.
@@ -83,7 +84,7 @@ PicturePreviewDialog::PicturePreviewDialog(QWidget* parent) : QDialog(parent)
     changeLayout->addWidget(changeButton);
     changeLayout->addWidget(m_pickChange);
     m_changeRow->setEnabled(false);
-    for (QPushButton* small : {backgroundButton, m_pickBackground, changeButton, m_pickChange})
+    for (QPushButton* small : { backgroundButton, m_pickBackground, changeButton, m_pickChange })
         small->setFixedWidth(36);
     auto* colours = new QGridLayout;
     colours->addWidget(new QLabel(uiText(TextId::BackgroundColor), this), 0, 0);
@@ -148,18 +149,17 @@ PicturePreviewDialog::PicturePreviewDialog(QWidget* parent) : QDialog(parent)
     connect(backgroundButton, &QPushButton::clicked, this, [this] { chooseColour(true); });
     connect(changeButton, &QPushButton::clicked, this, [this] { chooseColour(false); });
     connect(m_changeBox, &QCheckBox::toggled, this, &PicturePreviewDialog::setChangeColourOn);
-    connect(m_pickBackground, &QPushButton::clicked, this, [this] {
-        m_pick == PickMode::Background ? endPick() : startPick(PickMode::Background);
-    });
-    connect(m_pickChange, &QPushButton::clicked, this, [this] {
-        m_pick == PickMode::Change ? endPick() : startPick(PickMode::Change);
-    });
+    connect(m_pickBackground, &QPushButton::clicked, this,
+        [this] { m_pick == PickMode::Background ? endPick() : startPick(PickMode::Background); });
+    connect(m_pickChange, &QPushButton::clicked, this,
+        [this] { m_pick == PickMode::Change ? endPick() : startPick(PickMode::Change); });
     connect(load, &QPushButton::clicked, this, [this] {
         QImage picture;
         if (openPicture(this, picture))
             setLoadedPicture(picture);
     });
-    connect(save, &QPushButton::clicked, this, [this] { savePicture(this, m_result, QString(), QString()); });
+    connect(save, &QPushButton::clicked, this,
+        [this] { savePicture(this, m_result, QString(), QString()); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -205,7 +205,10 @@ void PicturePreviewDialog::showColour(QLabel* swatchLabel, QLabel* values, QColo
     QPalette palette = swatchLabel->palette();
     palette.setColor(QPalette::Window, colour);
     swatchLabel->setPalette(palette);
-    values->setText(QStringLiteral("R %1  G %2  B %3").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
+    values->setText(QStringLiteral("R %1  G %2  B %3")
+                        .arg(colour.red())
+                        .arg(colour.green())
+                        .arg(colour.blue()));
 }
 
 void PicturePreviewDialog::refresh()
@@ -310,4 +313,4 @@ void PicturePreviewDialog::done(int result)
     QDialog::done(result);
 }
 
-}  // namespace tillwise::options
+} // namespace tillwise::options

@@ -56,7 +56,7 @@ private:
     void endPick();
 
     QString m_customColours = QStringLiteral("0");
-    QSize m_target{100, 100};
+    QSize m_target { 100, 100 };
     QColor m_background = Qt::white;
     QColor m_changeColour = Qt::black;
     bool m_changeOn = false;
@@ -80,4 +80,4 @@ private:
     QPushButton* m_pickChange = nullptr;
 };
 
-}  // namespace tillwise::options
+} // namespace tillwise::options

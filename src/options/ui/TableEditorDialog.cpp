@@ -1,13 +1,13 @@
 #include "options/ui/TableEditorDialog.h"
 
-#include "base/Prompter.h"
-#include "options/LogoKinds.h"
-#include "options/ui/LogoEditorPanel.h"
 #include "base/CurrentApplication.h"
-#include "base/UiTextTable.h"
+#include "base/Prompter.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/WindowPlacement.h"
+#include "options/LogoKinds.h"
+#include "options/ui/LogoEditorPanel.h"
 #include "store/ApplicationStore.h"
 #include "store/UpdateFile.h"
 
@@ -28,7 +28,9 @@ namespace {
 constexpr int ConfigurationEntry = 254;
 }
 
-TableEditorDialog::TableEditorDialog(int mode, QWidget* parent) : QDialog(parent), m_mode(mode)
+TableEditorDialog::TableEditorDialog(int mode, QWidget* parent)
+    : QDialog(parent)
+    , m_mode(mode)
 {
     auto* layout = new QVBoxLayout(this);
     const LogoKinds::Kind* kind = LogoKinds::kindOfMode(mode);
@@ -36,7 +38,8 @@ TableEditorDialog::TableEditorDialog(int mode, QWidget* parent) : QDialog(parent
         const ApplicationConfig& config = ApplicationStore::instance().config();
         const QSize maximum = LogoKinds::maximumSize(*kind, config.u8(kind->sizeIndexOffset));
         setWindowTitle(uiCaption(kind->captionTextId));
-        m_logo = new LogoEditorPanel(*kind, maximum, CurrentApplication::withExtension(QString::fromLatin1(kind->extension)), this);
+        m_logo = new LogoEditorPanel(*kind, maximum,
+            CurrentApplication::withExtension(QString::fromLatin1(kind->extension)), this);
         layout->addWidget(m_logo);
     } else {
         m_table.emplace(ZoneTable::Mode(mode));
@@ -62,7 +65,8 @@ void TableEditorDialog::buildGrid()
     const auto rows = m_table->rows(config);
     m_grid->setColumnCount(levels ? 3 : 2);
     m_grid->setRowCount(int(rows.size()));
-    QStringList titles = {QStringLiteral("#"), m_mode == ZoneTable::Tare ? QString() : uiText(TextId::ZoneEnd)};
+    QStringList titles
+        = { QStringLiteral("#"), m_mode == ZoneTable::Tare ? QString() : uiText(TextId::ZoneEnd) };
     if (levels)
         titles << uiText(TextId::LevelNumber);
     m_grid->setHorizontalHeaderLabels(titles);
@@ -78,7 +82,10 @@ void TableEditorDialog::buildGrid()
     connect(m_grid, &QTableWidget::itemChanged, this, [this] { m_gridChanged = true; });
 }
 
-bool TableEditorDialog::changed() const { return m_logo ? m_logo->changed() : m_gridChanged; }
+bool TableEditorDialog::changed() const
+{
+    return m_logo ? m_logo->changed() : m_gridChanged;
+}
 
 bool TableEditorDialog::eventFilter(QObject* watched, QEvent* event)
 {
@@ -114,7 +121,7 @@ void TableEditorDialog::accept()
                 const QTableWidgetItem* item = m_grid->item(row, column);
                 return item ? item->text() : QString();
             };
-            rows.append({text(1), m_grid->columnCount() > 2 ? text(2) : QString()});
+            rows.append({ text(1), m_grid->columnCount() > 2 ? text(2) : QString() });
         }
         ApplicationStore& store = ApplicationStore::instance();
         m_table->apply(store.config(), rows);
@@ -128,7 +135,9 @@ void TableEditorDialog::accept()
 
 bool TableEditorDialog::confirmDiscard()
 {
-    return !changed() || Prompter::current().askYesNo(uiCaption(TextId::Cancel), uiText(TextId::DiscardChanges), Prompter::Answer::No);
+    return !changed()
+        || Prompter::current().askYesNo(
+            uiCaption(TextId::Cancel), uiText(TextId::DiscardChanges), Prompter::Answer::No);
 }
 
 void TableEditorDialog::reject()
@@ -150,4 +159,4 @@ void TableEditorDialog::closeEvent(QCloseEvent* event)
     reject();
 }
 
-}  // namespace tillwise::options
+} // namespace tillwise::options

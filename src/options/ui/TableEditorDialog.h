@@ -48,4 +48,4 @@ private:
     bool m_closing = false;
 };
 
-}  // namespace tillwise::options
+} // namespace tillwise::options

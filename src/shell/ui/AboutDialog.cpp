@@ -1,8 +1,8 @@
 #include "shell/ui/AboutDialog.h"
 
 #include "base/ProgramPaths.h"
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "base/VersionInfo.h"
 #include "base/ui/WindowPlacement.h"
 
@@ -17,7 +17,8 @@ using namespace tillwise::base;
 
 namespace tillwise::shell {
 
-AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
+AboutDialog::AboutDialog(QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("TAboutBox_62"));
     setWindowTitle(uiCaption(TextId::AboutTillwise));
@@ -55,8 +56,9 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
 
 QString AboutDialog::versionLine()
 {
-    return uiText(TextId::Version) + QLatin1Char(' ') + VersionInfo::productVersion() + QStringLiteral(" Build: ")
-        + VersionInfo::build() + QLatin1Char('\n') + QStringLiteral("(Korva Version: 180209)");
+    return uiText(TextId::Version) + QLatin1Char(' ') + VersionInfo::productVersion()
+        + QStringLiteral(" Build: ") + VersionInfo::build() + QLatin1Char('\n')
+        + QStringLiteral("(Korva Version: 180209)");
 }
 
 void AboutDialog::done(int result)
@@ -65,4 +67,4 @@ void AboutDialog::done(int result)
     QDialog::done(result);
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

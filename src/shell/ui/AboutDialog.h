@@ -20,4 +20,4 @@ protected:
     void done(int result) override;
 };
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

@@ -20,4 +20,4 @@ void CommsCommands::install(QWidget* window)
     });
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

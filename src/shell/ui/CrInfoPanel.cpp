@@ -1,8 +1,8 @@
 #include "shell/ui/CrInfoPanel.h"
 
-#include "shell/CrInfoLayout.h"
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
+#include "shell/CrInfoLayout.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -12,17 +12,24 @@ using namespace tillwise::base;
 namespace tillwise::shell {
 
 namespace {
-int textWidth(const QLabel* label) { return label->fontMetrics().horizontalAdvance(label->text()); }
-}  // namespace
+int textWidth(const QLabel* label)
+{
+    return label->fontMetrics().horizontalAdvance(label->text());
+}
+} // namespace
 
-CrInfoPanel::CrInfoPanel(QFrame* panel) : m_panel(panel) {}
+CrInfoPanel::CrInfoPanel(QFrame* panel)
+    : m_panel(panel)
+{
+}
 
 QLabel* CrInfoPanel::child(const char* name) const
 {
     return m_panel->findChild<QLabel*>(QString::fromLatin1(name));
 }
 
-void CrInfoPanel::showInfo(const QString& firmware, const QString& serial, bool serialCaption, bool update)
+void CrInfoPanel::showInfo(
+    const QString& firmware, const QString& serial, bool serialCaption, bool update)
 {
     QLabel* firmwareCaption = child("Label_Firmware");
     QLabel* serialCaptionLabel = child("Label_Serial");
@@ -70,4 +77,4 @@ void CrInfoPanel::hideInfo()
     child("Label_SerialInfo")->clear();
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

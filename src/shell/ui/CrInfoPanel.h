@@ -26,4 +26,4 @@ private:
     QFrame* m_panel = nullptr;
 };
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

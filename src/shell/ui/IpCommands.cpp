@@ -20,4 +20,4 @@ void IpCommands::install(QWidget* window)
     });
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

@@ -31,7 +31,8 @@ MainMenuActions::MainMenuActions(QMenuBar* bar, QWidget* owner)
             break;
         case MainMenuEntry::Kind::Item:
             action = parentMenu ? parentMenu->addAction(caption) : bar->addAction(caption);
-            QObject::connect(action, &QAction::triggered, owner, [name] { MainCommands::instance().run(name); });
+            QObject::connect(
+                action, &QAction::triggered, owner, [name] { MainCommands::instance().run(name); });
             break;
         }
         action->setObjectName(name);
@@ -58,4 +59,4 @@ void MainMenuActions::show(const MainMenuModel& model) const
     }
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

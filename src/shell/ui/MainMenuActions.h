@@ -32,4 +32,4 @@ private:
     QHash<QString, QMenu*> m_menus;
 };
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

@@ -1,25 +1,25 @@
 #include "shell/ui/MainWindow.h"
 
-#include "base/ProgramPaths.h"
-#include "base/Errors.h"
-#include "base/Prompter.h"
-#include "shell/ApplicationSession.h"
-#include "shell/CommandLine.h"
 #include "base/CurrentApplication.h"
-#include "shell/DialogFilter.h"
+#include "base/Errors.h"
 #include "base/LanguageFiles.h"
-#include "shell/MainCommands.h"
-#include "base/SettingsRecord.h"
-#include "shell/ShellState.h"
+#include "base/ProgramPaths.h"
 #include "base/ProgramPreferences.h"
-#include "shell/TitleText.h"
-#include "base/UiTextTable.h"
+#include "base/Prompter.h"
+#include "base/SettingsRecord.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "base/VersionInfo.h"
-#include "shell/ui/MainMenuActions.h"
-#include "shell/ui/AboutDialog.h"
 #include "base/ui/PasswordDialog.h"
 #include "base/ui/WindowPlacement.h"
+#include "shell/ApplicationSession.h"
+#include "shell/CommandLine.h"
+#include "shell/DialogFilter.h"
+#include "shell/MainCommands.h"
+#include "shell/ShellState.h"
+#include "shell/TitleText.h"
+#include "shell/ui/AboutDialog.h"
+#include "shell/ui/MainMenuActions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,16 +49,26 @@ using namespace tillwise::base;
 namespace tillwise::shell {
 
 namespace {
-QString uiTextOf(int id) { return uiText(id); }
+QString uiTextOf(int id)
+{
+    return uiText(id);
+}
 
-QString histName(int index) { return QStringLiteral("hist%1").arg(index + 1, 2, 10, QLatin1Char('0')); }
-}  // namespace
+QString histName(int index)
+{
+    return QStringLiteral("hist%1").arg(index + 1, 2, 10, QLatin1Char('0'));
+}
+} // namespace
 
 /// The client area of the main window: paints the background picture and refreshes
 /// the menus on every paint.
 class MainCanvas final : public QWidget {
 public:
-    explicit MainCanvas(MainWindow* form) : QWidget(form), m_form(form) {}
+    explicit MainCanvas(MainWindow* form)
+        : QWidget(form)
+        , m_form(form)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -73,11 +83,15 @@ private:
 
 namespace {
 MainWindow* g_mainWindow = nullptr;
-}  // namespace
+} // namespace
 
-MainWindow* MainWindow::mainWindow() { return g_mainWindow; }
+MainWindow* MainWindow::mainWindow()
+{
+    return g_mainWindow;
+}
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
 {
     g_mainWindow = this;
     setObjectName(QStringLiteral("TMainForm_0"));
@@ -126,9 +140,11 @@ void MainWindow::buildPanels()
     m_crPanel->setFrameShape(QFrame::StyledPanel);
     m_crPanel->resize(210, 64);
     const std::pair<const char*, const char*> crLabels[] = {
-        {"Label_Firmware", "CR-Firmware-Version:"}, {"Label_FirmwareInfo", ""},
-        {"Label_Serial", "CR Serial Number:"},      {"Label_SerialInfo", ""},
-        {"Label_Update", "Update available"},
+        { "Label_Firmware", "CR-Firmware-Version:" },
+        { "Label_FirmwareInfo", "" },
+        { "Label_Serial", "CR Serial Number:" },
+        { "Label_SerialInfo", "" },
+        { "Label_Update", "Update available" },
     };
     int y = 2;
     for (int i = 0; i < 5; ++i) {
@@ -155,8 +171,8 @@ void MainWindow::buildPanels()
     m_protocolLabel->setObjectName(QStringLiteral("LabelProtocol"));
     m_languageCombo = new QComboBox(m_languagePanel);
     m_languageCombo->setObjectName(QStringLiteral("ComboBox_selectLanguage"));
-    m_languageCombo->addItems({QStringLiteral("english"), QStringLiteral("deutsch"), QStringLiteral("espanol"),
-                               QStringLiteral("türkçe"), QStringLiteral("nederlands")});
+    m_languageCombo->addItems({ QStringLiteral("english"), QStringLiteral("deutsch"),
+        QStringLiteral("espanol"), QStringLiteral("türkçe"), QStringLiteral("nederlands") });
     m_translateButton = new QPushButton(QStringLiteral("Translate"), m_languagePanel);
     m_translateButton->setObjectName(QStringLiteral("BitBtn_Translate"));
     layout->addWidget(m_protocolLabel);
@@ -168,7 +184,7 @@ void MainWindow::buildPanels()
     m_translateButton->hide();
     connect(m_languageCombo, &QComboBox::textActivated, this, &MainWindow::selectLanguage);
     connect(m_translateButton, &QPushButton::clicked, this,
-            [] { MainCommands::instance().run(QStringLiteral("BitBtn_Translate")); });
+        [] { MainCommands::instance().run(QStringLiteral("BitBtn_Translate")); });
     m_languageCombo->installEventFilter(this);
     LanguageFiles& languages = LanguageFiles::instance();
     connect(&languages, &LanguageFiles::languagesFound, this, &MainWindow::languagesFound);
@@ -210,7 +226,7 @@ void MainWindow::registerCommands()
     MainCommands& commands = MainCommands::instance();
     auto own = [&](const QString& name, MainCommands::Handler handler) {
         if (commands.has(name))
-            return;  // a command wired by its own module wins
+            return; // a command wired by its own module wins
         commands.set(name, std::move(handler), this);
     };
     own(QStringLiteral("M_loaddisk_5"), [this] { loadFromDisk(); });
@@ -235,8 +251,9 @@ std::optional<QString> MainWindow::askEntry(const QString& caption)
 
 bool MainWindow::passwordCheck(int mode)
 {
-    return PasswordCheck::run(mode == 1 ? PasswordCheck::Mode::AfterLoading : PasswordCheck::Mode::EnterNumber,
-                              [this](const QString& caption) { return askEntry(caption); });
+    return PasswordCheck::run(
+        mode == 1 ? PasswordCheck::Mode::AfterLoading : PasswordCheck::Mode::EnterNumber,
+        [this](const QString& caption) { return askEntry(caption); });
 }
 
 bool MainWindow::startUp(const QStringList& parameters)
@@ -280,11 +297,13 @@ void MainWindow::runCommandLine(const QStringList& parameters)
     case CommandLine::Kind::FiscalVersion:
         SettingsRecord::current().setFiscalModuleVersion(request.fiscalVersion);
         SettingsRecord::current().save(QString());
-        Prompter::current().message(uiCaption(TextId::ProgramTitle), QStringLiteral("FM Version Changed to: ") + request.digits);
+        Prompter::current().message(uiCaption(TextId::ProgramTitle),
+            QStringLiteral("FM Version Changed to: ") + request.digits);
         break;
     case CommandLine::Kind::OpenFile:
         if (QFileInfo(request.path).isFile())
-            ApplicationSession::load(request.path, [this](const QString& c) { return askEntry(c); });
+            ApplicationSession::load(
+                request.path, [this](const QString& c) { return askEntry(c); });
         Q_EMIT applicationChanged();
         break;
     }
@@ -293,10 +312,13 @@ void MainWindow::runCommandLine(const QStringList& parameters)
 void MainWindow::loadDefaultApplication()
 {
     const ProgramPreferences& preferences = ProgramPreferences::current();
-    const bool containerOpen = ApplicationSession::hooks().containerOpen && ApplicationSession::hooks().containerOpen();
-    if (!preferences.defaultLoading || containerOpen || !QFileInfo(preferences.defaultApplication).isFile())
+    const bool containerOpen
+        = ApplicationSession::hooks().containerOpen && ApplicationSession::hooks().containerOpen();
+    if (!preferences.defaultLoading || containerOpen
+        || !QFileInfo(preferences.defaultApplication).isFile())
         return;
-    ApplicationSession::load(preferences.defaultApplication, [this](const QString& c) { return askEntry(c); });
+    ApplicationSession::load(
+        preferences.defaultApplication, [this](const QString& c) { return askEntry(c); });
     Q_EMIT applicationChanged();
 }
 
@@ -332,11 +354,20 @@ void MainWindow::mainMenuRefresh()
     m_refreshing = false;
 }
 
-void MainWindow::syncMenus() { m_menuActions->show(m_menu); }
+void MainWindow::syncMenus()
+{
+    m_menuActions->show(m_menu);
+}
 
-QAction* MainWindow::menuItem(const QString& name) const { return m_menuActions->action(name); }
+QAction* MainWindow::menuItem(const QString& name) const
+{
+    return m_menuActions->action(name);
+}
 
-QMenu* MainWindow::subMenu(const QString& name) const { return m_menuActions->menu(name); }
+QMenu* MainWindow::subMenu(const QString& name) const
+{
+    return m_menuActions->menu(name);
+}
 
 void MainWindow::setMenuItemVisible(const QString& name, bool visible)
 {
@@ -374,7 +405,8 @@ void MainWindow::openRecent(int index)
     m_canvas->update();
 }
 
-QString MainWindow::saveDialog(const QString& title, const QString& filter, int filterIndex, bool programFolder)
+QString MainWindow::saveDialog(
+    const QString& title, const QString& filter, int filterIndex, bool programFolder)
 {
     QString folder = ProgramPaths::folder();
     if (!programFolder && !m_recent.isEmpty())
@@ -388,14 +420,16 @@ QString MainWindow::saveDialog(const QString& title, const QString& filter, int 
         const QString qtFilter = DialogFilter::toQt(filter);
         const QStringList entries = qtFilter.split(QStringLiteral(";;"));
         QString selected = entries.value(filterIndex - 1);
-        path = QFileDialog::getSaveFileName(this, caption, folder, qtFilter, &selected,
-                                            QFileDialog::DontConfirmOverwrite);
+        path = QFileDialog::getSaveFileName(
+            this, caption, folder, qtFilter, &selected, QFileDialog::DontConfirmOverwrite);
         index = int(entries.indexOf(selected)) + 1;
     }
     if (path.isEmpty())
         return {};
     path = DialogFilter::withExtension(path, DialogFilter::getExtention(filter, index));
-    if (QFileInfo::exists(path) && !Prompter::current().askYesNo(uiCaption(TextId::FileError), uiText(TextId::FileExistsOverwrite), Prompter::Answer::No))
+    if (QFileInfo::exists(path)
+        && !Prompter::current().askYesNo(uiCaption(TextId::FileError),
+            uiText(TextId::FileExistsOverwrite), Prompter::Answer::No))
         return {};
     return path;
 }
@@ -403,7 +437,8 @@ QString MainWindow::saveDialog(const QString& title, const QString& filter, int 
 void MainWindow::loadFromDisk()
 {
     m_crPanel->hide();
-    const QString initial = m_recent.isEmpty() ? QString() : QFileInfo(m_recent.entry(0)).absolutePath();
+    const QString initial
+        = m_recent.isEmpty() ? QString() : QFileInfo(m_recent.entry(0)).absolutePath();
     QString label = uiText(TextId::ApplicationFileFilter).section(QLatin1Char('('), 0, 0).trimmed();
     const QString filter = label + QStringLiteral(" (*.vap *.vcc *.VAP *.VCC)");
     const QString title = uiCaption(TextId::OpenApplication);
@@ -483,15 +518,18 @@ void MainWindow::canvasPainted(QPainter& painter, const QRect& area)
     }
     if (m_firstPaintPending) {
         m_firstPaintPending = false;
-        if (!ProgramPreferences::current().whatsNewSuppressed && MainCommands::instance().has(QStringLiteral("Whatsnew1")))
+        if (!ProgramPreferences::current().whatsNewSuppressed
+            && MainCommands::instance().has(QStringLiteral("Whatsnew1")))
             QMetaObject::invokeMethod(
-                this, [] { MainCommands::instance().run(QStringLiteral("Whatsnew1")); }, Qt::QueuedConnection);
+                this, [] { MainCommands::instance().run(QStringLiteral("Whatsnew1")); },
+                Qt::QueuedConnection);
     }
 }
 
 void MainWindow::layoutPanels()
 {
-    m_panels[1]->setFixedWidth(qMax(0, statusBar()->width() - m_panels[0]->width() - m_panels[2]->width()));
+    m_panels[1]->setFixedWidth(
+        qMax(0, statusBar()->width() - m_panels[0]->width() - m_panels[2]->width()));
     if (m_crPanel->isVisible())
         m_crPanel->move(width() - m_crPanel->width() - 10, height() - m_crPanel->height() - 80);
     if (m_languagePanel->isVisible())
@@ -589,4 +627,4 @@ void MainWindow::selectLanguage(const QString& name)
     m_languageCombo->setCurrentIndex(languages.selectedIndex());
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

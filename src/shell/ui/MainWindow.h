@@ -62,7 +62,8 @@ public:
     /// most recent application (the program's folder with `programFolder`), the chosen
     /// entry's extension is appended, and an existing file is only returned after "Yes" to
     /// "File Exists Overwrite?". Empty when cancelled.
-    QString saveDialog(const QString& title, const QString& filter, int filterIndex = 1, bool programFolder = false);
+    QString saveDialog(const QString& title, const QString& filter, int filterIndex = 1,
+        bool programFolder = false);
 
     /// The menu entry with the given object name (the sub-menu's action for menus).
     QAction* menuItem(const QString& name) const;
@@ -83,7 +84,8 @@ public:
     void setEntryDialog(PasswordCheck::Ask ask) { m_ask = std::move(ask); }
     void setOpenFileChooser(OpenFileChooser chooser) { m_chooseFile = std::move(chooser); }
     /// (title, initial folder, filter, in: 1-based filter index, out: the chosen one) -> path.
-    using SaveFileChooser = std::function<QString(const QString&, const QString&, const QString&, int*)>;
+    using SaveFileChooser
+        = std::function<QString(const QString&, const QString&, const QString&, int*)>;
     void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
     /// Path of the temporary support-mail attachment, deleted when the window closes.
     void setSupportAttachment(const QString& path) { m_supportAttachment = path; }
@@ -127,7 +129,7 @@ private:
     MainMenuModel m_menu;
     std::unique_ptr<MainMenuActions> m_menuActions;
     RecentApplications m_recent;
-    QLabel* m_panels[3] = {nullptr, nullptr, nullptr};
+    QLabel* m_panels[3] = { nullptr, nullptr, nullptr };
     QFrame* m_crPanel = nullptr;
     QWidget* m_languagePanel = nullptr;
     QComboBox* m_languageCombo = nullptr;
@@ -145,4 +147,4 @@ private:
     bool m_translationMode = false;
 };
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

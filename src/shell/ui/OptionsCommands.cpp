@@ -16,11 +16,17 @@ struct Item {
     int mode;
 };
 constexpr Item kItems[] = {
-    {"M_time_366", 1}, {"M_dow_367", 2}, {"M_dom_368", 3}, {"M_date_369", 4}, {"M_Tare_942", 5},
-    {"M_logo_365", 0}, {"M_logo_419", 10}, {"M_logo_420", 11},
+    { "M_time_366", 1 },
+    { "M_dow_367", 2 },
+    { "M_dom_368", 3 },
+    { "M_date_369", 4 },
+    { "M_Tare_942", 5 },
+    { "M_logo_365", 0 },
+    { "M_logo_419", 10 },
+    { "M_logo_420", 11 },
 };
 
-}  // namespace
+} // namespace
 
 void OptionsCommands::install(QWidget* window)
 {
@@ -32,4 +38,4 @@ void OptionsCommands::install(QWidget* window)
     }
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

@@ -12,4 +12,4 @@ public:
     static void install(QWidget* window);
 };
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

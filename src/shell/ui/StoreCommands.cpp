@@ -1,30 +1,30 @@
 #include "shell/ui/StoreCommands.h"
 
+#include "base/CurrentApplication.h"
 #include "base/Errors.h"
+#include "base/ProgramPreferences.h"
 #include "base/Prompter.h"
-#include "store/ContainerArchive.h"
-#include "store/ui/DefaultApplicationDialog.h"
-#include "store/ui/LockedContainerDialog.h"
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "files/RecordContext.h"
 #include "files/RegisterByteOrder.h"
 #include "files/RegisterFileChecker.h"
-#include "shell/ApplicationSession.h"
-#include "base/CurrentApplication.h"
 #include "options/ui/GeneralOptionsDialog.h"
+#include "shell/ApplicationSession.h"
 #include "shell/MainCommands.h"
 #include "shell/ShellState.h"
-#include "base/ProgramPreferences.h"
-#include "base/UiTextTable.h"
-#include "base/TextId.h"
 #include "shell/ui/MainWindow.h"
 #include "store/ApplicationFileSet.h"
 #include "store/ApplicationStore.h"
-#include "store/RomImageVariants.h"
+#include "store/ContainerArchive.h"
 #include "store/FileOperations.h"
 #include "store/RomImage.h"
+#include "store/RomImageVariants.h"
 #include "store/StoreAnalysis.h"
 #include "store/UpdateFile.h"
 #include "store/ui/ApplicationConfigDialog.h"
+#include "store/ui/DefaultApplicationDialog.h"
+#include "store/ui/LockedContainerDialog.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -39,11 +39,15 @@ using namespace tillwise::options;
 namespace tillwise::shell {
 
 namespace {
-QString containerTitle() { return uiCaptionOr(TextId::VarentaConfigContainer, "Varenta Config Container"); }
+QString containerTitle()
+{
+    return uiCaptionOr(TextId::VarentaConfigContainer, "Varenta Config Container");
+}
 
 QString applicationFilter()
 {
-    const QString label = uiText(TextId::ApplicationFileFilter).section(QLatin1Char('('), 0, 0).trimmed();
+    const QString label
+        = uiText(TextId::ApplicationFileFilter).section(QLatin1Char('('), 0, 0).trimmed();
     return label + QStringLiteral(" (*.vap *.vcc *.VAP *.VCC)");
 }
 
@@ -53,15 +57,18 @@ struct Context {
     StoreCommands::Dialogs dialogs;
     QString lastContainerFolder;
 
-    QString openFile(const QString& title, const QString& filter) const { return dialogs.openFile(title, filter); }
+    QString openFile(const QString& title, const QString& filter) const
+    {
+        return dialogs.openFile(title, filter);
+    }
 
     void refresh()
     {
-        ShellState::instance().containerName =
-            store->containerOpen() ? store->containers().containerPath() : QString();
-        const bool backup = store->containerOpen() &&
-                            QFileInfo::exists(FileOperations::withExtension(store->containers().containerPath(),
-                                                                                  QStringLiteral(".backup")));
+        ShellState::instance().containerName
+            = store->containerOpen() ? store->containers().containerPath() : QString();
+        const bool backup = store->containerOpen()
+            && QFileInfo::exists(FileOperations::withExtension(
+                store->containers().containerPath(), QStringLiteral(".backup")));
         window->setMenuItemEnabled(QStringLiteral("M_restoreBackup_1316"), backup);
         Q_EMIT window->applicationChanged();
         window->mainMenuRefresh();
@@ -86,10 +93,13 @@ struct Context {
             GeneralOptionsDialog dialog(store->config(), window);
             dialog.exec();
         };
-        services.chooseApplicationFile = [this] { return openFile(uiCaption(TextId::LoadConfiguration), applicationFilter()); };
+        services.chooseApplicationFile = [this] {
+            return openFile(uiCaption(TextId::LoadConfiguration), applicationFilter());
+        };
         services.chooseRomFile = [this] {
-            QString path = dialogs.saveFile(uiCaption(TextId::CreateRomConfig), QFileInfo(CurrentApplication::path()).completeBaseName(),
-                                            uiText(TextId::RomConfigFileFilter) + QStringLiteral(";;*.vrc"));
+            QString path = dialogs.saveFile(uiCaption(TextId::CreateRomConfig),
+                QFileInfo(CurrentApplication::path()).completeBaseName(),
+                uiText(TextId::RomConfigFileFilter) + QStringLiteral(";;*.vrc"));
             if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
                 path += QStringLiteral(".vrc");
             return path;
@@ -108,11 +118,13 @@ void commandNew(Context& c)
     ApplicationConfigDialog form(*c.store, c.configServices(), c.window);
     if (form.exec() != QDialog::Accepted)
         return;
-    const QString target = StoreCommands::chooseContainer(c.dialogs, uiText(TextId::DefaultApplicationFile));
+    const QString target
+        = StoreCommands::chooseContainer(c.dialogs, uiText(TextId::DefaultApplicationFile));
     if (target.isEmpty())
         return;
     if (QFileInfo::exists(target)) {
-        if (!Prompter::current().askYesNo(uiCaption(TextId::FileError), uiText(TextId::FileExistsOverwrite), Prompter::Answer::No))
+        if (!Prompter::current().askYesNo(uiCaption(TextId::FileError),
+                uiText(TextId::FileExistsOverwrite), Prompter::Answer::No))
             return;
         QFile::remove(target);
         QFile::remove(ContainerArchive::lockPath(target));
@@ -127,10 +139,12 @@ void commandCopy(Context& c)
     const QString source = c.openFile(uiCaption(TextId::OpenApplication), applicationFilter());
     if (source.isEmpty())
         return;
-    const QString target = StoreCommands::chooseContainer(c.dialogs, uiText(TextId::DefaultApplicationFile));
+    const QString target
+        = StoreCommands::chooseContainer(c.dialogs, uiText(TextId::DefaultApplicationFile));
     if (target.isEmpty())
         return;
-    const bool clearPlu = Prompter::current().askYesNo(uiCaption(TextId::Copy), uiText(TextId::ClearPluFile), Prompter::Answer::No);
+    const bool clearPlu = Prompter::current().askYesNo(
+        uiCaption(TextId::Copy), uiText(TextId::ClearPluFile), Prompter::Answer::No);
     if (c.store->copyApplication(source, target, clearPlu) && !c.window->passwordCheck(1))
         c.store->closeApplication();
     c.refresh();
@@ -150,12 +164,14 @@ void commandSaveAsVcc(Context& c)
 {
     if (c.store->containerOpen() || !ApplicationStore::isOpen())
         return;
-    const QString target = StoreCommands::chooseContainer(c.dialogs, QFileInfo(CurrentApplication::path()).completeBaseName());
+    const QString target = StoreCommands::chooseContainer(
+        c.dialogs, QFileInfo(CurrentApplication::path()).completeBaseName());
     if (target.isEmpty())
         return;
     c.store->save(false);
     if (!c.store->containers().pack(target, CurrentApplication::path()))
-        Prompter::current().message(uiCaption(TextId::VccError), uiText(TextId::ContainerNotSaved), Prompter::Icon::Error);
+        Prompter::current().message(
+            uiCaption(TextId::VccError), uiText(TextId::ContainerNotSaved), Prompter::Icon::Error);
 }
 
 void commandRestoreBackup(Context& c)
@@ -189,17 +205,22 @@ void commandCreateFilez(Context& c)
     c.window->openApplication(path);
     if (!ApplicationStore::isOpen())
         return;
-    const QString picked = c.store->containerOpen() ? c.store->containers().containerPath() : CurrentApplication::path();
-    const QString folder = c.store->containerOpen() ? QFileInfo(picked).absolutePath() : QFileInfo(path).absolutePath();
-    RomImageVariants::run(*c.store, QFileInfo(c.lastContainerFolder.isEmpty() ? folder : c.lastContainerFolder).absoluteFilePath());
+    const QString picked = c.store->containerOpen() ? c.store->containers().containerPath()
+                                                    : CurrentApplication::path();
+    const QString folder = c.store->containerOpen() ? QFileInfo(picked).absolutePath()
+                                                    : QFileInfo(path).absolutePath();
+    RomImageVariants::run(*c.store,
+        QFileInfo(c.lastContainerFolder.isEmpty() ? folder : c.lastContainerFolder)
+            .absoluteFilePath());
     c.refresh();
 }
-}  // namespace
+} // namespace
 
 QString StoreCommands::chooseContainer(const Dialogs& dialogs, const QString& proposed)
 {
     const QString title = containerTitle();
-    QString path = dialogs.saveFile(title, FileOperations::basePath(proposed), title + QStringLiteral(" (*.vcc)"));
+    QString path = dialogs.saveFile(
+        title, FileOperations::basePath(proposed), title + QStringLiteral(" (*.vcc)"));
     if (path.isEmpty())
         return {};
     if (QFileInfo(path).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) != 0)
@@ -215,17 +236,20 @@ void StoreCommands::install(MainWindow& window, ApplicationStore& store, Dialogs
         };
     }
     if (!dialogs.saveFile) {
-        dialogs.saveFile = [&window](const QString& title, const QString& proposed, const QString& filter) {
-            return QFileDialog::getSaveFileName(&window, title, proposed, filter);
-        };
+        dialogs.saveFile
+            = [&window](const QString& title, const QString& proposed, const QString& filter) {
+                  return QFileDialog::getSaveFileName(&window, title, proposed, filter);
+              };
     }
-    auto context = std::make_shared<Context>(Context{&window, &store, dialogs, {}});
+    auto context = std::make_shared<Context>(Context { &window, &store, dialogs, {} });
     RegisterFileChecker::install();
-    RomImage::setRecordConverter([](int file, const QByteArray& record, const ApplicationConfig& config) {
+    RomImage::setRecordConverter([](int file, const QByteArray& record,
+                                     const ApplicationConfig& config) {
         return RegisterByteOrder::toRegisterOrder(file, record, RecordContext::fromConfig(config));
     });
     store.containers().setLockedChooser(LockedContainerDialog::chooser(&window));
-    store.containers().setSaveAsChooser([context] { return chooseContainer(context->dialogs, QString()); });
+    store.containers().setSaveAsChooser(
+        [context] { return chooseContainer(context->dialogs, QString()); });
 
     ApplicationSession::Hooks& hooks = ApplicationSession::hooks();
     hooks.load = [context](const QString& path) {
@@ -233,7 +257,8 @@ void StoreCommands::install(MainWindow& window, ApplicationStore& store, Dialogs
         const bool loaded = s.load(path);
         if (s.containerOpen())
             context->lastContainerFolder = QFileInfo(s.containers().containerPath()).absolutePath();
-        ShellState::instance().containerName = s.containerOpen() ? s.containers().containerPath() : QString();
+        ShellState::instance().containerName
+            = s.containerOpen() ? s.containers().containerPath() : QString();
         if (!loaded)
             return s.containers().lockedRefused() ? ApplicationSession::LoadResult::Locked
                                                   : ApplicationSession::LoadResult::Failed;
@@ -250,27 +275,35 @@ void StoreCommands::install(MainWindow& window, ApplicationStore& store, Dialogs
     MainCommands& commands = MainCommands::instance();
     commands.set(QStringLiteral("M_new_2"), [context] { commandNew(*context); });
     commands.set(QStringLiteral("M_copy_3"), [context] { commandCopy(*context); });
-    commands.set(QStringLiteral("M_application_23"), [context] { commandDeleteApplication(*context); });
-    commands.set(QStringLiteral("M_updates_24"), [] { UpdateFile::deleteFromMenu(CurrentApplication::path()); });
+    commands.set(
+        QStringLiteral("M_application_23"), [context] { commandDeleteApplication(*context); });
+    commands.set(QStringLiteral("M_updates_24"),
+        [] { UpdateFile::deleteFromMenu(CurrentApplication::path()); });
     commands.set(QStringLiteral("M_defaultloading"), [context] {
         DefaultApplicationDialog dialog(
-            [context] { return chooseContainer(context->dialogs, ProgramPreferences::current().defaultApplication); },
+            [context] {
+                return chooseContainer(
+                    context->dialogs, ProgramPreferences::current().defaultApplication);
+            },
             context->window);
         dialog.exec();
         context->window->mainMenuRefresh();
     });
     commands.set(QStringLiteral("SaveasVCC"), [context] { commandSaveAsVcc(*context); });
-    commands.set(QStringLiteral("M_restoreBackup_1316"), [context] { commandRestoreBackup(*context); });
+    commands.set(
+        QStringLiteral("M_restoreBackup_1316"), [context] { commandRestoreBackup(*context); });
     commands.set(QStringLiteral("M_config_9"), [context] { commandConfig(*context); });
     commands.set(QStringLiteral("M_AnalyzeProgram"), [context] {
         if (!ApplicationStore::isOpen())
             return;
-        const Status analyzed = StoreAnalysis::analyzeProgram(context->store->config(), CurrentApplication::path());
+        const Status analyzed
+            = StoreAnalysis::analyzeProgram(context->store->config(), CurrentApplication::path());
         if (!analyzed.ok())
             showError(Prompter::current(), analyzed.error());
     });
     commands.set(QStringLiteral("M_AnalyzeBackup"), [context] {
-        const QString path = context->openFile(uiCaption(TextId::MemoryBackup), uiText(TextId::BackupFileFilter) + QStringLiteral(";;*.vbu"));
+        const QString path = context->openFile(uiCaption(TextId::MemoryBackup),
+            uiText(TextId::BackupFileFilter) + QStringLiteral(";;*.vbu"));
         if (path.isEmpty())
             return;
         const Status analyzed = StoreAnalysis::analyzeBackup(path);
@@ -280,4 +313,4 @@ void StoreCommands::install(MainWindow& window, ApplicationStore& store, Dialogs
     commands.set(QStringLiteral("M_CreateFilez"), [context] { commandCreateFilez(*context); });
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

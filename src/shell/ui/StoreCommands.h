@@ -4,7 +4,9 @@
 
 #include <functional>
 
-namespace tillwise::store { class ApplicationStore; }
+namespace tillwise::store {
+class ApplicationStore;
+}
 
 namespace tillwise::shell {
 
@@ -20,7 +22,8 @@ public:
         /// (title, filter) -> path of an existing file, empty on Cancel.
         std::function<QString(const QString& title, const QString& filter)> openFile;
         /// (title, proposed name, filter) -> path, empty on Cancel.
-        std::function<QString(const QString& title, const QString& proposed, const QString& filter)> saveFile;
+        std::function<QString(const QString& title, const QString& proposed, const QString& filter)>
+            saveFile;
     };
 
     /// Registers the commands for `window`; `store` must outlive it.
@@ -30,4 +33,4 @@ public:
     static QString chooseContainer(const Dialogs& dialogs, const QString& proposed);
 };
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

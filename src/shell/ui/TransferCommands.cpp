@@ -1,32 +1,32 @@
 #include "shell/ui/TransferCommands.h"
 
+#include "base/AuditLog.h"
+#include "base/CurrentApplication.h"
 #include "base/Errors.h"
 #include "base/ProgramPaths.h"
+#include "base/ProgramPreferences.h"
 #include "base/Prompter.h"
-#include "comms/RegisterInformation.h"
+#include "base/SettingsRecord.h"
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "comms/JobRunner.h"
 #include "comms/LinkConnection.h"
+#include "comms/RegisterInformation.h"
 #include "comms/ui/GuiJobHost.h"
 #include "comms/ui/IpConfiguration.h"
 #include "comms/ui/RegisterChoiceDialog.h"
-#include "store/ContainerArchive.h"
-#include "store/ui/ContainerOverwriteDialog.h"
-#include "base/AuditLog.h"
-#include "base/CurrentApplication.h"
 #include "shell/MainCommands.h"
-#include "base/SettingsRecord.h"
 #include "shell/ShellState.h"
-#include "base/ProgramPreferences.h"
-#include "base/UiTextTable.h"
-#include "base/TextId.h"
 #include "shell/ui/CrInfoPanel.h"
 #include "shell/ui/MainWindow.h"
 #include "store/ApplicationStore.h"
+#include "store/ConfigurationCalculator.h"
+#include "store/ContainerArchive.h"
 #include "store/FileOperations.h"
 #include "store/MemoryBackupFile.h"
-#include "store/ConfigurationCalculator.h"
 #include "store/RegisterLoadTarget.h"
 #include "store/UpdateFile.h"
+#include "store/ui/ContainerOverwriteDialog.h"
 
 #include <QAction>
 #include <QFile>
@@ -47,7 +47,10 @@ TransferCommands::MandatoryUpdateOffer g_updateOffer;
 struct Context;
 Context* g_context = nullptr;
 
-QString withoutAmpersand(int id) { return uiCaption(id); }
+QString withoutAmpersand(int id)
+{
+    return uiCaption(id);
+}
 
 /// The open application's configuration for the register choice; none when no application is open.
 const ApplicationConfig* openConfiguration()
@@ -76,7 +79,8 @@ struct Context {
 
     /// Runs one job under the progress window; 1 without error, 0 after one, 31 for a
     /// register too old to report.
-    int runJob(JobKind kind, bool silent = false, const QString& path = QString(), int* keyboardKind = nullptr)
+    int runJob(JobKind kind, bool silent = false, const QString& path = QString(),
+        int* keyboardKind = nullptr)
     {
         GuiJobHost host(window);
         JobRunner runner(host, connection);
@@ -103,9 +107,10 @@ struct Context {
         if (g_updateOffer && !g_updateOffer(read))
             return false;
         QAction* update = window->menuItem(QStringLiteral("UpdateCR_1618"));
-        const bool updaterPresent = QFileInfo::exists(ProgramPaths::file(QStringLiteral("fwload32")));
-        const bool offered = updaterPresent && read.updateAvailable && update &&
-                             update->text() != QLatin1String("Disable");
+        const bool updaterPresent
+            = QFileInfo::exists(ProgramPaths::file(QStringLiteral("fwload32")));
+        const bool offered = updaterPresent && read.updateAvailable && update
+            && update->text() != QLatin1String("Disable");
         window->setMenuItemVisible(QStringLiteral("UpdateCR_1618"), offered);
         panel().showInfo(read.firmwareVersion, read.serialNumber, true, offered);
         window->layoutPanels();
@@ -115,9 +120,11 @@ struct Context {
     void showTooOld()
     {
         const QString before = uiText(TextId::FirmwareBefore);
-        const QString firmware = before.isEmpty() ? QStringLiteral("before xx100820") : before + QStringLiteral(" xx100820");
+        const QString firmware = before.isEmpty() ? QStringLiteral("before xx100820")
+                                                  : before + QStringLiteral(" xx100820");
         const QString inactive = uiText(TextId::NotActive);
-        panel().showInfo(firmware, inactive.isEmpty() ? QStringLiteral("not active") : inactive, false, false);
+        panel().showInfo(
+            firmware, inactive.isEmpty() ? QStringLiteral("not active") : inactive, false, false);
         window->layoutPanels();
     }
 
@@ -133,15 +140,18 @@ struct Context {
             return services.configureIp ? services.configureIp(mode) : configureIp(mode, window);
         };
         steps.passwordCheck = [this](int mode) { return window->passwordCheck(mode); };
-        steps.registerChoice = [this](int commandId) { return RegisterChoiceDialog::run(commandId, openConfiguration(), window); };
+        steps.registerChoice = [this](int commandId) {
+            return RegisterChoiceDialog::run(commandId, openConfiguration(), window);
+        };
         steps.dialGate = [this](bool prompt) { return dialGate(prompt); };
         steps.readInfo = [this] {
             infoResult = runJob(JobKind::RegisterInfo, true);
-            return TransferPreamble::InfoRead{infoResult, &info};
+            return TransferPreamble::InfoRead { infoResult, &info };
         };
         steps.showInfo = [this](const RegisterInformation& read) { return showInfo(read); };
         steps.showTooOld = [this] { showTooOld(); };
-        steps.informationBeforeTransfers = [] { return ProgramPreferences::current().informationBeforeTransfers; };
+        steps.informationBeforeTransfers
+            = [] { return ProgramPreferences::current().informationBeforeTransfers; };
         return TransferPreamble(std::move(steps));
     }
 
@@ -161,8 +171,8 @@ struct Context {
 
     void refresh()
     {
-        ShellState::instance().containerName =
-            store->containerOpen() ? store->containers().containerPath() : QString();
+        ShellState::instance().containerName
+            = store->containerOpen() ? store->containers().containerPath() : QString();
         Q_EMIT window->applicationChanged();
         window->mainMenuRefresh();
         window->update();
@@ -180,7 +190,7 @@ QString backupFilter()
 
 void sendCommand(Context& c, int commandId, JobKind kind, bool changeMode = false)
 {
-    if (!c.preamble().run({commandId, changeMode, false, {}}))
+    if (!c.preamble().run({ commandId, changeMode, false, {} }))
         return;
     c.runJob(kind);
 }
@@ -195,18 +205,22 @@ void sendChanges(Context& c, JobKind kind)
 void installProgram(Context& c)
 {
     const ApplicationConfig& config = c.store->config();
-    if (CurrentApplication::isOpen() && config.configFlag(ApplicationConfig::VbcActivated) && config.dealerId() == 0) {
+    if (CurrentApplication::isOpen() && config.configFlag(ApplicationConfig::VbcActivated)
+        && config.dealerId() == 0) {
         QString text = uiText(TextId::FirstSetPasswordForVbc);
         if (text.isEmpty())
             text = uiText(TextId::WrongPassword);
-        Prompter::current().message(withoutAmpersand(TextId::InstallProgram), text, Prompter::Icon::Warning);
+        Prompter::current().message(
+            withoutAmpersand(TextId::InstallProgram), text, Prompter::Icon::Warning);
         return;
     }
-    const QString question = QStringLiteral("All report data will delete on the CR.") + QStringLiteral("\n\n") + uiText(TextId::AreYouSure);
-    if (Prompter::current().show({withoutAmpersand(TextId::InstallProgram), question, Prompter::Icon::Warning, Prompter::Buttons::OkCancel,
-                                  Prompter::Answer::Ok}) != Prompter::Answer::Ok)
+    const QString question = QStringLiteral("All report data will delete on the CR.")
+        + QStringLiteral("\n\n") + uiText(TextId::AreYouSure);
+    if (Prompter::current().show({ withoutAmpersand(TextId::InstallProgram), question,
+            Prompter::Icon::Warning, Prompter::Buttons::OkCancel, Prompter::Answer::Ok })
+        != Prompter::Answer::Ok)
         return;
-    if (!c.preamble().run({22, false, false, {}}))
+    if (!c.preamble().run({ 22, false, false, {} }))
         return;
     c.runJob(JobKind::Install);
     AuditLog::append(QStringLiteral("Install application!"));
@@ -223,7 +237,8 @@ void memoryJob(Context& c, JobKind kind)
     bool headerRead = false;
     auto chooseFile = [&] {
         if (backup) {
-            path = c.saveFile(withoutAmpersand(TextId::BackupRegisterMemory), QString(), backupFilter());
+            path = c.saveFile(
+                withoutAmpersand(TextId::BackupRegisterMemory), QString(), backupFilter());
             if (path.isEmpty())
                 return false;
             if (QFileInfo(path).suffix().isEmpty())
@@ -259,7 +274,7 @@ void memoryJob(Context& c, JobKind kind)
     // application gets its own back afterwards.
     const ApplicationConfig config = c.store->config();
     const QByteArray text = c.store->textRecord();
-    const bool ready = c.preamble().run({commandId, false, true, chooseFile});
+    const bool ready = c.preamble().run({ commandId, false, true, chooseFile });
     const int result = ready ? c.runJob(kind, false, path) : 0;
     c.store->config() = config;
     c.store->textRecord() = text;
@@ -275,26 +290,30 @@ void loadFromRegister(Context& c)
     c.hidePanel();
     if (!c.store->containerOpen())
         WorkingWanPort::giveBackTo(ProgramPreferences::current());
-    const auto settings = c.services.interfaceDialog ? c.services.interfaceDialog(false)
-                                                     : TransferPreamble::interfaceDialog(false, c.window);
+    const auto settings = c.services.interfaceDialog
+        ? c.services.interfaceDialog(false)
+        : TransferPreamble::interfaceDialog(false, c.window);
     if (settings == TransferPreamble::InterfaceResult::Cancelled)
         return;
 
     // The checks run as if no application were open.
     const QString previous = CurrentApplication::path();
     CurrentApplication::clear();
-    const bool checked =
-        (settings != TransferPreamble::InterfaceResult::Skipped ||
-         (c.services.configureIp ? c.services.configureIp(1) : configureIp(1, c.window))) &&
-        RegisterChoiceDialog::run(RegisterChoiceDialog::LoadFromRegisterId, openConfiguration(), c.window) && c.window->passwordCheck(0);
+    const bool checked
+        = (settings != TransferPreamble::InterfaceResult::Skipped
+              || (c.services.configureIp ? c.services.configureIp(1) : configureIp(1, c.window)))
+        && RegisterChoiceDialog::run(
+            RegisterChoiceDialog::LoadFromRegisterId, openConfiguration(), c.window)
+        && c.window->passwordCheck(0);
     if (!checked) {
         CurrentApplication::setPath(previous);
         return;
     }
     CurrentApplication::setPath(previous);
 
-    QString target = c.saveFile(uiCaptionOr(TextId::VarentaConfigContainer, "Varenta Config Container"),
-                                uiText(TextId::DefaultApplicationFile), QStringLiteral("Varenta Config Container (*.vcc)"));
+    QString target = c.saveFile(
+        uiCaptionOr(TextId::VarentaConfigContainer, "Varenta Config Container"),
+        uiText(TextId::DefaultApplicationFile), QStringLiteral("Varenta Config Container (*.vcc)"));
     if (target.isEmpty())
         return;
     if (QFileInfo(target).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) != 0)
@@ -310,12 +329,13 @@ void loadFromRegister(Context& c)
     c.store->save(true);
     c.store->closeContainer();
     const bool existed = QFileInfo::exists(target);
-    const Result<RegisterLoadTarget::Outcome> prepared =
-        RegisterLoadTarget::prepare(*c.store, target, ContainerOverwriteDialog::chooser(c.window));
+    const Result<RegisterLoadTarget::Outcome> prepared = RegisterLoadTarget::prepare(
+        *c.store, target, ContainerOverwriteDialog::chooser(c.window));
     if (!prepared.ok())
         showError(Prompter::current(), prepared.error());
     const auto outcome = prepared.ok() ? *prepared : RegisterLoadTarget::Outcome::Failed;
-    if (outcome == RegisterLoadTarget::Outcome::Cancelled || outcome == RegisterLoadTarget::Outcome::Failed) {
+    if (outcome == RegisterLoadTarget::Outcome::Cancelled
+        || outcome == RegisterLoadTarget::Outcome::Failed) {
         c.refresh();
         return;
     }
@@ -329,7 +349,7 @@ void loadFromRegister(Context& c)
     const bool kept = outcome == RegisterLoadTarget::Outcome::KeptContainer;
     const QString vapPath = containers.workingApplicationPath();
     CurrentApplication::setPath(vapPath);
-    for (const char* extension : {".V57", ".V57V2", ".V65", ".V66"})
+    for (const char* extension : { ".V57", ".V57V2", ".V65", ".V66" })
         QFile::remove(FileOperations::withExtension(vapPath, QString::fromLatin1(extension)));
 
     int keyboardKind = -1;
@@ -340,7 +360,8 @@ void loadFromRegister(Context& c)
         return;
     }
     ApplicationConfig& config = c.store->config();
-    config.setKeyboardType(JobRunner::receivedKeyboardType(keyboardKind, config.modelFamily(), config.keyboardType()));
+    config.setKeyboardType(
+        JobRunner::receivedKeyboardType(keyboardKind, config.modelFamily(), config.keyboardType()));
     if (config.countryId() != 0 || config.configFlag(ApplicationConfig::VbcActivated))
         ConfigurationCalculator(config).recompute();
     c.store->save(false);
@@ -353,9 +374,12 @@ void loadFromRegister(Context& c)
     if (ProgramPreferences::current().informationBeforeTransfers)
         c.preamble().refreshCrInfo(false);
 }
-}  // namespace
+} // namespace
 
-void TransferCommands::setMandatoryUpdateOffer(MandatoryUpdateOffer offer) { g_updateOffer = std::move(offer); }
+void TransferCommands::setMandatoryUpdateOffer(MandatoryUpdateOffer offer)
+{
+    g_updateOffer = std::move(offer);
+}
 
 bool TransferCommands::refreshCrInfo(bool askInterface)
 {
@@ -387,21 +411,43 @@ void TransferCommands::install(MainWindow& window, ApplicationStore& store, Serv
     g_context = context.get();
 
     MainCommands& commands = MainCommands::instance();
-    commands.set(QStringLiteral("M_loadreg_6"), [context] { loadFromRegister(*context); }, &window);
-    commands.set(QStringLiteral("M_program_21"), [context] { sendCommand(*context, 21, JobKind::CompleteProgram); }, &window);
-    commands.set(QStringLiteral("M_OnlyFiles_1072"), [context] { sendCommand(*context, 21, JobKind::OnlyFiles); }, &window);
-    commands.set(QStringLiteral("M_changes_20"), [context] { sendChanges(*context, JobKind::AllChanges); }, &window);
-    commands.set(QStringLiteral("M_FileChanges_1071"), [context] { sendChanges(*context, JobKind::FileChanges); }, &window);
-    commands.set(QStringLiteral("M_install_22"), [context] { installProgram(*context); }, &window);
-    commands.set(QStringLiteral("M_timedate_45"), [context] { sendCommand(*context, 45, JobKind::TimeDate); }, &window);
-    commands.set(QStringLiteral("M_backup_738"), [context] { memoryJob(*context, JobKind::Backup); }, &window);
-    commands.set(QStringLiteral("M_restore_739"), [context] { memoryJob(*context, JobKind::Restore); }, &window);
-    commands.set(QStringLiteral("GetCRInfo_1464"), [context] { context->preamble().refreshCrInfo(true); }, &window);
-    commands.set(QStringLiteral("M_dial_576"), [context] {
-        if (context->dialGate(true))
-            context->runJob(JobKind::Dial);
-    }, &window);
-    commands.set(QStringLiteral("M_hangup_577"), [context] { context->runJob(JobKind::HangUp); }, &window);
+    commands.set(
+        QStringLiteral("M_loadreg_6"), [context] { loadFromRegister(*context); }, &window);
+    commands.set(
+        QStringLiteral("M_program_21"),
+        [context] { sendCommand(*context, 21, JobKind::CompleteProgram); }, &window);
+    commands.set(
+        QStringLiteral("M_OnlyFiles_1072"),
+        [context] { sendCommand(*context, 21, JobKind::OnlyFiles); }, &window);
+    commands.set(
+        QStringLiteral("M_changes_20"), [context] { sendChanges(*context, JobKind::AllChanges); },
+        &window);
+    commands.set(
+        QStringLiteral("M_FileChanges_1071"),
+        [context] { sendChanges(*context, JobKind::FileChanges); }, &window);
+    commands.set(
+        QStringLiteral("M_install_22"), [context] { installProgram(*context); }, &window);
+    commands.set(
+        QStringLiteral("M_timedate_45"),
+        [context] { sendCommand(*context, 45, JobKind::TimeDate); }, &window);
+    commands.set(
+        QStringLiteral("M_backup_738"), [context] { memoryJob(*context, JobKind::Backup); },
+        &window);
+    commands.set(
+        QStringLiteral("M_restore_739"), [context] { memoryJob(*context, JobKind::Restore); },
+        &window);
+    commands.set(
+        QStringLiteral("GetCRInfo_1464"), [context] { context->preamble().refreshCrInfo(true); },
+        &window);
+    commands.set(
+        QStringLiteral("M_dial_576"),
+        [context] {
+            if (context->dialGate(true))
+                context->runJob(JobKind::Dial);
+        },
+        &window);
+    commands.set(
+        QStringLiteral("M_hangup_577"), [context] { context->runJob(JobKind::HangUp); }, &window);
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

@@ -8,8 +8,12 @@
 #include <functional>
 #include <optional>
 
-namespace tillwise::store { class ApplicationStore; }
-namespace tillwise::comms { class RegisterInformation; }
+namespace tillwise::store {
+class ApplicationStore;
+}
+namespace tillwise::comms {
+class RegisterInformation;
+}
 
 namespace tillwise::shell {
 
@@ -24,7 +28,8 @@ public:
     /// What the commands ask the user besides the message boxes; tests replace them.
     struct Services {
         /// (title, proposed name, filter) -> path to write, empty on Cancel.
-        std::function<QString(const QString& title, const QString& proposed, const QString& filter)> saveFile;
+        std::function<QString(const QString& title, const QString& proposed, const QString& filter)>
+            saveFile;
         /// (title, filter) -> path of an existing file, empty on Cancel.
         std::function<QString(const QString& title, const QString& filter)> openFile;
         /// The interface settings dialog (default: `TransferPreamble::interfaceDialog`).
@@ -52,4 +57,4 @@ public:
     static void hidePanel();
 };
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

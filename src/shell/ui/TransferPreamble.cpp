@@ -1,12 +1,12 @@
 #include "shell/ui/TransferPreamble.h"
 
+#include "base/SettingsRecord.h"
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
+#include "base/ui/PasswordDialog.h"
 #include "comms/DialPrompt.h"
 #include "comms/ui/InterfaceSettingsDialog.h"
-#include "base/SettingsRecord.h"
 #include "shell/ShellState.h"
-#include "base/UiTextTable.h"
-#include "base/TextId.h"
-#include "base/ui/PasswordDialog.h"
 
 #include <QLineEdit>
 
@@ -38,8 +38,8 @@ bool TransferPreamble::run(const Command& command) const
 bool TransferPreamble::refreshCrInfo(bool askInterface) const
 {
     if (askInterface) {
-        if (m_steps.interfaceDialog(false) == InterfaceResult::Cancelled || !m_steps.passwordCheck(0) ||
-            !m_steps.dialGate(false)) {
+        if (m_steps.interfaceDialog(false) == InterfaceResult::Cancelled
+            || !m_steps.passwordCheck(0) || !m_steps.dialGate(false)) {
             m_steps.hidePanel();
             return false;
         }
@@ -55,29 +55,35 @@ bool TransferPreamble::refreshCrInfo(bool askInterface) const
     return false;
 }
 
-TransferPreamble::InterfaceResult TransferPreamble::interfaceDialog(bool changeMode, QWidget* parent)
+TransferPreamble::InterfaceResult TransferPreamble::interfaceDialog(
+    bool changeMode, QWidget* parent)
 {
     if (uiText(TextId::InterfaceSetting).isEmpty())
         return InterfaceResult::Skipped;
-    return InterfaceSettingsDialog::run(changeMode, true, parent) ? InterfaceResult::Confirmed : InterfaceResult::Cancelled;
+    return InterfaceSettingsDialog::run(changeMode, true, parent) ? InterfaceResult::Confirmed
+                                                                  : InterfaceResult::Cancelled;
 }
 
-bool TransferPreamble::dialGate(bool prompt, QWidget* parent, const std::function<void()>& hangUp,
-                                const AskNumber& askNumber)
+bool TransferPreamble::dialGate(
+    bool prompt, QWidget* parent, const std::function<void()>& hangUp, const AskNumber& askNumber)
 {
     DialPrompt::Hooks hooks;
-    hooks.askNumber = askNumber ? askNumber : AskNumber([parent](const QString& caption, const QString& number) {
-        // Dial mode: the number is shown in clear and starts as the stored one.
-        PasswordDialog form(caption, parent);
-        if (auto* edit = form.findChild<QLineEdit*>(QStringLiteral("E_entry"))) {
-            edit->setEchoMode(QLineEdit::Normal);
-            edit->setText(number);
-        }
-        return form.exec() == QDialog::Accepted ? std::optional<QString>(form.enteredText()) : std::nullopt;
-    });
+    hooks.askNumber = askNumber
+        ? askNumber
+        : AskNumber([parent](const QString& caption, const QString& number) {
+              // Dial mode: the number is shown in clear and starts as the stored one.
+              PasswordDialog form(caption, parent);
+              if (auto* edit = form.findChild<QLineEdit*>(QStringLiteral("E_entry"))) {
+                  edit->setEchoMode(QLineEdit::Normal);
+                  edit->setText(number);
+              }
+              return form.exec() == QDialog::Accepted ? std::optional<QString>(form.enteredText())
+                                                      : std::nullopt;
+          });
     hooks.hangUp = hangUp;
     hooks.saveSettings = [] { return SettingsRecord::current().save(); };
-    return DialPrompt::run(prompt, SettingsRecord::current(), ShellState::instance().dialConnected, hooks);
+    return DialPrompt::run(
+        prompt, SettingsRecord::current(), ShellState::instance().dialConnected, hooks);
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

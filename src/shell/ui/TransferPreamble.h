@@ -7,7 +7,9 @@
 
 class QWidget;
 
-namespace tillwise::comms { class RegisterInformation; }
+namespace tillwise::comms {
+class RegisterInformation;
+}
 
 namespace tillwise::shell {
 
@@ -56,7 +58,10 @@ public:
         std::function<bool()> beforeDial;
     };
 
-    explicit TransferPreamble(Steps steps) : m_steps(std::move(steps)) {}
+    explicit TransferPreamble(Steps steps)
+        : m_steps(std::move(steps))
+    {
+    }
 
     /// False abandons the command; nothing has been sent then.
     bool run(const Command& command) const;
@@ -69,12 +74,13 @@ public:
     static InterfaceResult interfaceDialog(bool changeMode, QWidget* parent);
     /// The modem dial gate over the program's settings: LAN/WAN passes; the number is
     /// asked with the entry dialog in dial mode (or `askNumber` when given).
-    using AskNumber = std::function<std::optional<QString>(const QString& caption, const QString& number)>;
+    using AskNumber
+        = std::function<std::optional<QString>(const QString& caption, const QString& number)>;
     static bool dialGate(bool prompt, QWidget* parent, const std::function<void()>& hangUp,
-                         const AskNumber& askNumber = {});
+        const AskNumber& askNumber = {});
 
 private:
     Steps m_steps;
 };
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

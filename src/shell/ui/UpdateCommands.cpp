@@ -1,11 +1,11 @@
 #include "shell/ui/UpdateCommands.h"
 
 #include "base/Prompter.h"
-#include "comms/RegisterInformation.h"
+#include "base/SettingsRecord.h"
 #include "comms/FirmwareUpdateRules.h"
+#include "comms/RegisterInformation.h"
 #include "extras/ui/FirmwareUpdateDialog.h"
 #include "shell/MainCommands.h"
-#include "base/SettingsRecord.h"
 #include "shell/ui/TransferCommands.h"
 
 #include <QPointer>
@@ -24,7 +24,8 @@ void UpdateCommands::install(QWidget* window)
         Hooks hooks;
         hooks.readInformation = &TransferCommands::readInformation;
         hooks.offer = [parent](const RegisterInformation& info) {
-            return FirmwareUpdateDialog::offerUpdate(info, SettingsRecord::current(), parent.data());
+            return FirmwareUpdateDialog::offerUpdate(
+                info, SettingsRecord::current(), parent.data());
         };
         hooks.hidePanel = &TransferCommands::hidePanel;
         updateCr(hooks);
@@ -41,19 +42,21 @@ void UpdateCommands::install(QWidget* window)
 void UpdateCommands::updateCr(const Hooks& hooks)
 {
     const QString caption = QStringLiteral("Firmware Error");
-    const std::optional<RegisterInformation> info = hooks.readInformation ? hooks.readInformation() : std::nullopt;
+    const std::optional<RegisterInformation> info
+        = hooks.readInformation ? hooks.readInformation() : std::nullopt;
     if (!info) {
-        Prompter::current().message(caption, QStringLiteral("No valid Information about your cash register firmware found."),
-                                    Prompter::Icon::Error);
+        Prompter::current().message(caption,
+            QStringLiteral("No valid Information about your cash register firmware found."),
+            Prompter::Icon::Error);
         return;
     }
     if (!info->updateAvailable) {
-        Prompter::current().message(caption, QStringLiteral("Connected cash register is up-to-date!"),
-                                    Prompter::Icon::Information);
+        Prompter::current().message(caption,
+            QStringLiteral("Connected cash register is up-to-date!"), Prompter::Icon::Information);
         return;
     }
     if (hooks.offer && hooks.offer(*info) && hooks.hidePanel)
         hooks.hidePanel();
 }
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

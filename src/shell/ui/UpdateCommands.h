@@ -5,7 +5,9 @@
 
 class QWidget;
 
-namespace tillwise::comms { class RegisterInformation; }
+namespace tillwise::comms {
+class RegisterInformation;
+}
 
 namespace tillwise::shell {
 
@@ -30,4 +32,4 @@ public:
     static void updateCr(const Hooks& hooks);
 };
 
-}  // namespace tillwise::shell
+} // namespace tillwise::shell

@@ -1,8 +1,8 @@
 #include "store/ui/ApplicationConfigDialog.h"
 
 #include "base/Prompter.h"
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "base/ui/WindowPlacement.h"
 #include "store/ApplicationStore.h"
 #include "store/ConfigurationCalculator.h"
@@ -29,8 +29,8 @@ namespace tillwise::store {
 
 namespace {
 constexpr int kWindowId = 3;
-constexpr int kModelTexts[] = {837, 750, 1144, 1216};
-constexpr int kCountryTexts[] = {71, 1212, 1362, 1599, 1630, 1653};
+constexpr int kModelTexts[] = { 837, 750, 1144, 1216 };
+constexpr int kCountryTexts[] = { 71, 1212, 1362, 1599, 1630, 1653 };
 
 QPushButton* button(const char* name, int text)
 {
@@ -40,13 +40,20 @@ QPushButton* button(const char* name, int text)
     b->setAutoDefault(false);
     return b;
 }
-}  // namespace
+} // namespace
 
-int ApplicationConfigDialog::modelIndex(const ApplicationConfig& config) { return ModelChoice::modelIndex(config); }
+int ApplicationConfigDialog::modelIndex(const ApplicationConfig& config)
+{
+    return ModelChoice::modelIndex(config);
+}
 
-ApplicationConfigDialog::ApplicationConfigDialog(ApplicationStore& store, Services services, QWidget* parent)
-    : QDialog(parent), m_store(store), m_services(std::move(services)), m_atOpen(store.config()),
-      m_textAtOpen(store.textRecord())
+ApplicationConfigDialog::ApplicationConfigDialog(
+    ApplicationStore& store, Services services, QWidget* parent)
+    : QDialog(parent)
+    , m_store(store)
+    , m_services(std::move(services))
+    , m_atOpen(store.config())
+    , m_textAtOpen(store.textRecord())
 {
     setObjectName(QStringLiteral("TConfigForm_63"));
     setWindowTitle(uiCaption(TextId::ApplicationConfiguration));
@@ -69,7 +76,8 @@ ApplicationConfigDialog::ApplicationConfigDialog(ApplicationStore& store, Servic
     m_customer = new QLineEdit;
     m_customer->setObjectName(QStringLiteral("E_customer"));
     m_customer->setMaxLength(9);
-    m_customer->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_customer));
+    m_customer->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_customer));
     if (ApplicationStore::isOpen() && store.config().dealerId() != 0)
         m_customer->setText(QString::number(store.config().dealerId()));
     top->addWidget(m_customer);
@@ -81,12 +89,14 @@ ApplicationConfigDialog::ApplicationConfigDialog(ApplicationStore& store, Servic
 
     m_table = new QTableWidget(42, 4);
     m_table->setObjectName(QStringLiteral("ConfigTable"));
-    m_table->setHorizontalHeaderLabels({uiText(TextId::FileType), uiText(TextId::Records), uiText(TextId::RecordSize), uiText(TextId::MemoryRequired)});
+    m_table->setHorizontalHeaderLabels({ uiText(TextId::FileType), uiText(TextId::Records),
+        uiText(TextId::RecordSize), uiText(TextId::MemoryRequired) });
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->verticalHeader()->hide();
-    connect(m_table, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { openFile(row); });
+    connect(
+        m_table, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { openFile(row); });
     layout->addWidget(m_table);
 
     auto* buttons = new QHBoxLayout;
@@ -104,7 +114,7 @@ ApplicationConfigDialog::ApplicationConfigDialog(ApplicationStore& store, Servic
     load->setVisible(load->isVisible() && !ApplicationStore::isOpen());
     rom->setVisible(rom->isVisible() && ApplicationStore::isOpen());
     keyLayout->setVisible(m_services.serviceMode && store.config().modelFamily() == '2');
-    for (QPushButton* b : {general, sizes, asDefault, load, rom, keyLayout, ok, cancel, help})
+    for (QPushButton* b : { general, sizes, asDefault, load, rom, keyLayout, ok, cancel, help })
         buttons->addWidget(b);
     layout->addLayout(buttons);
     m_status = new QLabel;
@@ -144,7 +154,8 @@ ApplicationConfigDialog::ApplicationConfigDialog(ApplicationStore& store, Servic
 void ApplicationConfigDialog::refresh()
 {
     ApplicationConfig& config = m_store.config();
-    ConfigurationCalculator map(config, ConfigurationCalculator::Options{m_services.serviceMode});
+    ConfigurationCalculator map(
+        config, ConfigurationCalculator::Options { m_services.serviceMode });
     map.recompute();
     for (int file = 1; file <= 42; ++file) {
         const int row = file - 1;
@@ -173,7 +184,8 @@ void ApplicationConfigDialog::openFile(int row)
     const int file = row + 1;
     if (file > ApplicationConfig::FileCount) {
         const QTableWidgetItem* item = m_table->item(row, 0);
-        Prompter::current().message(item ? item->text() : QString(), uiText(TextId::NotImplementedYet));
+        Prompter::current().message(
+            item ? item->text() : QString(), uiText(TextId::NotImplementedYet));
         return;
     }
     bool toggled = false;
@@ -197,8 +209,9 @@ void ApplicationConfigDialog::openFile(int row)
 
 void ApplicationConfigDialog::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) &&
-        m_table->hasFocus() && m_table->currentRow() >= 0) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+            || event->key() == Qt::Key_Space)
+        && m_table->hasFocus() && m_table->currentRow() >= 0) {
         openFile(m_table->currentRow());
         return;
     }
@@ -217,8 +230,10 @@ void ApplicationConfigDialog::CB_modelChange(int index)
 {
     if (index == m_shownModel)
         return;
-    const QString question = m_model->itemText(index) + QStringLiteral("\n\r") + uiText(TextId::ChangesCannotBeUndone);
-    if (!Prompter::current().askYesNo(uiCaption(TextId::ApplicationConfiguration), question, Prompter::Answer::No)) {
+    const QString question
+        = m_model->itemText(index) + QStringLiteral("\n\r") + uiText(TextId::ChangesCannotBeUndone);
+    if (!Prompter::current().askYesNo(
+            uiCaption(TextId::ApplicationConfiguration), question, Prompter::Answer::No)) {
         m_model->setCurrentIndex(m_shownModel);
         return;
     }
@@ -230,8 +245,10 @@ void ApplicationConfigDialog::CB_countryChange(int index)
 {
     if (index == m_shownCountry || index < 0 || index > 5)
         return;
-    const QString question = m_country->itemText(index) + QStringLiteral("\n\r") + uiText(TextId::ChangesCannotBeUndone);
-    if (!Prompter::current().askYesNo(uiCaption(TextId::ApplicationConfiguration), question, Prompter::Answer::No)) {
+    const QString question = m_country->itemText(index) + QStringLiteral("\n\r")
+        + uiText(TextId::ChangesCannotBeUndone);
+    if (!Prompter::current().askYesNo(
+            uiCaption(TextId::ApplicationConfiguration), question, Prompter::Answer::No)) {
         m_country->setCurrentIndex(m_shownCountry);
         return;
     }
@@ -248,13 +265,15 @@ void ApplicationConfigDialog::B_ok_52Click()
     config.setDealerId(ok ? id : 0);
     if (before == 0 && config.dealerId() != 0 && ApplicationStore::isOpen())
         UpdateFile::addEntry(ApplicationStore::currentPath(), 254);
-    ConfigurationCalculator(config, ConfigurationCalculator::Options{m_services.serviceMode}).recompute();
+    ConfigurationCalculator(config, ConfigurationCalculator::Options { m_services.serviceMode })
+        .recompute();
     accept();
 }
 
 void ApplicationConfigDialog::B_cancel_53Click()
 {
-    if (!Prompter::current().askYesNo(uiCaption(TextId::Cancel), uiText(TextId::DiscardChanges), Prompter::Answer::No))
+    if (!Prompter::current().askYesNo(
+            uiCaption(TextId::Cancel), uiText(TextId::DiscardChanges), Prompter::Answer::No))
         return;
     // Every edit is dropped: the open application is read again from disk; without one
     // the record found at open comes back.
@@ -268,7 +287,8 @@ void ApplicationConfigDialog::B_cancel_53Click()
 
 void ApplicationConfigDialog::B_load_433Click()
 {
-    const QString path = m_services.chooseApplicationFile ? m_services.chooseApplicationFile() : QString();
+    const QString path
+        = m_services.chooseApplicationFile ? m_services.chooseApplicationFile() : QString();
     if (path.isEmpty())
         return;
     m_store.loadHeaders(path);
@@ -282,7 +302,7 @@ void ApplicationConfigDialog::B_config_136Click()
     if (path.isEmpty() || !ApplicationStore::isOpen())
         return;
     RomImage::create(path, ApplicationStore::currentPath(), m_store.config(), m_store.textRecord(),
-                     m_services.romVariantByte);
+        m_services.romVariantByte);
 }
 
 void ApplicationConfigDialog::done(int result)
@@ -291,4 +311,4 @@ void ApplicationConfigDialog::done(int result)
     QDialog::done(result);
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -24,10 +24,10 @@ class ApplicationConfigDialog final : public QDialog {
 public:
     /// What the dialog needs from outside: file choices and the dialogs of other parts.
     struct Services {
-        std::function<QString()> chooseApplicationFile;  ///< "Load Configuration"
-        std::function<QString()> chooseRomFile;          ///< "Create ROM Config"
-        std::function<void()> generalOptions;            ///< B_general_364
-        std::function<void()> standardKeyLayout;         ///< B_Standard_Keylayout
+        std::function<QString()> chooseApplicationFile; ///< "Load Configuration"
+        std::function<QString()> chooseRomFile; ///< "Create ROM Config"
+        std::function<void()> generalOptions; ///< B_general_364
+        std::function<void()> standardKeyLayout; ///< B_Standard_Keylayout
         std::function<void(int topic)> help;
         /// Opens the file dialog of file n; the default shows FileConfigDialog modally and
         /// tells whether "Store Management" was toggled.
@@ -72,4 +72,4 @@ private:
     QLabel* m_status = nullptr;
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

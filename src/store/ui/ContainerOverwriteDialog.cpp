@@ -1,7 +1,7 @@
 #include "store/ui/ContainerOverwriteDialog.h"
 
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "base/ui/WindowPlacement.h"
 
 #include <QHBoxLayout>
@@ -14,15 +14,20 @@ using namespace tillwise::base;
 
 namespace tillwise::store {
 
-ContainerOverwriteDialog::ContainerOverwriteDialog(QWidget* parent) : QDialog(parent)
+ContainerOverwriteDialog::ContainerOverwriteDialog(QWidget* parent)
+    : QDialog(parent)
 {
     using Choice = RegisterLoadTarget::OverwriteChoice;
     setObjectName(QStringLiteral("TVCCOpenWriteDialog"));
-    setWindowTitle(uiTextOr(TextId::OverwriteConfiguration, "Overwrite Configuration").remove(QLatin1Char('&')));
+    setWindowTitle(uiTextOr(TextId::OverwriteConfiguration, "Overwrite Configuration")
+                       .remove(QLatin1Char('&')));
     auto* layout = new QVBoxLayout(this);
-    auto* first = new QLabel(uiTextOr(TextId::OverwritingConfigUses, "The Config which will overwrite use") + QStringLiteral(" Store Management."));
+    auto* first
+        = new QLabel(uiTextOr(TextId::OverwritingConfigUses, "The Config which will overwrite use")
+            + QStringLiteral(" Store Management."));
     first->setObjectName(QStringLiteral("L_first"));
-    auto* second = new QLabel(uiTextOr(TextId::OverwriteOrUpdate, "Do you want overwrite or update?"));
+    auto* second
+        = new QLabel(uiTextOr(TextId::OverwriteOrUpdate, "Do you want overwrite or update?"));
     second->setObjectName(QStringLiteral("L_second"));
     layout->addWidget(first);
     layout->addWidget(second);
@@ -33,9 +38,9 @@ ContainerOverwriteDialog::ContainerOverwriteDialog(QWidget* parent) : QDialog(pa
         const char* english;
         Choice choice;
     };
-    const Button buttons[] = {{"B_overwrite_1578", 1578, "Overwrite", Choice::Overwrite},
-                              {"B_update_1579", 1579, "Update", Choice::Update},
-                              {"B_cancel_53", 53, "Cancel", Choice::Cancel}};
+    const Button buttons[] = { { "B_overwrite_1578", 1578, "Overwrite", Choice::Overwrite },
+        { "B_update_1579", 1579, "Update", Choice::Update },
+        { "B_cancel_53", 53, "Cancel", Choice::Cancel } };
     for (const Button& b : buttons) {
         auto* button = new QPushButton(uiTextOr(b.text, b.english));
         button->setObjectName(QLatin1String(b.name));
@@ -67,4 +72,4 @@ RegisterLoadTarget::OverwriteChooser ContainerOverwriteDialog::chooser(QWidget* 
     };
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

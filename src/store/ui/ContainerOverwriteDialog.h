@@ -26,4 +26,4 @@ private:
     RegisterLoadTarget::OverwriteChoice m_choice = RegisterLoadTarget::OverwriteChoice::Cancel;
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -1,9 +1,9 @@
 #include "store/ui/DefaultApplicationDialog.h"
 
-#include "base/Prompter.h"
 #include "base/ProgramPreferences.h"
-#include "base/UiTextTable.h"
+#include "base/Prompter.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "base/ui/WindowPlacement.h"
 
 #include <QCheckBox>
@@ -20,10 +20,12 @@ namespace tillwise::store {
 namespace {
 constexpr int kWindowId = 21;
 const QString kNoFile = QStringLiteral("No Config File select");
-}  // namespace
+} // namespace
 
-DefaultApplicationDialog::DefaultApplicationDialog(std::function<QString()> chooseFile, QWidget* parent)
-    : QDialog(parent), m_chooseFile(std::move(chooseFile))
+DefaultApplicationDialog::DefaultApplicationDialog(
+    std::function<QString()> chooseFile, QWidget* parent)
+    : QDialog(parent)
+    , m_chooseFile(std::move(chooseFile))
 {
     setObjectName(QStringLiteral("TDefaultLoadDialog"));
     setWindowTitle(uiCaption(TextId::SetDefaultLoadConfigFile));
@@ -32,7 +34,8 @@ DefaultApplicationDialog::DefaultApplicationDialog(std::function<QString()> choo
     m_path = new QLineEdit;
     m_path->setObjectName(QStringLiteral("E_path"));
     m_path->setReadOnly(true);
-    const bool hasEntry = !settings.defaultApplication.isEmpty() && settings.defaultApplication != ProgramPreferences::NoEntry;
+    const bool hasEntry = !settings.defaultApplication.isEmpty()
+        && settings.defaultApplication != ProgramPreferences::NoEntry;
     m_path->setText(hasEntry ? settings.defaultApplication : kNoFile);
     layout->addWidget(m_path);
     auto* set = new QPushButton(uiText(TextId::SetConfigFile));
@@ -70,7 +73,8 @@ void DefaultApplicationDialog::B_setClick()
 void DefaultApplicationDialog::C_activeClick(bool on)
 {
     if (on && !QFileInfo(m_path->text()).isFile()) {
-        Prompter::current().message(uiCaption(TextId::FileError), uiText(TextId::ConfigFileIsInvalid), Prompter::Icon::Error);
+        Prompter::current().message(uiCaption(TextId::FileError),
+            uiText(TextId::ConfigFileIsInvalid), Prompter::Icon::Error);
         m_active->setChecked(false);
     }
 }
@@ -78,11 +82,12 @@ void DefaultApplicationDialog::C_activeClick(bool on)
 void DefaultApplicationDialog::B_ok_52Click()
 {
     ProgramPreferences& settings = ProgramPreferences::current();
-    settings.defaultApplication = m_path->text() == kNoFile ? ProgramPreferences::NoEntry : m_path->text();
+    settings.defaultApplication
+        = m_path->text() == kNoFile ? ProgramPreferences::NoEntry : m_path->text();
     settings.defaultLoading = m_active->isChecked();
     settings.write();
     WindowPlacement::store(this, kWindowId);
     accept();
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -16,7 +16,8 @@ class DefaultApplicationDialog final : public QDialog {
 public:
     /// `chooseFile` asks for the container (a save dialog "Varenta Config Container");
     /// empty for Cancel.
-    explicit DefaultApplicationDialog(std::function<QString()> chooseFile, QWidget* parent = nullptr);
+    explicit DefaultApplicationDialog(
+        std::function<QString()> chooseFile, QWidget* parent = nullptr);
 
     void B_setClick();
     void C_activeClick(bool on);
@@ -28,4 +29,4 @@ private:
     QCheckBox* m_active = nullptr;
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

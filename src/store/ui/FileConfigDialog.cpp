@@ -1,8 +1,8 @@
 #include "store/ui/FileConfigDialog.h"
 
 #include "base/Prompter.h"
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "base/ui/WindowPlacement.h"
 #include "store/CountryPresets.h"
 #include "store/FileSizingLayout.h"
@@ -43,57 +43,67 @@ constexpr int kTimeLinkBit = 7;
 constexpr int kBinaryBit = 0;
 constexpr int kJournalScanBit = 1;
 
-const char* const kRowNames[] = {"cc", "qty", "amt", "ret", "disc", "sur", "tax", "cost"};
-constexpr int kRowTexts[] = {78, 79, 80, 81, 82, 83, 84, 85};
-const char* const kTabNames[] = {"Standard", "Clerk", "Salesperson", "TimeZone", "Day of Week", "Day of Month",
-                                 "Date to Date"};
+const char* const kRowNames[] = { "cc", "qty", "amt", "ret", "disc", "sur", "tax", "cost" };
+constexpr int kRowTexts[] = { 78, 79, 80, 81, 82, 83, 84, 85 };
+const char* const kTabNames[] = { "Standard", "Clerk", "Salesperson", "TimeZone", "Day of Week",
+    "Day of Month", "Date to Date" };
 
 // The PLU sizes that store management zeroes and locks, in the order they are remembered.
-constexpr SizingField kStockSizes[] = {SizingField::CostPriceSize, SizingField::InventoryQuantitySize,
-                                       SizingField::InventoryAmountSize, SizingField::InventoryMinimumSize};
+constexpr SizingField kStockSizes[]
+    = { SizingField::CostPriceSize, SizingField::InventoryQuantitySize,
+          SizingField::InventoryAmountSize, SizingField::InventoryMinimumSize };
 
 bool twoPeriodFamily(const ApplicationConfig& config)
 {
     return config.modelFamily() == '1' || config.modelFamily() == '2';
 }
 
-bool isTotalsFile(int file) { return file >= File::TableTotals && file <= File::AccountTotals; }
-}  // namespace
+bool isTotalsFile(int file)
+{
+    return file >= File::TableTotals && file <= File::AccountTotals;
+}
+} // namespace
 
-QPair<int, int> FileConfigDialog::recordRange(const ApplicationConfig& config, int file, bool serviceMode)
+QPair<int, int> FileConfigDialog::recordRange(
+    const ApplicationConfig& config, int file, bool serviceMode)
 {
     const auto [min, max] = ModelChoice::recordRange(config, file, serviceMode);
-    return {min, max};
+    return { min, max };
 }
 
 QList<int> FileConfigDialog::tabPointers(const ApplicationConfig& config)
 {
     const char family = config.modelFamily();
     if (family == '2')
-        return {0, 1, 2, 3, 4, 6};
+        return { 0, 1, 2, 3, 4, 6 };
     if (family == '1') {
         const int dayTab = config.isVariantR() ? 4 : 6;
         const bool salesperson = ModelLimits::limit(config, 7) != 0;
-        QList<int> pointers = salesperson ? QList<int>{0, 1, 2, 3} : QList<int>{0, 1, 3};
+        QList<int> pointers = salesperson ? QList<int> { 0, 1, 2, 3 } : QList<int> { 0, 1, 3 };
         pointers << dayTab;
         if (dayTab != 6)
             pointers << 6;
         return pointers;
     }
-    return {0, 1, 2, 3, 4, 5, 6};
+    return { 0, 1, 2, 3, 4, 5, 6 };
 }
 
 FileConfigDialog::FileConfigDialog(ApplicationConfig& config, int file, QWidget* parent)
-    : FileConfigDialog(config, file, Options{}, parent)
+    : FileConfigDialog(config, file, Options {}, parent)
 {
 }
 
-FileConfigDialog::FileConfigDialog(ApplicationConfig& config, int file, Options options, QWidget* parent)
-    : QDialog(parent), m_config(config), m_file(file), m_options(std::move(options)),
-      m_pluCodeSizeAtOpen(int(config.sizing(File::Plu, SizingField::CodeSize)))
+FileConfigDialog::FileConfigDialog(
+    ApplicationConfig& config, int file, Options options, QWidget* parent)
+    : QDialog(parent)
+    , m_config(config)
+    , m_file(file)
+    , m_options(std::move(options))
+    , m_pluCodeSizeAtOpen(int(config.sizing(File::Plu, SizingField::CodeSize)))
 {
     setObjectName(QStringLiteral("TFileConfig_90"));
-    setWindowTitle(uiCaption(TextId::FileConfiguration) + QStringLiteral(": ") + uiCaption(FileSizingLayout::nameTextId(file)));
+    setWindowTitle(uiCaption(TextId::FileConfiguration) + QStringLiteral(": ")
+        + uiCaption(FileSizingLayout::nameTextId(file)));
     auto* layout = new QVBoxLayout(this);
 
     auto* data = new QGroupBox(uiCaption(TextId::DataConstruction));
@@ -113,11 +123,12 @@ FileConfigDialog::FileConfigDialog(ApplicationConfig& config, int file, Options 
     auto* buttons = new QDialogButtonBox;
     QPushButton* ok = buttons->addButton(uiCaption(TextId::Ok), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("B_ok_52"));
-    QPushButton* cancel = buttons->addButton(uiCaption(TextId::Cancel), QDialogButtonBox::RejectRole);
+    QPushButton* cancel
+        = buttons->addButton(uiCaption(TextId::Cancel), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("B_cancel_53"));
     QPushButton* help = buttons->addButton(uiCaption(TextId::Help), QDialogButtonBox::HelpRole);
     help->setObjectName(QStringLiteral("B_help_54"));
-    for (QPushButton* b : {ok, cancel, help})
+    for (QPushButton* b : { ok, cancel, help })
         b->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &FileConfigDialog::B_ok_52Click);
     connect(cancel, &QPushButton::clicked, this, &FileConfigDialog::B_cancel_53Click);
@@ -143,14 +154,14 @@ void FileConfigDialog::buildDataGroup(QFormLayout* form)
             box->addItem(item.text);
         box->setCurrentIndex(FileConfigChoices::currentIndex(m_config, m_file, choice));
         form->addRow(choice.caption, box);
-        m_combos.append({choice, box});
+        m_combos.append({ choice, box });
     }
     for (const FileConfigChoices::FlagChoice& choice : FileConfigChoices::flags(m_config, m_file)) {
         auto* box = new QCheckBox(choice.caption);
         box->setObjectName(choice.name);
         box->setChecked(FileConfigChoices::flagValue(m_config, choice));
         form->addRow(box);
-        m_flagBoxes.append({choice, box});
+        m_flagBoxes.append({ choice, box });
     }
 }
 
@@ -175,7 +186,8 @@ void FileConfigDialog::buildReportGroup()
         grid->addWidget(new QLabel(uiText(kRowTexts[row])), row + 1, 0);
         for (int period = 0; period < 4; ++period) {
             auto* box = new QCheckBox;
-            box->setObjectName(QStringLiteral("C_%1%2").arg(QLatin1String(kRowNames[row])).arg(period + 1));
+            box->setObjectName(
+                QStringLiteral("C_%1%2").arg(QLatin1String(kRowNames[row])).arg(period + 1));
             box->setVisible(!(twoPeriods && period >= 2));
             grid->addWidget(box, row + 1, period + 1);
             m_checks[row][period] = box;
@@ -190,7 +202,8 @@ void FileConfigDialog::buildReportGroup()
         m_storeManagement->setChecked(m_smAtOpen);
         m_storeManagement->setEnabled(m_options.storeManagementEnabled);
         reportLayout->addWidget(m_storeManagement);
-        connect(m_storeManagement, &QCheckBox::clicked, this, &FileConfigDialog::storeManagementClicked);
+        connect(m_storeManagement, &QCheckBox::clicked, this,
+            &FileConfigDialog::storeManagementClicked);
         if (m_smAtOpen) {
             for (SizingField field : kStockSizes) {
                 if (QComboBox* box = combo(field))
@@ -239,9 +252,12 @@ void FileConfigDialog::setRowShown(QWidget* field, bool shown)
 // ticked, replaces the text and the other options; "Time Link" needs "Store Time".
 void FileConfigDialog::wireTableTotals()
 {
-    connect(combo(SizingField::CodeSize), &QComboBox::currentIndexChanged, this, &FileConfigDialog::updateTableTotals);
-    connect(flagBox(kFreeAssignmentBit), &QCheckBox::toggled, this, &FileConfigDialog::updateTableTotals);
-    connect(flagBox(kStoreTimeBit), &QCheckBox::toggled, this, &FileConfigDialog::updateTableTotals);
+    connect(combo(SizingField::CodeSize), &QComboBox::currentIndexChanged, this,
+        &FileConfigDialog::updateTableTotals);
+    connect(flagBox(kFreeAssignmentBit), &QCheckBox::toggled, this,
+        &FileConfigDialog::updateTableTotals);
+    connect(
+        flagBox(kStoreTimeBit), &QCheckBox::toggled, this, &FileConfigDialog::updateTableTotals);
     updateTableTotals();
 }
 
@@ -309,7 +325,8 @@ void FileConfigDialog::showPointer(int tab)
             m_checks[row][period]->setChecked(selection & (1 << row));
     }
     if (m_storeManagement)
-        m_storeManagement->setVisible(!uiText(TextId::StoreManagement).isEmpty() && m_shownPointer == ReportLayout::Standard);
+        m_storeManagement->setVisible(
+            !uiText(TextId::StoreManagement).isEmpty() && m_shownPointer == ReportLayout::Standard);
     updateReportBoxes();
 }
 
@@ -331,13 +348,15 @@ void FileConfigDialog::updateReportBoxes()
     if (m_shownPointer < 0)
         return;
     const bool vbc = VbcForcing::reportBoxesLocked(m_config, m_file, m_shownPointer);
-    const bool countryLocked =
-        (m_shownPointer == ReportLayout::Standard && CountryPresets::standardSelectionLocked(m_config, m_file)) ||
-        (m_shownPointer == ReportLayout::Clerk && CountryPresets::clerkSelectionLocked(m_config, m_file));
+    const bool countryLocked = (m_shownPointer == ReportLayout::Standard
+                                   && CountryPresets::standardSelectionLocked(m_config, m_file))
+        || (m_shownPointer == ReportLayout::Clerk
+            && CountryPresets::clerkSelectionLocked(m_config, m_file));
     const bool stock = m_storeManagement && m_storeManagement->isChecked();
     for (int period = 0; period < 4; ++period) {
         for (int row = 0; row < 8; ++row) {
-            const bool locked = vbc || (countryLocked && period == 0) || (stock && (period == kPeriod2 || row == kCostRow));
+            const bool locked = vbc || (countryLocked && period == 0)
+                || (stock && (period == kPeriod2 || row == kCostRow));
             m_checks[row][period]->setEnabled(!locked);
         }
     }
@@ -362,7 +381,8 @@ void FileConfigDialog::storeManagementClicked(bool on)
         keepPointer();
         for (int period = 0; period < ReportLayout::Periods; ++period) {
             for (int pointer = 0; pointer < ReportLayout::Pointers; ++pointer)
-                m_layout.setSelection(period, pointer, m_layout.selection(period, pointer) & ~ReportLayout::Cost);
+                m_layout.setSelection(
+                    period, pointer, m_layout.selection(period, pointer) & ~ReportLayout::Cost);
         }
         m_layout.setSelection(kPeriod2, m_shownPointer, ReportLayout::Quantity);
         showPointer(m_tabs->currentIndex());
@@ -380,10 +400,10 @@ void FileConfigDialog::checkRecords()
     const int value = m_records->text().trimmed().toInt(&ok);
     if (ok && value >= min && value <= max)
         return;
-    Prompter::current().show({uiCaption(TextId::EntryError),
-                              uiText(TextId::ValueMustBeInRange) + QStringLiteral(": ") + QString::number(min) + QStringLiteral(" - ") +
-                                  QString::number(max),
-                              Prompter::Icon::Warning, Prompter::Buttons::Ok, Prompter::Answer::Ok});
+    Prompter::current().show({ uiCaption(TextId::EntryError),
+        uiText(TextId::ValueMustBeInRange) + QStringLiteral(": ") + QString::number(min)
+            + QStringLiteral(" - ") + QString::number(max),
+        Prompter::Icon::Warning, Prompter::Buttons::Ok, Prompter::Answer::Ok });
     m_records->setText(QString::number(!ok || value < min ? min : max));
 }
 
@@ -393,8 +413,10 @@ void FileConfigDialog::B_ok_52Click()
     bool ok = false;
     int records = m_records->text().trimmed().toInt(&ok);
     if (!ok)
-        records =
-            (m_file == File::TotalSales || m_file == File::Departments || m_file == File::Tenders) ? 1 : 0;
+        records
+            = (m_file == File::TotalSales || m_file == File::Departments || m_file == File::Tenders)
+            ? 1
+            : 0;
     m_config.setRecords(m_file, records);
     for (const SizeCombo& c : m_combos)
         FileConfigChoices::store(m_config, m_file, c.choice, c.box->currentIndex());
@@ -405,7 +427,8 @@ void FileConfigDialog::B_ok_52Click()
     if (m_file == File::Plu) {
         // A binary journal keeps the scan codes of PLUs that get codes.
         const int codeSize = int(m_config.sizing(File::Plu, SizingField::CodeSize));
-        if (codeSize != 0 && codeSize != m_pluCodeSizeAtOpen && m_config.fileFlag(File::Journal, kBinaryBit))
+        if (codeSize != 0 && codeSize != m_pluCodeSizeAtOpen
+            && m_config.fileFlag(File::Journal, kBinaryBit))
             m_config.setFileFlag(File::Journal, kJournalScanBit, true);
         m_config.setFileFlag(File::Plu, kStoreManagementBit, m_storeManagement->isChecked());
     }
@@ -425,7 +448,8 @@ void FileConfigDialog::B_ok_52Click()
 
 void FileConfigDialog::B_cancel_53Click()
 {
-    if (!Prompter::current().askYesNo(uiCaption(TextId::Cancel), uiText(TextId::DiscardChanges), Prompter::Answer::No))
+    if (!Prompter::current().askYesNo(
+            uiCaption(TextId::Cancel), uiText(TextId::DiscardChanges), Prompter::Answer::No))
         return;
     m_smToggled = false;
     reject();
@@ -449,7 +473,7 @@ bool FileConfigDialog::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_records && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            checkRecords();  // Enter checks the records; it does not close the dialog
+            checkRecords(); // Enter checks the records; it does not close the dialog
             return true;
         }
     }
@@ -462,4 +486,4 @@ void FileConfigDialog::done(int result)
     QDialog::done(result);
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -36,10 +36,12 @@ public:
 
     /// Edits file `file` of `config` (written on OK only).
     FileConfigDialog(ApplicationConfig& config, int file, QWidget* parent = nullptr);
-    FileConfigDialog(ApplicationConfig& config, int file, Options options, QWidget* parent = nullptr);
+    FileConfigDialog(
+        ApplicationConfig& config, int file, Options options, QWidget* parent = nullptr);
 
     /// The allowed record range of the file on the record's model.
-    static QPair<int, int> recordRange(const ApplicationConfig& config, int file, bool serviceMode = false);
+    static QPair<int, int> recordRange(
+        const ApplicationConfig& config, int file, bool serviceMode = false);
     /// The report pointers of the tabs, in tab order, for the record's model.
     static QList<int> tabPointers(const ApplicationConfig& config);
     /// The help topic of file n.
@@ -102,4 +104,4 @@ private:
     int m_pluCodeSizeAtOpen = 0;
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

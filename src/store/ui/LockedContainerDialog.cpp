@@ -1,7 +1,7 @@
 #include "store/ui/LockedContainerDialog.h"
 
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 #include "base/ui/WindowPlacement.h"
 
 #include <QHBoxLayout>
@@ -16,9 +16,10 @@ namespace tillwise::store {
 
 namespace {
 constexpr int kWindowId = 26;
-}  // namespace
+} // namespace
 
-LockedContainerDialog::LockedContainerDialog(const QString& text, QWidget* parent) : QDialog(parent)
+LockedContainerDialog::LockedContainerDialog(const QString& text, QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("TVCCDialogForm"));
     setWindowTitle(uiTextOr(TextId::VccLockedError, "VCC Locked Error").remove(QLatin1Char('&')));
@@ -34,9 +35,9 @@ LockedContainerDialog::LockedContainerDialog(const QString& text, QWidget* paren
         const char* english;
         ContainerArchive::LockedChoice choice;
     };
-    const Button buttons[] = {{"B_open", 1506, "Open", ContainerArchive::LockedChoice::Open},
-                              {"B_restore", 1544, "Restore", ContainerArchive::LockedChoice::Restore},
-                              {"B_cancel_53", 53, "Cancel", ContainerArchive::LockedChoice::Cancel}};
+    const Button buttons[] = { { "B_open", 1506, "Open", ContainerArchive::LockedChoice::Open },
+        { "B_restore", 1544, "Restore", ContainerArchive::LockedChoice::Restore },
+        { "B_cancel_53", 53, "Cancel", ContainerArchive::LockedChoice::Cancel } };
     for (const Button& b : buttons) {
         auto* button = new QPushButton(uiTextOr(b.text, b.english));
         button->setObjectName(QLatin1String(b.name));
@@ -53,7 +54,8 @@ LockedContainerDialog::LockedContainerDialog(const QString& text, QWidget* paren
     WindowPlacement::restore(this, kWindowId, QSize(420, 200));
 }
 
-std::function<ContainerArchive::LockedChoice(const QString&)> LockedContainerDialog::chooser(QWidget* parent)
+std::function<ContainerArchive::LockedChoice(const QString&)> LockedContainerDialog::chooser(
+    QWidget* parent)
 {
     QPointer<QWidget> owner(parent);
     return [owner](const QString& text) {
@@ -63,4 +65,4 @@ std::function<ContainerArchive::LockedChoice(const QString&)> LockedContainerDia
     };
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -21,4 +21,4 @@ private:
     ContainerArchive::LockedChoice m_choice = ContainerArchive::LockedChoice::Cancel;
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

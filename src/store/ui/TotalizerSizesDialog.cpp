@@ -1,7 +1,7 @@
 #include "store/ui/TotalizerSizesDialog.h"
 
-#include "base/UiTextTable.h"
 #include "base/TextId.h"
+#include "base/UiTextTable.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -15,17 +15,19 @@ using namespace tillwise::base;
 namespace tillwise::store {
 
 namespace {
-const char* const kRowNames[] = {"cc", "qty", "amt", "cur"};
-constexpr int kRowTexts[] = {78, 79, 80, 0};
-constexpr int kPeriodTexts[] = {86, 87, 88, 89};
+const char* const kRowNames[] = { "cc", "qty", "amt", "cur" };
+constexpr int kRowTexts[] = { 78, 79, 80, 0 };
+constexpr int kPeriodTexts[] = { 86, 87, 88, 89 };
 
 bool twoPeriodFamily(const ApplicationConfig& config)
 {
     return config.modelFamily() == '1' || config.modelFamily() == '2';
 }
-}  // namespace
+} // namespace
 
-TotalizerSizesDialog::TotalizerSizesDialog(ApplicationConfig& config, QWidget* parent) : QDialog(parent), m_config(config)
+TotalizerSizesDialog::TotalizerSizesDialog(ApplicationConfig& config, QWidget* parent)
+    : QDialog(parent)
+    , m_config(config)
 {
     setObjectName(QStringLiteral("TReportSizes_68"));
     setWindowTitle(uiCaption(TextId::ChangeReportTotalizerSizes));
@@ -33,9 +35,9 @@ TotalizerSizesDialog::TotalizerSizesDialog(ApplicationConfig& config, QWidget* p
     const ReportTotalizerSizes sizes = config.reportTotalizerSizes();
     const bool twoPeriods = twoPeriodFamily(config);
     const int country = config.countryId();
-    const bool fixedFirstPeriod = country == ApplicationConfig::CountrySweden ||
-                                  country == ApplicationConfig::CountryBelgium ||
-                                  country == ApplicationConfig::CountryNorway;
+    const bool fixedFirstPeriod = country == ApplicationConfig::CountrySweden
+        || country == ApplicationConfig::CountryBelgium
+        || country == ApplicationConfig::CountryNorway;
     for (int period = 0; period < 4; ++period) {
         auto* label = new QLabel(uiText(kPeriodTexts[period]));
         label->setVisible(!(twoPeriods && period >= 2));
@@ -47,7 +49,8 @@ TotalizerSizesDialog::TotalizerSizesDialog(ApplicationConfig& config, QWidget* p
         grid->addWidget(label, row + 1, 0);
         for (int period = 0; period < 4; ++period) {
             auto* box = new QComboBox;
-            box->setObjectName(QStringLiteral("CB_%1%2").arg(QLatin1String(kRowNames[row])).arg(period + 1));
+            box->setObjectName(
+                QStringLiteral("CB_%1%2").arg(QLatin1String(kRowNames[row])).arg(period + 1));
             for (int bytes = 0; bytes <= 16; bytes += 2)
                 box->addItem(QString::number(bytes));
             box->setCurrentIndex(sizes.size(period, ReportTotalizerSizes::Kind(row)));
@@ -60,7 +63,8 @@ TotalizerSizesDialog::TotalizerSizesDialog(ApplicationConfig& config, QWidget* p
     auto* buttons = new QDialogButtonBox;
     QPushButton* ok = buttons->addButton(uiCaption(TextId::Ok), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("B_ok_52"));
-    QPushButton* cancel = buttons->addButton(uiCaption(TextId::Cancel), QDialogButtonBox::RejectRole);
+    QPushButton* cancel
+        = buttons->addButton(uiCaption(TextId::Cancel), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("B_cancel_53"));
     connect(ok, &QPushButton::clicked, this, &TotalizerSizesDialog::B_ok_52Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -74,7 +78,8 @@ void TotalizerSizesDialog::B_ok_52Click()
     ReportTotalizerSizes sizes = m_config.reportTotalizerSizes();
     for (int row = 0; row < 3; ++row) {
         for (int period = 0; period < 4; ++period)
-            sizes.setSize(period, ReportTotalizerSizes::Kind(row), std::uint8_t(m_combos[row][period]->currentIndex()));
+            sizes.setSize(period, ReportTotalizerSizes::Kind(row),
+                std::uint8_t(m_combos[row][period]->currentIndex()));
     }
     if (twoPeriodFamily(m_config)) {
         for (int row = 0; row < 4; ++row) {
@@ -87,4 +92,4 @@ void TotalizerSizesDialog::B_ok_52Click()
     accept();
 }
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -27,4 +27,4 @@ private:
     QComboBox* m_combos[4][4] = {};
 };
 
-}  // namespace tillwise::store
+} // namespace tillwise::store

@@ -26,7 +26,7 @@ public:
     QList<QThread*> threads;
     QStringList texts;
 };
-}  // namespace
+} // namespace
 
 TEST(GuiThreadPrompterTest, WorkerRequestsAreShownOnTheGuiThreadAndTheAnswerComesBack)
 {
@@ -45,7 +45,8 @@ TEST(GuiThreadPrompterTest, WorkerRequestsAreShownOnTheGuiThreadAndTheAnswerCome
     ASSERT_TRUE(worker->wait(1000));
     delete worker;
 
-    EXPECT_EQ(target.texts, (QStringList{QStringLiteral("Finished !!"), QStringLiteral("Hang Up")}));
+    EXPECT_EQ(
+        target.texts, (QStringList { QStringLiteral("Finished !!"), QStringLiteral("Hang Up") }));
     ASSERT_EQ(target.threads.size(), 2);
     for (QThread* thread : target.threads)
         EXPECT_EQ(thread, QCoreApplication::instance()->thread());
@@ -56,7 +57,7 @@ TEST(GuiThreadPrompterTest, GuiThreadRequestsGoStraightThrough)
 {
     ScriptedPrompter target;
     GuiThreadPrompter prompter(target);
-    target.script({Prompter::Answer::Yes});
+    target.script({ Prompter::Answer::Yes });
     EXPECT_TRUE(prompter.askYesNo(QStringLiteral("C"), QStringLiteral("Q"), Prompter::Answer::No));
     EXPECT_EQ(target.lastText(), QStringLiteral("Q"));
 }

@@ -1,8 +1,8 @@
 #include "base/ui/MessageBoxPrompter.h"
 
-#include <QPushButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -14,7 +14,8 @@ using namespace tillwise::base;
 namespace {
 
 /// Presses `button` on the next message box that opens.
-void pressWhenShown(QMessageBox::StandardButton button, QString* seenCaption = nullptr, QString* seenText = nullptr)
+void pressWhenShown(
+    QMessageBox::StandardButton button, QString* seenCaption = nullptr, QString* seenText = nullptr)
 {
     QTimer::singleShot(0, [=] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -27,7 +28,7 @@ void pressWhenShown(QMessageBox::StandardButton button, QString* seenCaption = n
     });
 }
 
-}  // namespace
+} // namespace
 
 TEST(MessageBoxPrompter, BuildsTheBoxOfARequest)
 {
@@ -37,18 +38,19 @@ TEST(MessageBoxPrompter, BuildsTheBoxOfARequest)
         QMessageBox::StandardButtons buttons;
         QMessageBox::StandardButton defaultButton;
     } cases[] = {
-        {{QStringLiteral("File Read Error"), QStringLiteral("/x/y.WVP"), Prompter::Icon::Error, Prompter::Buttons::Ok,
-          Prompter::Answer::Ok},
-         QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok},
-        {{QStringLiteral("Delete"), QStringLiteral("Are you sure ?"), Prompter::Icon::Question,
-          Prompter::Buttons::YesNo, Prompter::Answer::No},
-         QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No},
-        {{QStringLiteral("Send"), QStringLiteral("Go on?"), Prompter::Icon::Warning, Prompter::Buttons::YesNoCancel,
-          Prompter::Answer::Cancel},
-         QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel},
-        {{QStringLiteral("Info"), QStringLiteral("<b>not markup</b>"), Prompter::Icon::None,
-          Prompter::Buttons::OkCancel, Prompter::Answer::Yes},  // a default that is not offered
-         QMessageBox::NoIcon, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton},
+        { { QStringLiteral("File Read Error"), QStringLiteral("/x/y.WVP"), Prompter::Icon::Error,
+              Prompter::Buttons::Ok, Prompter::Answer::Ok },
+            QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok },
+        { { QStringLiteral("Delete"), QStringLiteral("Are you sure ?"), Prompter::Icon::Question,
+              Prompter::Buttons::YesNo, Prompter::Answer::No },
+            QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No },
+        { { QStringLiteral("Send"), QStringLiteral("Go on?"), Prompter::Icon::Warning,
+              Prompter::Buttons::YesNoCancel, Prompter::Answer::Cancel },
+            QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+            QMessageBox::Cancel },
+        { { QStringLiteral("Info"), QStringLiteral("<b>not markup</b>"), Prompter::Icon::None,
+              Prompter::Buttons::OkCancel, Prompter::Answer::Yes }, // a default that is not offered
+            QMessageBox::NoIcon, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton },
     };
     for (const auto& c : cases) {
         std::unique_ptr<QMessageBox> box(MessageBoxPrompter::build(c.request, nullptr));
@@ -57,8 +59,9 @@ TEST(MessageBoxPrompter, BuildsTheBoxOfARequest)
         EXPECT_EQ(box->textFormat(), Qt::PlainText);
         EXPECT_EQ(box->icon(), c.icon);
         EXPECT_EQ(box->standardButtons(), c.buttons);
-        EXPECT_EQ(box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton,
-                  c.defaultButton);
+        EXPECT_EQ(box->defaultButton() ? box->standardButton(box->defaultButton())
+                                       : QMessageBox::NoButton,
+            c.defaultButton);
     }
 }
 
@@ -68,7 +71,8 @@ TEST(MessageBoxPrompter, ReturnsTheButtonPressed)
     QString caption;
     QString text;
     pressWhenShown(QMessageBox::No, &caption, &text);
-    EXPECT_FALSE(prompter.askYesNo(QStringLiteral("Delete Application"), QStringLiteral("Are you sure ?")));
+    EXPECT_FALSE(
+        prompter.askYesNo(QStringLiteral("Delete Application"), QStringLiteral("Are you sure ?")));
     EXPECT_EQ(caption, QStringLiteral("Delete Application"));
     EXPECT_EQ(text, QStringLiteral("Are you sure ?"));
 
@@ -76,7 +80,7 @@ TEST(MessageBoxPrompter, ReturnsTheButtonPressed)
     EXPECT_TRUE(prompter.askYesNo(QStringLiteral("Q"), QStringLiteral("?")));
 
     pressWhenShown(QMessageBox::Cancel);
-    EXPECT_EQ(prompter.show({QStringLiteral("Q"), QStringLiteral("?"), Prompter::Icon::Question,
-                             Prompter::Buttons::YesNoCancel, Prompter::Answer::Yes}),
-              Prompter::Answer::Cancel);
+    EXPECT_EQ(prompter.show({ QStringLiteral("Q"), QStringLiteral("?"), Prompter::Icon::Question,
+                  Prompter::Buttons::YesNoCancel, Prompter::Answer::Yes }),
+        Prompter::Answer::Cancel);
 }

@@ -16,9 +16,12 @@ protected:
     TestHome m_home;
 };
 
-QRect workArea() { return WindowPlacement::screens().first().workArea; }
+QRect workArea()
+{
+    return WindowPlacement::screens().first().workArea;
+}
 
-}  // namespace
+} // namespace
 
 TEST_F(WindowPlacementTest, FirstOpeningIsCentredWithTheDefaultSize)
 {
@@ -42,7 +45,7 @@ TEST_F(WindowPlacementTest, ClosedWindowReopensWhereItWas)
         dialog.move(area.left() + 5, area.top() + 7);
         WindowPlacement::store(&dialog, 19, 4);
     }
-    WindowPositions::instance().reset();  // as after a restart: read back from the file
+    WindowPositions::instance().reset(); // as after a restart: read back from the file
 
     QDialog again;
     WindowPlacement::restore(&again, 19, QSize(200, 150));

@@ -1,9 +1,9 @@
-#include "comms/ui/AddressFields.h"
-#include "comms/ui/IpConfiguration.h"
-#include "comms/ui/NumberField.h"
 #include "comms/ui/IpConfigDialog.h"
 #include "base/CurrentApplication.h"
 #include "base/SettingsRecord.h"
+#include "comms/ui/AddressFields.h"
+#include "comms/ui/IpConfiguration.h"
+#include "comms/ui/NumberField.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 
@@ -70,8 +70,7 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    template <typename T = QLineEdit>
-    static T* child(QWidget& dialog, const QString& name)
+    template <typename T = QLineEdit> static T* child(QWidget& dialog, const QString& name)
     {
         auto* found = dialog.findChild<T*>(name);
         EXPECT_NE(found, nullptr) << name.toStdString();
@@ -115,20 +114,25 @@ TEST_F(TIPConfigTest, FullOctetFieldsAreCheckedAndMoveOn)
     const struct {
         const char* field;
         const char* keys;
-        const char* text;       // the field afterwards
-        const char* message;    // empty: none
-        const char* focus;      // the field that has the focus afterwards
+        const char* text; // the field afterwards
+        const char* message; // empty: none
+        const char* focus; // the field that has the focus afterwards
     } cases[] = {
-        {"E_ip1", "127", "1", "127 are reserved for loopback-addresses. Enter value between 1 - 223.", "E_ip1"},
-        {"E_ip1", "224", "223", "224 is not a valid entry. Enter value between 1 - 223.", "E_ip1"},
-        {"E_ip1", "223", "223", "", "E_ip2"},
-        {"E_ip2", "300", "255", "300 is not a valid entry. Enter value between 1 - 255.", "E_ip2"},
-        {"E_ip3", "255", "255", "", "E_ip4"},
-        {"E_ip4", "255", "255", "", "E_ip4"},
-        {"E_mask1", "256", "255", "256 is not a valid entry. Enter value between 1 - 255.", "E_mask1"},
-        {"E_gateway1", "240", "223", "240 is not a valid entry. Enter value between 1 - 223.", "E_gateway1"},
-        {"E_ip1", "1a.", "1", "", "E_ip2"},
-        {"E_ip1", "0.", "1", "0 is not a valid entry. Enter value between 1 - 223.", "E_ip1"},
+        { "E_ip1", "127", "1",
+            "127 are reserved for loopback-addresses. Enter value between 1 - 223.", "E_ip1" },
+        { "E_ip1", "224", "223", "224 is not a valid entry. Enter value between 1 - 223.",
+            "E_ip1" },
+        { "E_ip1", "223", "223", "", "E_ip2" },
+        { "E_ip2", "300", "255", "300 is not a valid entry. Enter value between 1 - 255.",
+            "E_ip2" },
+        { "E_ip3", "255", "255", "", "E_ip4" },
+        { "E_ip4", "255", "255", "", "E_ip4" },
+        { "E_mask1", "256", "255", "256 is not a valid entry. Enter value between 1 - 255.",
+            "E_mask1" },
+        { "E_gateway1", "240", "223", "240 is not a valid entry. Enter value between 1 - 223.",
+            "E_gateway1" },
+        { "E_ip1", "1a.", "1", "", "E_ip2" },
+        { "E_ip1", "0.", "1", "0 is not a valid entry. Enter value between 1 - 223.", "E_ip1" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.keys);
@@ -158,7 +162,8 @@ TEST_F(TIPConfigTest, ArrowsAndBackspaceMoveBetweenTheFields)
     IpConfigDialog dialog(0, ctx);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
-    fill(dialog, QStringLiteral("E_ip"), {QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"), {}});
+    fill(dialog, QStringLiteral("E_ip"),
+        { QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"), {} });
 
     QLineEdit* second = child(dialog, QStringLiteral("E_ip2"));
     QLineEdit* third = child(dialog, QStringLiteral("E_ip3"));
@@ -194,8 +199,11 @@ TEST_F(TIPConfigTest, EnteringAnEmptyMaskFillsTheDefaultOfTheAddressClass)
         const char* first;
         QStringList mask;
     } cases[] = {
-        {"10", {"255", "0", "0", "0"}},   {"172", {"255", "255", "0", "0"}}, {"192", {"255", "255", "255", "0"}},
-        {"20", {"255", "0", "0", "0"}},   {"", {"", "", "", ""}},
+        { "10", { "255", "0", "0", "0" } },
+        { "172", { "255", "255", "0", "0" } },
+        { "192", { "255", "255", "255", "0" } },
+        { "20", { "255", "0", "0", "0" } },
+        { "", { "", "", "", "" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
@@ -213,23 +221,27 @@ TEST_F(TIPConfigTest, OkChecksTheMaskAndKeepsTheDialogOpen)
 {
     const struct {
         QStringList mask;
-        const char* message;  // empty: accepted
+        const char* message; // empty: accepted
         QStringList rewritten;
     } cases[] = {
-        {{"255", "255", "252", "0"}, "", {}},
-        {{"252", "0", "0", "0"}, "", {}},
-        {{"255", "255", "255", "254"}, "", {}},
-        {{"255", "255", "255", "255"},
-         "Invalid IP-subnet-mask combination. All network-address-sections were set to 1. Enter a valid mask.",
-         {"255", "255", "255", "255"}},
-        {{"240", "", "", ""},
-         "Invalid IP-subnet-mask combination. All network-address-sections were set to 0. Enter a valid mask.",
-         {"240", "0", "0", "0"}},
-        {{"255", "0", "255", "0"}, "Invalid subnet-mask. Subnet-mask must be sequential. Enter a valid mask.",
-         {"255", "0", "255", "0"}},
-        {{"254", "128", "0", "0"}, "Invalid subnet-mask. Subnet-mask must be sequential. Enter a valid mask.",
-         {"254", "128", "0", "0"}},
-        {{"", "", "", ""}, "Please enter a subnet-mask.", {"255", "255", "255", "0"}},
+        { { "255", "255", "252", "0" }, "", {} },
+        { { "252", "0", "0", "0" }, "", {} },
+        { { "255", "255", "255", "254" }, "", {} },
+        { { "255", "255", "255", "255" },
+            "Invalid IP-subnet-mask combination. All network-address-sections were set to 1. Enter "
+            "a valid mask.",
+            { "255", "255", "255", "255" } },
+        { { "240", "", "", "" },
+            "Invalid IP-subnet-mask combination. All network-address-sections were set to 0. Enter "
+            "a valid mask.",
+            { "240", "0", "0", "0" } },
+        { { "255", "0", "255", "0" },
+            "Invalid subnet-mask. Subnet-mask must be sequential. Enter a valid mask.",
+            { "255", "0", "255", "0" } },
+        { { "254", "128", "0", "0" },
+            "Invalid subnet-mask. Subnet-mask must be sequential. Enter a valid mask.",
+            { "254", "128", "0", "0" } },
+        { { "", "", "", "" }, "Please enter a subnet-mask.", { "255", "255", "255", "0" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mask.join(QLatin1Char('.')).toStdString());
@@ -238,8 +250,9 @@ TEST_F(TIPConfigTest, OkChecksTheMaskAndKeepsTheDialogOpen)
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         m_prompter.clear();
-        fill(dialog, QStringLiteral("E_ip"), {QStringLiteral("192"), QStringLiteral("168"), QStringLiteral("1"),
-                                             QStringLiteral("10")});
+        fill(dialog, QStringLiteral("E_ip"),
+            { QStringLiteral("192"), QStringLiteral("168"), QStringLiteral("1"),
+                QStringLiteral("10") });
         fill(dialog, QStringLiteral("E_mask"), c.mask);
         QTest::mouseClick(button(dialog, "B_ok_52"), Qt::LeftButton);
         EXPECT_EQ(m_prompter.lastText(), QString::fromLatin1(c.message));
@@ -257,15 +270,17 @@ TEST_F(TIPConfigTest, OkWantsAnAddress)
     IpConfigDialog dialog(0, ctx);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
-    fill(dialog, QStringLiteral("E_mask"), {QStringLiteral("255"), QStringLiteral("0"), QStringLiteral("0"),
-                                           QStringLiteral("0")});
+    fill(dialog, QStringLiteral("E_mask"),
+        { QStringLiteral("255"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0") });
     QTest::mouseClick(button(dialog, "B_ok_52"), Qt::LeftButton);
     EXPECT_EQ(m_prompter.lastText(), QStringLiteral("Please enter a IP-address."));
     EXPECT_TRUE(dialog.isVisible());
 
-    fill(dialog, QStringLiteral("E_ip"), {{}, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    fill(dialog, QStringLiteral("E_ip"),
+        { {}, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") });
     QTest::mouseClick(button(dialog, "B_ok_52"), Qt::LeftButton);
-    EXPECT_EQ(m_prompter.lastText(), QStringLiteral("0 is not a valid entry. Enter value between 1 - 223."));
+    EXPECT_EQ(m_prompter.lastText(),
+        QStringLiteral("0 is not a valid entry. Enter value between 1 - 223."));
     EXPECT_EQ(child(dialog, QStringLiteral("E_ip1"))->text(), QStringLiteral("1"));
     EXPECT_TRUE(dialog.isVisible());
 }
@@ -273,32 +288,34 @@ TEST_F(TIPConfigTest, OkWantsAnAddress)
 TEST_F(TIPConfigTest, FullDialogStoresChangedAddressesIntoTheApplication)
 {
     setLink(SettingsRecord::Lan);
-    m_config.setNetworkAddress(0, ipv4({10, 0, 0, 5}));
-    m_config.setNetworkAddress(1, ipv4({255, 0, 0, 0}));
+    m_config.setNetworkAddress(0, ipv4({ 10, 0, 0, 5 }));
+    m_config.setNetworkAddress(1, ipv4({ 255, 0, 0, 0 }));
     const bool ok = configure(0, [&](IpConfigDialog& dialog) {
         EXPECT_EQ(texts(dialog, QStringLiteral("E_ip")),
-                  (QStringList{QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("5")}));
+            (QStringList { QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"),
+                QStringLiteral("5") }));
         EXPECT_FALSE(child<QWidget>(dialog, QStringLiteral("P_wan"))->isVisible());
         child(dialog, QStringLiteral("E_ip4"))->setText(QStringLiteral("9"));
-        fill(dialog, QStringLiteral("E_gateway"), {QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"),
-                                                  QStringLiteral("1")});
+        fill(dialog, QStringLiteral("E_gateway"),
+            { QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"),
+                QStringLiteral("1") });
         return true;
     });
     EXPECT_TRUE(ok);
-    EXPECT_EQ(m_config.networkAddress(0), ipv4({10, 0, 0, 9}));
-    EXPECT_EQ(m_config.networkAddress(1), ipv4({255, 0, 0, 0}));
-    EXPECT_EQ(m_config.networkAddress(2), ipv4({10, 0, 0, 1}));
+    EXPECT_EQ(m_config.networkAddress(0), ipv4({ 10, 0, 0, 9 }));
+    EXPECT_EQ(m_config.networkAddress(1), ipv4({ 255, 0, 0, 0 }));
+    EXPECT_EQ(m_config.networkAddress(2), ipv4({ 10, 0, 0, 1 }));
     EXPECT_EQ(m_applicationSaves, 1);
     EXPECT_EQ(m_configEntries, 1);
-    EXPECT_EQ(m_settings.ipBase(), (Octets{10, 0, 0, 9}));
+    EXPECT_EQ(m_settings.ipBase(), (Octets { 10, 0, 0, 9 }));
     EXPECT_EQ(m_settingsSaves, 1);
 }
 
 TEST_F(TIPConfigTest, CancelChangesNothing)
 {
     setLink(SettingsRecord::Wan);
-    m_config.setNetworkAddress(0, ipv4({10, 0, 0, 5}));
-    m_settings.setWanAddress({80, 1, 2, 3});
+    m_config.setNetworkAddress(0, ipv4({ 10, 0, 0, 5 }));
+    m_settings.setWanAddress({ 80, 1, 2, 3 });
     const SettingsRecord settings = m_settings;
     const QByteArray config = m_config.toBytes();
     const bool ok = configure(0, [&](IpConfigDialog& dialog) {
@@ -318,7 +335,7 @@ TEST_F(TIPConfigTest, DnsHostNameKeeps39Characters)
 {
     setLink(SettingsRecord::Wan);
     m_applicationOpen = false;
-    m_settings.setIpBase({192, 168, 0, 10});
+    m_settings.setIpBase({ 192, 168, 0, 10 });
     const QString name = QString(40, QLatin1Char('h'));
     const bool ok = configure(1, [&](IpConfigDialog& dialog) {
         EXPECT_FALSE(child<QWidget>(dialog, QStringLiteral("P_address"))->isVisible());
@@ -343,12 +360,12 @@ TEST_F(TIPConfigTest, PanelsByModeAndLink)
         bool applicationOpen;
         bool address, mask, wan;
     } cases[] = {
-        {0, 0, true, true, true, false},
-        {0, SettingsRecord::Lan, true, true, true, false},
-        {0, SettingsRecord::Wan, true, true, true, true},
-        {1, SettingsRecord::Lan, true, true, false, false},
-        {1, SettingsRecord::Wan, false, false, false, true},
-        {3, SettingsRecord::Lan, false, true, false, false},
+        { 0, 0, true, true, true, false },
+        { 0, SettingsRecord::Lan, true, true, true, false },
+        { 0, SettingsRecord::Wan, true, true, true, true },
+        { 1, SettingsRecord::Lan, true, true, false, false },
+        { 1, SettingsRecord::Wan, false, false, false, true },
+        { 3, SettingsRecord::Lan, false, true, false, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.flags));
@@ -369,8 +386,8 @@ TEST_F(TIPConfigTest, PanelsByModeAndLink)
 
 TEST_F(TIPConfigTest, BeforeTransfersWithoutNetworkOrWithAnApplicationNoDialogShows)
 {
-    m_config.setNetworkAddress(0, ipv4({10, 1, 2, 3}));
-    m_settings.setIpBase({192, 168, 0, 10});
+    m_config.setNetworkAddress(0, ipv4({ 10, 1, 2, 3 }));
+    m_settings.setIpBase({ 192, 168, 0, 10 });
     const auto noDialog = [](IpConfigDialog&) {
         ADD_FAILURE() << "no dialog expected";
         return false;
@@ -382,19 +399,19 @@ TEST_F(TIPConfigTest, BeforeTransfersWithoutNetworkOrWithAnApplicationNoDialogSh
 
     setLink(SettingsRecord::Lan);
     EXPECT_TRUE(configure(3, noDialog));
-    EXPECT_EQ(m_settings.ipBase(), (Octets{10, 1, 2, 3}));
+    EXPECT_EQ(m_settings.ipBase(), (Octets { 10, 1, 2, 3 }));
     EXPECT_EQ(m_settingsSaves, 1);
     EXPECT_TRUE(configure(3, noDialog));
-    EXPECT_EQ(m_settingsSaves, 1);  // nothing differs any more
+    EXPECT_EQ(m_settingsSaves, 1); // nothing differs any more
     EXPECT_EQ(m_dialogsShown, 0);
 }
 
 TEST_F(TIPConfigTest, ProgramRecordsMode3CopiesTheRegisterAddressAndSavesTheSettings)
 {
-    ApplicationStore::instance().config().setNetworkAddress(0, ipv4({10, 7, 7, 7}));
+    ApplicationStore::instance().config().setNetworkAddress(0, ipv4({ 10, 7, 7, 7 }));
     SettingsRecord& settings = SettingsRecord::current();
     settings.setLinkFlags(SettingsRecord::Lan);
-    settings.setIpBase({192, 168, 0, 10});
+    settings.setIpBase({ 192, 168, 0, 10 });
     CurrentApplication::setPath(m_home.file(QStringLiteral("SHOP.VAP")));
     // A dialog would block: close any that opens.
     QTimer guard;
@@ -406,10 +423,10 @@ TEST_F(TIPConfigTest, ProgramRecordsMode3CopiesTheRegisterAddressAndSavesTheSett
 
     EXPECT_TRUE(configureIp(3));
     CurrentApplication::clear();
-    EXPECT_EQ(settings.ipBase(), (Octets{10, 7, 7, 7}));
+    EXPECT_EQ(settings.ipBase(), (Octets { 10, 7, 7, 7 }));
     SettingsRecord saved;
     ASSERT_TRUE(saved.load(QString()));
-    EXPECT_EQ(saved.ipBase(), (Octets{10, 7, 7, 7}));
+    EXPECT_EQ(saved.ipBase(), (Octets { 10, 7, 7, 7 }));
 }
 
 namespace {
@@ -436,7 +453,7 @@ public:
 TEST_F(TIPConfigTest, AMessageBoxTakingTheFocusGivesOneMessage)
 {
     FocusTakingPrompter prompter;
-    for (const char* keys : {"0.", "127"}) {
+    for (const char* keys : { "0.", "127" }) {
         SCOPED_TRACE(keys);
         prompter.texts.clear();
         auto ctx = context();

@@ -1,9 +1,9 @@
-#include "comms/ui/ComPortBox.h"
-#include "comms/ui/NumberField.h"
-#include "comms/ui/InterfaceSettingsDialog.h"
-#include "comms/ui/ConnectionSettingsDialog.h"
-#include "base/SettingsRecord.h"
 #include "base/ProgramPreferences.h"
+#include "base/SettingsRecord.h"
+#include "comms/ui/ComPortBox.h"
+#include "comms/ui/ConnectionSettingsDialog.h"
+#include "comms/ui/InterfaceSettingsDialog.h"
+#include "comms/ui/NumberField.h"
 #include "store/ApplicationConfig.h"
 
 #include <QApplication>
@@ -27,8 +27,8 @@ using namespace tillwise::comms;
 namespace {
 
 constexpr std::uint16_t KeptBits = SettingsRecord::SetClockAfterSend | SettingsRecord::DialPrompting
-                                   | SettingsRecord::InventoryRegisterOneOnly | SettingsRecord::ThaiFont
-                                   | SettingsRecord::CloseOpenTransaction;
+    | SettingsRecord::InventoryRegisterOneOnly | SettingsRecord::ThaiFont
+    | SettingsRecord::CloseOpenTransaction;
 
 void leave(QWidget* field)
 {
@@ -78,8 +78,7 @@ struct Records {
     }
 };
 
-template <typename T>
-T* child(QWidget& dialog, const char* name)
+template <typename T> T* child(QWidget& dialog, const char* name)
 {
     T* found = dialog.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
@@ -96,7 +95,7 @@ void clickOk(QWidget& dialog)
 TEST(InterfaceSettingsDialog, OctetAbove255RevertsWhenLeft)
 {
     Records r;
-    r.settings.setIpBase({192, 168, 0, 10});
+    r.settings.setIpBase({ 192, 168, 0, 10 });
     r.settings.setLinkFlags(SettingsRecord::Lan);
     r.wanPort.individual = true;
     InterfaceSettingsDialog dialog(r.comContext(false));
@@ -135,10 +134,11 @@ TEST(InterfaceSettingsDialog, EnablingFollowsTheChoices)
         bool com, lanWan, ipBase, wanChoice, wanStatic, hostName;
     };
     const Case cases[] = {
-        {"serial", 0, true, false, false, false, false, false},
-        {"LAN", SettingsRecord::Lan, false, true, true, false, false, false},
-        {"WAN static", SettingsRecord::Wan, false, true, false, true, true, false},
-        {"WAN by name", SettingsRecord::Wan | SettingsRecord::WanByHostName, false, true, false, true, false, true},
+        { "serial", 0, true, false, false, false, false, false },
+        { "LAN", SettingsRecord::Lan, false, true, true, false, false, false },
+        { "WAN static", SettingsRecord::Wan, false, true, false, true, true, false },
+        { "WAN by name", SettingsRecord::Wan | SettingsRecord::WanByHostName, false, true, false,
+            true, false, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,21 +182,24 @@ TEST(InterfaceSettingsDialog, ConfirmingRewritesOnlyTheConnectionBits)
     child<QRadioButton>(dialog, "RB_network_1409")->setChecked(true);
     child<QRadioButton>(dialog, "RB_lan_1458")->setChecked(true);
     child<QRadioButton>(dialog, "RB_networkreg_44")->setChecked(true);
-    const char* base[] = {"10", "0", "0", "20"};
-    const char* mask[] = {"255", "255", "255", "0"};
+    const char* base[] = { "10", "0", "0", "20" };
+    const char* mask[] = { "255", "255", "255", "0" };
     for (int i = 0; i < 4; ++i) {
-        child<QLineEdit>(dialog, ("E_ip" + std::to_string(i + 1)).c_str())->setText(QString::fromLatin1(base[i]));
-        child<QLineEdit>(dialog, ("E_mask" + std::to_string(i + 1)).c_str())->setText(QString::fromLatin1(mask[i]));
+        child<QLineEdit>(dialog, ("E_ip" + std::to_string(i + 1)).c_str())
+            ->setText(QString::fromLatin1(base[i]));
+        child<QLineEdit>(dialog, ("E_mask" + std::to_string(i + 1)).c_str())
+            ->setText(QString::fromLatin1(mask[i]));
     }
     child<QLineEdit>(dialog, "E_gateway1")->setText(QStringLiteral("x"));
     clickOk(dialog);
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(r.settings.linkFlags(),
-              KeptBits | SettingsRecord::WanByHostName | SettingsRecord::Lan | SettingsRecord::SeveralRegisters);
+        KeptBits | SettingsRecord::WanByHostName | SettingsRecord::Lan
+            | SettingsRecord::SeveralRegisters);
     EXPECT_EQ(r.settings.baudIndex(), 3);
     EXPECT_EQ(r.settings.comPortIndex(), 4);
-    EXPECT_EQ(r.settings.ipBase(), (std::array<std::uint8_t, 4>{10, 0, 0, 20}));
+    EXPECT_EQ(r.settings.ipBase(), (std::array<std::uint8_t, 4> { 10, 0, 0, 20 }));
     EXPECT_EQ(r.application.networkAddress(0), 0x0A000014u);
     EXPECT_EQ(r.application.networkAddress(1), 0xFFFFFF00u);
     EXPECT_EQ(r.application.networkAddress(2), 0u); // non-numeric counts as 0
@@ -209,7 +212,8 @@ TEST(InterfaceSettingsDialog, ConfirmingRewritesOnlyTheConnectionBits)
     again.setKeepUpdateFile(true);
     child<QRadioButton>(again, "RB_serial_1408")->setChecked(true);
     clickOk(again);
-    EXPECT_EQ(r.settings.linkFlags(), KeptBits | SettingsRecord::WanByHostName | SettingsRecord::SeveralRegisters);
+    EXPECT_EQ(r.settings.linkFlags(),
+        KeptBits | SettingsRecord::WanByHostName | SettingsRecord::SeveralRegisters);
     EXPECT_EQ(r.configEntries, 1);
 }
 
@@ -276,10 +280,12 @@ TEST(ConnectionSettingsDialog, ComControlsOnlyWithCom)
     Records r;
     r.settings.setLinkFlags(SettingsRecord::Lan);
     ConnectionSettingsDialog form(r.settingsContext());
-    for (const char* name : {"CB_comport", "CB_baudrate", "CHB_dial_734", "E_modem", "CHB_autoscan"})
+    for (const char* name :
+        { "CB_comport", "CB_baudrate", "CHB_dial_734", "E_modem", "CHB_autoscan" })
         EXPECT_FALSE(child<QWidget>(form, name)->isEnabled()) << name;
     child<QRadioButton>(form, "RB_com")->setChecked(true);
-    for (const char* name : {"CB_comport", "CB_baudrate", "CHB_dial_734", "E_modem", "CHB_autoscan"})
+    for (const char* name :
+        { "CB_comport", "CB_baudrate", "CHB_dial_734", "E_modem", "CHB_autoscan" })
         EXPECT_TRUE(child<QWidget>(form, name)->isEnabled()) << name;
 }
 
@@ -287,7 +293,7 @@ TEST(ConnectionSettingsDialog, ConfirmingRewritesItsBitsAndKeepsTheOthers)
 {
     Records r;
     r.settings.setLinkFlags(SettingsRecord::CloseOpenTransaction | SettingsRecord::WanByHostName
-                            | SettingsRecord::DialPrompting | SettingsRecord::Lan);
+        | SettingsRecord::DialPrompting | SettingsRecord::Lan);
     ConnectionSettingsDialog form(r.settingsContext());
     EXPECT_TRUE(child<QCheckBox>(form, "CHB_dial_734")->isChecked());
     child<QRadioButton>(form, "RB_com")->setChecked(true);
@@ -300,9 +306,10 @@ TEST(ConnectionSettingsDialog, ConfirmingRewritesItsBitsAndKeepsTheOthers)
     child<QComboBox>(form, "CB_comport")->setCurrentIndex(2);
     child<QLineEdit>(form, "E_modem")->setText(QStringLiteral("ATZ"));
     clickOk(form);
-    EXPECT_EQ(r.settings.linkFlags(), SettingsRecord::CloseOpenTransaction | SettingsRecord::WanByHostName
-                                          | SettingsRecord::SetClockAfterSend | SettingsRecord::ThaiFont
-                                          | SettingsRecord::SeveralRegisters);
+    EXPECT_EQ(r.settings.linkFlags(),
+        SettingsRecord::CloseOpenTransaction | SettingsRecord::WanByHostName
+            | SettingsRecord::SetClockAfterSend | SettingsRecord::ThaiFont
+            | SettingsRecord::SeveralRegisters);
     EXPECT_EQ(r.settings.baudIndex(), 7);
     EXPECT_EQ(r.settings.comPortIndex(), 2);
     EXPECT_EQ(r.settings.reportFormat(), 2);

@@ -41,7 +41,7 @@ QList<QAbstractButton*> entries(const RegisterChoiceDialog& form)
     }
     return list;
 }
-}  // namespace
+} // namespace
 
 TEST(RegisterChoiceDialogTest, SendCommandsTickSeveralRegistersOthersChooseOne)
 {
@@ -49,16 +49,21 @@ TEST(RegisterChoiceDialogTest, SendCommandsTickSeveralRegistersOthersChooseOne)
     const struct {
         int command;
         bool checkList;
-    } cases[] = {{20, true}, {21, true}, {22, true}, {45, true}, {6, false}, {738, false}, {739, false}, {40, false}};
+    } cases[] = { { 20, true }, { 21, true }, { 22, true }, { 45, true }, { 6, false },
+        { 738, false }, { 739, false }, { 40, false } };
     for (const auto& c : cases) {
         RegisterChoiceDialog form(c.command, settings, nullptr);
-        EXPECT_EQ(form.findChild<QGroupBox*>(QStringLiteral("CB_mcno")) != nullptr, c.checkList) << c.command;
-        EXPECT_EQ(form.findChild<QGroupBox*>(QStringLiteral("RB_mcno_435")) != nullptr, !c.checkList) << c.command;
+        EXPECT_EQ(form.findChild<QGroupBox*>(QStringLiteral("CB_mcno")) != nullptr, c.checkList)
+            << c.command;
+        EXPECT_EQ(
+            form.findChild<QGroupBox*>(QStringLiteral("RB_mcno_435")) != nullptr, !c.checkList)
+            << c.command;
         const QList<QAbstractButton*> buttons = entries(form);
         ASSERT_EQ(buttons.size(), 24) << c.command;
         EXPECT_EQ(qobject_cast<QCheckBox*>(buttons.first()) != nullptr, c.checkList) << c.command;
     }
-    EXPECT_EQ(RegisterChoiceDialog(21, settings, nullptr).windowTitle(), QStringLiteral("Complete Program"));
+    EXPECT_EQ(RegisterChoiceDialog(21, settings, nullptr).windowTitle(),
+        QStringLiteral("Complete Program"));
 }
 
 TEST(RegisterChoiceDialogTest, RegisterCountAndColumns)
@@ -70,9 +75,11 @@ TEST(RegisterChoiceDialogTest, RegisterCountAndColumns)
     EXPECT_EQ(RegisterChoiceDialog::registerCount(21, &six), 6);
     EXPECT_EQ(RegisterChoiceDialog::registerCount(21, &none), 24);
     EXPECT_EQ(RegisterChoiceDialog::registerCount(21, &huge), 64);
-    EXPECT_EQ(RegisterChoiceDialog::registerCount(RegisterChoiceDialog::LoadFromRegisterId, &six), 24);
+    EXPECT_EQ(
+        RegisterChoiceDialog::registerCount(RegisterChoiceDialog::LoadFromRegisterId, &six), 24);
 
-    const std::pair<int, int> columns[] = {{1, 1}, {8, 1}, {9, 2}, {16, 2}, {17, 3}, {64, 3}};
+    const std::pair<int, int> columns[]
+        = { { 1, 1 }, { 8, 1 }, { 9, 2 }, { 16, 2 }, { 17, 3 }, { 64, 3 } };
     for (const auto& [count, expected] : columns)
         EXPECT_EQ(RegisterChoiceDialog::columns(count), expected) << count;
 
@@ -99,8 +106,10 @@ TEST(RegisterChoiceDialogTest, RadioPresets)
     EXPECT_EQ(RegisterChoiceDialog::presetRegister(738, settings, nullptr), 3);
     EXPECT_EQ(RegisterChoiceDialog::presetRegister(738, settings, &ownFive), 5);
     EXPECT_EQ(RegisterChoiceDialog::presetRegister(738, settings, &ownZero), 3);
-    EXPECT_EQ(RegisterChoiceDialog::presetRegister(40, settings, &ownFive), 3);  // get report keeps the setting
-    EXPECT_EQ(RegisterChoiceDialog::presetRegister(738, settings, &smallNet), 1);  // 3 is beyond 2 registers
+    EXPECT_EQ(RegisterChoiceDialog::presetRegister(40, settings, &ownFive),
+        3); // get report keeps the setting
+    EXPECT_EQ(RegisterChoiceDialog::presetRegister(738, settings, &smallNet),
+        1); // 3 is beyond 2 registers
 
     RegisterChoiceDialog form(738, settings, &ownFive);
     const QList<QAbstractButton*> buttons = entries(form);
@@ -139,7 +148,7 @@ TEST(RegisterChoiceDialogTest, RunAsksOnlyOnARegisterNetworkAndSavesOnOk)
     TestHome home;
     SettingsRecord& settings = SettingsRecord::current();
     settings.setFlag(SettingsRecord::SeveralRegisters, false);
-    EXPECT_TRUE(RegisterChoiceDialog::run(21, nullptr));  // no dialog: nothing to answer it
+    EXPECT_TRUE(RegisterChoiceDialog::run(21, nullptr)); // no dialog: nothing to answer it
 
     settings.setFlag(SettingsRecord::SeveralRegisters, true);
     for (int n = 1; n <= 64; ++n)
@@ -154,7 +163,7 @@ TEST(RegisterChoiceDialogTest, RunAsksOnlyOnARegisterNetworkAndSavesOnOk)
         });
     };
     press("B_ok_52", 0);
-    EXPECT_FALSE(RegisterChoiceDialog::run(21, nullptr));  // OK without a tick cancels the command
+    EXPECT_FALSE(RegisterChoiceDialog::run(21, nullptr)); // OK without a tick cancels the command
     press("B_cancel_53", 4);
     EXPECT_FALSE(RegisterChoiceDialog::run(21, nullptr));
     EXPECT_FALSE(settings.registerSelected(4));

@@ -1,8 +1,8 @@
+#include "comms/ui/TransferProgressDialog.h"
+#include "base/ui/GuiThreadPrompter.h"
 #include "comms/JobContext.h"
 #include "comms/LinkConnection.h"
 #include "comms/ui/GuiJobHost.h"
-#include "comms/ui/TransferProgressDialog.h"
-#include "base/ui/GuiThreadPrompter.h"
 #include "store/ApplicationConfig.h"
 
 #include "ScriptedPrompter.h"
@@ -34,7 +34,7 @@ bool visible(const QWidget& form, const char* name)
     auto* widget = form.findChild<QWidget*>(QString::fromLatin1(name));
     return widget && widget->isVisibleTo(&form);
 }
-}  // namespace
+} // namespace
 
 TEST(TransferProgressDialogTest, CaptionAndCountLabelFollowTheJobKind)
 {
@@ -43,11 +43,11 @@ TEST(TransferProgressDialogTest, CaptionAndCountLabelFollowTheJobKind)
         const char* title;
         const char* countLabel;
     } cases[] = {
-        {JobKind::Receive, "Receiving Application", "Received :"},
-        {JobKind::CompleteProgram, "Sending Application", "Sent :"},
-        {JobKind::TimeDate, "Time and Date", "Sent :"},
-        {JobKind::Backup, "Backup Register Memory", "Received :"},
-        {JobKind::HangUp, "Communication", ""},
+        { JobKind::Receive, "Receiving Application", "Received :" },
+        { JobKind::CompleteProgram, "Sending Application", "Sent :" },
+        { JobKind::TimeDate, "Time and Date", "Sent :" },
+        { JobKind::Backup, "Backup Register Memory", "Received :" },
+        { JobKind::HangUp, "Communication", "" },
     };
     for (const auto& c : cases) {
         TransferProgressDialog form(c.kind);
@@ -148,7 +148,7 @@ protected:
     {
         LinkSettings settings;
         settings.linkFlags = LinkFlag::Lan;
-        settings.ipBase = {127, 0, 0, 1};
+        settings.ipBase = { 127, 0, 0, 1 };
         connection.setSettings(settings);
         ASSERT_TRUE(connection.openLink());
     }
@@ -171,7 +171,8 @@ TEST_F(GuiJobHostTest, AbortSetsUserBreakAndTheWorkersMessageIsShownBeforeTheWin
     host.setWindowObserver([&](TransferProgressDialog& form) {
         window = &form;
         QTimer::singleShot(50, &form, [&form] {
-            QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("B_abort_138")), Qt::LeftButton);
+            QTest::mouseClick(
+                form.findChild<QPushButton*>(QStringLiteral("B_abort_138")), Qt::LeftButton);
         });
     });
     QThread* workerThread = nullptr;
@@ -182,7 +183,8 @@ TEST_F(GuiJobHostTest, AbortSetsUserBreakAndTheWorkersMessageIsShownBeforeTheWin
         for (int i = 0; i < 1000 && !job.failed(); ++i)
             QThread::msleep(5);
         windowOpenAtMessage = window && window->isVisible();
-        Prompter::current().message(QStringLiteral("Sending Application"), QStringLiteral("User Break !!"));
+        Prompter::current().message(
+            QStringLiteral("Sending Application"), QStringLiteral("User Break !!"));
     });
     Prompter::install(&messages);
 
@@ -198,7 +200,8 @@ TEST_F(GuiJobHostTest, AbortKeepsAnEarlierErrorAndWorkThatEndsAtOnceStillClosesT
     job.fail(2);
     GuiJobHost host;
     host.setWindowObserver([](TransferProgressDialog& form) {
-        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("B_abort_138")), Qt::LeftButton);
+        QTest::mouseClick(
+            form.findChild<QPushButton*>(QStringLiteral("B_abort_138")), Qt::LeftButton);
     });
     host.run(job, [] {});
     EXPECT_EQ(job.error(), 2);

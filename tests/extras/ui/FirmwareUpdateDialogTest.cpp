@@ -1,9 +1,9 @@
 #include "extras/ui/FirmwareUpdateDialog.h"
 #include "shell/ui/UpdateCommands.h"
 
+#include "base/SettingsRecord.h"
 #include "comms/RegisterInformation.h"
 #include "extras/UpdateLauncher.h"
-#include "base/SettingsRecord.h"
 
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
@@ -50,11 +50,14 @@ struct Launch {
         for (const QString& name : updateFiles)
             touch(home.file(QStringLiteral("Update/") + name));
         UpdateLauncher::setRunner([this](const QString& program, const QStringList& arguments) {
-            runs << (QStringList{program} + arguments);
+            runs << (QStringList { program } + arguments);
         });
     }
     ~Launch() { UpdateLauncher::setRunner({}); }
-    QString update(const QString& name) const { return home.file(QStringLiteral("Update/") + name); }
+    QString update(const QString& name) const
+    {
+        return home.file(QStringLiteral("Update/") + name);
+    }
 };
 
 QString labelText(const FirmwareUpdateDialog& dialog, const char* name)
@@ -67,7 +70,7 @@ QString buttonText(const FirmwareUpdateDialog& dialog, const char* name)
     return dialog.findChild<QPushButton*>(QLatin1String(name))->text();
 }
 
-}  // namespace
+} // namespace
 
 TEST(FirmwareUpdateDialog, LanguageBoxSwitchesEveryTextIncludingTheErrors)
 {
@@ -82,24 +85,30 @@ TEST(FirmwareUpdateDialog, LanguageBoxSwitchesEveryTextIncludingTheErrors)
         const char* destinationError;
     };
     const Case cases[] = {
-        {0, "Important Software Update - G1151201",
-         "5. Keep holding the keys depressed until the message BOOTBLOCK appears in the display.", "Continue", "Abbort",
-         "Skip", "Flash Error", "It couldn`t found destination parameter."},
-        {1, "Wichtiges Software-Update - G1151201",
-         "5. Halten Sie die Tasten weiter gedrückt bis in der Anzeige der Text BOOTBLOCK erscheint.", "Weiter",
-         "Abbrechen", "Überspringen", "Fehler beim einspielen.", "Die Zielparameter konnten nicht gefunden werden."},
-        {2, "Actualizaciones importantes de Software - G1151201",
-         "5. Mantenga presionadas las teclas hasta leer en el display del operador \"PORT ...\"", "Continuar",
-         "Cancelar", "Omitir", "Error de Flash", "No se pudo encontrar el parámetro de destino."},
+        { 0, "Important Software Update - G1151201",
+            "5. Keep holding the keys depressed until the message BOOTBLOCK appears in the "
+            "display.",
+            "Continue", "Abbort", "Skip", "Flash Error",
+            "It couldn`t found destination parameter." },
+        { 1, "Wichtiges Software-Update - G1151201",
+            "5. Halten Sie die Tasten weiter gedrückt bis in der Anzeige der Text BOOTBLOCK "
+            "erscheint.",
+            "Weiter", "Abbrechen", "Überspringen", "Fehler beim einspielen.",
+            "Die Zielparameter konnten nicht gefunden werden." },
+        { 2, "Actualizaciones importantes de Software - G1151201",
+            "5. Mantenga presionadas las teclas hasta leer en el display del operador \"PORT ...\"",
+            "Continuar", "Cancelar", "Omitir", "Error de Flash",
+            "No se pudo encontrar el parámetro de destino." },
     };
     for (const Case& c : cases) {
-        Launch launch({QStringLiteral("G1160101.bin")});
+        Launch launch({ QStringLiteral("G1160101.bin") });
         FirmwareUpdateDialog dialog;
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Important Software Update"));
         EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("ComboBox_Language"))->currentText(),
-                  QStringLiteral("English"));
+            QStringLiteral("English"));
         dialog.setFirmwareVersion(QStringLiteral("G1151201"));
-        dialog.findChild<QComboBox*>(QStringLiteral("ComboBox_Language"))->setCurrentIndex(c.language);
+        dialog.findChild<QComboBox*>(QStringLiteral("ComboBox_Language"))
+            ->setCurrentIndex(c.language);
         EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_EQ(labelText(dialog, "Label_06"), QString::fromUtf8(c.label06));
         EXPECT_EQ(buttonText(dialog, "BitBtn_Continue"), QString::fromUtf8(c.continueText));
@@ -108,7 +117,8 @@ TEST(FirmwareUpdateDialog, LanguageBoxSwitchesEveryTextIncludingTheErrors)
         EXPECT_TRUE(labelText(dialog, "Label_01").contains(QLatin1Char('\n')));
 
         dialog.setDestination({}, {});
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("BitBtn_Continue")), Qt::LeftButton);
+        QTest::mouseClick(
+            dialog.findChild<QPushButton*>(QStringLiteral("BitBtn_Continue")), Qt::LeftButton);
         EXPECT_EQ(dialog.result(), FirmwareUpdateDialog::Cancelled);
         EXPECT_EQ(launch.prompter.lastCaption(), QString::fromUtf8(c.errorCaption));
         EXPECT_EQ(launch.prompter.lastText(), QString::fromUtf8(c.destinationError));
@@ -124,14 +134,17 @@ TEST(FirmwareUpdateDialog, ContinueStartsTheUpdaterWithTheFileModelAndDestinatio
         const char* version;
         const char* serial;
         const char* network;
-        QStringList expected;  // after the updater's path; empty: the file error
+        QStringList expected; // after the updater's path; empty: the file error
     };
     const Case cases[] = {
-        {"serial", {"G1160101.bin", "G3160101.bin"}, "G1151201", "COM1", "", {"-P", "G1160101.bin", "Korva60", "COM1"}},
-        {"LAN", {"G4160101.bin"}, "G4151201", "", "10 0 0 5", {"-P", "G4160101.bin", "BRANDEL", "LAN", "10", "0", "0", "5"}},
-        {"serial wins over LAN", {"H4160101.vtz"}, "H4151201", "COM3", "10 0 0 5", {"-P", "H4160101.vtz", "Korva7000", "COM3"}},
-        {"no file for the prefix", {"G3160101.bin"}, "G1151201", "COM1", "", {}},
-        {"prefix without a model", {"K1160101.bin"}, "K1151201", "COM1", "", {}},
+        { "serial", { "G1160101.bin", "G3160101.bin" }, "G1151201", "COM1", "",
+            { "-P", "G1160101.bin", "Korva60", "COM1" } },
+        { "LAN", { "G4160101.bin" }, "G4151201", "", "10 0 0 5",
+            { "-P", "G4160101.bin", "BRANDEL", "LAN", "10", "0", "0", "5" } },
+        { "serial wins over LAN", { "H4160101.vtz" }, "H4151201", "COM3", "10 0 0 5",
+            { "-P", "H4160101.vtz", "Korva7000", "COM3" } },
+        { "no file for the prefix", { "G3160101.bin" }, "G1151201", "COM1", "", {} },
+        { "prefix without a model", { "K1160101.bin" }, "K1151201", "COM1", "", {} },
     };
     for (const Case& c : cases) {
         Launch launch(c.files);
@@ -142,7 +155,9 @@ TEST(FirmwareUpdateDialog, ContinueStartsTheUpdaterWithTheFileModelAndDestinatio
         if (c.expected.isEmpty()) {
             EXPECT_EQ(dialog.result(), FirmwareUpdateDialog::Cancelled) << c.name;
             EXPECT_EQ(launch.prompter.lastCaption(), QStringLiteral("Flash Error")) << c.name;
-            EXPECT_EQ(launch.prompter.lastText(), QStringLiteral("It couldn`t found binary file for update.")) << c.name;
+            EXPECT_EQ(launch.prompter.lastText(),
+                QStringLiteral("It couldn`t found binary file for update."))
+                << c.name;
             EXPECT_TRUE(launch.runs.isEmpty()) << c.name;
             continue;
         }
@@ -151,7 +166,9 @@ TEST(FirmwareUpdateDialog, ContinueStartsTheUpdaterWithTheFileModelAndDestinatio
         QStringList expected = c.expected;
         expected[1] = launch.update(expected[1]);
         ASSERT_EQ(launch.runs.size(), 1) << c.name;
-        EXPECT_EQ(launch.runs[0], QStringList{launch.home.file(QStringLiteral("fwload32"))} + expected) << c.name;
+        EXPECT_EQ(
+            launch.runs[0], QStringList { launch.home.file(QStringLiteral("fwload32")) } + expected)
+            << c.name;
     }
 }
 
@@ -165,24 +182,25 @@ TEST(FirmwareUpdateDialog, OfferReturnsTrueOnlyAfterSkipOrTheUpdaterRan)
     struct Case {
         const char* name;
         bool updater;
-        const char* button;  // nullptr: no dialog expected
+        const char* button; // nullptr: no dialog expected
         bool result;
         int runs;
     };
     const Case cases[] = {
-        {"updater missing", false, nullptr, false, 0},
-        {"skip", true, "BitBtn_Skip", true, 0},
-        {"abort", true, "BitBtn_Abbort", false, 0},
-        {"continue", true, "BitBtn_Continue", true, 1},
+        { "updater missing", false, nullptr, false, 0 },
+        { "skip", true, "BitBtn_Skip", true, 0 },
+        { "abort", true, "BitBtn_Abbort", false, 0 },
+        { "continue", true, "BitBtn_Continue", true, 1 },
     };
     for (const Case& c : cases) {
-        Launch launch({QStringLiteral("G1160101.bin")}, c.updater);
+        Launch launch({ QStringLiteral("G1160101.bin") }, c.updater);
         bool shown = false;
         QTimer::singleShot(0, [&] {
             shown = QApplication::activeModalWidget() != nullptr;
             if (shown)
-                QTest::mouseClick(QApplication::activeModalWidget()->findChild<QPushButton*>(QLatin1String(c.button)),
-                                  Qt::LeftButton);
+                QTest::mouseClick(QApplication::activeModalWidget()->findChild<QPushButton*>(
+                                      QLatin1String(c.button)),
+                    Qt::LeftButton);
         });
         EXPECT_EQ(FirmwareUpdateDialog::offerUpdate(info, settings, nullptr), c.result) << c.name;
         QApplication::processEvents();
@@ -201,15 +219,16 @@ TEST(UpdateCommands, UpdateCrSaysWhyNothingIsOfferedOrHidesThePanelAfterTheUpdat
         bool read;
         bool available;
         bool offerResult;
-        const char* message;  // nullptr: none
+        const char* message; // nullptr: none
         bool offered;
         bool hidden;
     };
     const Case cases[] = {
-        {"read failed", false, false, true, "No valid Information about your cash register firmware found.", false, false},
-        {"up to date", true, false, true, "Connected cash register is up-to-date!", false, false},
-        {"updated", true, true, true, nullptr, true, true},
-        {"offer declined", true, true, false, nullptr, true, false},
+        { "read failed", false, false, true,
+            "No valid Information about your cash register firmware found.", false, false },
+        { "up to date", true, false, true, "Connected cash register is up-to-date!", false, false },
+        { "updated", true, true, true, nullptr, true, true },
+        { "offer declined", true, true, false, nullptr, true, false },
     };
     for (const Case& c : cases) {
         ScriptedPrompter prompter;

@@ -1,12 +1,12 @@
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
-#include "options/ui/LogoEditorPanel.h"
-#include "options/ui/PictureFileDialogs.h"
-#include "options/ui/GeneralOptionsDialog.h"
-#include "options/ui/PicturePreviewDialog.h"
-#include "options/ui/TableEditorDialog.h"
 #include "base/CurrentApplication.h"
 #include "base/UiTextTable.h"
+#include "options/ui/GeneralOptionsDialog.h"
+#include "options/ui/LogoEditorPanel.h"
+#include "options/ui/PictureFileDialogs.h"
+#include "options/ui/PicturePreviewDialog.h"
+#include "options/ui/TableEditorDialog.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 #include "store/UpdateFile.h"
@@ -29,8 +29,7 @@ using namespace tillwise::options;
 
 namespace {
 
-template <typename T>
-T* child(QWidget* parent, const char* name)
+template <typename T> T* child(QWidget* parent, const char* name)
 {
     T* found = parent->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
@@ -56,7 +55,7 @@ struct OpenApplication {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(GeneralOptions, VbcSwitchesAndWhatOkWrites)
 {
@@ -64,7 +63,7 @@ TEST(GeneralOptions, VbcSwitchesAndWhatOkWrites)
     ScriptedPrompter prompter;
     ApplicationConfig config = ApplicationConfig::defaultRecord();
     config.setGeneralFlag(ApplicationConfig::Period3And4ForBackup, true);
-    config.setGraphicLogo(9);  // stored above the list: shown as the last entry
+    config.setGraphicLogo(9); // stored above the list: shown as the last entry
     config.setCountryId(301);
     GeneralOptionsDialog dialog(config);
     EXPECT_EQ(child<QComboBox>(&dialog, "CB_logo1")->currentIndex(), 7);
@@ -105,14 +104,14 @@ TEST(GeneralOptions, HiddenSettingsStayAndCancelAsks)
     {
         GeneralOptionsDialog dialog(config);
         EXPECT_TRUE(child<QComboBox>(&dialog, "CB_date_369")->isHidden());
-        EXPECT_TRUE(child<QComboBox>(&dialog, "CB_dow_367")->isHidden());  // family 1 without R
+        EXPECT_TRUE(child<QComboBox>(&dialog, "CB_dow_367")->isHidden()); // family 1 without R
         child<QComboBox>(&dialog, "CB_date_369")->setCurrentIndex(0);
         dialog.accept();
     }
     EXPECT_EQ(config.dateToDateZoneCount(), 5);
 
     GeneralOptionsDialog dialog(config);
-    prompter.script({Prompter::Answer::No});
+    prompter.script({ Prompter::Answer::No });
     dialog.reject();
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Discard Changes Are you sure ?"));
     EXPECT_EQ(dialog.result(), 0);
@@ -138,7 +137,7 @@ TEST(ZoneEditor, EditedZonesAreStoredSavedAndRecorded)
     EXPECT_EQ(app.config().u16(2580), 305);
     EXPECT_EQ(app.config().u8(2603), 2);
     EXPECT_TRUE(QFile::exists(app.vap));
-    EXPECT_EQ(app.updates(), QStringList{QStringLiteral("254")});
+    EXPECT_EQ(app.updates(), QStringList { QStringLiteral("254") });
 }
 
 TEST(ZoneEditor, TareHasTwoColumnsAndCancelAsksOnlyAfterAChange)
@@ -155,7 +154,7 @@ TEST(ZoneEditor, TareHasTwoColumnsAndCancelAsksOnlyAfterAChange)
     TableEditorDialog edited(5);
     edited.show();
     edited.grid()->item(0, 1)->setText(QStringLiteral("2.250"));
-    app.prompter.script({Prompter::Answer::No});
+    app.prompter.script({ Prompter::Answer::No });
     edited.reject();
     EXPECT_EQ(app.prompter.shown().size(), 1);
     EXPECT_TRUE(edited.isVisible());
@@ -166,7 +165,7 @@ TEST(ZoneEditor, TareHasTwoColumnsAndCancelAsksOnlyAfterAChange)
 TEST(LogoEditor, SavedLogoIsAOneBitBitmapOfTheWorkingSize)
 {
     OpenApplication app;
-    app.config().setGraphicLogo(1);  // 120 x 90
+    app.config().setGraphicLogo(1); // 120 x 90
     const QString source = app.home.file("photo.jpg");
     QImage photo(300, 100, QImage::Format_RGB32);
     photo.fill(qRgb(10, 10, 10));
@@ -199,7 +198,7 @@ TEST(LogoEditor, SavedLogoIsAOneBitBitmapOfTheWorkingSize)
     EXPECT_EQ(qRed(written.pixel(60, 25)), 0);
     EXPECT_EQ(qRed(written.pixel(60, 64)), 0);
     EXPECT_EQ(qRed(written.pixel(60, 65)), 255);
-    EXPECT_EQ(app.updates(), QStringList{QStringLiteral("248")});
+    EXPECT_EQ(app.updates(), QStringList { QStringLiteral("248") });
 
     // Opening again shows the stored logo; OK without a change writes nothing.
     QFile::remove(UpdateFile::pathFor(app.vap));
@@ -215,7 +214,7 @@ TEST(LogoEditor, SavedLogoIsAOneBitBitmapOfTheWorkingSize)
 TEST(LogoEditor, PrinterWidthIsLimitedByTheMaximum)
 {
     OpenApplication app;
-    app.config().setGraphicLogo(7);  // 384 x 90
+    app.config().setGraphicLogo(7); // 384 x 90
     TableEditorDialog form(0);
     form.show();
     child<QRadioButton>(&form, "RadioButtonPrinter")->setChecked(true);
@@ -224,13 +223,13 @@ TEST(LogoEditor, PrinterWidthIsLimitedByTheMaximum)
     EXPECT_EQ(printers->currentIndex(), -1);
     EXPECT_FALSE(child<QLineEdit>(&form, "EditLogoWidth")->isEnabled());
     printers->setCurrentIndex(4);
-    Q_EMIT printers->activated(4);  // "Extern. 80mm" = 490, above the maximum
+    Q_EMIT printers->activated(4); // "Extern. 80mm" = 490, above the maximum
     EXPECT_EQ(child<QLineEdit>(&form, "EditLogoWidth")->text(), QStringLiteral("384"));
     printers->setCurrentIndex(3);
-    Q_EMIT printers->activated(3);  // "Intern. 2x38mm" = 256
+    Q_EMIT printers->activated(3); // "Intern. 2x38mm" = 256
     EXPECT_EQ(child<QLineEdit>(&form, "EditLogoWidth")->text(), QStringLiteral("256"));
     EXPECT_EQ(form.logoPanel()->work().workingSize(), QSize(256, 90));
-    app.prompter.script({Prompter::Answer::Yes});
+    app.prompter.script({ Prompter::Answer::Yes });
     form.reject();
 }
 
@@ -238,7 +237,7 @@ TEST(PicturePreview, ChangeColourAndFitting)
 {
     TestHome home;
     PicturePreviewDialog preview;
-    preview.setTargetSize({40, 20});
+    preview.setTargetSize({ 40, 20 });
     preview.setChangeColour(Qt::red);
     preview.setChangeColourOn(true);
     preview.setBackgroundColour(Qt::blue);
@@ -255,7 +254,7 @@ TEST(PicturePreview, ChangeColourAndFitting)
 
     preview.startPick(PicturePreviewDialog::PickMode::Background);
     EXPECT_FALSE(child<QPushButton>(&preview, "Button_LoadImage")->isEnabled());
-    preview.pickAt({10, 0}, true);
+    preview.pickAt({ 10, 0 }, true);
     EXPECT_EQ(preview.backgroundColour(), QColor(0, 255, 0));
     EXPECT_EQ(preview.pickMode(), PicturePreviewDialog::PickMode::None);
     EXPECT_TRUE(child<QPushButton>(&preview, "Button_LoadImage")->isEnabled());

@@ -1,6 +1,6 @@
-#include "base/WindowPositions.h"
-#include "base/UiTextTable.h"
 #include "shell/ui/CrInfoPanel.h"
+#include "base/UiTextTable.h"
+#include "base/WindowPositions.h"
 #include "shell/ui/MainWindow.h"
 
 #include "TestHome.h"
@@ -18,7 +18,7 @@ QLabel* label(const MainWindow& window, const char* name)
 {
     return window.crInfoPanel()->findChild<QLabel*>(QString::fromLatin1(name));
 }
-}  // namespace
+} // namespace
 
 TEST(CrInfoPanelTest, TheMainWindowsPanelWithAndWithoutTheUpdateLine)
 {
@@ -41,8 +41,10 @@ TEST(CrInfoPanelTest, TheMainWindowsPanelWithAndWithoutTheUpdateLine)
     EXPECT_GE(frame->width(), label(window, "Label_Update")->geometry().right());
     EXPECT_EQ(label(window, "Label_Firmware")->text(), QStringLiteral("CR-Firmware-Version:"));
     // The captions end where the values begin, less 5.
-    EXPECT_EQ(label(window, "Label_Firmware")->geometry().right() + 1 + 5, label(window, "Label_FirmwareInfo")->x());
-    EXPECT_EQ(label(window, "Label_Serial")->geometry().right(), label(window, "Label_Firmware")->geometry().right());
+    EXPECT_EQ(label(window, "Label_Firmware")->geometry().right() + 1 + 5,
+        label(window, "Label_FirmwareInfo")->x());
+    EXPECT_EQ(label(window, "Label_Serial")->geometry().right(),
+        label(window, "Label_Firmware")->geometry().right());
 
     // The resize rule puts it in the bottom right corner.
     window.layoutPanels();

@@ -1,16 +1,16 @@
-#include "shell/ApplicationSession.h"
-#include "shell/CommandLine.h"
+#include "shell/ui/MainWindow.h"
 #include "base/CurrentApplication.h"
 #include "base/LanguageFiles.h"
-#include "shell/MainCommands.h"
-#include "base/WindowPositions.h"
-#include "base/SettingsRecord.h"
-#include "shell/ShellState.h"
 #include "base/ProgramPreferences.h"
+#include "base/SettingsRecord.h"
 #include "base/UiTextTable.h"
-#include "shell/ui/AboutDialog.h"
+#include "base/WindowPositions.h"
 #include "base/ui/PasswordDialog.h"
-#include "shell/ui/MainWindow.h"
+#include "shell/ApplicationSession.h"
+#include "shell/CommandLine.h"
+#include "shell/MainCommands.h"
+#include "shell/ShellState.h"
+#include "shell/ui/AboutDialog.h"
 
 #include "ScriptedPrompter.h"
 #include "TestContext.h"
@@ -88,7 +88,7 @@ protected:
     }
 
     TestHome home;
-    TestContext context;  // after the home: the preferences start from its defaults
+    TestContext context; // after the home: the preferences start from its defaults
     ScriptedPrompter prompter;
     FakeStore store;
 };
@@ -103,7 +103,8 @@ TEST_F(MainFormTest, StartsWithNoProgramLoadedAndTheVersion)
     EXPECT_TRUE(form.statusPanel(0)->text().isEmpty());
     EXPECT_GE(form.minimumWidth(), 650);
     EXPECT_GE(form.minimumHeight(), 460);
-    for (const char* name : {"M_sendreg_7", "M_config_9", "M_files_10", "M_system_13", "M_close_18", "M_updates_24"})
+    for (const char* name :
+        { "M_sendreg_7", "M_config_9", "M_files_10", "M_system_13", "M_close_18", "M_updates_24" })
         EXPECT_FALSE(enabled(form, name)) << name;
     EXPECT_TRUE(enabled(form, "M_loaddisk_5"));
     EXPECT_TRUE(enabled(form, "M_about_17"));
@@ -148,10 +149,10 @@ TEST_F(MainFormTest, ConfigurationDecidesTheFilesAndSystemItems)
 {
     ApplicationConfig config;
     config.setModelFamily('A');
-    config.setRecords(2, 10);   // groups
-    config.setRecords(25, 5);   // menus, but flag bit 0 clear
-    config.setRecords(16, 20);  // tables without any table setting
-    config.setRecords(35, 2);   // extra keyboard levels
+    config.setRecords(2, 10); // groups
+    config.setRecords(25, 5); // menus, but flag bit 0 clear
+    config.setRecords(16, 20); // tables without any table setting
+    config.setRecords(35, 2); // extra keyboard levels
     config.setGraphicLogo(3);
     config.setMemoryUsed(1);
     const QString path = application("shop.VAP", config);
@@ -189,7 +190,7 @@ TEST_F(MainFormTest, ConfigurationDecidesTheFilesAndSystemItems)
 TEST_F(MainFormTest, RecentListKeepsFourAndIsWrittenWhenTheWindowGoes)
 {
     QStringList paths;
-    for (const char* name : {"a.VAP", "b.VAP", "c.VAP", "d.VAP", "e.VAP"})
+    for (const char* name : { "a.VAP", "b.VAP", "c.VAP", "d.VAP", "e.VAP" })
         paths.append(application(QLatin1String(name)));
     const QString hst = home.file("tillwise.HST");
     {
@@ -198,7 +199,7 @@ TEST_F(MainFormTest, RecentListKeepsFourAndIsWrittenWhenTheWindowGoes)
         for (const QString& path : paths)
             form.openApplication(path);
         EXPECT_EQ(form.recentApplications().entries(),
-                  QStringList({paths[4], paths[3], paths[2], paths[1]}));
+            QStringList({ paths[4], paths[3], paths[2], paths[1] }));
         EXPECT_EQ(form.menuItem("hist01")->text(), "&1 " + paths[4]);
         EXPECT_TRUE(shown(form, "hist04"));
         EXPECT_FALSE(shown(form, "hist05"));
@@ -207,7 +208,8 @@ TEST_F(MainFormTest, RecentListKeepsFourAndIsWrittenWhenTheWindowGoes)
         store.configs.erase(paths[2]);
         form.menuItem("hist03")->trigger();
         EXPECT_FALSE(CurrentApplication::isOpen());
-        EXPECT_EQ(form.recentApplications().entries(), QStringList({paths[4], paths[3], paths[1]}));
+        EXPECT_EQ(
+            form.recentApplications().entries(), QStringList({ paths[4], paths[3], paths[1] }));
         form.menuItem("hist02")->trigger();
         EXPECT_EQ(CurrentApplication::path(), paths[3]);
         EXPECT_EQ(form.recentApplications().entry(0), paths[3]);
@@ -215,7 +217,8 @@ TEST_F(MainFormTest, RecentListKeepsFourAndIsWrittenWhenTheWindowGoes)
     }
     QFile file(hst);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromLocal8Bit(file.readAll()), paths[3] + "\n" + paths[4] + "\n" + paths[1] + "\n");
+    EXPECT_EQ(QString::fromLocal8Bit(file.readAll()),
+        paths[3] + "\n" + paths[4] + "\n" + paths[1] + "\n");
 }
 
 TEST_F(MainFormTest, FifthRecentEntryShowsUntilAnApplicationOpens)
@@ -244,9 +247,9 @@ TEST_F(MainFormTest, CommandLineOpensAnUnquotedPathWithBlanks)
 
     MainWindow other;
     CurrentApplication::clear();
-    ASSERT_TRUE(other.startUp({home.file("missing.VAP")}));
+    ASSERT_TRUE(other.startUp({ home.file("missing.VAP") }));
     EXPECT_FALSE(CurrentApplication::isOpen());
-    EXPECT_EQ(store.loaded, QStringList({path}));  // a missing file is not even tried
+    EXPECT_EQ(store.loaded, QStringList({ path })); // a missing file is not even tried
 }
 
 TEST_F(MainFormTest, CommandLineCodes)
@@ -258,28 +261,29 @@ TEST_F(MainFormTest, CommandLineCodes)
         bool serviceMode;
     };
     const Case cases[] = {
-        {"IPYRVQPJI07", 7, "FM Version Changed to: 07", false},
-        {"IPYRVQPJIx", 0, "FM Version Changed to: x", false},
-        {"VSETXK58FM12", 12, "FM Version Changed to: 12", true},
-        {CommandLine::serviceCode(), 3, QString(), true},
-        {CommandLine::translationCode(), 3, QString(), false},
+        { "IPYRVQPJI07", 7, "FM Version Changed to: 07", false },
+        { "IPYRVQPJIx", 0, "FM Version Changed to: x", false },
+        { "VSETXK58FM12", 12, "FM Version Changed to: 12", true },
+        { CommandLine::serviceCode(), 3, QString(), true },
+        { CommandLine::translationCode(), 3, QString(), false },
     };
     for (const Case& c : cases) {
         ShellState::instance().reset();
         prompter.clear();
-        SettingsRecord stored;  // the program's settings file the window loads
+        SettingsRecord stored; // the program's settings file the window loads
         stored.setFiscalModuleVersion(3);
         ASSERT_TRUE(stored.save(QString()));
         MainWindow form;
-        ASSERT_TRUE(form.startUp({c.parameter}));
-        EXPECT_EQ(SettingsRecord::current().fiscalModuleVersion(), c.fiscalVersion) << c.parameter.toStdString();
+        ASSERT_TRUE(form.startUp({ c.parameter }));
+        EXPECT_EQ(SettingsRecord::current().fiscalModuleVersion(), c.fiscalVersion)
+            << c.parameter.toStdString();
         EXPECT_EQ(prompter.lastText(), c.message);
         EXPECT_EQ(ShellState::instance().serviceMode, c.serviceMode);
         EXPECT_EQ(shown(form, "M_CreateFilez"), c.serviceMode);
         EXPECT_EQ(shown(form, "M_AnalyzeBackup"), c.serviceMode);
         if (!c.message.isEmpty()) {
             SettingsRecord saved;
-            ASSERT_TRUE(saved.load(QString()));  // written to the program's settings file
+            ASSERT_TRUE(saved.load(QString())); // written to the program's settings file
             EXPECT_EQ(saved.fiscalModuleVersion(), c.fiscalVersion);
         }
     }
@@ -301,10 +305,10 @@ TEST_F(MainFormTest, DropOpensOnlyTheFirstApplicationFile)
     const QString second = application("second.VAP");
     MainWindow form;
     ASSERT_TRUE(form.startUp({}));
-    form.dropFiles({home.file("notes.txt")});
+    form.dropFiles({ home.file("notes.txt") });
     EXPECT_TRUE(store.loaded.isEmpty());
-    form.dropFiles({first, second});
-    EXPECT_EQ(store.loaded, QStringList({first}));
+    form.dropFiles({ first, second });
+    EXPECT_EQ(store.loaded, QStringList({ first }));
     EXPECT_EQ(CurrentApplication::path(), first);
 }
 
@@ -318,10 +322,11 @@ TEST_F(MainFormTest, LoginNumberIsAskedWithTheEntryDialog)
 
     struct Case {
         QString typed;
-        bool ok;  // OK rather than Cancel
+        bool ok; // OK rather than Cancel
         bool opens;
     };
-    for (const Case& c : {Case{"4711", true, true}, Case{"4712", true, false}, Case{"4711", false, false}}) {
+    for (const Case& c : { Case { "4711", true, true }, Case { "4712", true, false },
+             Case { "4711", false, false } }) {
         prompter.clear();
         QString caption;
         QTimer::singleShot(0, [&] {
@@ -332,7 +337,8 @@ TEST_F(MainFormTest, LoginNumberIsAskedWithTheEntryDialog)
             EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
             EXPECT_EQ(dialog->findChild<QLabel*>("L_password_575")->text(), "Password:");
             QTest::keyClicks(edit, c.typed);
-            QTest::mouseClick(dialog->findChild<QPushButton*>(c.ok ? "B_ok_52" : "B_cancel_53"), Qt::LeftButton);
+            QTest::mouseClick(
+                dialog->findChild<QPushButton*>(c.ok ? "B_ok_52" : "B_cancel_53"), Qt::LeftButton);
         });
         form.openApplication(path);
         EXPECT_EQ(caption, path);
@@ -357,7 +363,7 @@ TEST_F(MainFormTest, ClosingWritesPreferencesPositionAndRecentList)
         form.setSupportAttachment(attachment);
         ProgramPreferences::current().fontName = "Courier";
         ASSERT_TRUE(form.close());
-        EXPECT_EQ(store.closed, 1);  // the application was saved and closed
+        EXPECT_EQ(store.closed, 1); // the application was saved and closed
         EXPECT_FALSE(QFile::exists(attachment));
     }
     const ProgramPreferences read = ProgramPreferences::read();
@@ -383,7 +389,7 @@ TEST_F(MainFormTest, LanAndWanExcludeEachOtherAndDisableDialling)
     ASSERT_TRUE(saved.load(QString()));
     EXPECT_EQ(saved.linkFlags() & (SettingsRecord::Lan | SettingsRecord::Wan), 0);
 }
-}  // namespace
+} // namespace
 
 namespace {
 TEST_F(MainFormTest, LanguageSelectorFollowsTheLanguageFolder)
@@ -399,12 +405,12 @@ TEST_F(MainFormTest, LanguageSelectorFollowsTheLanguageFolder)
     MainWindow form;
     ASSERT_TRUE(form.startUp({}));
     EXPECT_FALSE(form.languagePanel()->isHidden());
-    EXPECT_TRUE(form.protocolLabel()->isHidden());  // not translation mode
+    EXPECT_TRUE(form.protocolLabel()->isHidden()); // not translation mode
     QStringList items;
     for (int i = 0; i < form.languageSelector()->count(); ++i)
         items.append(form.languageSelector()->itemText(i));
     items.sort();
-    EXPECT_EQ(items, QStringList({"deutsch", "english"}));
+    EXPECT_EQ(items, QStringList({ "deutsch", "english" }));
     EXPECT_EQ(form.languageSelector()->currentText(), "english");
     EXPECT_EQ(form.menuItem("M_loaddisk_5")->text(), "Load from &Disk");
 
@@ -425,7 +431,7 @@ TEST_F(MainFormTest, NoLoadableLanguageEndsStartUp)
     EXPECT_FALSE(form.startUp({}));
     EXPECT_EQ(prompter.lastCaption(), "File Read Error");
 }
-}  // namespace
+} // namespace
 
 namespace {
 TEST_F(MainFormTest, SaveDialogAppendsTheExtensionAndAsksBeforeOverwriting)
@@ -437,32 +443,33 @@ TEST_F(MainFormTest, SaveDialogAppendsTheExtensionAndAsksBeforeOverwriting)
     QString seenFolder;
     QString seenTitle;
     QString typed;
-    form.setSaveFileChooser([&](const QString& title, const QString& folder, const QString&, int* index) {
-        seenTitle = title;
-        seenFolder = folder;
-        *index = 2;  // the user switched to the binary entry
-        return typed;
-    });
+    form.setSaveFileChooser(
+        [&](const QString& title, const QString& folder, const QString&, int* index) {
+            seenTitle = title;
+            seenFolder = folder;
+            *index = 2; // the user switched to the binary entry
+            return typed;
+        });
     const QString filter = "Text (*.csv)|*.csv|Binary (*.vrb)|*.vrb";
 
     typed = home.file("day");
     EXPECT_EQ(form.saveDialog("&Export Data", filter), home.file("day.vrb"));
     EXPECT_EQ(seenTitle, "Export Data");
-    EXPECT_EQ(seenFolder, home.path());  // folder of the most recent application
+    EXPECT_EQ(seenFolder, home.path()); // folder of the most recent application
     EXPECT_TRUE(prompter.shown().isEmpty());
 
     QFile(home.file("day.vrb")).open(QIODevice::WriteOnly);
-    prompter.script({Prompter::Answer::No});
+    prompter.script({ Prompter::Answer::No });
     EXPECT_EQ(form.saveDialog("x", filter), QString());
     EXPECT_EQ(prompter.lastText(), "File Exists Overwrite?");
     EXPECT_EQ(prompter.lastCaption(), "File Error");
-    prompter.script({Prompter::Answer::Yes});
+    prompter.script({ Prompter::Answer::Yes });
     EXPECT_EQ(form.saveDialog("x", filter), home.file("day.vrb"));
 
-    typed.clear();  // Cancel
+    typed.clear(); // Cancel
     EXPECT_EQ(form.saveDialog("x", filter), QString());
 }
-}  // namespace
+} // namespace
 
 namespace {
 TEST_F(MainFormTest, AboutBoxShowsTheCompiledVersion)
@@ -482,6 +489,8 @@ TEST_F(MainFormTest, AboutBoxShowsTheCompiledVersion)
     form.menuItem("M_about_17")->trigger();
     EXPECT_EQ(title, "About Tillwise");
     const QString build = QStringLiteral(TILLWISE_VERSION).section('.', -1);
-    EXPECT_EQ(version, QStringLiteral("Version " TILLWISE_VERSION " Build: ") + build + "\n(Korva Version: 180209)");
+    EXPECT_EQ(version,
+        QStringLiteral("Version " TILLWISE_VERSION " Build: ") + build
+            + "\n(Korva Version: 180209)");
 }
-}  // namespace
+} // namespace

@@ -1,15 +1,15 @@
+#include "base/CurrentApplication.h"
+#include "base/WindowPositions.h"
 #include "files/DefaultRecords.h"
 #include "files/RecordContext.h"
 #include "files/RegisterFile.h"
 #include "shell/ApplicationSession.h"
 #include "shell/CoreSetup.h"
-#include "base/CurrentApplication.h"
 #include "shell/MainCommands.h"
-#include "base/WindowPositions.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MainWindow.h"
-#include "store/ApplicationStore.h"
 #include "shell/ui/StoreCommands.h"
+#include "store/ApplicationStore.h"
 #include "store/RegisterFileId.h"
 #include "store/ui/ApplicationConfigDialog.h"
 #include "store/ui/FileConfigDialog.h"
@@ -81,19 +81,21 @@ protected:
     }
 
     TestHome home;
-    TestContext context;  // after the home: the preferences start from its defaults
+    TestContext context; // after the home: the preferences start from its defaults
     ScriptedPrompter prompter;
     ApplicationStore& store = context.store();
     MainWindow window;
 };
-}  // namespace
+} // namespace
 
 TEST_F(RecordCountCheckTest, RaisingAppendsDefaultRecordsLoweringLeavesTheLongerFile)
 {
     store.loadTemplate();
     store.config().setRecords(File::Departments, 3);
     ASSERT_TRUE(store.createApplication(home.file("SHOP.VAP")));
-    const int size = int(DefaultRecords::record(File::Departments, 1, RecordContext::fromConfig(store.config())).size());
+    const int size = int(
+        DefaultRecords::record(File::Departments, 1, RecordContext::fromConfig(store.config()))
+            .size());
     ASSERT_GT(size, 0);
     QByteArray file = readAll(departmentsPath());
     ASSERT_EQ(file.size(), 3 * size);
@@ -114,7 +116,8 @@ TEST_F(RecordCountCheckTest, RaisingAppendsDefaultRecordsLoweringLeavesTheLonger
     const RecordContext context = RecordContext::fromConfig(store.config());
     for (int record = 4; record <= 7; ++record) {
         SCOPED_TRACE(record);
-        EXPECT_EQ(raised.mid((record - 1) * size, size), DefaultRecords::record(File::Departments, record, context));
+        EXPECT_EQ(raised.mid((record - 1) * size, size),
+            DefaultRecords::record(File::Departments, record, context));
     }
 
     configureRecords(File::Departments, QStringLiteral("2"));

@@ -1,21 +1,21 @@
 #include "shell/ui/StoreCommands.h"
 
-#include "base/Errors.h"
-#include "store/ContainerArchive.h"
-#include "shell/ApplicationSession.h"
 #include "base/CurrentApplication.h"
-#include "shell/MainCommands.h"
-#include "base/WindowPositions.h"
-#include "shell/ShellState.h"
+#include "base/Errors.h"
 #include "base/ProgramPreferences.h"
+#include "base/WindowPositions.h"
+#include "shell/ApplicationSession.h"
+#include "shell/MainCommands.h"
+#include "shell/ShellState.h"
 #include "shell/ui/MainWindow.h"
 #include "store/ApplicationStore.h"
+#include "store/ContainerArchive.h"
 #include "store/HeaderFile.h"
 #include "store/ui/ApplicationConfigDialog.h"
 
 #include "ScriptedPrompter.h"
-#include "TestFiles.h"
 #include "TestContext.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QApplication>
@@ -38,16 +38,18 @@ protected:
     {
         StoreCommands::Dialogs dialogs;
         dialogs.openFile = [this](const QString&, const QString&) { return openAnswer; };
-        dialogs.saveFile = [this](const QString&, const QString&, const QString&) { return saveAnswer; };
+        dialogs.saveFile
+            = [this](const QString&, const QString&, const QString&) { return saveAnswer; };
         StoreCommands::install(window, store, dialogs);
-        ApplicationStore::setFileChecker([](const QString& vap, int file, ApplicationStore::CheckMode) {
-            if (file == 4) {
-                QFile plu(vap.left(vap.size() - 4) + ".V04");
-                plu.open(QIODevice::WriteOnly);
-                plu.write("default plu");
-            }
-            return tillwise::Status::success();
-        });
+        ApplicationStore::setFileChecker(
+            [](const QString& vap, int file, ApplicationStore::CheckMode) {
+                if (file == 4) {
+                    QFile plu(vap.left(vap.size() - 4) + ".V04");
+                    plu.open(QIODevice::WriteOnly);
+                    plu.write("default plu");
+                }
+                return tillwise::Status::success();
+            });
     }
     void TearDown() override
     {
@@ -56,14 +58,14 @@ protected:
     }
 
     TestHome home;
-    TestContext context;  // after the home: the preferences start from its defaults
+    TestContext context; // after the home: the preferences start from its defaults
     ScriptedPrompter prompter;
     ApplicationStore store;
     MainWindow window;
     QString openAnswer;
     QString saveAnswer;
 };
-}  // namespace
+} // namespace
 
 TEST_F(StoreCommandsTest, NewWithOkBuildsAContainerAndCopyClearsThePlu)
 {
@@ -89,7 +91,7 @@ TEST_F(StoreCommandsTest, NewWithOkBuildsAContainerAndCopyClearsThePlu)
 
     openAnswer = home.file("NEW.vcc");
     saveAnswer = home.file("COPY.vcc");
-    prompter.script({Prompter::Answer::Yes});
+    prompter.script({ Prompter::Answer::Yes });
     ASSERT_TRUE(MainCommands::instance().run("M_copy_3"));
     EXPECT_EQ(prompter.shown().first().text, QStringLiteral("Clear PLU File ?"));
     EXPECT_EQ(prompter.shown().first().caption, QStringLiteral("Copy"));
@@ -116,8 +118,8 @@ TEST_F(StoreCommandsTest, AnalyzeBackupShowsTheErrorTheAnalysisReturns)
         QString caption;
         QString text;
     } cases[] = {
-        {"bad.vbu", QStringLiteral("Invalid Backup File"), QStringLiteral("Invalid Backup File")},
-        {"missing.vbu", QStringLiteral("File Read Error"), home.file("missing.vbu")},
+        { "bad.vbu", QStringLiteral("Invalid Backup File"), QStringLiteral("Invalid Backup File") },
+        { "missing.vbu", QStringLiteral("File Read Error"), home.file("missing.vbu") },
     };
     for (const auto& c : cases) {
         prompter.clear();
@@ -146,10 +148,11 @@ TEST_F(StoreCommandsTest, ConfigShowsTheFileErrorOfTheFileCheck)
 
     // The check stops at the first file that fails; the command shows its error.
     const QString failing = home.file("NEW.V07");
-    ApplicationStore::setFileChecker([failing](const QString&, int file, ApplicationStore::CheckMode) {
-        return file == 7 ? tillwise::Status(fileError(tillwise::ErrorKind::FileWrite, failing))
-                         : tillwise::Status::success();
-    });
+    ApplicationStore::setFileChecker(
+        [failing](const QString&, int file, ApplicationStore::CheckMode) {
+            return file == 7 ? tillwise::Status(fileError(tillwise::ErrorKind::FileWrite, failing))
+                             : tillwise::Status::success();
+        });
     prompter.clear();
     clickOk();
     ASSERT_TRUE(MainCommands::instance().run("M_config_9"));

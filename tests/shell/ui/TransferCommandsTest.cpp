@@ -1,19 +1,19 @@
-#include "base/ui/GuiThreadPrompter.h"
-#include "base/CurrentApplication.h"
-#include "shell/MainCommands.h"
-#include "base/WindowPositions.h"
-#include "base/SettingsRecord.h"
-#include "shell/ShellState.h"
-#include "base/ProgramPreferences.h"
-#include "base/UiTextTable.h"
-#include "base/TextId.h"
-#include "shell/ui/MainWindow.h"
 #include "shell/ui/TransferCommands.h"
+#include "base/CurrentApplication.h"
+#include "base/ProgramPreferences.h"
+#include "base/SettingsRecord.h"
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
+#include "base/WindowPositions.h"
+#include "base/ui/GuiThreadPrompter.h"
+#include "shell/MainCommands.h"
+#include "shell/ShellState.h"
+#include "shell/ui/MainWindow.h"
 #include "store/ApplicationStore.h"
 
 #include "ScriptedPrompter.h"
-#include "TestFiles.h"
 #include "TestContext.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include "regsim/Simulator.h"
@@ -41,27 +41,29 @@ protected:
         ProgramPreferences::current().informationBeforeTransfers = false;
 
         SimOptions options;
-        options.udp.append({QHostAddress(QStringLiteral("127.0.0.1")), 0, 1});
+        options.udp.append({ QHostAddress(QStringLiteral("127.0.0.1")), 0, 1 });
         simulator = std::make_unique<Simulator>(options);
         ASSERT_TRUE(simulator->start());
 
         Prompter::install(&threadSafe);
         window = std::make_unique<MainWindow>();
         // No application is open: the memory jobs ask for a login number first.
-        window->setEntryDialog([](const QString&) { return std::optional<QString>(QStringLiteral("0")); });
+        window->setEntryDialog(
+            [](const QString&) { return std::optional<QString>(QStringLiteral("0")); });
         // After the window: it loads the program's settings when it is built.
         SettingsRecord settings;
         settings.setFlag(SettingsRecord::Wan, true);
-        settings.setWanAddress({127, 0, 0, 1});
+        settings.setWanAddress({ 127, 0, 0, 1 });
         SettingsRecord::current() = settings;
-        WorkingWanPort::current() = {true, simulator->udpPort(0)};
+        WorkingWanPort::current() = { true, simulator->udpPort(0) };
         TransferCommands::Services services;
         services.interfaceDialog = [this](bool) {
             interfaceShown = true;
             return interfaceAnswer;
         };
         services.openFile = [this](const QString&, const QString&) { return chosenFile; };
-        services.saveFile = [this](const QString&, const QString&, const QString&) { return chosenFile; };
+        services.saveFile
+            = [this](const QString&, const QString&, const QString&) { return chosenFile; };
         TransferCommands::install(*window, ApplicationStore::instance(), services);
     }
     void TearDown() override
@@ -76,16 +78,16 @@ protected:
     }
 
     TestHome home;
-    TestContext context;  // after the home: the preferences start from its defaults
+    TestContext context; // after the home: the preferences start from its defaults
     ScriptedPrompter prompter;
-    GuiThreadPrompter threadSafe{prompter};
+    GuiThreadPrompter threadSafe { prompter };
     std::unique_ptr<Simulator> simulator;
     std::unique_ptr<MainWindow> window;
     IR interfaceAnswer = IR::Confirmed;
     bool interfaceShown = false;
     QString chosenFile;
 };
-}  // namespace
+} // namespace
 
 TEST_F(TransferCommandsTest, TimeAndDateSetsTheRegisterClock)
 {
@@ -137,7 +139,7 @@ TEST_F(TransferCommandsTest, LoadFromRegisterReceivesTheInstalledApplicationInto
     ApplicationStore& store = ApplicationStore::instance();
     store.loadTemplate();
     ASSERT_TRUE(store.createApplication(home.file(QStringLiteral("SHOP.VAP"))));
-    store.config().setParameter(54, 7);  // marks that tell the sent records from new ones
+    store.config().setParameter(54, 7); // marks that tell the sent records from new ones
     store.textRecord().replace(0, 4, "SHOP");
     ASSERT_TRUE(MainCommands::instance().run(QStringLiteral("M_install_22")));
     ASSERT_TRUE(finished());
@@ -158,7 +160,7 @@ TEST_F(TransferCommandsTest, LoadFromRegisterReceivesTheInstalledApplicationInto
     // An existing container answered No to "File Exists Overwrite?" stays as it was.
     const QByteArray before = readAll(chosenFile);
     prompter.clear();
-    prompter.script({Prompter::Answer::No});
+    prompter.script({ Prompter::Answer::No });
     MainCommands::instance().run(QStringLiteral("M_loadreg_6"));
     ASSERT_FALSE(prompter.shown().isEmpty());
     EXPECT_EQ(prompter.shown().first().text, uiText(TextId::FileExistsOverwrite));

@@ -1,8 +1,8 @@
-#include "comms/RegisterInformation.h"
-#include "base/SettingsRecord.h"
-#include "shell/ShellState.h"
-#include "base/ui/PasswordDialog.h"
 #include "shell/ui/TransferPreamble.h"
+#include "base/SettingsRecord.h"
+#include "base/ui/PasswordDialog.h"
+#include "comms/RegisterInformation.h"
+#include "shell/ShellState.h"
 
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
@@ -26,7 +26,8 @@ using IR = TransferPreamble::InterfaceResult;
 struct Recorder {
     QStringList log;
     IR interface = IR::Confirmed;
-    bool ip = true, password = true, choice = true, dial = true, beforeDial = true, infoFirst = true;
+    bool ip = true, password = true, choice = true, dial = true, beforeDial = true,
+         infoFirst = true;
     bool showAccepts = true;
     int infoResult = 1;
     RegisterInformation info;
@@ -57,7 +58,7 @@ struct Recorder {
         };
         s.readInfo = [this] {
             log << QStringLiteral("info");
-            return TransferPreamble::InfoRead{infoResult, &info};
+            return TransferPreamble::InfoRead { infoResult, &info };
         };
         s.showInfo = [this](const RegisterInformation&) {
             log << QStringLiteral("show");
@@ -70,13 +71,13 @@ struct Recorder {
 
     TransferPreamble::Command memoryCommand(int id)
     {
-        return {id, false, true, [this] {
+        return { id, false, true, [this] {
                     log << QStringLiteral("file");
                     return beforeDial;
-                }};
+                } };
     }
 };
-}  // namespace
+} // namespace
 
 TEST(TransferPreambleTest, StepsRunInOrderAndTheFirstRefusalAbandons)
 {
@@ -87,40 +88,58 @@ TEST(TransferPreambleTest, StepsRunInOrderAndTheFirstRefusalAbandons)
         bool result;
         QStringList log;
     } cases[] = {
-        {"all pass", [](Recorder&) {}, false, true, {"hide", "interface", "info", "show", "choice21", "dial"}},
-        {"no info read", [](Recorder& r) { r.infoFirst = false; }, false, true, {"hide", "interface", "choice21", "dial"}},
-        {"interface cancelled", [](Recorder& r) { r.interface = IR::Cancelled; }, false, false, {"hide", "interface"}},
-        {"interface skipped", [](Recorder& r) { r.interface = IR::Skipped; }, false, true,
-         {"hide", "interface", "info", "show", "choice21", "dial"}},
-        {"info failed", [](Recorder& r) { r.infoResult = 0; }, false, false, {"hide", "interface", "info", "hide"}},
-        {"update declined", [](Recorder& r) { r.showAccepts = false; }, false, false, {"hide", "interface", "info", "show"}},
-        {"too old still goes on", [](Recorder& r) { r.infoResult = 31; }, false, true,
-         {"hide", "interface", "info", "tooOld", "choice21", "dial"}},
-        {"choice cancelled", [](Recorder& r) { r.choice = false; }, false, false,
-         {"hide", "interface", "info", "show", "choice21"}},
-        {"dial refused", [](Recorder& r) { r.dial = false; }, false, false,
-         {"hide", "interface", "info", "show", "choice21", "dial"}},
-        {"memory job", [](Recorder& r) { r.infoFirst = false; }, true, true,
-         {"interface", "choice21", "password0", "file", "dial"}},
-        {"memory job, skipped interface", [](Recorder& r) { r.infoFirst = false; r.interface = IR::Skipped; }, true,
-         true, {"interface", "ip3", "choice21", "password0", "file", "dial"}},
-        {"memory job, IP step cancelled", [](Recorder& r) { r.interface = IR::Skipped; r.ip = false; }, true, false,
-         {"interface", "ip3"}},
-        {"memory job, no file", [](Recorder& r) { r.infoFirst = false; r.beforeDial = false; }, true, false,
-         {"interface", "choice21", "password0", "file"}},
+        { "all pass", [](Recorder&) {}, false, true,
+            { "hide", "interface", "info", "show", "choice21", "dial" } },
+        { "no info read", [](Recorder& r) { r.infoFirst = false; }, false, true,
+            { "hide", "interface", "choice21", "dial" } },
+        { "interface cancelled", [](Recorder& r) { r.interface = IR::Cancelled; }, false, false,
+            { "hide", "interface" } },
+        { "interface skipped", [](Recorder& r) { r.interface = IR::Skipped; }, false, true,
+            { "hide", "interface", "info", "show", "choice21", "dial" } },
+        { "info failed", [](Recorder& r) { r.infoResult = 0; }, false, false,
+            { "hide", "interface", "info", "hide" } },
+        { "update declined", [](Recorder& r) { r.showAccepts = false; }, false, false,
+            { "hide", "interface", "info", "show" } },
+        { "too old still goes on", [](Recorder& r) { r.infoResult = 31; }, false, true,
+            { "hide", "interface", "info", "tooOld", "choice21", "dial" } },
+        { "choice cancelled", [](Recorder& r) { r.choice = false; }, false, false,
+            { "hide", "interface", "info", "show", "choice21" } },
+        { "dial refused", [](Recorder& r) { r.dial = false; }, false, false,
+            { "hide", "interface", "info", "show", "choice21", "dial" } },
+        { "memory job", [](Recorder& r) { r.infoFirst = false; }, true, true,
+            { "interface", "choice21", "password0", "file", "dial" } },
+        { "memory job, skipped interface",
+            [](Recorder& r) {
+                r.infoFirst = false;
+                r.interface = IR::Skipped;
+            },
+            true, true, { "interface", "ip3", "choice21", "password0", "file", "dial" } },
+        { "memory job, IP step cancelled",
+            [](Recorder& r) {
+                r.interface = IR::Skipped;
+                r.ip = false;
+            },
+            true, false, { "interface", "ip3" } },
+        { "memory job, no file",
+            [](Recorder& r) {
+                r.infoFirst = false;
+                r.beforeDial = false;
+            },
+            true, false, { "interface", "choice21", "password0", "file" } },
     };
     for (const auto& c : cases) {
         Recorder r;
         c.setup(r);
-        const TransferPreamble::Command command = c.memory ? r.memoryCommand(21) : TransferPreamble::Command{21, false, false, {}};
+        const TransferPreamble::Command command
+            = c.memory ? r.memoryCommand(21) : TransferPreamble::Command { 21, false, false, {} };
         EXPECT_EQ(r.preamble().run(command), c.result) << c.name;
         EXPECT_EQ(r.log, c.log) << c.name;
     }
 
     Recorder changes;
     changes.infoFirst = false;
-    EXPECT_TRUE(changes.preamble().run({20, true, false, {}}));
-    EXPECT_EQ(changes.log, (QStringList{"hide", "interface(change)", "choice20", "dial"}));
+    EXPECT_TRUE(changes.preamble().run({ 20, true, false, {} }));
+    EXPECT_EQ(changes.log, (QStringList { "hide", "interface(change)", "choice20", "dial" }));
 }
 
 TEST(TransferPreambleTest, RefreshCrInfoAsksFirstOnlyWhenTold)
@@ -132,17 +151,19 @@ TEST(TransferPreambleTest, RefreshCrInfoAsksFirstOnlyWhenTold)
         bool result;
         QStringList log;
     } cases[] = {
-        {"automatic read", false, [](Recorder&) {}, true, {"info", "show"}},
-        {"menu command", true, [](Recorder&) {}, true, {"interface", "password0", "dial", "info", "show"}},
-        {"menu, interface cancelled", true, [](Recorder& r) { r.interface = IR::Cancelled; }, false,
-         {"interface", "hide"}},
-        {"menu, skipped interface", true, [](Recorder& r) { r.interface = IR::Skipped; }, true,
-         {"interface", "password0", "dial", "info", "show"}},
-        {"menu, no password", true, [](Recorder& r) { r.password = false; }, false, {"interface", "password0", "hide"}},
-        {"menu, dial refused", true, [](Recorder& r) { r.dial = false; }, false,
-         {"interface", "password0", "dial", "hide"}},
-        {"too old", false, [](Recorder& r) { r.infoResult = 31; }, true, {"info", "tooOld"}},
-        {"time out", false, [](Recorder& r) { r.infoResult = 0; }, false, {"info", "hide"}},
+        { "automatic read", false, [](Recorder&) {}, true, { "info", "show" } },
+        { "menu command", true, [](Recorder&) {}, true,
+            { "interface", "password0", "dial", "info", "show" } },
+        { "menu, interface cancelled", true, [](Recorder& r) { r.interface = IR::Cancelled; },
+            false, { "interface", "hide" } },
+        { "menu, skipped interface", true, [](Recorder& r) { r.interface = IR::Skipped; }, true,
+            { "interface", "password0", "dial", "info", "show" } },
+        { "menu, no password", true, [](Recorder& r) { r.password = false; }, false,
+            { "interface", "password0", "hide" } },
+        { "menu, dial refused", true, [](Recorder& r) { r.dial = false; }, false,
+            { "interface", "password0", "dial", "hide" } },
+        { "too old", false, [](Recorder& r) { r.infoResult = 31; }, true, { "info", "tooOld" } },
+        { "time out", false, [](Recorder& r) { r.infoResult = 0; }, false, { "info", "hide" } },
     };
     for (const auto& c : cases) {
         Recorder r;
@@ -183,7 +204,7 @@ TEST_F(DialGateTest, DialPromptingAsksForTheNumberAndRefusesTwentyCharacters)
     SettingsRecord& settings = SettingsRecord::current();
     settings.setFlag(SettingsRecord::DialPrompting, true);
     settings.setPhoneNumber("0301234");
-    typed = {QStringLiteral("12345678901234567890"), QStringLiteral("1234567890123456789")};
+    typed = { QStringLiteral("12345678901234567890"), QStringLiteral("1234567890123456789") };
     EXPECT_TRUE(TransferPreamble::dialGate(false, nullptr, {}, ask()));
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked.first(), QStringLiteral("Dial|0301234"));
@@ -225,14 +246,16 @@ TEST_F(DialGateTest, DialCommandOffersToHangUpAConnectedModemFirst)
 {
     ShellState::instance().dialConnected = true;
     int hangUps = 0;
-    prompter.script({Prompter::Answer::No});
-    EXPECT_FALSE(TransferPreamble::dialGate(true, nullptr, [&] { ++hangUps; }, ask()));
+    prompter.script({ Prompter::Answer::No });
+    EXPECT_FALSE(TransferPreamble::dialGate(
+        true, nullptr, [&] { ++hangUps; }, ask()));
     EXPECT_EQ(hangUps, 0);
     EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Command"));
 
-    prompter.script({Prompter::Answer::Yes});
-    typed = {QStringLiteral("77")};
-    EXPECT_TRUE(TransferPreamble::dialGate(true, nullptr, [&] { ++hangUps; }, ask()));
+    prompter.script({ Prompter::Answer::Yes });
+    typed = { QStringLiteral("77") };
+    EXPECT_TRUE(TransferPreamble::dialGate(
+        true, nullptr, [&] { ++hangUps; }, ask()));
     EXPECT_EQ(hangUps, 1);
     EXPECT_EQ(asked.size(), 1);
 }

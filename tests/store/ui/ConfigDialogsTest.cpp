@@ -30,7 +30,7 @@ void enterRecords(QLineEdit* edit, const QString& text)
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
 }
-}  // namespace
+} // namespace
 
 TEST(FileConfigDialog, RecordsOutsideTheRangeAreSetToTheNearerBound)
 {
@@ -45,11 +45,11 @@ TEST(FileConfigDialog, RecordsOutsideTheRangeAreSetToTheNearerBound)
         bool message;
     };
     const Case cases[] = {
-        {3, "0", "1", true},
-        {3, QString::number(departmentsMax + 7), QString::number(departmentsMax), true},
-        {3, "abc", "1", true},
-        {3, QString::number(departmentsMax), QString::number(departmentsMax), false},
-        {4, "0", "0", false},
+        { 3, "0", "1", true },
+        { 3, QString::number(departmentsMax + 7), QString::number(departmentsMax), true },
+        { 3, "abc", "1", true },
+        { 3, QString::number(departmentsMax), QString::number(departmentsMax), false },
+        { 4, "0", "0", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -64,7 +64,8 @@ TEST(FileConfigDialog, RecordsOutsideTheRangeAreSetToTheNearerBound)
             const auto [min, max] = FileConfigDialog::recordRange(config, c.file);
             ASSERT_EQ(prompter.shown().size(), 1);
             EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Entry Error"));
-            EXPECT_EQ(prompter.lastText(), QStringLiteral("Value must be in Range: %1 - %2").arg(min).arg(max));
+            EXPECT_EQ(prompter.lastText(),
+                QStringLiteral("Value must be in Range: %1 - %2").arg(min).arg(max));
         } else {
             EXPECT_TRUE(prompter.shown().isEmpty());
         }
@@ -97,7 +98,7 @@ TEST(FileConfigDialog, OkWritesRecordsAndReportSelectionCancelAsksFirst)
         QCheckBox* amount = dialog.findChild<QCheckBox*>("C_amt2");
         ASSERT_NE(amount, nullptr);
         amount->setChecked(!amount->isChecked());
-        prompter.script({Prompter::Answer::No});
+        prompter.script({ Prompter::Answer::No });
         QTest::mouseClick(dialog.findChild<QPushButton*>("B_cancel_53"), Qt::LeftButton);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(prompter.lastText(), QStringLiteral("Discard Changes Are you sure ?"));
@@ -108,16 +109,16 @@ TEST(FileConfigDialog, OkWritesRecordsAndReportSelectionCancelAsksFirst)
     EXPECT_EQ(config.records(3), 2);
     const int clerkPointer = FileConfigDialog::tabPointers(config)[1];
     EXPECT_NE(config.reportLayout(3).selection(1, clerkPointer) & ReportLayout::Amount,
-              before.reportLayout(3).selection(1, clerkPointer) & ReportLayout::Amount);
+        before.reportLayout(3).selection(1, clerkPointer) & ReportLayout::Amount);
 }
 
 TEST(FileConfigDialog, TabsPerFamily)
 {
     ApplicationConfig config = ApplicationConfig::defaultRecord();
     config.setModelCode('A', 'P', 'P');
-    EXPECT_EQ(FileConfigDialog::tabPointers(config), QList<int>({0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(FileConfigDialog::tabPointers(config), QList<int>({ 0, 1, 2, 3, 4, 5, 6 }));
     config.setModelCode('2', 'X', 'X');
-    EXPECT_EQ(FileConfigDialog::tabPointers(config), QList<int>({0, 1, 2, 3, 4, 6}));
+    EXPECT_EQ(FileConfigDialog::tabPointers(config), QList<int>({ 0, 1, 2, 3, 4, 6 }));
     config.setModelCode('1', 'R', 'X');
     const QList<int> family1 = FileConfigDialog::tabPointers(config);
     EXPECT_EQ(family1.first(), 0);
@@ -142,7 +143,7 @@ TEST(TotalizerSizesDialog, FamilyOneCopiesPeriodTwoAndFiscalCountriesFixPeriodOn
         QTest::mouseClick(dialog.findChild<QPushButton*>("B_ok_52"), Qt::LeftButton);
     }
     const ReportTotalizerSizes sizes = config.reportTotalizerSizes();
-    for (int period : {1, 2, 3}) {
+    for (int period : { 1, 2, 3 }) {
         EXPECT_EQ(sizes.size(period, ReportTotalizerSizes::Amount), 5) << period;
         EXPECT_EQ(sizes.size(period, ReportTotalizerSizes::Quantity), 3) << period;
     }
@@ -164,7 +165,8 @@ protected:
         config.setModelCode('A', 'P', 'P');
         config.setDealerId(555);
         writeAll(home.file("SHOP.VAP"), HeaderFile::applicationMagic() + config.toBytes());
-        writeAll(home.file("SHOP.V00"), HeaderFile::textMagic() + QByteArray(HeaderFile::TextSize, 't'));
+        writeAll(
+            home.file("SHOP.V00"), HeaderFile::textMagic() + QByteArray(HeaderFile::TextSize, 't'));
         ASSERT_TRUE(store.load(home.file("SHOP.VAP")));
         saved = store.config();
     }
@@ -186,15 +188,16 @@ TEST_F(ConfigFormTest, ModelChangeAnsweredNoKeepsTheModel)
     form.show();
     auto* model = form.findChild<QComboBox*>("CB_model");
     ASSERT_EQ(model->currentIndex(), 1);
-    prompter.script({Prompter::Answer::No});
+    prompter.script({ Prompter::Answer::No });
     model->setCurrentIndex(3);
     form.CB_modelChange(3);
-    EXPECT_EQ(prompter.lastText(), QStringLiteral("Tarn40/Korva60 Series\n\rChanges can't be undone are you sure?"));
+    EXPECT_EQ(prompter.lastText(),
+        QStringLiteral("Tarn40/Korva60 Series\n\rChanges can't be undone are you sure?"));
     EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Application Configuration"));
     EXPECT_EQ(model->currentIndex(), 1);
     EXPECT_EQ(store.config().modelFamily(), 'A');
 
-    prompter.script({Prompter::Answer::Yes});
+    prompter.script({ Prompter::Answer::Yes });
     model->setCurrentIndex(2);
     form.CB_modelChange(2);
     EXPECT_EQ(store.config().modelPrinterFlag(), 'F');
@@ -207,7 +210,7 @@ TEST_F(ConfigFormTest, CancelWithYesDropsEveryEdit)
         ApplicationConfigDialog form(store, {});
         form.show();
         auto* country = form.findChild<QComboBox*>("CB_country");
-        prompter.script({Prompter::Answer::Yes});
+        prompter.script({ Prompter::Answer::Yes });
         country->setCurrentIndex(1);
         form.CB_countryChange(1);
         EXPECT_EQ(store.config().countryId(), 101);
@@ -216,11 +219,11 @@ TEST_F(ConfigFormTest, CancelWithYesDropsEveryEdit)
         EXPECT_EQ(customer->text(), QStringLiteral("555"));
         customer->setText(QStringLiteral("777"));
 
-        prompter.script({Prompter::Answer::No});
+        prompter.script({ Prompter::Answer::No });
         QTest::mouseClick(form.findChild<QPushButton*>("B_cancel_53"), Qt::LeftButton);
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Cancel"));
-        prompter.script({Prompter::Answer::Yes});
+        prompter.script({ Prompter::Answer::Yes });
         QTest::mouseClick(form.findChild<QPushButton*>("B_cancel_53"), Qt::LeftButton);
         EXPECT_EQ(form.result(), QDialog::Rejected);
     }
@@ -252,7 +255,7 @@ TEST(FileConfigDialog, ClerkSignOnTimesAboveEightUseTheFlagAndBelgiumForcesBitFi
         int stored;
         bool bit6;
     };
-    for (const Case& c : {Case{10, 2, true}, Case{8, 8, false}, Case{0, 0, false}}) {
+    for (const Case& c : { Case { 10, 2, true }, Case { 8, 8, false }, Case { 0, 0, false } }) {
         SCOPED_TRACE(c.index);
         config.setFileFlag(6, 5, false);
         config.setSizing(6, SizingField::PaymentRates, 3);

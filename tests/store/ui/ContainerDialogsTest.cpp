@@ -1,13 +1,13 @@
+#include "store/ui/ContainerOverwriteDialog.h"
 #include "store/ui/DefaultApplicationDialog.h"
 #include "store/ui/LockedContainerDialog.h"
-#include "store/ui/ContainerOverwriteDialog.h"
 
-#include "store/ContainerArchive.h"
 #include "base/ProgramPreferences.h"
+#include "store/ContainerArchive.h"
 
 #include "ScriptedPrompter.h"
-#include "TestFiles.h"
 #include "TestContext.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QApplication>
@@ -35,7 +35,7 @@ void clickInLockedDialog(const char* button, QString* seenText)
         QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
     });
 }
-}  // namespace
+} // namespace
 
 TEST(LockedContainerDialog, SecondOpenOfALockedContainerShowsTheDialogAndCancelKeepsTheLock)
 {
@@ -53,7 +53,8 @@ TEST(LockedContainerDialog, SecondOpenOfALockedContainerShowsTheDialogAndCancelK
     clickInLockedDialog("B_cancel_53", &text);
     EXPECT_FALSE(second.open(home.file("SHOP.vcc")));
     EXPECT_TRUE(second.lockedRefused());
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Container is locked. Reason can be:\n- The archive is already open.")));
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("Container is locked. Reason can be:\n- The archive is already open.")));
     EXPECT_EQ(readAll(home.file("SHOP.vcc.lock")), lock);
 
     clickInLockedDialog("B_open", &text);
@@ -64,7 +65,7 @@ TEST(LockedContainerDialog, SecondOpenOfALockedContainerShowsTheDialogAndCancelK
 TEST(DefaultApplicationDialog, TickingNeedsAnExistingFileAndOkStoresThePreferences)
 {
     TestHome home;
-    TestContext context;  // after the home: the preferences start from its defaults
+    TestContext context; // after the home: the preferences start from its defaults
     ScriptedPrompter prompter;
     QString chosen = home.file("SHOP");
     DefaultApplicationDialog dialog([&] { return chosen; });
@@ -96,8 +97,8 @@ TEST(DefaultApplicationDialog, TickingNeedsAnExistingFileAndOkStoresThePreferenc
 TEST(ContainerOverwriteDialog, EachButtonGivesItsChoice)
 {
     using Choice = RegisterLoadTarget::OverwriteChoice;
-    const QPair<const char*, Choice> cases[] = {
-        {"B_overwrite_1578", Choice::Overwrite}, {"B_update_1579", Choice::Update}, {"B_cancel_53", Choice::Cancel}};
+    const QPair<const char*, Choice> cases[] = { { "B_overwrite_1578", Choice::Overwrite },
+        { "B_update_1579", Choice::Update }, { "B_cancel_53", Choice::Cancel } };
     for (const auto& [button, choice] : cases) {
         SCOPED_TRACE(button);
         QString title;
@@ -105,7 +106,8 @@ TEST(ContainerOverwriteDialog, EachButtonGivesItsChoice)
         QString second;
         const char* name = button;
         QTimer::singleShot(0, [&, name] {
-            auto* dialog = qobject_cast<ContainerOverwriteDialog*>(QApplication::activeModalWidget());
+            auto* dialog
+                = qobject_cast<ContainerOverwriteDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             title = dialog->windowTitle();
             first = dialog->findChild<QLabel*>("L_first")->text();

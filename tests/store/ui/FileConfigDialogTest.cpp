@@ -42,7 +42,10 @@ bool shown(const QDialog& dialog, const QString& name)
 }
 
 // A click on the box's indicator, as a user ticks it.
-void clickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+void clickBox(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
 
 QStringList itemTexts(const QComboBox* box)
 {
@@ -51,7 +54,7 @@ QStringList itemTexts(const QComboBox* box)
         texts << box->itemText(i);
     return texts;
 }
-}  // namespace
+} // namespace
 
 TEST(FileConfigDialog, RecordLimitsPerFamilyAreAnsweredWithTheRangeAndTheNearerBound)
 {
@@ -66,25 +69,33 @@ TEST(FileConfigDialog, RecordLimitsPerFamilyAreAnsweredWithTheRangeAndTheNearerB
         int file;
         const char* typed;
         const char* shown;
-        int min;  // -1: no message
+        int min; // -1: no message
         int max;
     };
     const Case cases[] = {
-        {"family 2 departments", '2', 'X', 0, false, 0, File::Departments, "150", "100", 1, 100},
-        {"family 2 departments in service mode", '2', 'X', 0, true, 0, File::Departments, "450", "450", -1, 0},
-        {"family 2 departments above 500", '2', 'X', 0, true, 0, File::Departments, "600", "500", 1, 500},
-        {"family 2 R keeps its departments limit", '2', 'R', 0, true, 0, File::Departments, "150", "100", 1, 100},
-        {"family 2 invoices without records", '2', 'X', 0, false, 0, File::InvoiceTotals, "1", "0", 0, 0},
-        {"family 2 invoices with records", '2', 'X', 0, false, 5, File::InvoiceTotals, "501", "500", 0, 500},
-        {"family 2 invoices in service mode", '2', 'X', 0, true, 0, File::InvoiceTotals, "300", "300", -1, 0},
-        {"family 2 groups", '2', 'X', 0, false, 0, File::Groups, "25", "20", 1, 20},
-        {"family 2 Norway groups", '2', 'X', 401, false, 0, File::Groups, "20", "25", 25, 25},
-        {"family 1 Norway groups", '1', 'R', 401, false, 0, File::Groups, "25", "20", 20, 20},
-        {"family A Norway groups", 'A', 'P', 401, false, 0, File::Groups, "24", "25", 25, 255},
-        {"family 1 R table totals", '1', 'R', 0, false, 0, File::TableTotals, "101", "100", 0, 100},
-        {"family 1 table totals", '1', 'X', 0, false, 0, File::TableTotals, "5000", "5000", -1, 0},
-        {"family A PLU", 'A', 'P', 0, false, 0, File::Plu, "55001", "55000", 0, 55000},
-        {"not a number", 'A', 'P', 0, false, 0, File::Tax, "x1", "0", 0, 8},
+        { "family 2 departments", '2', 'X', 0, false, 0, File::Departments, "150", "100", 1, 100 },
+        { "family 2 departments in service mode", '2', 'X', 0, true, 0, File::Departments, "450",
+            "450", -1, 0 },
+        { "family 2 departments above 500", '2', 'X', 0, true, 0, File::Departments, "600", "500",
+            1, 500 },
+        { "family 2 R keeps its departments limit", '2', 'R', 0, true, 0, File::Departments, "150",
+            "100", 1, 100 },
+        { "family 2 invoices without records", '2', 'X', 0, false, 0, File::InvoiceTotals, "1", "0",
+            0, 0 },
+        { "family 2 invoices with records", '2', 'X', 0, false, 5, File::InvoiceTotals, "501",
+            "500", 0, 500 },
+        { "family 2 invoices in service mode", '2', 'X', 0, true, 0, File::InvoiceTotals, "300",
+            "300", -1, 0 },
+        { "family 2 groups", '2', 'X', 0, false, 0, File::Groups, "25", "20", 1, 20 },
+        { "family 2 Norway groups", '2', 'X', 401, false, 0, File::Groups, "20", "25", 25, 25 },
+        { "family 1 Norway groups", '1', 'R', 401, false, 0, File::Groups, "25", "20", 20, 20 },
+        { "family A Norway groups", 'A', 'P', 401, false, 0, File::Groups, "24", "25", 25, 255 },
+        { "family 1 R table totals", '1', 'R', 0, false, 0, File::TableTotals, "101", "100", 0,
+            100 },
+        { "family 1 table totals", '1', 'X', 0, false, 0, File::TableTotals, "5000", "5000", -1,
+            0 },
+        { "family A PLU", 'A', 'P', 0, false, 0, File::Plu, "55001", "55000", 0, 55000 },
+        { "not a number", 'A', 'P', 0, false, 0, File::Tax, "x1", "0", 0, 8 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,7 +114,8 @@ TEST(FileConfigDialog, RecordLimitsPerFamilyAreAnsweredWithTheRangeAndTheNearerB
         } else {
             ASSERT_EQ(prompter.shown().size(), 1);
             EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Entry Error"));
-            EXPECT_EQ(prompter.lastText(), QStringLiteral("Value must be in Range: %1 - %2").arg(c.min).arg(c.max));
+            EXPECT_EQ(prompter.lastText(),
+                QStringLiteral("Value must be in Range: %1 - %2").arg(c.min).arg(c.max));
         }
         dialog.B_ok_52Click();
         EXPECT_EQ(config.records(c.file), QString::fromLatin1(c.shown).toInt());
@@ -121,28 +133,38 @@ TEST(FileConfigDialog, ControlsFollowTheFileAndTheModel)
         QStringList absent;
     };
     const Case cases[] = {
-        {"family A departments", 'A', 'P', File::Departments, {"CB_kp_99", "CB_group2_390", "CB_action_391", "C_condi"}, {}},
-        {"family 2 departments", '2', 'X', File::Departments, {"CB_kp_99", "CB_group2_390"}, {"CB_action_391", "C_condi"}},
-        {"family 2 R departments", '2', 'R', File::Departments, {"C_condi"}, {"CB_action_391"}},
-        {"family 1 PLU", '1', 'X', File::Plu, {"CB_code_92", "CB_invq_96", "CB_invm_98", "C_sm"},
-         {"CB_inva_97", "C_condi", "CB_limit_383"}},
-        {"family 1 R PLU", '1', 'R', File::Plu, {"CB_inva_97", "C_condi"}, {"CB_limit_383"}},
-        {"family A PLU", 'A', 'P', File::Plu, {"CB_inva_97", "C_condi", "CB_limit_383", "CB_dept2_392"}, {}},
-        {"family 1 clerks", '1', 'R', File::Clerks, {"CB_secret_156", "CB_firstlast_1147"},
-         {"CB_commission_155", "CB_signon_157", "CB_pricelevel_1012", "CB_signon", "CB_periods"}},
-        {"family A clerks", 'A', 'P', File::Clerks,
-         {"CB_commission_155", "CB_secret_156", "CB_signon_157", "CB_pricelevel_1012", "CB_firstlast_1147",
-          "CB_signon", "CB_periods"},
-         {}},
-        {"FTP with three taxes", 'A', 'P', File::FtpTurnover,
-         {"CB_tax1_1198", "CB_tax3_1198", "CB_counter_1213", "CB_discount_1214", "CB_tender_1355"},
-         {"CB_tax4_1198", "G_report_70", "CB_caption"}},
-        {"balance items without PLU codes", 'A', 'P', File::BalanceItemBlocks, {}, {"CB_scan_882", "CB_caption"}},
-        {"invoices", 'A', 'P', File::InvoiceTotals, {"CB_date_410", "CB_time_411", "CB_clerk_412"}, {"CB_caption"}},
-        {"interrupt buffers", 'A', 'P', File::InterruptBuffers, {"CB_lines_224", "CB_scan_882"}, {}},
-        {"levels extra keyboard", 'A', 'P', File::LevelsExtraKeyboard, {"CB_large_753", "CB_caption"}, {}},
-        {"tax", 'A', 'P', File::Tax, {"CB_regular_356", "CB_irregular_362", "G_report_70"}, {}},
-        {"card table", 'A', 'P', 41, {"E_records"}, {"CB_caption", "G_report_70"}},
+        { "family A departments", 'A', 'P', File::Departments,
+            { "CB_kp_99", "CB_group2_390", "CB_action_391", "C_condi" }, {} },
+        { "family 2 departments", '2', 'X', File::Departments, { "CB_kp_99", "CB_group2_390" },
+            { "CB_action_391", "C_condi" } },
+        { "family 2 R departments", '2', 'R', File::Departments, { "C_condi" },
+            { "CB_action_391" } },
+        { "family 1 PLU", '1', 'X', File::Plu, { "CB_code_92", "CB_invq_96", "CB_invm_98", "C_sm" },
+            { "CB_inva_97", "C_condi", "CB_limit_383" } },
+        { "family 1 R PLU", '1', 'R', File::Plu, { "CB_inva_97", "C_condi" }, { "CB_limit_383" } },
+        { "family A PLU", 'A', 'P', File::Plu,
+            { "CB_inva_97", "C_condi", "CB_limit_383", "CB_dept2_392" }, {} },
+        { "family 1 clerks", '1', 'R', File::Clerks, { "CB_secret_156", "CB_firstlast_1147" },
+            { "CB_commission_155", "CB_signon_157", "CB_pricelevel_1012", "CB_signon",
+                "CB_periods" } },
+        { "family A clerks", 'A', 'P', File::Clerks,
+            { "CB_commission_155", "CB_secret_156", "CB_signon_157", "CB_pricelevel_1012",
+                "CB_firstlast_1147", "CB_signon", "CB_periods" },
+            {} },
+        { "FTP with three taxes", 'A', 'P', File::FtpTurnover,
+            { "CB_tax1_1198", "CB_tax3_1198", "CB_counter_1213", "CB_discount_1214",
+                "CB_tender_1355" },
+            { "CB_tax4_1198", "G_report_70", "CB_caption" } },
+        { "balance items without PLU codes", 'A', 'P', File::BalanceItemBlocks, {},
+            { "CB_scan_882", "CB_caption" } },
+        { "invoices", 'A', 'P', File::InvoiceTotals,
+            { "CB_date_410", "CB_time_411", "CB_clerk_412" }, { "CB_caption" } },
+        { "interrupt buffers", 'A', 'P', File::InterruptBuffers, { "CB_lines_224", "CB_scan_882" },
+            {} },
+        { "levels extra keyboard", 'A', 'P', File::LevelsExtraKeyboard,
+            { "CB_large_753", "CB_caption" }, {} },
+        { "tax", 'A', 'P', File::Tax, { "CB_regular_356", "CB_irregular_362", "G_report_70" }, {} },
+        { "card table", 'A', 'P', 41, { "E_records" }, { "CB_caption", "G_report_70" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,29 +197,33 @@ TEST(FileConfigDialog, SizeItemsPerFamily)
     ApplicationConfig twelveDigits = model('A', 'P');
     twelveDigits.setGeneralFlag(ApplicationConfig::PricesOf12Digits, true);
     const Case cases[] = {
-        {"text lines, family 1", model('1', 'X'), File::TableTotals, "CB_lines_141", "0", "3", 4},
-        {"text lines, family 1 R", model('1', 'R'), File::TableTotals, "CB_lines_141", "0", "1", 2},
-        {"text lines, family 2", model('2', 'X'), File::TableTotals, "CB_lines_141", "0", "2", 3},
-        {"text lines, family 2 with option 385", twoWithRooms, File::TableTotals, "CB_lines_141", "0", "6", 7},
-        {"text lines, family 2 R with option 385", twoRWithRooms, File::TableTotals, "CB_lines_141", "0", "2", 3},
-        {"text lines, family A", model('A', 'P'), 18, "CB_lines_141", "0", "6", 7},
-        {"periods, family 2", model('2', 'X'), 17, "CB_periods_142", "0", "2", 3},
-        {"periods, family A", model('A', 'P'), File::TableTotals, "CB_periods_142", "0", "4", 5},
-        {"table code digits", model('A', 'P'), File::TableTotals, "CB_code_92", "0", "16", 9},
-        {"PLU levels, family 1", model('1', 'R'), File::Plu, "CB_levels_94", "1", "4", 4},
-        {"PLU levels, family A", model('A', 'P'), File::Plu, "CB_levels_94", "1", "20", 20},
-        {"PLU levels, 12-digit prices", twelveDigits, File::Plu, "CB_levels_94", "1", "15", 15},
-        {"PLU price, 12-digit prices", twelveDigits, File::Plu, "CB_price_93", "0", "5", 6},
-        {"report links, Sweden", model('A', 'P', 101), 14, "CB_links_143", "12", "38", 27},
-        {"report links, standard", model('A', 'P'), 14, "CB_links_143", "0", "38", 39},
-        {"condiments", model('A', 'P'), File::Departments, "C_condi", "0", "32", 5},
-        {"journal text size", model('A', 'P'), File::Journal, "CB_textsize_140", "17", "48", 32},
-        {"journal format", model('A', 'P'), File::Journal, "CB_format_348", "Text", "Binary", 2},
-        {"interrupt lines", model('A', 'P'), File::InterruptBuffers, "CB_lines_224", "0", "500", 11},
-        {"sign-on times", model('A', 'P'), File::Clerks, "CB_signon", "0", "32", 17},
-        {"menu items", model('A', 'P'), 25, "CB_items_352", "0", "12", 13},
-        {"action steps", model('A', 'P'), 31, "CB_steps_352", "0", "10", 11},
-        {"endorsement text size", model('A', 'P'), 22, "CB_textsize_140", "0", "40", 41},
+        { "text lines, family 1", model('1', 'X'), File::TableTotals, "CB_lines_141", "0", "3", 4 },
+        { "text lines, family 1 R", model('1', 'R'), File::TableTotals, "CB_lines_141", "0", "1",
+            2 },
+        { "text lines, family 2", model('2', 'X'), File::TableTotals, "CB_lines_141", "0", "2", 3 },
+        { "text lines, family 2 with option 385", twoWithRooms, File::TableTotals, "CB_lines_141",
+            "0", "6", 7 },
+        { "text lines, family 2 R with option 385", twoRWithRooms, File::TableTotals,
+            "CB_lines_141", "0", "2", 3 },
+        { "text lines, family A", model('A', 'P'), 18, "CB_lines_141", "0", "6", 7 },
+        { "periods, family 2", model('2', 'X'), 17, "CB_periods_142", "0", "2", 3 },
+        { "periods, family A", model('A', 'P'), File::TableTotals, "CB_periods_142", "0", "4", 5 },
+        { "table code digits", model('A', 'P'), File::TableTotals, "CB_code_92", "0", "16", 9 },
+        { "PLU levels, family 1", model('1', 'R'), File::Plu, "CB_levels_94", "1", "4", 4 },
+        { "PLU levels, family A", model('A', 'P'), File::Plu, "CB_levels_94", "1", "20", 20 },
+        { "PLU levels, 12-digit prices", twelveDigits, File::Plu, "CB_levels_94", "1", "15", 15 },
+        { "PLU price, 12-digit prices", twelveDigits, File::Plu, "CB_price_93", "0", "5", 6 },
+        { "report links, Sweden", model('A', 'P', 101), 14, "CB_links_143", "12", "38", 27 },
+        { "report links, standard", model('A', 'P'), 14, "CB_links_143", "0", "38", 39 },
+        { "condiments", model('A', 'P'), File::Departments, "C_condi", "0", "32", 5 },
+        { "journal text size", model('A', 'P'), File::Journal, "CB_textsize_140", "17", "48", 32 },
+        { "journal format", model('A', 'P'), File::Journal, "CB_format_348", "Text", "Binary", 2 },
+        { "interrupt lines", model('A', 'P'), File::InterruptBuffers, "CB_lines_224", "0", "500",
+            11 },
+        { "sign-on times", model('A', 'P'), File::Clerks, "CB_signon", "0", "32", 17 },
+        { "menu items", model('A', 'P'), 25, "CB_items_352", "0", "12", 13 },
+        { "action steps", model('A', 'P'), 31, "CB_steps_352", "0", "10", 11 },
+        { "endorsement text size", model('A', 'P'), 22, "CB_textsize_140", "0", "40", 41 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,13 +250,18 @@ TEST(FileConfigDialog, ChoicesStoreTheirValuesAndShowThemAgain)
         int stored;
     };
     const Case cases[] = {
-        {"department condiments 16", File::Departments, "C_condi", 2, File::Departments, SizingField::CondimentSize, 2},
-        {"PLU code 6 digits", File::Plu, "CB_code_92", 3, File::Plu, SizingField::CodeSize, 3},
-        {"PLU levels start at 1", File::Plu, "CB_levels_94", 0, File::Plu, SizingField::PriceLevels, 1},
-        {"interrupt lines 150", File::InterruptBuffers, "CB_lines_224", 3, File::InterruptBuffers, SizingField::Lines, 150},
-        {"journal text size 20", File::Journal, "CB_textsize_140", 3, File::Journal, SizingField::LineSize, 20},
-        {"report links", 14, "CB_links_143", 7, 14, SizingField::ReportLinks, 7},
-        {"table amount 8 digits", File::TableTotals, "CB_amount_80", 4, File::TableTotals, SizingField::AmountSize, 4},
+        { "department condiments 16", File::Departments, "C_condi", 2, File::Departments,
+            SizingField::CondimentSize, 2 },
+        { "PLU code 6 digits", File::Plu, "CB_code_92", 3, File::Plu, SizingField::CodeSize, 3 },
+        { "PLU levels start at 1", File::Plu, "CB_levels_94", 0, File::Plu,
+            SizingField::PriceLevels, 1 },
+        { "interrupt lines 150", File::InterruptBuffers, "CB_lines_224", 3, File::InterruptBuffers,
+            SizingField::Lines, 150 },
+        { "journal text size 20", File::Journal, "CB_textsize_140", 3, File::Journal,
+            SizingField::LineSize, 20 },
+        { "report links", 14, "CB_links_143", 7, 14, SizingField::ReportLinks, 7 },
+        { "table amount 8 digits", File::TableTotals, "CB_amount_80", 4, File::TableTotals,
+            SizingField::AmountSize, 4 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -252,7 +283,8 @@ TEST(FileConfigDialog, FreeAssignmentOfNumbersReplacesTheOtherTableOptions)
     config.setSizing(File::TableTotals, SizingField::CodeSize, 0);
     config.setSizing(File::TableTotals, SizingField::Periods, 3);
     config.setSizing(File::TableTotals, SizingField::TextLines, 2);
-    config.setFileFlags(File::TableTotals, 0b1110'0101);  // limit, tax itemizers, discount, time, time link
+    config.setFileFlags(
+        File::TableTotals, 0b1110'0101); // limit, tax itemizers, discount, time, time link
     {
         FileConfigDialog dialog(config, File::TableTotals);
         auto* free = dialog.findChild<QCheckBox*>("CB_free_225");
@@ -261,7 +293,8 @@ TEST(FileConfigDialog, FreeAssignmentOfNumbersReplacesTheOtherTableOptions)
         dialog.findChild<QComboBox*>("CB_code_92")->setCurrentIndex(2);
         EXPECT_FALSE(free->isHidden());
         free->setChecked(true);
-        for (const char* name : {"CB_lines_141", "CB_textsize_140", "CB_limit_353", "CB_time_411"})
+        for (const char* name :
+            { "CB_lines_141", "CB_textsize_140", "CB_limit_353", "CB_time_411" })
             EXPECT_TRUE(dialog.findChild<QWidget*>(name)->isHidden()) << name;
         EXPECT_FALSE(dialog.findChild<QWidget*>("CB_periods_142")->isHidden());
         dialog.B_ok_52Click();
@@ -299,7 +332,7 @@ TEST(FileConfigDialog, JournalFormatAndPluCodes)
         EXPECT_FALSE(dialog.findChild<QWidget*>("CB_textsize_140")->isHidden());
         format->setCurrentIndex(1);
         EXPECT_TRUE(dialog.findChild<QWidget*>("CB_textsize_140")->isHidden());
-        EXPECT_TRUE(dialog.findChild<QWidget*>("CB_scan_882")->isHidden());  // no PLU codes
+        EXPECT_TRUE(dialog.findChild<QWidget*>("CB_scan_882")->isHidden()); // no PLU codes
         dialog.B_ok_52Click();
     }
     EXPECT_EQ(config.fileFlags(File::Journal), 1);
@@ -351,15 +384,15 @@ TEST(FileConfigDialog, CountryAndVbcLockTheirReportBoxes)
         bool enabled;
     };
     const Case cases[] = {
-        {"standard country", 0, false, File::Departments, 0, "C_qty1", true},
-        {"Norway, standard period 1", 401, false, File::Departments, 0, "C_qty1", false},
-        {"Norway, standard period 2", 401, false, File::Departments, 0, "C_qty2", true},
-        {"Norway, clerk period 1", 401, false, File::Departments, 1, "C_qty1", true},
-        {"Belgium, clerk period 1", 301, false, File::Departments, 1, "C_qty1", false},
-        {"Norway, file without preset", 401, false, 26, 0, "C_qty1", true},
-        {"VBC, clerk period 3", 0, true, File::Departments, 1, "C_amt3", false},
-        {"VBC, departments time zone", 0, true, File::Departments, 3, "C_amt1", true},
-        {"VBC, groups time zone", 0, true, File::Groups, 3, "C_amt1", false},
+        { "standard country", 0, false, File::Departments, 0, "C_qty1", true },
+        { "Norway, standard period 1", 401, false, File::Departments, 0, "C_qty1", false },
+        { "Norway, standard period 2", 401, false, File::Departments, 0, "C_qty2", true },
+        { "Norway, clerk period 1", 401, false, File::Departments, 1, "C_qty1", true },
+        { "Belgium, clerk period 1", 301, false, File::Departments, 1, "C_qty1", false },
+        { "Norway, file without preset", 401, false, 26, 0, "C_qty1", true },
+        { "VBC, clerk period 3", 0, true, File::Departments, 1, "C_amt3", false },
+        { "VBC, departments time zone", 0, true, File::Departments, 3, "C_amt1", true },
+        { "VBC, groups time zone", 0, true, File::Groups, 3, "C_amt1", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -404,7 +437,7 @@ TEST(FileConfigDialog, StoreManagementLocksTheStockSizesAndCancelForgetsIt)
         EXPECT_TRUE(dialog.storeManagementToggled());
         QTest::mouseClick(dialog.findChild<QPushButton*>("B_help_54"), Qt::LeftButton);
         EXPECT_EQ(topic, 413000);
-        prompter.script({Prompter::Answer::Yes});
+        prompter.script({ Prompter::Answer::Yes });
         QTest::mouseClick(dialog.findChild<QPushButton*>("B_cancel_53"), Qt::LeftButton);
         EXPECT_FALSE(dialog.storeManagementToggled());
     }
@@ -415,7 +448,7 @@ TEST(FileConfigDialog, StoreManagementLocksTheStockSizesAndCancelForgetsIt)
         dialog.show();
         auto* sm = dialog.findChild<QCheckBox*>("C_sm");
         clickBox(sm);
-        clickBox(sm);  // unticked: the sizes come back
+        clickBox(sm); // unticked: the sizes come back
         EXPECT_EQ(dialog.findChild<QComboBox*>("CB_cost_95")->currentIndex(), 3);
         EXPECT_TRUE(dialog.findChild<QComboBox*>("CB_cost_95")->isEnabled());
         clickBox(sm);
@@ -425,6 +458,8 @@ TEST(FileConfigDialog, StoreManagementLocksTheStockSizesAndCancelForgetsIt)
     EXPECT_TRUE(config.fileFlag(File::Plu, 10));
     EXPECT_EQ(config.sizing(File::Plu, SizingField::CostPriceSize), 0);
     EXPECT_EQ(config.sizing(File::Plu, SizingField::InventoryQuantitySize), 0);
-    EXPECT_EQ(config.reportLayout(File::Plu).selection(0, ReportLayout::Standard), ReportLayout::Amount);
-    EXPECT_EQ(config.reportLayout(File::Plu).selection(1, ReportLayout::Standard), ReportLayout::Quantity);
+    EXPECT_EQ(
+        config.reportLayout(File::Plu).selection(0, ReportLayout::Standard), ReportLayout::Amount);
+    EXPECT_EQ(config.reportLayout(File::Plu).selection(1, ReportLayout::Standard),
+        ReportLayout::Quantity);
 }
