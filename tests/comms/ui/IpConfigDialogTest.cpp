@@ -34,7 +34,7 @@ std::uint32_t ipv4(const Octets& octets)
 }
 
 // The records the dialog edits, with counters for what it saves, and a way to drive it.
-class TIPConfigTest : public ::testing::Test {
+class IpConfigDialogTest : public ::testing::Test {
 protected:
     IpConfigDialog::Context context()
     {
@@ -109,7 +109,7 @@ protected:
 
 } // namespace
 
-TEST_F(TIPConfigTest, FullOctetFieldsAreCheckedAndMoveOn)
+TEST_F(IpConfigDialogTest, FullOctetFieldsAreCheckedAndMoveOn)
 {
     const struct {
         const char* field;
@@ -156,7 +156,7 @@ TEST_F(TIPConfigTest, FullOctetFieldsAreCheckedAndMoveOn)
     }
 }
 
-TEST_F(TIPConfigTest, ArrowsAndBackspaceMoveBetweenTheFields)
+TEST_F(IpConfigDialogTest, ArrowsAndBackspaceMoveBetweenTheFields)
 {
     auto ctx = context();
     IpConfigDialog dialog(0, ctx);
@@ -192,7 +192,7 @@ TEST_F(TIPConfigTest, ArrowsAndBackspaceMoveBetweenTheFields)
     EXPECT_TRUE(m_prompter.shown().isEmpty());
 }
 
-TEST_F(TIPConfigTest, EnteringAnEmptyMaskFillsTheDefaultOfTheAddressClass)
+TEST_F(IpConfigDialogTest, EnteringAnEmptyMaskFillsTheDefaultOfTheAddressClass)
 {
     m_applicationOpen = false;
     const struct {
@@ -217,7 +217,7 @@ TEST_F(TIPConfigTest, EnteringAnEmptyMaskFillsTheDefaultOfTheAddressClass)
     }
 }
 
-TEST_F(TIPConfigTest, OkChecksTheMaskAndKeepsTheDialogOpen)
+TEST_F(IpConfigDialogTest, OkChecksTheMaskAndKeepsTheDialogOpen)
 {
     const struct {
         QStringList mask;
@@ -264,7 +264,7 @@ TEST_F(TIPConfigTest, OkChecksTheMaskAndKeepsTheDialogOpen)
     }
 }
 
-TEST_F(TIPConfigTest, OkWantsAnAddress)
+TEST_F(IpConfigDialogTest, OkWantsAnAddress)
 {
     auto ctx = context();
     IpConfigDialog dialog(0, ctx);
@@ -285,7 +285,7 @@ TEST_F(TIPConfigTest, OkWantsAnAddress)
     EXPECT_TRUE(dialog.isVisible());
 }
 
-TEST_F(TIPConfigTest, FullDialogStoresChangedAddressesIntoTheApplication)
+TEST_F(IpConfigDialogTest, FullDialogStoresChangedAddressesIntoTheApplication)
 {
     setLink(SettingsRecord::Lan);
     m_config.setNetworkAddress(0, ipv4({ 10, 0, 0, 5 }));
@@ -311,7 +311,7 @@ TEST_F(TIPConfigTest, FullDialogStoresChangedAddressesIntoTheApplication)
     EXPECT_EQ(m_settingsSaves, 1);
 }
 
-TEST_F(TIPConfigTest, CancelChangesNothing)
+TEST_F(IpConfigDialogTest, CancelChangesNothing)
 {
     setLink(SettingsRecord::Wan);
     m_config.setNetworkAddress(0, ipv4({ 10, 0, 0, 5 }));
@@ -331,7 +331,7 @@ TEST_F(TIPConfigTest, CancelChangesNothing)
     EXPECT_EQ(m_settingsSaves + m_applicationSaves + m_configEntries, 0);
 }
 
-TEST_F(TIPConfigTest, DnsHostNameKeeps39Characters)
+TEST_F(IpConfigDialogTest, DnsHostNameKeeps39Characters)
 {
     setLink(SettingsRecord::Wan);
     m_applicationOpen = false;
@@ -352,7 +352,7 @@ TEST_F(TIPConfigTest, DnsHostNameKeeps39Characters)
     EXPECT_EQ(m_settingsSaves, 1);
 }
 
-TEST_F(TIPConfigTest, PanelsByModeAndLink)
+TEST_F(IpConfigDialogTest, PanelsByModeAndLink)
 {
     const struct {
         int mode;
@@ -384,7 +384,7 @@ TEST_F(TIPConfigTest, PanelsByModeAndLink)
     }
 }
 
-TEST_F(TIPConfigTest, BeforeTransfersWithoutNetworkOrWithAnApplicationNoDialogShows)
+TEST_F(IpConfigDialogTest, BeforeTransfersWithoutNetworkOrWithAnApplicationNoDialogShows)
 {
     m_config.setNetworkAddress(0, ipv4({ 10, 1, 2, 3 }));
     m_settings.setIpBase({ 192, 168, 0, 10 });
@@ -406,7 +406,7 @@ TEST_F(TIPConfigTest, BeforeTransfersWithoutNetworkOrWithAnApplicationNoDialogSh
     EXPECT_EQ(m_dialogsShown, 0);
 }
 
-TEST_F(TIPConfigTest, ProgramRecordsMode3CopiesTheRegisterAddressAndSavesTheSettings)
+TEST_F(IpConfigDialogTest, ProgramRecordsMode3CopiesTheRegisterAddressAndSavesTheSettings)
 {
     ApplicationStore::instance().config().setNetworkAddress(0, ipv4({ 10, 7, 7, 7 }));
     SettingsRecord& settings = SettingsRecord::current();
@@ -450,7 +450,7 @@ public:
 
 } // namespace
 
-TEST_F(TIPConfigTest, AMessageBoxTakingTheFocusGivesOneMessage)
+TEST_F(IpConfigDialogTest, AMessageBoxTakingTheFocusGivesOneMessage)
 {
     FocusTakingPrompter prompter;
     for (const char* keys : { "0.", "127" }) {
