@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CurrentSlot.h"
 #include "base/LanguageFiles.h"
 #include "base/ProgramPreferences.h"
 #include "base/Prompter.h"
@@ -53,7 +54,7 @@ public:
     bool hasOwnPrompter() const { return m_prompter != nullptr; }
 
 private:
-    AppContext* m_previous = nullptr;
+    CurrentSlot<AppContext> m_slot;
     SettingsRecord m_settings;
     ProgramPreferences m_preferences;
     WorkingWanPort m_wanPort;

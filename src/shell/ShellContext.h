@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/AppContext.h"
+#include "base/CurrentSlot.h"
 #include "shell/ApplicationSession.h"
 #include "shell/MainCommands.h"
 #include "shell/ShellState.h"
@@ -32,7 +33,7 @@ public:
     ApplicationSession::Hooks& sessionHooks() { return m_sessionHooks; }
 
 private:
-    ShellContext* m_previous = nullptr;
+    base::CurrentSlot<ShellContext> m_slot;
     // The base part first: the parts above it may use it while they are built and torn down.
     tillwise::base::AppContext m_base;
     tillwise::store::StoreContext m_store;

@@ -1,34 +1,21 @@
 #include "store/StoreContext.h"
 
-#include <QtGlobal>
-
-#include <atomic>
-
 namespace tillwise::store {
 
-namespace {
-/// Written only on the main thread, before any worker thread that reads it starts.
-std::atomic<StoreContext*> g_current { nullptr };
-} // namespace
-
 StoreContext::StoreContext()
-    : m_previous(g_current.load())
 {
-    g_current = this;
+    m_slot.enter(this);
 }
 
 StoreContext::~StoreContext()
 {
-    if (g_current.load() == this)
-        g_current = m_previous;
+    m_slot.leave(this);
 }
 
 StoreContext& StoreContext::current()
 {
-    StoreContext* context = g_current.load();
-    if (!context)
-        qFatal("No store context: main (or the test) must create the application context first");
-    return *context;
+    return base::CurrentSlot<StoreContext>::require(
+        "No store context: main (or the test) must create the application context first");
 }
 
 } // namespace tillwise::store

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CurrentSlot.h"
 #include "store/ApplicationStore.h"
 
 namespace tillwise::store {
@@ -20,7 +21,7 @@ public:
     ApplicationStore& store() { return m_store; }
 
 private:
-    StoreContext* m_previous = nullptr;
+    base::CurrentSlot<StoreContext> m_slot;
     ApplicationStore m_store;
 };
 
