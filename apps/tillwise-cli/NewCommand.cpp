@@ -3,6 +3,7 @@
 #include "CliLinkOptions.h"
 #include "CommandRegistry.h"
 
+#include "base/Errors.h"
 #include "base/ProgramPaths.h"
 #include "base/ProgramPreferences.h"
 #include "base/SettingsRecord.h"
@@ -131,7 +132,7 @@ int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
     // The new application's connection settings: the program's, with the link options over them.
     SettingsRecord& settings = SettingsRecord::current();
     if (QFileInfo::exists(ProgramPaths::withExtension(QStringLiteral(".SET"))))
-        settings.load(QString());
+        showIfFailed(settings.load(QString()));
     else
         settings.setDefaults();
     ComPortTable ports;
@@ -142,9 +143,9 @@ int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
         config.setBytes(ApplicationConfig::NetworkAddressesOffset,
             QByteArray(reinterpret_cast<const char*>(address->data()), 4));
     }
-    const bool created
-        = store.createApplication(FileOperations::withExtension(target, QStringLiteral(".VAP")));
-    const bool closed = store.closeApplication();
+    const bool created = showIfFailed(
+        store.createApplication(FileOperations::withExtension(target, QStringLiteral(".VAP"))));
+    const bool closed = showIfFailed(store.closeApplication());
     if (!created || !closed || !QFileInfo::exists(target)) {
         err << QStringLiteral("Container could not be created: ") << store.containers().status()
             << QLatin1Char('\n');

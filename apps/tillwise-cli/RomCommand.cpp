@@ -39,13 +39,18 @@ int RomCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
         vapPath = container.workingApplicationPath();
     }
     int status = 0;
-    if (!store.loadHeaders(vapPath)) {
+    if (!store.loadHeaders(vapPath).ok()) {
         err << QStringLiteral("File Read Error: ") << vapPath << QLatin1Char('\n');
         status = 1;
-    } else if (!RomImage::create(target, vapPath, store.config(), store.textRecord(), 0)) {
-        err << QStringLiteral("File Create Error: ") << target << QLatin1Char('\n');
+    } else if (const Result<QStringList> created
+               = RomImage::create(target, vapPath, store.config(), store.textRecord(), 0);
+               !created.ok()) {
+        err << QString(created.error().text).replace(QLatin1Char('\n'), QStringLiteral(": "))
+            << QLatin1Char('\n');
         status = 1;
     } else {
+        for (const QString& warning : *created)
+            err << warning << QLatin1Char('\n');
         out << target << QLatin1Char('\n');
     }
     container.discard();

@@ -7,6 +7,7 @@
 #include "StderrProgress.h"
 
 #include "base/CurrentApplication.h"
+#include "base/Errors.h"
 #include "base/ProgramPaths.h"
 #include "base/ProgramPreferences.h"
 #include "base/SettingsRecord.h"
@@ -74,7 +75,7 @@ private:
 void startFromProgramSettings(SettingsRecord& settings)
 {
     if (QFileInfo::exists(ProgramPaths::withExtension(QStringLiteral(".SET"))))
-        settings.load(QString());
+        showIfFailed(settings.load(QString()));
     else
         settings.setDefaults();
 }
@@ -154,7 +155,8 @@ int TransferCommand::openSubject(const QString& file, bool overwrite, QTextStrea
                 << QLatin1Char('\n');
             return kUsage;
         }
-        if (!store.load(m_file))
+        showIfFailed(store.load(m_file));
+        if (!CurrentApplication::isOpen())
             return kFailed;
         m_applicationOpen = true;
         return 0;
@@ -243,7 +245,7 @@ int TransferCommand::finishSubject(bool ok, QTextStream& err)
     switch (m_entry.subject) {
     case Subject::Application:
     case Subject::OptionalApplication:
-        if (m_applicationOpen && !store.closeApplication()) {
+        if (m_applicationOpen && !showIfFailed(store.closeApplication())) {
             err << QStringLiteral("The application could not be saved: ") << m_file
                 << QLatin1Char('\n');
             return kFailed;
@@ -263,9 +265,9 @@ int TransferCommand::finishSubject(bool ok, QTextStream& err)
         ApplicationConfig& config = store.config();
         if (config.countryId() != 0 || config.configFlag(ApplicationConfig::VbcActivated))
             ConfigurationCalculator(config).recompute();
-        const bool saved = store.save(false);
+        const bool saved = showIfFailed(store.save(false));
         QFile::remove(FileOperations::withExtension(vapPath, QStringLiteral(".VUP")));
-        const bool closed = m_containerTarget ? store.closeContainer() : true;
+        const bool closed = m_containerTarget ? showIfFailed(store.closeContainer()) : true;
         CurrentApplication::clear();
         if (!saved || !closed) {
             err << QStringLiteral("The received application could not be saved: ") << m_file
@@ -339,6 +341,7 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
     // The changes go only when there is an update file.
     if (JobKinds::sendsUpdateFile(m_entry.kind)
         && !UpdateFile::readyToSend(CurrentApplication::path())) {
+        UpdateFile::showEmpty(Prompter::current(), CurrentApplication::path());
         finishSubject(false, err);
         return kFailed;
     }
@@ -365,6 +368,7 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
             = runner.runJob(m_entry.kind, m_entry.kind == JobKind::RegisterInfo ? &info : nullptr);
     }
     progress.flush();
+    showIfFailed(runner.settingsSaved());
 
     if (m_entry.kind == JobKind::Receive && result == 1) {
         // The register's keyboard kind gives a family-2 application its keyboard type.

@@ -16,12 +16,24 @@ int fileErrorCaptionId(ErrorKind kind);
 /// text, the caption's text id as its code.
 Error fileError(ErrorKind kind, const QString& path);
 
+/// An application container that cannot be read, opened or written; shown under "VCC Error".
+Error containerError(const QString& text);
+
+/// The user cancelled (a question answered No, a locked container left alone): nothing is
+/// shown for it.
+Error cancelled();
+
 /// Shows a file error as the programs always have: the path under the caption of its kind,
 /// with the error icon.
 void showFileError(Prompter& prompter, const Error& error);
 
-/// Shows an error with the error icon: a file error as `showFileError` does, any other
-/// as its text under the caption of its code (a text id).
+/// Shows an error with the error icon: a file error with a path as `showFileError` does,
+/// any other as its text under the caption of its code (a text id); a cancellation not at
+/// all.
 void showError(Prompter& prompter, const Error& error);
+
+/// Shows the error of a failed status in the current prompter (see `showError`); true when
+/// the status is a success. For ui commands and the command-line front end.
+bool showIfFailed(const Status& status);
 
 } // namespace tillwise::base

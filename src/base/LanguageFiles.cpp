@@ -4,7 +4,6 @@
 #include "base/Errors.h"
 #include "base/ProgramPaths.h"
 #include "base/ProgramPreferences.h"
-#include "base/Prompter.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "common/AnsiText.h"
@@ -103,20 +102,18 @@ Result<QByteArray> LanguageFiles::decode(const QByteArray& file, std::uint32_t k
     return table;
 }
 
-bool LanguageFiles::load(const QString& path)
+Status LanguageFiles::load(const QString& path)
 {
     const QString fileName = path.isEmpty() ? ownLanguageFile() : path;
     QFile file(fileName);
     // Read no more than a whole table: a huge foreign file is refused just the same.
     const Result<QByteArray> table
         = file.open(QIODevice::ReadOnly) ? decode(file.read(FileSize200), scrambleKey()) : Error {};
-    if (!table) {
-        Prompter::current().fileError(uiCaption(TextId::FileReadError), fileName);
-        return false;
-    }
+    if (!table)
+        return fileError(ErrorKind::FileRead, fileName);
     UiTextTable::instance().replaceEntries(*table);
     updateLanguageMode();
-    return true;
+    return Status::success();
 }
 
 Status LanguageFiles::save(const QString& path)
@@ -192,7 +189,7 @@ int LanguageFiles::selectedIndex() const
     return int(m_names.indexOf(ProgramPreferences::current().language));
 }
 
-bool LanguageFiles::selectLanguage(const QString& name)
+Status LanguageFiles::selectLanguage(const QString& name)
 {
     qsizetype index = -1;
     for (qsizetype i = 0; i < m_names.size() && index < 0; ++i) {
@@ -200,9 +197,9 @@ bool LanguageFiles::selectLanguage(const QString& name)
             index = i;
     }
     if (index < 0)
-        return false;
-    const bool loaded = load(m_paths.at(index));
-    if (loaded) {
+        return Error {};
+    const Status loaded = load(m_paths.at(index));
+    if (loaded.ok()) {
         // The list's own spelling is stored, so that the selector finds it again.
         ProgramPreferences::current().language = m_names.at(index);
         Q_EMIT textsChanged();
@@ -211,18 +208,23 @@ bool LanguageFiles::selectLanguage(const QString& name)
     return loaded;
 }
 
-bool LanguageFiles::loadStartupLanguage()
+bool LanguageFiles::loadStartupLanguage(QList<Error>* failures)
 {
+    const auto tried = [failures](const Status& status) {
+        if (!status.ok() && status.error().kind != ErrorKind::Other)
+            failures->append(status.error());
+        return status.ok();
+    };
     if (!hasList())
-        return load();
+        return tried(load());
     QString name = ProgramPreferences::current().language;
     if (name.isEmpty() || name == ProgramPreferences::NoEntry)
         name = QStringLiteral("english");
-    if (!selectLanguage(name) && !selectLanguage(m_names.first()))
-        return load();
+    if (!tried(selectLanguage(name)) && !tried(selectLanguage(m_names.first())))
+        return tried(load());
     const int index = selectedIndex();
     if (index < 0)
-        return load();
+        return tried(load());
     Q_EMIT selectionChanged(index);
     return true;
 }

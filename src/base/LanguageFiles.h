@@ -47,9 +47,9 @@ public:
     static std::uint32_t checkValue(const QByteArray& data);
 
     /// Loads a language file into the text table (the own file when `path` is empty). An
-    /// unreadable, foreign or damaged file shows "File Read Error" with the path and leaves
-    /// the table as it was.
-    bool load(const QString& path = {});
+    /// unreadable, foreign or damaged file is a read error about the path (shown under
+    /// "File Read Error") and leaves the table as it was.
+    Status load(const QString& path = {});
     /// Writes the text table as a "WVP 2.00" file (the own file when `path` is empty); a
     /// failure is returned as a create or write file error with the path (not shown).
     Status save(const QString& path = {});
@@ -71,11 +71,13 @@ public:
     bool translateButtonVisible() const { return m_translationMode && hasList(); }
 
     /// Loads the language of that name (case-insensitive); on success its name becomes the
-    /// stored language setting and `textsChanged` is emitted. False for an unknown name.
-    bool selectLanguage(const QString& name);
+    /// stored language setting and `textsChanged` is emitted. An unknown name is an error
+    /// of kind Other without a text.
+    Status selectLanguage(const QString& name);
     /// The language of the preferences, falling back to "english", the first language
-    /// found and the own language file. False when no language could be loaded.
-    bool loadStartupLanguage();
+    /// found and the own language file. False when no language could be loaded; the files
+    /// that failed on the way are added to `failures`, in the order they were tried.
+    bool loadStartupLanguage(QList<Error>* failures);
     /// The selector item that equals the stored language setting, -1 when none.
     int selectedIndex() const;
 

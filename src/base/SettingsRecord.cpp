@@ -2,10 +2,8 @@
 
 #include "base/AppContext.h"
 #include "base/CurrentApplication.h"
+#include "base/Errors.h"
 #include "base/ProgramPaths.h"
-#include "base/Prompter.h"
-#include "base/TextId.h"
-#include "base/UiTextTable.h"
 #include "common/AnsiText.h"
 
 #include <QFile>
@@ -73,7 +71,7 @@ QString SettingsRecord::savePath(const QString& applicationPath)
     return ProgramPaths::withExtension(QStringLiteral(".SET"));
 }
 
-bool SettingsRecord::load(const QString& applicationPath)
+Status SettingsRecord::load(const QString& applicationPath)
 {
     setDefaults();
     QFile file(loadPath(applicationPath));
@@ -83,36 +81,33 @@ bool SettingsRecord::load(const QString& applicationPath)
         if (header == FileHeader && record.size() == RecordSize) {
             m_bytes = record;
             correct();
-            return true;
+            return Status::success();
         }
     }
     // Missing, foreign or cut short: start again from the defaults and keep them on disk.
     return save(applicationPath);
 }
 
-bool SettingsRecord::save(const QString& applicationPath) const
+Status SettingsRecord::save(const QString& applicationPath) const
 {
     const QString path = savePath(applicationPath);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Prompter::current().fileError(uiCaption(TextId::FileCreateError), path);
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return fileError(ErrorKind::FileCreate, path);
     const bool written
         = file.write(FileHeader) == FileHeader.size() && file.write(m_bytes) == RecordSize;
     if (!written || !file.commit()) {
         file.cancelWriting();
-        Prompter::current().fileError(uiCaption(TextId::FileWriteError), path);
-        return false;
+        return fileError(ErrorKind::FileWrite, path);
     }
-    return true;
+    return Status::success();
 }
 
-bool SettingsRecord::load()
+Status SettingsRecord::load()
 {
     return load(CurrentApplication::path());
 }
-bool SettingsRecord::save() const
+Status SettingsRecord::save() const
 {
     return save(CurrentApplication::path());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -54,13 +56,13 @@ public:
     /// Loads the settings for the given application (or the program when empty). A
     /// missing, wrong or short file gives the defaults, which are written at once; the
     /// result is then that of the save.
-    bool load(const QString& applicationPath);
-    /// Writes header and record; creation and write errors show the path under texts 201
-    /// "File Create Error" / 202 "File Write Error" and give false.
-    bool save(const QString& applicationPath) const;
+    Status load(const QString& applicationPath);
+    /// Writes header and record; a creation or write error is a file error of that kind
+    /// about the path (shown under "File Create Error" / "File Write Error").
+    Status save(const QString& applicationPath) const;
     /// The same for the open application (`currentApplicationPath`).
-    bool load();
-    bool save() const;
+    Status load();
+    Status save() const;
 
     /// The program-wide settings in use (those of the current application context).
     static SettingsRecord& current();

@@ -64,13 +64,13 @@ struct JobCopies {
     std::optional<LinkSettings> changedLink;
 
     /// Gives what the link changed to the live settings and saves them.
-    void handBackSettings(SettingsRecord& live)
+    Status handBackSettings(SettingsRecord& live)
     {
         if (!changedLink)
-            return;
+            return Status::success();
         changedLink->storeInto(live);
         changedLink.reset();
-        live.save();
+        return live.save();
     }
 };
 
@@ -96,6 +96,7 @@ int JobRunner::runJob(JobKind kind, RegisterInformation* infoTarget)
     const QString path
         = m_applicationPath.isEmpty() ? ApplicationStore::currentPath() : m_applicationPath;
     m_lastError = 0;
+    m_settingsSaved = Status::success();
     m_receivedKeyboardKind = -1;
 
     if (settings.fiscalModuleVersion() != 0)
@@ -117,7 +118,7 @@ int JobRunner::runJob(JobKind kind, RegisterInformation* infoTarget)
         ~SaverReset() { connection.setSettingsSaver({}); }
     } saverReset { m_connection };
     if (!m_connection.openLink()) {
-        copies.handBackSettings(settings);
+        m_settingsSaved = copies.handBackSettings(settings);
         m_lastError = LinkNotOpened;
         return 0;
     }
@@ -148,7 +149,7 @@ int JobRunner::runJob(JobKind kind, RegisterInformation* infoTarget)
     m_lastError = job.error();
     m_receivedKeyboardKind = job.receivedKeyboardKind;
     m_connection.closeLink();
-    copies.handBackSettings(settings);
+    m_settingsSaved = copies.handBackSettings(settings);
     if (!ownRecords) {
         config = copies.config;
         store.textRecord() = copies.text;

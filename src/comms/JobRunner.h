@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include "comms/JobKind.h"
 
 #include <QByteArray>
@@ -40,6 +42,9 @@ public:
     static constexpr int LinkNotOpened = -1;
     /// The error code the last job ended with (0 after success).
     int lastError() const { return m_lastError; }
+    /// Whether the connection settings the link changed during the last job could be
+    /// saved when they were handed back (a success when nothing changed).
+    const Status& settingsSaved() const { return m_settingsSaved; }
 
     /// The PLU code index is kept by the file editor. `rebuild` false: make sure the index
     /// of the application at `vapPath` is current before a send; true: build it anew after
@@ -62,6 +67,7 @@ private:
     QString m_applicationPath;
     bool m_storeManagementChanged = false;
     int m_receivedKeyboardKind = -1;
+    Status m_settingsSaved;
     int m_lastError = 0;
 };
 

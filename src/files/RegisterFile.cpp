@@ -1,7 +1,6 @@
 #include "files/RegisterFile.h"
 
 #include "base/Errors.h"
-#include "base/Prompter.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "files/DefaultRecords.h"
@@ -51,6 +50,7 @@ Status RegisterFile::open(const QString& applicationPath, int n, Mode mode,
 {
     close();
     m_number = n;
+    m_missingCreated = false;
     m_recordSize = FileCatalogue::pcRecordSize(n);
     m_file = std::make_unique<QFile>(pathFor(applicationPath, n));
     if (m_recordSize <= 0)
@@ -72,8 +72,7 @@ Status RegisterFile::open(const QString& applicationPath, int n, Mode mode,
             return fail(ErrorKind::FileCreate);
         break;
     case Mode::OpenOrCreate:
-        if (!exists && !createdSilently(n))
-            Prompter::current().fileError(uiCaption(TextId::FileReadError), m_file->fileName());
+        m_missingCreated = !exists && !createdSilently(n);
         if (!m_file->open(QIODevice::ReadWrite))
             return fail(exists ? ErrorKind::FileRead : ErrorKind::FileCreate);
         if (exists)

@@ -19,7 +19,8 @@ class RegisterFile final {
 public:
     enum class Mode {
         Create, ///< write the file anew with default records
-        OpenOrCreate, ///< open for reading and writing; a missing file is reported and created
+        OpenOrCreate, ///< open for reading and writing; a missing file is created (see
+                      ///< `missingCreated`)
         Open, ///< open an existing file for reading
         Check ///< open (creating when missing) and extend it to the configured count
     };
@@ -54,6 +55,9 @@ public:
     int fileNumber() const { return m_number; }
     int recordSize() const { return m_recordSize; }
     QString path() const { return m_file ? m_file->fileName() : QString(); }
+    /// The last open-or-create found the file missing and created it; the caller reports it
+    /// as a read error about `path()`. Some files are created without a report.
+    bool missingCreated() const { return m_missingCreated; }
     /// The extra keyboard levels (file 35) keep the 256 system codes of the extra keyboard
     /// in a head before their records.
     static constexpr int ExtraKeyboardHeadSize = 256;
@@ -78,6 +82,7 @@ private:
     qint64 offsetOf(qint64 index) const;
 
     std::unique_ptr<QFile> m_file;
+    bool m_missingCreated = false;
     int m_number = 0;
     int m_recordSize = 0;
 };

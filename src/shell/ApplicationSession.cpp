@@ -1,6 +1,7 @@
 #include "shell/ApplicationSession.h"
 
 #include "base/CurrentApplication.h"
+#include "base/Errors.h"
 #include "base/ProgramPreferences.h"
 #include "base/SettingsRecord.h"
 #include "shell/ShellContext.h"
@@ -27,7 +28,7 @@ void ApplicationSession::close()
         WorkingWanPort::giveBackTo(ProgramPreferences::current());
 }
 
-bool ApplicationSession::open(const QString& path, const PasswordCheck::Ask& ask)
+Status ApplicationSession::open(const QString& path, const PasswordCheck::Ask& ask)
 {
     const bool containerHandles = hooks().containerOpen && hooks().containerOpen();
     if (!containerHandles)
@@ -35,28 +36,32 @@ bool ApplicationSession::open(const QString& path, const PasswordCheck::Ask& ask
     return load(path, ask);
 }
 
-bool ApplicationSession::load(const QString& path, const PasswordCheck::Ask& ask)
+Status ApplicationSession::load(const QString& path, const PasswordCheck::Ask& ask)
 {
-    return loadFiles(path) && postLoadChecks(ask);
+    const Status files = loadFiles(path);
+    if (!CurrentApplication::isOpen())
+        return files;
+    const Status checks = postLoadChecks(ask);
+    return checks.ok() ? files : checks;
 }
 
-bool ApplicationSession::loadFiles(const QString& path)
+Status ApplicationSession::loadFiles(const QString& path)
 {
-    const LoadResult result = hooks().load ? hooks().load(path) : LoadResult::Failed;
-    if (result != LoadResult::Loaded || !CurrentApplication::isOpen()) {
+    const Status loaded = hooks().load ? hooks().load(path) : cancelled();
+    if (!loaded.ok() || !CurrentApplication::isOpen()) {
         CurrentApplication::clear();
-        return false;
+        return loaded.ok() ? cancelled() : loaded;
     }
     // Every application brings its own connection settings (its .VST when present).
-    SettingsRecord::current().load(CurrentApplication::path());
-    return true;
+    return SettingsRecord::current().load(CurrentApplication::path());
 }
 
-bool ApplicationSession::postLoadChecks(const PasswordCheck::Ask& ask)
+Status ApplicationSession::postLoadChecks(const PasswordCheck::Ask& ask)
 {
-    if (!PasswordCheck::run(PasswordCheck::Mode::AfterLoading, ask)) {
+    const Status login = PasswordCheck::run(PasswordCheck::Mode::AfterLoading, ask);
+    if (!login.ok()) {
         CurrentApplication::clear();
-        return false;
+        return login;
     }
     // The register address is kept byte for byte as the configuration stores it.
     const QByteArray stored = ShellState::instance().configuration().bytes(
@@ -67,9 +72,9 @@ bool ApplicationSession::postLoadChecks(const PasswordCheck::Ask& ask)
         std::uint8_t(stored[2]), std::uint8_t(stored[3]) };
     if (current != wanted) {
         settings.setIpBase(wanted);
-        settings.save(CurrentApplication::path());
+        return settings.save(CurrentApplication::path());
     }
-    return true;
+    return Status::success();
 }
 
 } // namespace tillwise::shell

@@ -1,7 +1,6 @@
 #include "shell/CoreSetup.h"
 
 #include "base/CurrentApplication.h"
-#include "base/SettingsRecord.h"
 #include "files/DefaultRecords.h"
 #include "files/RegisterFileChecker.h"
 #include "keyboard/KeyboardLevels.h"
@@ -27,8 +26,6 @@ void CoreSetup::install()
         KeyboardLevels::importLevelCodes(
             store.config(), CurrentApplication::replaceExtension(vapPath, QStringLiteral(".V23")));
     };
-    hooks.afterHeaderSaved
-        = [](const QString& vapPath) { SettingsRecord::current().save(vapPath); };
     store.setHooks(hooks);
 }
 

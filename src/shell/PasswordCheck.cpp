@@ -1,7 +1,7 @@
 #include "shell/PasswordCheck.h"
 
 #include "base/CurrentApplication.h"
-#include "base/Prompter.h"
+#include "base/Errors.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "shell/ShellState.h"
@@ -20,32 +20,30 @@ quint32 typedNumber(const QString& text)
 }
 } // namespace
 
-bool PasswordCheck::run(Mode mode, const Ask& ask)
+Status PasswordCheck::run(Mode mode, const Ask& ask)
 {
     ShellState& shell = ShellState::instance();
     if (mode == Mode::AfterLoading) {
         if (!shell.applicationOpen())
-            return false;
+            return cancelled();
         const quint32 stored = shell.configuration().dealerId();
         if (stored == 0)
-            return true;
+            return Status::success();
         const std::optional<QString> typed = ask(CurrentApplication::path());
         if (!typed)
-            return false;
+            return cancelled();
         if (typedNumber(*typed) == stored)
-            return true;
-        Prompter::current().message(
-            uiCaption(TextId::WrongPassword), CurrentApplication::path(), Prompter::Icon::Error);
-        return false;
+            return Status::success();
+        return Error { CurrentApplication::path(), TextId::WrongPassword, ErrorKind::Refused };
     }
 
     if (shell.applicationOpen())
-        return true;
+        return Status::success();
     const std::optional<QString> typed = ask(uiCaption(TextId::ProgramTitle));
     if (!typed)
-        return false;
+        return cancelled();
     shell.configuration().setDealerId(typedNumber(*typed));
-    return true;
+    return Status::success();
 }
 
 } // namespace tillwise::shell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QString>
 
 #include <functional>
@@ -16,8 +18,10 @@ public:
 
     enum class Mode { EnterNumber = 0, AfterLoading = 1 };
 
-    /// Uses the shell state's application path and configuration record.
-    static bool run(Mode mode, const Ask& ask);
+    /// Uses the shell state's application path and configuration record. A wrong number
+    /// after loading is refused with "Wrong Password" and the path; no application or no
+    /// answer is a cancellation.
+    static Status run(Mode mode, const Ask& ask);
 };
 
 } // namespace tillwise::shell

@@ -1,8 +1,6 @@
 #include "store/ApplicationFileSet.h"
 
-#include "base/Prompter.h"
-#include "base/TextId.h"
-#include "base/UiTextTable.h"
+#include "base/Errors.h"
 #include "store/FileOperations.h"
 #include "store/RegisterFileId.h"
 
@@ -42,7 +40,7 @@ void ApplicationFileSet::deleteSet(const QString& basePath)
     }
 }
 
-bool ApplicationFileSet::copySet(
+Status ApplicationFileSet::copySet(
     const QString& targetBase, const QString& sourceBase, bool clearPlu, const Progress& progress)
 {
     const QString plu = RegisterFileId::extension(RegisterFileId::Plu);
@@ -53,9 +51,8 @@ bool ApplicationFileSet::copySet(
         const QString target = targetBase + extension;
         if (!(clearPlu && extension == plu) && QFileInfo::exists(source)) {
             if (!FileOperations::copyFile(source, target)) {
-                Prompter::current().fileError(uiCaption(TextId::FileCreateError), target);
                 deleteSet(targetBase);
-                return false;
+                return fileError(ErrorKind::FileCreate, target);
             }
         }
         if (progress)
@@ -69,7 +66,7 @@ bool ApplicationFileSet::copySet(
     if (QFileInfo::exists(sourceSet)
         && QFileInfo(sourceSet).absoluteFilePath() != QFileInfo(targetSet).absoluteFilePath())
         FileOperations::copyFile(sourceSet, targetSet);
-    return true;
+    return Status::success();
 }
 
 QString ApplicationFileSet::twinPath(const QString& registerFilePath)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,9 +26,9 @@ public:
     static void deleteSet(const QString& basePath);
     /// Copies the set of `sourceBase` over `targetBase` (never the change list; without
     /// the PLU file .V04 when `clearPlu`), then .V57V2 and the folder's default.set.
-    /// A failed copy reports the target path as "File Create Error", deletes the partial
-    /// target set and gives false.
-    static bool copySet(const QString& targetBase, const QString& sourceBase, bool clearPlu,
+    /// A failed copy deletes the partial target set and is a create error about the
+    /// target path.
+    static Status copySet(const QString& targetBase, const QString& sourceBase, bool clearPlu,
         const Progress& progress = {});
 
     /// The backup twin of a register file: .Vnn -> .Bnn, .V57V2 -> .B57V2.

@@ -3,7 +3,6 @@
 #include "base/CurrentApplication.h"
 #include "base/Errors.h"
 #include "base/ProgramPaths.h"
-#include "base/Prompter.h"
 #include "base/SettingsRecord.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
@@ -84,104 +83,92 @@ void ApplicationStore::setFileChecker(FileChecker checker)
     fileChecker() = std::move(checker);
 }
 
-void ApplicationStore::showContainerError()
+Error ApplicationStore::containerFailure()
 {
-    Prompter::current().message(
-        uiCaptionOr(TextId::VccError, "VCC Error"), containers().status(), Prompter::Icon::Error);
+    return containerError(containers().status());
 }
 
-bool ApplicationStore::readHeaders(
+Status ApplicationStore::readHeaders(
     const QString& vapPath, ApplicationConfig* config, QByteArray* text)
 {
     const Result<QByteArray> head
         = HeaderFile::read(vapPath, HeaderFile::applicationMagic(), HeaderFile::ConfigSize);
-    if (!head.ok()) {
-        Prompter::current().fileError(uiCaption(TextId::FileReadError), head.error().text);
-        return false;
-    }
+    if (!head.ok())
+        return head.error();
     const QString textPath = FileOperations::withExtension(vapPath, QStringLiteral(".V00"));
     const Result<QByteArray> body
         = HeaderFile::read(textPath, HeaderFile::textMagic(), HeaderFile::TextSize);
-    if (!body.ok()) {
-        Prompter::current().fileError(uiCaption(TextId::FileReadError), body.error().text);
-        return false;
-    }
+    if (!body.ok())
+        return body.error();
     *config = *ApplicationConfig::fromBytes(*head);
     *text = *body;
-    return true;
+    return Status::success();
 }
 
-bool ApplicationStore::loadHeaders(const QString& vapPath)
+Status ApplicationStore::loadHeaders(const QString& vapPath)
 {
     ApplicationConfig config;
     QByteArray text;
-    if (!readHeaders(vapPath, &config, &text))
-        return false;
+    const Status read = readHeaders(vapPath, &config, &text);
+    if (!read.ok())
+        return read;
     m_config = config;
     m_text = text;
-    return true;
+    return Status::success();
 }
 
-bool ApplicationStore::resolveContainer(const QString& path, QString* vapPath)
+Result<QString> ApplicationStore::resolveContainer(const QString& path)
 {
     ContainerArchive& vcc = containers();
     const QString absolute = samePath(path);
-    if (vcc.isOpen() && samePath(vcc.workingApplicationPath()) == absolute) {
-        *vapPath = absolute;
-        return true;
-    }
+    if (vcc.isOpen() && samePath(vcc.workingApplicationPath()) == absolute)
+        return absolute;
     QString container = absolute;
     if (hasExtension(absolute, "vcc")) {
         // A container that cannot be read is refused before the open one is touched.
         const Status readable = ContainerArchive::inspect(absolute);
-        if (!readable.ok()) {
-            Prompter::current().message(uiCaptionOr(TextId::VccError, "VCC Error"),
-                readable.error().text, Prompter::Icon::Error);
-            return false;
-        }
+        if (!readable.ok())
+            return containerError(readable.error().text);
     } else {
         // A loose set: both header files must be good before it is packed.
         ApplicationConfig config;
         QByteArray text;
-        if (!readHeaders(absolute, &config, &text))
-            return false;
+        const Status read = readHeaders(absolute, &config, &text);
+        if (!read.ok())
+            return read.error();
         FileOperations::removeWorkingFolders(QFileInfo(absolute).absolutePath());
         container = FileOperations::withExtension(absolute, QStringLiteral(".vcc"));
     }
-    if (vcc.isOpen() && !closeContainer())
-        return false;
-    if (!hasExtension(absolute, "vcc") && !vcc.convert(container, absolute, true)) {
-        showContainerError();
-        return false;
+    if (vcc.isOpen()) {
+        const Status closed = closeContainer();
+        if (!closed.ok())
+            return closed.error();
     }
-    if (!vcc.open(container)) {
-        if (!vcc.lockedRefused())
-            showContainerError();
-        return false;
-    }
-    *vapPath = vcc.workingApplicationPath();
-    return true;
+    if (!hasExtension(absolute, "vcc") && !vcc.convert(container, absolute, true))
+        return containerFailure();
+    if (!vcc.open(container))
+        return vcc.lockedRefused() ? cancelled() : containerFailure();
+    return vcc.workingApplicationPath();
 }
 
-bool ApplicationStore::load(const QString& path)
+Status ApplicationStore::load(const QString& path)
 {
     if (!QFileInfo(path).isFile()) {
-        QString missing = uiText(TextId::MissingFile);
-        if (missing.isEmpty())
-            missing = QStringLiteral("Missing File:");
-        Prompter::current().message(uiCaptionOr(TextId::FileReadError, "File Read Error"),
-            missing + QLatin1Char(' ') + path, Prompter::Icon::Error);
-        return false;
+        const QString missing = uiTextOr(TextId::MissingFile, "Missing File:");
+        return Error { missing + QLatin1Char(' ') + path, TextId::FileReadError,
+            ErrorKind::FileRead };
     }
-    QString vapPath;
-    if (!resolveContainer(path, &vapPath))
-        return false;
+    const Result<QString> resolved = resolveContainer(path);
+    if (!resolved.ok())
+        return resolved.error();
+    const QString vapPath = *resolved;
     ApplicationConfig config;
     QByteArray text;
-    if (!readHeaders(vapPath, &config, &text)) {
+    const Status read = readHeaders(vapPath, &config, &text);
+    if (!read.ok()) {
         if (containerOpen() && samePath(containers().workingApplicationPath()) == samePath(vapPath))
             closeContainer();
-        return false;
+        return read;
     }
     m_config = config;
     m_text = text;
@@ -193,55 +180,47 @@ bool ApplicationStore::load(const QString& path)
     CurrentApplication::setPath(vapPath);
     if (m_hooks.afterLoad)
         m_hooks.afterLoad(vapPath);
-    SettingsRecord::current().load(vapPath);
-    return true;
+    return SettingsRecord::current().load(vapPath);
 }
 
-bool ApplicationStore::writeHeaders(const QString& vapPath, bool withSettings)
+Status ApplicationStore::writeHeaders(const QString& vapPath, bool withSettings)
 {
     const Status head
         = HeaderFile::write(vapPath, HeaderFile::applicationMagic(), m_config.toBytes());
-    if (!head.ok()) {
-        Prompter::current().fileError(uiCaption(head.error().code), head.error().text);
-        return false;
+    if (!head.ok())
+        return head;
+    if (withSettings) {
+        const Status settings = SettingsRecord::current().save(vapPath);
+        if (!settings.ok())
+            return settings;
     }
-    if (m_hooks.afterHeaderSaved)
-        m_hooks.afterHeaderSaved(vapPath);
-    if (withSettings)
-        SettingsRecord::current().save(vapPath);
     const QString textPath = FileOperations::withExtension(vapPath, QStringLiteral(".V00"));
-    const Status body = HeaderFile::write(textPath, HeaderFile::textMagic(), m_text);
-    if (!body.ok()) {
-        Prompter::current().fileError(uiCaption(body.error().code), body.error().text);
-        return false;
-    }
-    return true;
+    return HeaderFile::write(textPath, HeaderFile::textMagic(), m_text);
 }
 
-bool ApplicationStore::save(bool close)
+Status ApplicationStore::save(bool close)
 {
     if (currentPath().isEmpty())
-        return true;
-    if (!writeHeaders(currentPath(), true))
-        return false;
+        return Status::success();
+    const Status written = writeHeaders(currentPath(), true);
+    if (!written.ok())
+        return written;
     if (close)
         CurrentApplication::clear();
-    return true;
+    return Status::success();
 }
 
-bool ApplicationStore::closeContainer()
+Status ApplicationStore::closeContainer()
 {
     if (!containerOpen())
-        return true;
+        return Status::success();
     ContainerArchive& vcc = containers();
     const QString working = vcc.workingApplicationPath();
-    if (!vcc.close()) {
-        showContainerError();
-        return false;
-    }
+    if (!vcc.close())
+        return containerFailure();
     if (samePath(working) == samePath(currentPath()))
         CurrentApplication::clear();
-    return true;
+    return Status::success();
 }
 
 void ApplicationStore::discardContainer()
@@ -253,10 +232,11 @@ void ApplicationStore::discardContainer()
     containers().discard();
 }
 
-bool ApplicationStore::closeApplication()
+Status ApplicationStore::closeApplication()
 {
-    if (!save(true))
-        return false;
+    const Status saved = save(true);
+    if (!saved.ok())
+        return saved;
     return closeContainer();
 }
 
@@ -264,13 +244,13 @@ void ApplicationStore::loadTemplate()
 {
     const QString vap = ProgramPaths::withExtension(QStringLiteral(".VAP"));
     const QString text = ProgramPaths::withExtension(QStringLiteral(".V00"));
-    if (QFileInfo::exists(vap) && QFileInfo::exists(text) && loadHeaders(vap))
+    if (QFileInfo::exists(vap) && QFileInfo::exists(text) && loadHeaders(vap).ok())
         return;
     m_config = ApplicationConfig::defaultRecord();
     m_text = QByteArray(HeaderFile::TextSize, '\0');
 }
 
-bool ApplicationStore::saveAsDefault()
+Status ApplicationStore::saveAsDefault()
 {
     return writeHeaders(ProgramPaths::withExtension(QStringLiteral(".VAP")), false);
 }
@@ -327,20 +307,16 @@ Status ApplicationStore::checkFileSet(CheckMode mode)
     return Status::success();
 }
 
-bool ApplicationStore::createApplication(const QString& vapPath)
+Status ApplicationStore::createApplication(const QString& vapPath)
 {
     CurrentApplication::setPath(samePath(vapPath));
-    bool built = save(false);
-    if (built) {
-        const Status checked = checkFileSet(CheckMode::Create);
-        if (!checked.ok() && checked.error().kind != ErrorKind::Other)
-            showFileError(Prompter::current(), checked.error());
-        built = checked.ok();
-    }
-    if (!built) {
+    Status built = save(false);
+    if (built.ok())
+        built = checkFileSet(CheckMode::Create);
+    if (!built.ok()) {
         ApplicationFileSet::deleteSet(FileOperations::basePath(currentPath()));
         CurrentApplication::clear();
-        return false;
+        return built;
     }
     QFile::remove(UpdateFile::pathFor(currentPath()));
     const QString loose = currentPath();
@@ -348,47 +324,42 @@ bool ApplicationStore::createApplication(const QString& vapPath)
     return load(loose);
 }
 
-bool ApplicationStore::copyApplication(
+Status ApplicationStore::copyApplication(
     const QString& sourcePath, const QString& targetContainer, bool clearPlu)
 {
     if (!QFileInfo(sourcePath).isFile())
-        return load(sourcePath); // reports the missing file
-    if (!closeApplication())
-        return false;
+        return load(sourcePath); // the missing file's error
+    const Status closed = closeApplication();
+    if (!closed.ok())
+        return closed;
     const QString target = samePath(targetContainer);
     ContainerArchive source;
     QString sourceVap = samePath(sourcePath);
     if (hasExtension(sourcePath, "vcc")) {
         const Status readable = ContainerArchive::inspect(sourceVap);
-        if (!readable.ok()) {
-            Prompter::current().message(uiCaptionOr(TextId::VccError, "VCC Error"),
-                readable.error().text, Prompter::Icon::Error);
-            return false;
-        }
+        if (!readable.ok())
+            return containerError(readable.error().text);
         source.setLockedChooser([this](const QString& text) {
             return containers().lockedChooser() ? containers().lockedChooser()(text)
                                                 : ContainerArchive::LockedChoice::Cancel;
         });
-        if (!source.open(sourceVap)) {
-            if (!source.lockedRefused())
-                Prompter::current().message(uiCaptionOr(TextId::VccError, "VCC Error"),
-                    source.status(), Prompter::Icon::Error);
-            return false;
-        }
+        if (!source.open(sourceVap))
+            return source.lockedRefused() ? cancelled() : containerError(source.status());
         sourceVap = source.workingApplicationPath();
     }
     if (QFileInfo::exists(target))
         QFile::remove(target);
     const QString targetBase = FileOperations::basePath(target);
-    const bool copied
+    const Status copied
         = ApplicationFileSet::copySet(targetBase, FileOperations::basePath(sourceVap), clearPlu);
     const ContainerArchive::Settings settings = source.settings();
     const bool fromContainer = source.isOpen();
     source.discard();
-    if (!copied)
-        return false;
-    if (!load(targetBase + QStringLiteral(".VAP")))
-        return false;
+    if (!copied.ok())
+        return copied;
+    const Status loaded = load(targetBase + QStringLiteral(".VAP"));
+    if (!CurrentApplication::isOpen())
+        return loaded;
     if (fromContainer)
         containers().setSettings(settings);
     if (clearPlu) {
@@ -396,55 +367,53 @@ bool ApplicationStore::copyApplication(
         const Status cleared = checker
             ? checker(currentPath(), RegisterFileId::Plu, CheckMode::Create)
             : Status::success();
-        if (!cleared.ok()) {
-            showFileError(Prompter::current(), cleared.error());
-            return false;
-        }
+        if (!cleared.ok())
+            return cleared;
     }
-    return true;
+    return loaded;
 }
 
-bool ApplicationStore::restoreContainerBackup(const QString& containerPath)
+QString ApplicationStore::containerBackupQuestion(const QString& containerPath)
 {
     const QString backup = FileOperations::withExtension(containerPath, QStringLiteral(".backup"));
     const QString stamp = containers().readTimeStamp(backup);
     QString question = uiText(TextId::RestoreTheConfiguration);
     if (stamp != QLatin1String("no timestamp"))
         question += QStringLiteral("\nTimeID: ") + stamp;
-    if (!Prompter::current().askYesNo(uiCaption(TextId::RestoreBackup), question)
-        || !QFileInfo::exists(backup))
-        return false;
+    return question;
+}
+
+Status ApplicationStore::restoreContainerBackup(const QString& containerPath)
+{
+    const QString backup = FileOperations::withExtension(containerPath, QStringLiteral(".backup"));
+    if (!QFileInfo::exists(backup))
+        return fileError(ErrorKind::FileRead, backup);
     if (containerOpen()) {
         save(true);
-        if (!closeContainer())
-            return false;
+        const Status closed = closeContainer();
+        if (!closed.ok())
+            return closed;
     }
-    if (!FileOperations::copyFile(backup, containerPath)) {
-        Prompter::current().fileError(uiCaption(TextId::FileCreateError), containerPath);
-        return false;
-    }
+    if (!FileOperations::copyFile(backup, containerPath))
+        return fileError(ErrorKind::FileCreate, containerPath);
     QFile::remove(ContainerArchive::lockPath(containerPath));
     return load(containerPath);
 }
 
-bool ApplicationStore::restoreLooseBackup(const QString& vapPath)
+Status ApplicationStore::restoreLooseBackup(const QString& vapPath)
 {
-    if (!Prompter::current().askYesNo(
-            uiCaption(TextId::RestoreBackup), uiText(TextId::RestoreTheConfiguration)))
-        return false;
     const QFileInfo info(vapPath);
     const QString folder = info.absolutePath();
     const QString base = QFileInfo(FileOperations::basePath(vapPath)).fileName();
     const QFileInfoList copies
         = QDir(folder + QStringLiteral("/~tmp")).entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo& copy : copies) {
-        if (copy.fileName().startsWith(base, Qt::CaseInsensitive))
-            FileOperations::copyFile(
-                copy.absoluteFilePath(), folder + QLatin1Char('/') + copy.fileName());
+        const QString target = folder + QLatin1Char('/') + copy.fileName();
+        if (copy.fileName().startsWith(base, Qt::CaseInsensitive)
+            && !FileOperations::copyFile(copy.absoluteFilePath(), target))
+            return fileError(ErrorKind::FileCreate, target);
     }
-    Prompter::current().message(
-        uiCaption(TextId::RestoreBackup), uiText(TextId::RestoreBackupFinished));
-    return true;
+    return Status::success();
 }
 
 bool ApplicationStore::backupBeforeOverwrite(const QString& target)

@@ -21,7 +21,6 @@ public:
     /// import). Each gets the application's .VAP path.
     struct Hooks {
         std::function<void(const QString&)> afterLoad;
-        std::function<void(const QString&)> afterHeaderSaved;
     };
 
     ApplicationStore();
@@ -51,21 +50,23 @@ public:
     bool containerOpen() const;
 
     /// Opens an application (.VAP: converted into its container first; .vcc: unpacked)
-    /// and reads its header files. False with a message on failure; the records in memory
-    /// change only on success.
-    bool load(const QString& path);
+    /// and reads its header files; the records in memory change only on success. A missing
+    /// file is a read error with "Missing File:" and the path, a damaged container a
+    /// container error, a locked container left alone a cancellation. A settings file that
+    /// cannot be written is returned with the application open.
+    Status load(const QString& path);
     /// Reads the two header files of a loose set into memory (used for templates and for
-    /// "Load Configuration"); false with "File Read Error" and the path otherwise.
-    bool loadHeaders(const QString& vapPath);
+    /// "Load Configuration"); a read error with the path otherwise.
+    Status loadHeaders(const QString& vapPath);
     /// Writes .VAP and .V00 of the open application; with `close` the application is closed.
-    bool save(bool close);
+    Status save(bool close);
     /// Writes the two header files at a .VAP path; `withSettings` also saves the
     /// connection settings beside them once the .VAP is written.
-    bool writeHeaders(const QString& vapPath, bool withSettings);
+    Status writeHeaders(const QString& vapPath, bool withSettings);
     /// Close command: save and close, then pack and close the open container.
-    bool closeApplication();
-    /// Closes the open container (packing it); true when none is open.
-    bool closeContainer();
+    Status closeApplication();
+    /// Closes the open container (packing it); a success when none is open.
+    Status closeContainer();
     /// Drops the open container without packing: working files and lock go.
     void discardContainer();
 
@@ -73,7 +74,7 @@ public:
     /// when both exist ("Save as Default"), else the built-in defaults.
     void loadTemplate();
     /// "Save as Default": writes the records beside the program.
-    bool saveAsDefault();
+    Status saveAsDefault();
 
     /// Deletes an application: the container file (closing it first when open) or the
     /// loose file set (closing it first when open). No question is asked.
@@ -90,26 +91,29 @@ public:
     Status checkFileSet(CheckMode mode);
 
     /// New with OK: builds the file set at `vapPath` from the records in memory, then packs
-    /// it into its container and opens it. False leaves no application open.
-    bool createApplication(const QString& vapPath);
+    /// it into its container and opens it. An error leaves no application open.
+    Status createApplication(const QString& vapPath);
     /// Copy: the set of `sourcePath` (.vcc or .VAP) to the container `targetContainer`;
     /// with `clearPlu` the PLU file is built anew with default records. The copy is opened.
-    bool copyApplication(const QString& sourcePath, const QString& targetContainer, bool clearPlu);
+    Status copyApplication(
+        const QString& sourcePath, const QString& targetContainer, bool clearPlu);
 
-    /// Restore Backup with a container: asks "Restore the configuration?" (with the
-    /// backup's time stamp), then copies `containerPath`.backup over the container, drops
-    /// its lock and opens it.
-    bool restoreContainerBackup(const QString& containerPath);
+    /// The question Restore Backup asks before a container's backup comes back: "Restore
+    /// the configuration?" with the backup's time stamp when it has one.
+    QString containerBackupQuestion(const QString& containerPath);
+    /// Restore Backup with a container: copies `containerPath`.backup over the container,
+    /// drops its lock and opens it.
+    Status restoreContainerBackup(const QString& containerPath);
     /// Restore Backup of a loose application: the copies in the folder's ~tmp/ come back.
-    bool restoreLooseBackup(const QString& vapPath);
+    Status restoreLooseBackup(const QString& vapPath);
     /// Before Load from Register overwrites `target`: a container is copied to its
     /// .backup, a loose set's files B.* into the folder's ~tmp/.
     static bool backupBeforeOverwrite(const QString& target);
 
 private:
-    bool readHeaders(const QString& vapPath, ApplicationConfig* config, QByteArray* text);
-    bool resolveContainer(const QString& path, QString* vapPath);
-    void showContainerError();
+    Status readHeaders(const QString& vapPath, ApplicationConfig* config, QByteArray* text);
+    Result<QString> resolveContainer(const QString& path);
+    Error containerFailure();
 
     ApplicationConfig m_config;
     QByteArray m_text;

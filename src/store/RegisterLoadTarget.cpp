@@ -27,8 +27,11 @@ bool isContainer(const QString& path)
 Result<RegisterLoadTarget::Outcome> RegisterLoadTarget::prepare(
     ApplicationStore& store, const QString& target, const OverwriteChooser& chooser)
 {
-    if (store.containerOpen() && !store.closeApplication())
-        return Outcome::Failed;
+    if (store.containerOpen()) {
+        const Status closed = store.closeApplication();
+        if (!closed.ok())
+            return closed.error();
+    }
     if (!QFileInfo::exists(target))
         return Outcome::NewContainer;
 

@@ -1,6 +1,6 @@
 #include "store/RomImage.h"
 
-#include "base/Prompter.h"
+#include "base/Errors.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "common/AnsiText.h"
@@ -163,7 +163,7 @@ RomImage::Sources RomImage::applicationSources(
     return sources;
 }
 
-bool RomImage::create(const QString& targetPath, const QString& vapPath,
+Result<QStringList> RomImage::create(const QString& targetPath, const QString& vapPath,
     const ApplicationConfig& config, const QByteArray& textRecord, std::uint8_t variantByte,
     const std::function<void(int step)>& progress)
 {
@@ -172,20 +172,13 @@ bool RomImage::create(const QString& targetPath, const QString& vapPath,
     QStringList warnings;
     const QByteArray image = build(
         config, textRecord, QFileInfo(vapPath).completeBaseName(), sources, variantByte, &warnings);
-    for (const QString& warning : warnings)
-        Prompter::current().message(
-            uiCaption(TextId::CreateRomConfig), warning, Prompter::Icon::Information);
     QSaveFile out(targetPath);
-    if (!out.open(QIODevice::WriteOnly)) {
-        Prompter::current().fileError(uiCaption(TextId::FileCreateError), targetPath);
-        return false;
-    }
+    if (!out.open(QIODevice::WriteOnly))
+        return fileError(ErrorKind::FileCreate, targetPath);
     const QByteArray bytes = fileBytes(image, config.modelFamily() == '1');
-    if (out.write(bytes) != bytes.size() || !out.commit()) {
-        Prompter::current().fileError(uiCaption(TextId::FileWriteError), targetPath);
-        return false;
-    }
-    return true;
+    if (out.write(bytes) != bytes.size() || !out.commit())
+        return fileError(ErrorKind::FileWrite, targetPath);
+    return warnings;
 }
 
 } // namespace tillwise::store

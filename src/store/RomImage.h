@@ -70,10 +70,10 @@ public:
     /// PC record size of each file) and its screen logo file.
     static Sources applicationSources(const QString& vapPath, const ApplicationConfig& config);
 
-    /// Create ROM Config: builds the image of the open application, shows the warnings
-    /// ("Create ROM Config", information) and writes `targetPath`. False (with "File Create
-    /// Error" / "File Write Error") when the file cannot be written.
-    static bool create(const QString& targetPath, const QString& vapPath,
+    /// Create ROM Config: builds the image of the open application and writes `targetPath`.
+    /// The build's warnings (shown under "Create ROM Config") on success, a create or write
+    /// file error when the file cannot be written.
+    static Result<QStringList> create(const QString& targetPath, const QString& vapPath,
         const ApplicationConfig& config, const QByteArray& textRecord, std::uint8_t variantByte,
         const std::function<void(int step)>& progress = {});
 

@@ -1,5 +1,6 @@
 #include "store/RomImageVariants.h"
 
+#include "base/Errors.h"
 #include "store/ApplicationStore.h"
 #include "store/ConfigurationCalculator.h"
 #include "store/FileOperations.h"
@@ -7,6 +8,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
+
+using namespace tillwise::base;
 
 namespace tillwise::store {
 
@@ -20,20 +25,25 @@ QString RomImageVariants::imageName(const QString& vapPath, int variant, int sub
     return name;
 }
 
-bool RomImageVariants::run(ApplicationStore& store, const QString& folder)
+Result<QStringList> RomImageVariants::run(ApplicationStore& store, const QString& folder)
 {
     const QString application = ApplicationStore::currentPath();
     if (application.isEmpty())
-        return false;
+        return cancelled();
     store.save(true);
     const QString output = folder + QStringLiteral("/config/");
     if (!QDir().mkpath(output))
-        return false;
+        return fileError(ErrorKind::FileCreate, output);
     const QString base = FileOperations::basePath(application);
     int a = 0;
     int b = 9;
     int c = 9;
-    bool all = true;
+    QStringList warnings;
+    std::optional<Error> firstError;
+    const auto keep = [&firstError](const Error& error) {
+        if (!firstError)
+            firstError = error;
+    };
     for (const int i : { 0, 1, 2, 4, 6, 8, 9 }) {
         switch (i) {
         case 1:
@@ -66,8 +76,9 @@ bool RomImageVariants::run(ApplicationStore& store, const QString& folder)
                     base + QStringLiteral(".V61_%1").arg(i), base + QStringLiteral(".V61"));
             FileOperations::copyFile(
                 base + QStringLiteral(".V00_%1").arg(j), base + QStringLiteral(".V00"));
-            if (!store.load(application)) {
-                all = false;
+            const Status loaded = store.load(application);
+            if (!loaded.ok()) {
+                keep(loaded.error());
                 continue;
             }
             ApplicationConfig& config = store.config();
@@ -77,14 +88,21 @@ bool RomImageVariants::run(ApplicationStore& store, const QString& folder)
             config.setParameter(13, std::uint8_t(c));
             config.setScreenLogo(j >= 2 ? 1 : 0);
             ConfigurationCalculator(config).recompute();
-            all = RomImage::create(output + imageName(application, i, j), application, config,
-                      store.textRecord(), 0)
-                && all;
+            const Result<QStringList> created = RomImage::create(
+                output + imageName(application, i, j), application, config, store.textRecord(), 0);
+            if (created.ok())
+                warnings += *created;
+            else
+                keep(created.error());
             store.save(true);
         }
     }
-    store.load(application);
-    return all;
+    const Status reloaded = store.load(application);
+    if (!reloaded.ok())
+        keep(reloaded.error());
+    if (firstError)
+        return *firstError;
+    return warnings;
 }
 
 } // namespace tillwise::store

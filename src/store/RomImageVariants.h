@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QString>
+#include <QStringList>
 
 namespace tillwise::store {
 
@@ -14,8 +17,9 @@ public:
     /// extension .vrc, its first "xx" replaced by the digits of i and j.
     static QString imageName(const QString& vapPath, int variant, int subVariant);
     /// Runs over the open application; the images go to `folder` + "/config/". The
-    /// application is loaded again at the end.
-    static bool run(ApplicationStore& store, const QString& folder);
+    /// application is loaded again at the end. The images' warnings, or the first error
+    /// met (the other images are still written).
+    static Result<QStringList> run(ApplicationStore& store, const QString& folder);
 };
 
 } // namespace tillwise::store

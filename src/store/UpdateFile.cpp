@@ -193,24 +193,20 @@ bool UpdateFile::addEntry(const QString& applicationPath, int number, int second
     return file.save();
 }
 
-void UpdateFile::deleteFromMenu(const QString& applicationPath)
+bool UpdateFile::deleteFromMenu(const QString& applicationPath)
 {
     const QString path = pathFor(applicationPath);
-    if (QFileInfo::exists(path)) {
-        QFile::remove(path);
-        return;
-    }
-    Prompter::current().message(
-        applicationFileName(applicationPath), uiText(TextId::UpdateFileIsEmpty));
+    return QFileInfo::exists(path) && QFile::remove(path);
 }
 
 bool UpdateFile::readyToSend(const QString& applicationPath)
 {
-    if (QFileInfo::exists(pathFor(applicationPath)))
-        return true;
-    Prompter::current().message(
-        applicationFileName(applicationPath), uiText(TextId::UpdateFileIsEmpty));
-    return false;
+    return QFileInfo::exists(pathFor(applicationPath));
+}
+
+void UpdateFile::showEmpty(Prompter& prompter, const QString& applicationPath)
+{
+    prompter.message(applicationFileName(applicationPath), uiText(TextId::UpdateFileIsEmpty));
 }
 
 void UpdateFile::offerDeleteAfterSend(const QString& applicationPath)

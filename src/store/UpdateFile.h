@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace tillwise::base {
+class Prompter;
+}
+
 namespace tillwise::store {
 
 /// The change list of an application (B.VUP): a sorted, case-insensitive, duplicate-free
@@ -49,11 +53,14 @@ public:
     /// Loads the file, adds "number" or "number,second" (second >= 0) and saves.
     static bool addEntry(const QString& applicationPath, int number, int second = -1);
 
-    /// "Update File" of the Delete menu: deletes the file, or says it is empty.
-    static void deleteFromMenu(const QString& applicationPath);
-    /// The check before "All Changes" / "File Changes": false (with the message) when
-    /// there is no update file.
+    /// "Update File" of the Delete menu: deletes the file; false when there was none (the
+    /// caller then shows `showUpdateFileEmpty`).
+    static bool deleteFromMenu(const QString& applicationPath);
+    /// The check before "All Changes" / "File Changes": false when there is no update file
+    /// (the caller then shows `showUpdateFileEmpty`).
     static bool readyToSend(const QString& applicationPath);
+    /// Says "Update File is Empty !" under the application's file name.
+    static void showEmpty(base::Prompter& prompter, const QString& applicationPath);
     /// The question after a successful sending job; Yes deletes the file.
     static void offerDeleteAfterSend(const QString& applicationPath);
 

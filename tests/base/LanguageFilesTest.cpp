@@ -74,7 +74,7 @@ TEST_F(LanguageFilesTest, SaveThenLoadGivesTheSameTable)
     EXPECT_NE(image.mid(13, 41), saved.left(41)) << "the texts are scrambled on disk";
 
     table().resetToEnglish();
-    ASSERT_TRUE(files().load());
+    ASSERT_TRUE(files().load().ok());
     EXPECT_EQ(table().bytes(), saved);
     EXPECT_EQ(LanguageFiles::languageMode(), 1);
     EXPECT_TRUE(m_prompter.shown().isEmpty());
@@ -86,7 +86,7 @@ TEST_F(LanguageFilesTest, OldFileReplacesOnlyTheFirstThousandTexts)
     writeAll(path, oldImage("old "));
     table().setText(1000, "kept 1000");
     table().setText(1999, "kept 1999");
-    ASSERT_TRUE(files().load(path));
+    ASSERT_TRUE(files().load(path).ok());
     EXPECT_EQ(table().text(0), QByteArray("old 0000"));
     EXPECT_EQ(table().text(999), QByteArray("old 0999"));
     EXPECT_EQ(table().text(1000), QByteArray("kept 1000"));
@@ -130,17 +130,17 @@ TEST_F(LanguageFilesTest, DamagedFilesAreRejectedAndTheTableStays)
         QFile::remove(path);
         if (c.content)
             writeAll(path, *c.content);
-        m_prompter.clear();
-        EXPECT_FALSE(files().load(path)) << c.name;
+        const tillwise::Status loaded = files().load(path);
+        ASSERT_FALSE(loaded.ok()) << c.name;
         EXPECT_EQ(table().bytes(), before) << c.name;
-        ASSERT_EQ(m_prompter.shown().size(), 1) << c.name;
-        EXPECT_EQ(m_prompter.lastCaption(), QStringLiteral("File Read Error")) << c.name;
-        EXPECT_EQ(m_prompter.lastText(), path) << c.name;
+        EXPECT_EQ(loaded.error().kind, tillwise::ErrorKind::FileRead) << c.name;
+        EXPECT_EQ(loaded.error().path, path) << c.name;
+        EXPECT_TRUE(loaded.error().text.startsWith(QStringLiteral("File Read Error"))) << c.name;
     }
     // The good file itself loads.
     const QString path = m_home.file(QStringLiteral("good.WVP"));
     writeAll(path, good);
-    EXPECT_TRUE(files().load(path));
+    EXPECT_TRUE(files().load(path).ok());
     EXPECT_EQ(table().text(0), QByteArray("Loaded"));
 }
 
@@ -219,11 +219,11 @@ TEST_F(LanguageFilesTest, SelectingALanguage)
     QSignalSpy texts(&files(), &LanguageFiles::textsChanged);
     QSignalSpy selection(&files(), &LanguageFiles::selectionChanged);
 
-    EXPECT_FALSE(files().selectLanguage(QStringLiteral("klingon")));
+    EXPECT_FALSE(files().selectLanguage(QStringLiteral("klingon")).ok());
     EXPECT_EQ(texts.count(), 0);
     EXPECT_EQ(ProgramPreferences::current().language, QStringLiteral("No entry"));
 
-    ASSERT_TRUE(files().selectLanguage(QStringLiteral("deutsch")));
+    ASSERT_TRUE(files().selectLanguage(QStringLiteral("deutsch")).ok());
     EXPECT_EQ(table().text(0), QByteArray("Deutsch"));
     EXPECT_EQ(texts.count(), 1);
     EXPECT_EQ(ProgramPreferences::current().language, QStringLiteral("Deutsch"));
@@ -276,13 +276,12 @@ TEST_F(LanguageFilesTest, StartUpLanguageAndItsFallBacks)
         if (c.ownFile)
             writeAll(LanguageFiles::ownLanguageFile(), languageImage("own"));
         ProgramPreferences::current().language = c.stored;
-        m_prompter.clear();
-
         files().findLanguages();
-        EXPECT_EQ(files().loadStartupLanguage(), c.result) << c.name;
+        QList<tillwise::Error> failures;
+        EXPECT_EQ(files().loadStartupLanguage(&failures), c.result) << c.name;
         EXPECT_EQ(table().text(0), c.title) << c.name;
         EXPECT_EQ(ProgramPreferences::current().language, c.storedAfter) << c.name;
-        EXPECT_EQ(m_prompter.shown().size(), c.messages) << c.name;
+        EXPECT_EQ(failures.size(), c.messages) << c.name;
         if (c.result && !c.goodFiles.isEmpty()) {
             EXPECT_EQ(files().names().value(files().selectedIndex()), c.storedAfter) << c.name;
         }

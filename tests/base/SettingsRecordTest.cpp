@@ -1,4 +1,5 @@
 #include "base/SettingsRecord.h"
+#include "base/Errors.h"
 
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
@@ -225,7 +226,7 @@ TEST(SettingsRecord, ApplicationFileOrProgramFile)
     EXPECT_TRUE(prompter.shown().isEmpty());
 }
 
-TEST(SettingsRecord, SaveFailureShowsCreateErrorWithThePath)
+TEST(SettingsRecord, SaveFailureIsACreateErrorWithThePath)
 {
     TestHome home;
     ScriptedPrompter prompter;
@@ -233,9 +234,13 @@ TEST(SettingsRecord, SaveFailureShowsCreateErrorWithThePath)
     ASSERT_TRUE(QDir().mkpath(programSet()));
     SettingsRecord record;
     record.setRegisterNumber(3);
-    EXPECT_FALSE(record.load(QString()));
+    const tillwise::Status loaded = record.load(QString());
+    ASSERT_FALSE(loaded.ok());
     EXPECT_EQ(record, SettingsRecord()) << "the defaults stay in memory";
-    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(loaded.error().kind, tillwise::ErrorKind::FileCreate);
+    EXPECT_EQ(loaded.error().path, programSet());
+    EXPECT_TRUE(prompter.shown().isEmpty()); // the caller shows it
+    tillwise::base::showError(prompter, loaded.error());
     EXPECT_EQ(prompter.lastCaption(), QStringLiteral("File Create Error"));
     EXPECT_EQ(prompter.lastText(), programSet());
 }

@@ -147,19 +147,18 @@ TEST_F(RegisterFileTest, OpeningMissingOrUnwritableFilesReportsTheirPath)
     }
     prompter.clear();
     {
-        // Open-or-create reports the missing file, then creates it.
+        // Open-or-create creates the missing file and says so.
         RegisterFile file;
         ASSERT_TRUE(file.open(app, 5, RegisterFile::Mode::OpenOrCreate, ctx));
         EXPECT_EQ(file.recordCount(), 4);
-        ASSERT_EQ(prompter.shown().size(), 1);
-        EXPECT_EQ(prompter.lastCaption(), "File Read Error");
+        EXPECT_TRUE(file.missingCreated());
     }
-    prompter.clear();
     {
         RegisterFile file;
         ASSERT_TRUE(file.open(app, 41, RegisterFile::Mode::OpenOrCreate, ctx)); // silently
-        EXPECT_TRUE(prompter.shown().isEmpty());
+        EXPECT_FALSE(file.missingCreated());
     }
+    EXPECT_TRUE(prompter.shown().isEmpty());
     {
         RegisterFile file;
         const QString elsewhere = home.file("missing/folder/SHOP.VAP");

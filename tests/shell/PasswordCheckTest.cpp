@@ -46,7 +46,7 @@ TEST_F(PasswordCheckTest, AfterLoadingComparesTheTypedNumber)
         std::optional<QString> typed;
         bool passes;
         bool asked;
-        bool errorShown;
+        bool refused; // a wrong number, not a Cancel
     };
     const Case cases[] = {
         { 0, std::nullopt, true, false, false }, { 4711, QString("4711"), true, true, false },
@@ -60,15 +60,19 @@ TEST_F(PasswordCheckTest, AfterLoadingComparesTheTypedNumber)
         entry.captions.clear();
         openWithLogin(c.login);
         entry.answer = c.typed;
-        EXPECT_EQ(PasswordCheck::run(Mode::AfterLoading, entry.ask()), c.passes);
+        const tillwise::Status checked = PasswordCheck::run(Mode::AfterLoading, entry.ask());
+        EXPECT_EQ(checked.ok(), c.passes);
         EXPECT_EQ(!entry.captions.isEmpty(), c.asked);
         if (c.asked) {
             EXPECT_EQ(entry.captions.first(), "/apps/shop.VAP");
         }
-        ASSERT_EQ(prompter.shown().size(), c.errorShown ? 1 : 0);
-        if (c.errorShown) {
-            EXPECT_EQ(prompter.lastCaption(), uiCaption(TextId::WrongPassword));
-            EXPECT_EQ(prompter.lastText(), "/apps/shop.VAP");
+        EXPECT_TRUE(prompter.shown().isEmpty()); // the caller shows the refusal
+        if (!c.passes) {
+            EXPECT_EQ(checked.error().kind == tillwise::ErrorKind::Refused, c.refused);
+            if (c.refused) {
+                EXPECT_EQ(checked.error().code, TextId::WrongPassword);
+                EXPECT_EQ(checked.error().text, "/apps/shop.VAP");
+            }
         }
     }
 }
@@ -103,7 +107,7 @@ TEST_F(PasswordCheckTest, FailedChecksLeaveNoApplicationOpen)
     ApplicationSession::hooks().load = [this](const QString& path) {
         openWithLogin(55);
         CurrentApplication::setPath(path);
-        return ApplicationSession::LoadResult::Loaded;
+        return tillwise::Status::success();
     };
     entry.answer = QString("55");
     EXPECT_TRUE(ApplicationSession::open("/a.VAP", entry.ask()));
@@ -116,13 +120,13 @@ TEST_F(PasswordCheckTest, FailedChecksLeaveNoApplicationOpen)
 
     ApplicationSession::hooks().load = [](const QString&) {
         CurrentApplication::setPath("locked");
-        return ApplicationSession::LoadResult::Loaded;
+        return tillwise::Status::success();
     };
     EXPECT_FALSE(ApplicationSession::load("/c.vcc", entry.ask()));
     EXPECT_FALSE(ShellState::instance().applicationOpen());
 
     ApplicationSession::hooks().load
-        = [](const QString&) { return ApplicationSession::LoadResult::Failed; };
+        = [](const QString&) { return tillwise::Status(tillwise::Error {}); };
     EXPECT_FALSE(ApplicationSession::load("/d.VAP", entry.ask()));
     EXPECT_FALSE(ShellState::instance().applicationOpen());
 }

@@ -1,4 +1,5 @@
 #include "store/ApplicationStore.h"
+#include "base/Errors.h"
 
 #include "store/ContainerArchive.h"
 #include "store/HeaderFile.h"
@@ -143,7 +144,10 @@ TEST(ApplicationStore, BadInputLeavesTheOpenApplicationIntact)
         SCOPED_TRACE(c.name);
         prompter.clear();
         c.make();
-        EXPECT_FALSE(f.store.load(c.path));
+        const tillwise::Status loaded = f.store.load(c.path);
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_TRUE(prompter.shown().isEmpty()); // the caller shows it, as here
+        showError(prompter, loaded.error());
         EXPECT_EQ(prompter.lastCaption(), c.caption);
         EXPECT_EQ(prompter.lastText(), c.text);
         EXPECT_EQ(f.store.currentPath(), openPath);
@@ -271,13 +275,10 @@ TEST(ApplicationStore, RestoreBackupPutsTheOlderContainerBack)
     f.store.config().setDealerId(99);
     ASSERT_TRUE(f.store.save(false));
 
-    prompter.script({ Prompter::Answer::No });
-    EXPECT_FALSE(f.store.restoreContainerBackup(home.file("SHOP.vcc")));
-    EXPECT_EQ(prompter.lastText(), QStringLiteral("Restore the configuration?\nTimeID: ") + stamp);
-    EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Restore Backup"));
+    EXPECT_EQ(f.store.containerBackupQuestion(home.file("SHOP.vcc")),
+        QStringLiteral("Restore the configuration?\nTimeID: ") + stamp);
     EXPECT_EQ(f.store.config().dealerId(), 99u);
 
-    prompter.script({ Prompter::Answer::Yes });
     ASSERT_TRUE(f.store.restoreContainerBackup(home.file("SHOP.vcc")));
     EXPECT_EQ(f.store.config().dealerId(), 11u);
     EXPECT_TRUE(f.store.containerOpen());
@@ -291,8 +292,6 @@ TEST(ApplicationStore, RestoreOfALooseSetCopiesTheSavedFilesBack)
     ASSERT_TRUE(ApplicationStore::backupBeforeOverwrite(home.file("SHOP.VAP")));
     writeAll(home.file("SHOP.V05"), "overwritten");
     ApplicationStore store;
-    prompter.script({ Prompter::Answer::Yes });
     ASSERT_TRUE(store.restoreLooseBackup(home.file("SHOP.VAP")));
     EXPECT_EQ(readAll(home.file("SHOP.V05")), QByteArray("tax records"));
-    EXPECT_EQ(prompter.lastText(), QStringLiteral("Restore backup finish!"));
 }

@@ -92,7 +92,8 @@ TEST(ApplicationFileSet, CopyWithClearPluTakesEverythingButPluAndChangeList)
     writeAll(target + ".V04", "old plu of the target");
 
     int steps = 0;
-    ASSERT_TRUE(ApplicationFileSet::copySet(target, source, true, [&](int step) { steps = step; }));
+    ASSERT_TRUE(
+        ApplicationFileSet::copySet(target, source, true, [&](int step) { steps = step; }).ok());
     EXPECT_EQ(steps, 69);
     for (const char* ext : { ".VAP", ".V00", ".V01", ".V05", ".V66", ".VST", ".V57V2" })
         EXPECT_EQ(readAll(target + ext), readAll(source + ext)) << ext;
@@ -103,22 +104,22 @@ TEST(ApplicationFileSet, CopyWithClearPluTakesEverythingButPluAndChangeList)
     EXPECT_TRUE(prompter.shown().isEmpty());
 
     ApplicationFileSet::deleteSet(target);
-    ASSERT_TRUE(ApplicationFileSet::copySet(target, source, false));
+    ASSERT_TRUE(ApplicationFileSet::copySet(target, source, false).ok());
     EXPECT_EQ(readAll(target + ".V04"), readAll(source + ".V04"));
 }
 
 TEST(ApplicationFileSet, FailedCopyReportsTheTargetAndRemovesThePartialSet)
 {
     TestHome home;
-    ScriptedPrompter prompter;
     const QString source = home.file("SHOP");
     const QString target = home.file("COPY");
     for (const char* ext : { ".VAP", ".V00", ".V05" })
         writeAll(source + ext, "x");
     ASSERT_TRUE(QDir().mkpath(target + ".V05")); // a folder where the copy must go
-    EXPECT_FALSE(ApplicationFileSet::copySet(target, source, false));
-    EXPECT_EQ(prompter.lastCaption(), QStringLiteral("File Create Error"));
-    EXPECT_EQ(prompter.lastText(), target + ".V05");
+    const tillwise::Status copied = ApplicationFileSet::copySet(target, source, false);
+    ASSERT_FALSE(copied.ok());
+    EXPECT_EQ(copied.error().kind, tillwise::ErrorKind::FileCreate);
+    EXPECT_EQ(copied.error().path, target + ".V05");
     EXPECT_FALSE(QFile::exists(target + ".VAP"));
     EXPECT_FALSE(QFile::exists(target + ".V00"));
 }

@@ -100,7 +100,9 @@ TEST(RomImage, FamilyAImageHoldsEveryPartAtItsOffset)
     // the records come from the files named after the .VAP path: none here
     EXPECT_EQ(image.mid(15531, 29404 - 15531), QByteArray(29404 - 15531, '\0'));
 
-    ASSERT_TRUE(RomImage::create(target, home.file("SHOP.VAP"), config, text, 0));
+    const tillwise::Result<QStringList> created
+        = RomImage::create(target, home.file("SHOP.VAP"), config, text, 0);
+    ASSERT_TRUE(created.ok());
     const QByteArray rom = readAll(target);
     for (const ImageSlot& slot : kImageSlots) {
         SCOPED_TRACE(slot.file);
@@ -114,14 +116,14 @@ TEST(RomImage, FamilyAImageHoldsEveryPartAtItsOffset)
     }
     // one warning per file configured beyond its slot, plus report links / text lines
     // when configured beyond 24 / 48
+    const QStringList& warnings = *created;
     int maximum = 0;
-    for (const auto& request : prompter.shown()) {
-        EXPECT_EQ(request.caption, QStringLiteral("Create ROM Config"));
-        maximum += request.text.startsWith(QStringLiteral("Maximum ROM Configuration\n\r"));
-    }
-    EXPECT_EQ(maximum, 2 * 23);
-    EXPECT_TRUE(prompter.shown().last().text.endsWith(QStringLiteral(" : 1")));
-    EXPECT_TRUE(prompter.shown().first().text.endsWith(QStringLiteral("Total Sales : 1")));
+    for (const QString& warning : warnings)
+        maximum += warning.startsWith(QStringLiteral("Maximum ROM Configuration\n\r"));
+    EXPECT_EQ(maximum, 23);
+    ASSERT_FALSE(warnings.isEmpty());
+    EXPECT_TRUE(warnings.last().endsWith(QStringLiteral(" : 1")));
+    EXPECT_TRUE(warnings.first().endsWith(QStringLiteral("Total Sales : 1")));
 }
 
 TEST(RomImage, WarningsForReportLinksAndTextLines)
@@ -197,7 +199,9 @@ TEST(RomImage, UnwritableTargetIsAFileCreateError)
     ScriptedPrompter prompter;
     const ApplicationConfig config = ApplicationConfig::defaultRecord();
     const QString target = home.file("no/folder/X.vrc");
-    EXPECT_FALSE(RomImage::create(target, home.file("SHOP.VAP"), config, {}, 0));
-    EXPECT_EQ(prompter.lastCaption(), QStringLiteral("File Create Error"));
-    EXPECT_EQ(prompter.lastText(), target);
+    const tillwise::Result<QStringList> created
+        = RomImage::create(target, home.file("SHOP.VAP"), config, {}, 0);
+    ASSERT_FALSE(created.ok());
+    EXPECT_EQ(created.error().kind, tillwise::ErrorKind::FileCreate);
+    EXPECT_EQ(created.error().path, target);
 }

@@ -132,6 +132,8 @@ TEST(UpdateFile, QuestionsAndMessagesAroundSendingAndDelete)
     const QString vup = home.file("SHOP.VUP");
 
     EXPECT_FALSE(UpdateFile::readyToSend(app));
+    EXPECT_TRUE(prompter.shown().isEmpty()); // the caller says so
+    UpdateFile::showEmpty(prompter, app);
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Update File is Empty !"));
     EXPECT_EQ(prompter.lastCaption(), QStringLiteral("SHOP.VAP"));
 
@@ -152,9 +154,7 @@ TEST(UpdateFile, QuestionsAndMessagesAroundSendingAndDelete)
     EXPECT_TRUE(prompter.shown().isEmpty());
 
     ASSERT_TRUE(UpdateFile::addEntry(app, 255));
-    UpdateFile::deleteFromMenu(app);
+    EXPECT_TRUE(UpdateFile::deleteFromMenu(app));
     EXPECT_FALSE(QFile::exists(vup));
-    EXPECT_TRUE(prompter.shown().isEmpty());
-    UpdateFile::deleteFromMenu(app);
-    EXPECT_EQ(prompter.lastText(), QStringLiteral("Update File is Empty !"));
+    EXPECT_FALSE(UpdateFile::deleteFromMenu(app));
 }

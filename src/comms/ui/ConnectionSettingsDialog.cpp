@@ -1,5 +1,6 @@
 #include "comms/ui/ConnectionSettingsDialog.h"
 
+#include "base/Errors.h"
 #include "base/ProgramPreferences.h"
 #include "base/SettingsRecord.h"
 #include "base/TextId.h"
@@ -46,7 +47,7 @@ ConnectionSettingsDialog::Context ConnectionSettingsDialog::Context::program()
     Context c;
     c.settings = &SettingsRecord::current();
     c.load = &ProgramPreferences::current();
-    c.saveSettings = [] { return SettingsRecord::current().save(); };
+    c.saveSettings = [] { return showIfFailed(SettingsRecord::current().save()); };
     return c;
 }
 

@@ -1,6 +1,7 @@
 #include "comms/ui/InterfaceSettingsDialog.h"
 
 #include "base/CurrentApplication.h"
+#include "base/Errors.h"
 #include "base/ProgramPreferences.h"
 #include "base/SettingsRecord.h"
 #include "base/TextId.h"
@@ -51,8 +52,8 @@ InterfaceSettingsDialog::Context InterfaceSettingsDialog::Context::program()
     c.wanPort = &WorkingWanPort::current();
     if (CurrentApplication::isOpen())
         c.application = &ApplicationStore::instance().config();
-    c.saveSettings = [] { return SettingsRecord::current().save(); };
-    c.saveApplication = [] { return ApplicationStore::instance().save(false); };
+    c.saveSettings = [] { return showIfFailed(SettingsRecord::current().save()); };
+    c.saveApplication = [] { return showIfFailed(ApplicationStore::instance().save(false)); };
     c.addConfigEntry = [] { UpdateFile::addEntry(currentApplicationPath(), ConfigEntry); };
     return c;
 }

@@ -1,6 +1,7 @@
 #include "comms/ui/IpConfigDialog.h"
 
 #include "base/CurrentApplication.h"
+#include "base/Errors.h"
 #include "base/Prompter.h"
 #include "base/SettingsRecord.h"
 #include "base/TextId.h"
@@ -77,8 +78,8 @@ IpConfigDialog::Context IpConfigDialog::Context::program()
     c.settings = &SettingsRecord::current();
     c.config = &ApplicationStore::instance().config();
     c.applicationOpen = CurrentApplication::isOpen();
-    c.saveSettings = [] { return SettingsRecord::current().save(); };
-    c.saveApplication = [] { return ApplicationStore::instance().save(false); };
+    c.saveSettings = [] { return showIfFailed(SettingsRecord::current().save()); };
+    c.saveApplication = [] { return showIfFailed(ApplicationStore::instance().save(false)); };
     c.addConfigEntry = [] { UpdateFile::addEntry(currentApplicationPath(), ConfigEntry); };
     return c;
 }

@@ -1,6 +1,7 @@
 #include "comms/ui/RegisterChoiceDialog.h"
 
 #include "base/CurrentApplication.h"
+#include "base/Errors.h"
 #include "base/SettingsRecord.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
@@ -145,7 +146,7 @@ bool RegisterChoiceDialog::run(int commandId, const ApplicationConfig* applicati
     if (form.exec() != QDialog::Accepted)
         return false;
     const bool chosen = form.store();
-    settings.save();
+    showIfFailed(settings.save());
     return chosen;
 }
 

@@ -1,6 +1,7 @@
 #include "options/ui/TableEditorDialog.h"
 
 #include "base/CurrentApplication.h"
+#include "base/Errors.h"
 #include "base/Prompter.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
@@ -125,7 +126,7 @@ void TableEditorDialog::accept()
         }
         ApplicationStore& store = ApplicationStore::instance();
         m_table->apply(store.config(), rows);
-        store.writeHeaders(path, false);
+        showIfFailed(store.writeHeaders(path, false));
         UpdateFile::addEntry(path, ConfigurationEntry);
     }
     m_closing = true;

@@ -117,7 +117,7 @@ MainWindow::MainWindow(QWidget* parent)
     const QString picture = ProgramPaths::withExtension(QStringLiteral(".BMP"));
     if (QFileInfo::exists(picture))
         m_background.load(picture);
-    SettingsRecord::current().load(QString());
+    showIfFailed(SettingsRecord::current().load(QString()));
     m_recent.load(ProgramPaths::withExtension(QStringLiteral(".HST")));
     ShellState::instance().serviceMode = false;
     ShellState::instance().configurationResult = false;
@@ -251,9 +251,9 @@ std::optional<QString> MainWindow::askEntry(const QString& caption)
 
 bool MainWindow::passwordCheck(int mode)
 {
-    return PasswordCheck::run(
+    return showIfFailed(PasswordCheck::run(
         mode == 1 ? PasswordCheck::Mode::AfterLoading : PasswordCheck::Mode::EnterNumber,
-        [this](const QString& caption) { return askEntry(caption); });
+        [this](const QString& caption) { return askEntry(caption); }));
 }
 
 bool MainWindow::startUp(const QStringList& parameters)
@@ -296,14 +296,14 @@ void MainWindow::runCommandLine(const QStringList& parameters)
         [[fallthrough]];
     case CommandLine::Kind::FiscalVersion:
         SettingsRecord::current().setFiscalModuleVersion(request.fiscalVersion);
-        SettingsRecord::current().save(QString());
+        showIfFailed(SettingsRecord::current().save(QString()));
         Prompter::current().message(uiCaption(TextId::ProgramTitle),
             QStringLiteral("FM Version Changed to: ") + request.digits);
         break;
     case CommandLine::Kind::OpenFile:
         if (QFileInfo(request.path).isFile())
-            ApplicationSession::load(
-                request.path, [this](const QString& c) { return askEntry(c); });
+            showIfFailed(ApplicationSession::load(
+                request.path, [this](const QString& c) { return askEntry(c); }));
         Q_EMIT applicationChanged();
         break;
     }
@@ -317,8 +317,8 @@ void MainWindow::loadDefaultApplication()
     if (!preferences.defaultLoading || containerOpen
         || !QFileInfo(preferences.defaultApplication).isFile())
         return;
-    ApplicationSession::load(
-        preferences.defaultApplication, [this](const QString& c) { return askEntry(c); });
+    showIfFailed(ApplicationSession::load(
+        preferences.defaultApplication, [this](const QString& c) { return askEntry(c); }));
     Q_EMIT applicationChanged();
 }
 
@@ -383,7 +383,7 @@ void MainWindow::setMenuItemEnabled(const QString& name, bool enabled)
 
 void MainWindow::openApplication(const QString& path)
 {
-    ApplicationSession::open(path, [this](const QString& c) { return askEntry(c); });
+    showIfFailed(ApplicationSession::open(path, [this](const QString& c) { return askEntry(c); }));
     Q_EMIT applicationChanged();
     mainMenuRefresh();
     m_canvas->update();
@@ -396,10 +396,12 @@ void MainWindow::openRecent(int index)
         return;
     const QString path = m_recent.entry(index);
     ApplicationSession::close();
-    if (!ApplicationSession::loadFiles(path))
+    showIfFailed(ApplicationSession::loadFiles(path));
+    if (!CurrentApplication::isOpen())
         m_recent.remove(index);
     else
-        ApplicationSession::postLoadChecks([this](const QString& c) { return askEntry(c); });
+        showIfFailed(
+            ApplicationSession::postLoadChecks([this](const QString& c) { return askEntry(c); }));
     Q_EMIT applicationChanged();
     mainMenuRefresh();
     m_canvas->update();
@@ -476,7 +478,7 @@ void MainWindow::toggleLink(bool lan)
         settings.setFlag(SettingsRecord::Lan, false);
         settings.setFlag(SettingsRecord::Wan, !settings.hasFlag(SettingsRecord::Wan));
     }
-    settings.save(CurrentApplication::path());
+    showIfFailed(settings.save(CurrentApplication::path()));
     mainMenuRefresh();
     m_canvas->update();
 }
@@ -616,13 +618,19 @@ bool MainWindow::startUpLanguage()
         if (!saved.ok())
             showFileError(Prompter::current(), saved.error());
     }
-    return languages.loadStartupLanguage();
+    QList<Error> failures;
+    const bool loaded = languages.loadStartupLanguage(&failures);
+    for (const Error& failure : failures)
+        showError(Prompter::current(), failure);
+    return loaded;
 }
 
 void MainWindow::selectLanguage(const QString& name)
 {
     LanguageFiles& languages = LanguageFiles::instance();
-    languages.selectLanguage(name);
+    const Status selected = languages.selectLanguage(name);
+    if (!selected.ok() && selected.error().kind != ErrorKind::Other)
+        showError(Prompter::current(), selected.error());
     const QSignalBlocker blocker(m_languageCombo);
     m_languageCombo->setCurrentIndex(languages.selectedIndex());
 }

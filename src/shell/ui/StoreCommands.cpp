@@ -25,6 +25,7 @@
 #include "store/ui/ApplicationConfigDialog.h"
 #include "store/ui/DefaultApplicationDialog.h"
 #include "store/ui/LockedContainerDialog.h"
+#include "store/ui/RomImageMessages.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -77,12 +78,9 @@ struct Context {
 
     void closeCurrent()
     {
-        if (store->containerOpen()) {
-            store->save(true);
-            store->closeContainer();
-        } else {
-            store->save(true);
-        }
+        showIfFailed(store->save(true));
+        if (store->containerOpen())
+            showIfFailed(store->closeContainer());
     }
 
     ApplicationConfigDialog::Services configServices()
@@ -129,7 +127,8 @@ void commandNew(Context& c)
         QFile::remove(target);
         QFile::remove(ContainerArchive::lockPath(target));
     }
-    c.store->createApplication(FileOperations::withExtension(target, QStringLiteral(".VAP")));
+    showIfFailed(
+        c.store->createApplication(FileOperations::withExtension(target, QStringLiteral(".VAP"))));
     c.refresh();
 }
 
@@ -145,8 +144,9 @@ void commandCopy(Context& c)
         return;
     const bool clearPlu = Prompter::current().askYesNo(
         uiCaption(TextId::Copy), uiText(TextId::ClearPluFile), Prompter::Answer::No);
-    if (c.store->copyApplication(source, target, clearPlu) && !c.window->passwordCheck(1))
-        c.store->closeApplication();
+    showIfFailed(c.store->copyApplication(source, target, clearPlu));
+    if (CurrentApplication::isOpen() && !c.window->passwordCheck(1))
+        showIfFailed(c.store->closeApplication());
     c.refresh();
 }
 
@@ -168,7 +168,8 @@ void commandSaveAsVcc(Context& c)
         c.dialogs, QFileInfo(CurrentApplication::path()).completeBaseName());
     if (target.isEmpty())
         return;
-    c.store->save(false);
+    if (!showIfFailed(c.store->save(false)))
+        return;
     if (!c.store->containers().pack(target, CurrentApplication::path()))
         Prompter::current().message(
             uiCaption(TextId::VccError), uiText(TextId::ContainerNotSaved), Prompter::Icon::Error);
@@ -176,10 +177,17 @@ void commandSaveAsVcc(Context& c)
 
 void commandRestoreBackup(Context& c)
 {
-    if (c.store->hasContainerHandler() && c.store->containerOpen())
-        c.store->restoreContainerBackup(c.store->containers().containerPath());
-    else if (ApplicationStore::isOpen())
-        c.store->restoreLooseBackup(CurrentApplication::path());
+    Prompter& prompter = Prompter::current();
+    const QString caption = uiCaption(TextId::RestoreBackup);
+    if (c.store->hasContainerHandler() && c.store->containerOpen()) {
+        const QString container = c.store->containers().containerPath();
+        if (prompter.askYesNo(caption, c.store->containerBackupQuestion(container)))
+            showIfFailed(c.store->restoreContainerBackup(container));
+    } else if (ApplicationStore::isOpen()) {
+        if (prompter.askYesNo(caption, uiText(TextId::RestoreTheConfiguration))
+            && showIfFailed(c.store->restoreLooseBackup(CurrentApplication::path())))
+            prompter.message(caption, uiText(TextId::RestoreBackupFinished));
+    }
     c.refresh();
 }
 
@@ -188,11 +196,8 @@ void commandConfig(Context& c)
     ApplicationConfigDialog form(*c.store, c.configServices(), c.window);
     if (form.exec() == QDialog::Accepted && ApplicationStore::isOpen()) {
         ShellState::instance().configurationResult = form.storeManagementToggled();
-        if (c.store->save(false)) {
-            const Status checked = c.store->checkFileSet(ApplicationStore::CheckMode::Check);
-            if (!checked.ok())
-                showFileError(Prompter::current(), checked.error());
-        }
+        if (showIfFailed(c.store->save(false)))
+            showIfFailed(c.store->checkFileSet(ApplicationStore::CheckMode::Check));
     }
     c.refresh();
 }
@@ -209,9 +214,9 @@ void commandCreateFilez(Context& c)
                                                     : CurrentApplication::path();
     const QString folder = c.store->containerOpen() ? QFileInfo(picked).absolutePath()
                                                     : QFileInfo(path).absolutePath();
-    RomImageVariants::run(*c.store,
+    showRomImageResult(RomImageVariants::run(*c.store,
         QFileInfo(c.lastContainerFolder.isEmpty() ? folder : c.lastContainerFolder)
-            .absoluteFilePath());
+            .absoluteFilePath()));
     c.refresh();
 }
 } // namespace
@@ -254,20 +259,17 @@ void StoreCommands::install(MainWindow& window, ApplicationStore& store, Dialogs
     ApplicationSession::Hooks& hooks = ApplicationSession::hooks();
     hooks.load = [context](const QString& path) {
         ApplicationStore& s = *context->store;
-        const bool loaded = s.load(path);
+        const Status loaded = s.load(path);
         if (s.containerOpen())
             context->lastContainerFolder = QFileInfo(s.containers().containerPath()).absolutePath();
         ShellState::instance().containerName
             = s.containerOpen() ? s.containers().containerPath() : QString();
-        if (!loaded)
-            return s.containers().lockedRefused() ? ApplicationSession::LoadResult::Locked
-                                                  : ApplicationSession::LoadResult::Failed;
-        return ApplicationSession::LoadResult::Loaded;
+        return loaded;
     };
-    hooks.saveAndClose = [context] { context->store->save(true); };
+    hooks.saveAndClose = [context] { showIfFailed(context->store->save(true)); };
     hooks.containerOpen = [context] { return context->store->containerOpen(); };
     hooks.closeContainer = [context] {
-        context->store->closeContainer();
+        showIfFailed(context->store->closeContainer());
         ShellState::instance().containerName.clear();
     };
     ShellState::instance().attachConfiguration(&store.config());
@@ -277,8 +279,11 @@ void StoreCommands::install(MainWindow& window, ApplicationStore& store, Dialogs
     commands.set(QStringLiteral("M_copy_3"), [context] { commandCopy(*context); });
     commands.set(
         QStringLiteral("M_application_23"), [context] { commandDeleteApplication(*context); });
-    commands.set(QStringLiteral("M_updates_24"),
-        [] { UpdateFile::deleteFromMenu(CurrentApplication::path()); });
+    commands.set(QStringLiteral("M_updates_24"), [] {
+        const QString application = CurrentApplication::path();
+        if (!UpdateFile::deleteFromMenu(application))
+            UpdateFile::showEmpty(Prompter::current(), application);
+    });
     commands.set(QStringLiteral("M_defaultloading"), [context] {
         DefaultApplicationDialog dialog(
             [context] {

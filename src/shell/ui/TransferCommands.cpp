@@ -89,6 +89,7 @@ struct Context {
         runner.setStoreManagementChanged(ShellState::instance().configurationResult);
         info = RegisterInformation();
         const int result = runner.runJob(kind, kind == JobKind::RegisterInfo ? &info : nullptr);
+        showIfFailed(runner.settingsSaved());
         ShellState::instance().dialConnected = connection.modemConnected();
         if (keyboardKind)
             *keyboardKind = runner.receivedKeyboardKind();
@@ -197,8 +198,10 @@ void sendCommand(Context& c, int commandId, JobKind kind, bool changeMode = fals
 
 void sendChanges(Context& c, JobKind kind)
 {
-    if (!UpdateFile::readyToSend(CurrentApplication::path()))
+    if (!UpdateFile::readyToSend(CurrentApplication::path())) {
+        UpdateFile::showEmpty(Prompter::current(), CurrentApplication::path());
         return;
+    }
     sendCommand(c, 20, kind, true);
 }
 
@@ -326,8 +329,8 @@ void loadFromRegister(Context& c)
     // The received application replaces the open one. An existing target is replaced after
     // a backup, or, when it uses store management and the user says so, kept: it then
     // receives the register's data in place.
-    c.store->save(true);
-    c.store->closeContainer();
+    showIfFailed(c.store->save(true));
+    showIfFailed(c.store->closeContainer());
     const bool existed = QFileInfo::exists(target);
     const Result<RegisterLoadTarget::Outcome> prepared = RegisterLoadTarget::prepare(
         *c.store, target, ContainerOverwriteDialog::chooser(c.window));
@@ -364,12 +367,12 @@ void loadFromRegister(Context& c)
         JobRunner::receivedKeyboardType(keyboardKind, config.modelFamily(), config.keyboardType()));
     if (config.countryId() != 0 || config.configFlag(ApplicationConfig::VbcActivated))
         ConfigurationCalculator(config).recompute();
-    c.store->save(false);
+    showIfFailed(c.store->save(false));
     if (kept)
         RegisterLoadTarget::keepStockCopy(vapPath);
     QFile::remove(UpdateFile::pathFor(vapPath));
-    c.store->closeContainer();
-    c.store->load(target);
+    showIfFailed(c.store->closeContainer());
+    showIfFailed(c.store->load(target));
     c.refresh();
     if (ProgramPreferences::current().informationBeforeTransfers)
         c.preamble().refreshCrInfo(false);

@@ -1,5 +1,6 @@
 #include "shell/ui/TransferPreamble.h"
 
+#include "base/Errors.h"
 #include "base/SettingsRecord.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
@@ -81,7 +82,7 @@ bool TransferPreamble::dialGate(
                                                       : std::nullopt;
           });
     hooks.hangUp = hangUp;
-    hooks.saveSettings = [] { return SettingsRecord::current().save(); };
+    hooks.saveSettings = [] { return showIfFailed(SettingsRecord::current().save()); };
     return DialPrompt::run(
         prompt, SettingsRecord::current(), ShellState::instance().dialConnected, hooks);
 }

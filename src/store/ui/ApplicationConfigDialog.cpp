@@ -1,5 +1,6 @@
 #include "store/ui/ApplicationConfigDialog.h"
 
+#include "base/Errors.h"
 #include "base/Prompter.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
@@ -10,6 +11,7 @@
 #include "store/RomImage.h"
 #include "store/UpdateFile.h"
 #include "store/ui/FileConfigDialog.h"
+#include "store/ui/RomImageMessages.h"
 #include "store/ui/TotalizerSizesDialog.h"
 
 #include <QComboBox>
@@ -131,7 +133,8 @@ ApplicationConfigDialog::ApplicationConfigDialog(
         dialog.exec();
         refresh();
     });
-    connect(asDefault, &QPushButton::clicked, this, [this] { m_store.saveAsDefault(); });
+    connect(
+        asDefault, &QPushButton::clicked, this, [this] { showIfFailed(m_store.saveAsDefault()); });
     connect(load, &QPushButton::clicked, this, &ApplicationConfigDialog::B_load_433Click);
     connect(rom, &QPushButton::clicked, this, &ApplicationConfigDialog::B_config_136Click);
     connect(keyLayout, &QPushButton::clicked, this, [this] {
@@ -277,7 +280,8 @@ void ApplicationConfigDialog::B_cancel_53Click()
         return;
     // Every edit is dropped: the open application is read again from disk; without one
     // the record found at open comes back.
-    if (!ApplicationStore::isOpen() || !m_store.loadHeaders(ApplicationStore::currentPath())) {
+    if (!ApplicationStore::isOpen()
+        || !showIfFailed(m_store.loadHeaders(ApplicationStore::currentPath()))) {
         m_store.config() = m_atOpen;
         m_store.textRecord() = m_textAtOpen;
     }
@@ -291,7 +295,7 @@ void ApplicationConfigDialog::B_load_433Click()
         = m_services.chooseApplicationFile ? m_services.chooseApplicationFile() : QString();
     if (path.isEmpty())
         return;
-    m_store.loadHeaders(path);
+    showIfFailed(m_store.loadHeaders(path));
     ApplicationStore::setCurrentPath({});
     refresh();
 }
@@ -301,8 +305,8 @@ void ApplicationConfigDialog::B_config_136Click()
     const QString path = m_services.chooseRomFile ? m_services.chooseRomFile() : QString();
     if (path.isEmpty() || !ApplicationStore::isOpen())
         return;
-    RomImage::create(path, ApplicationStore::currentPath(), m_store.config(), m_store.textRecord(),
-        m_services.romVariantByte);
+    showRomImageResult(RomImage::create(path, ApplicationStore::currentPath(), m_store.config(),
+        m_store.textRecord(), m_services.romVariantByte));
 }
 
 void ApplicationConfigDialog::done(int result)

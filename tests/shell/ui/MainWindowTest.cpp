@@ -49,10 +49,10 @@ struct FakeStore {
             loaded.append(path);
             const auto it = configs.find(path);
             if (it == configs.end())
-                return ApplicationSession::LoadResult::Failed;
+                return tillwise::Status(tillwise::Error {});
             ShellState::instance().configuration() = it->second;
             CurrentApplication::setPath(path);
-            return ApplicationSession::LoadResult::Loaded;
+            return tillwise::Status::success();
         };
         ApplicationSession::hooks().saveAndClose = [this] {
             ++closed;

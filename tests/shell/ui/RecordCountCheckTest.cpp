@@ -1,4 +1,5 @@
 #include "base/CurrentApplication.h"
+#include "base/ProgramPaths.h"
 #include "base/WindowPositions.h"
 #include "files/DefaultRecords.h"
 #include "files/RecordContext.h"
@@ -124,4 +125,14 @@ TEST_F(RecordCountCheckTest, RaisingAppendsDefaultRecordsLoweringLeavesTheLonger
     EXPECT_EQ(store.config().records(File::Departments), 2);
     EXPECT_EQ(readAll(departmentsPath()), raised);
     EXPECT_TRUE(prompter.shown().isEmpty()) << prompter.lastText().toStdString();
+}
+
+TEST_F(RecordCountCheckTest, SaveAsDefaultWritesTheTemplateAndNoSettingsFile)
+{
+    ApplicationStore& live = ApplicationStore::instance();
+    live.config().setDealerId(77);
+    ASSERT_TRUE(live.saveAsDefault());
+    EXPECT_TRUE(QFile::exists(ProgramPaths::withExtension(".VAP")));
+    EXPECT_TRUE(QFile::exists(ProgramPaths::withExtension(".V00")));
+    EXPECT_FALSE(QFile::exists(ProgramPaths::withExtension(".VST")));
 }

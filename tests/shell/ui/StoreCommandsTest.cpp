@@ -161,3 +161,41 @@ TEST_F(StoreCommandsTest, ConfigShowsTheFileErrorOfTheFileCheck)
     EXPECT_EQ(prompter.lastText(), failing);
     EXPECT_EQ(prompter.shown().last().icon, Prompter::Icon::Error);
 }
+
+TEST_F(StoreCommandsTest, RestoreBackupAsksFirstAndShowsWhatFails)
+{
+    saveAnswer = home.file("NEW");
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<ApplicationConfigDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        QTest::mouseClick(form->findChild<QPushButton*>("B_ok_52"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(MainCommands::instance().run("M_new_2"));
+    ASSERT_TRUE(CurrentApplication::isOpen());
+    const QString container = home.file("NEW.vcc");
+    store.config().setDealerId(42);
+
+    // No backup yet: the answer Yes meets the missing file, which is shown.
+    prompter.script({ Prompter::Answer::Yes });
+    ASSERT_TRUE(MainCommands::instance().run("M_restoreBackup_1316"));
+    ASSERT_EQ(prompter.shown().size(), 2);
+    EXPECT_EQ(prompter.shown().first().caption, QStringLiteral("Restore Backup"));
+    EXPECT_TRUE(prompter.shown().first().text.startsWith("Restore the configuration?"));
+    EXPECT_EQ(prompter.lastCaption(), QStringLiteral("File Read Error"));
+    EXPECT_EQ(prompter.lastText(), home.file("NEW.backup"));
+    EXPECT_EQ(store.config().dealerId(), 42u);
+
+    // With a backup, No leaves the open application as it is; Yes brings the backup back.
+    ASSERT_TRUE(QFile::copy(container, home.file("NEW.backup")));
+    prompter.clear();
+    prompter.script({ Prompter::Answer::No });
+    ASSERT_TRUE(MainCommands::instance().run("M_restoreBackup_1316"));
+    EXPECT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(store.config().dealerId(), 42u);
+    prompter.clear();
+    prompter.script({ Prompter::Answer::Yes });
+    ASSERT_TRUE(MainCommands::instance().run("M_restoreBackup_1316"));
+    EXPECT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(store.config().dealerId(), 0u);
+    EXPECT_TRUE(CurrentApplication::isOpen());
+}
