@@ -24,6 +24,7 @@
 #include "store/ContainerArchive.h"
 #include "store/FileOperations.h"
 #include "store/MemoryBackupFile.h"
+#include "store/RegisterLoadTarget.h"
 #include "store/UpdateFile.h"
 
 #include <QFile>
@@ -180,25 +181,19 @@ int TransferCommand::openSubject(const QString& file, bool overwrite, QTextStrea
                     << QStringLiteral(": backup of ") << m_file << QLatin1Char('\n');
                 return kFailed;
             }
-            if (m_containerTarget) {
-                QFile::remove(m_file);
-                QFile::remove(ContainerArchive::lockPath(m_file));
-            } else {
+            // A container stays whole until the received one replaces it.
+            if (!m_containerTarget)
                 ApplicationFileSet::deleteSet(FileOperations::basePath(m_file));
-            }
         }
         store.loadTemplate();
         startFromProgramSettings(SettingsRecord::current());
         if (m_containerTarget) {
-            if (!store.containers().create(m_file)) {
-                err << store.containers().status() << QLatin1Char('\n');
+            if (!showIfFailed(RegisterLoadTarget::createStaging(store.containers(), m_file)))
                 return kFailed;
-            }
             CurrentApplication::setPath(store.containers().workingApplicationPath());
         } else {
             CurrentApplication::setPath(m_file);
         }
-        m_createdFile = true;
         return 0;
     }
     case Subject::BackupFile: {
@@ -219,20 +214,12 @@ int TransferCommand::openSubject(const QString& file, bool overwrite, QTextStrea
                 << QLatin1Char(' ') << m_file << QStringLiteral(" (--yes overwrites it)\n");
             return kFailed;
         }
-        QFile out(m_file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // The job writes the backup beside the file and replaces it only when complete.
+        if (!QFileInfo(QFileInfo(m_file).absolutePath()).isWritable()) {
             err << uiCaptionOr(TextId::FileCreateError, "File Create Error") << QStringLiteral(": ")
                 << m_file << QLatin1Char('\n');
             return kFailed;
         }
-        if (out.write(MemoryBackupFile::magic()) != MemoryBackupFile::magic().size()) {
-            err << uiCaptionOr(TextId::FileWriteError, "File Write Error") << QStringLiteral(": ")
-                << m_file << QLatin1Char('\n');
-            out.close();
-            QFile::remove(m_file);
-            return kFailed;
-        }
-        m_createdFile = true;
         return 0;
     }
     }
@@ -255,10 +242,12 @@ int TransferCommand::finishSubject(bool ok, QTextStream& err)
         const QString vapPath = CurrentApplication::path();
         if (!ok) {
             // A failed receive leaves nothing behind.
-            if (m_containerTarget)
+            if (m_containerTarget) {
                 store.discardContainer();
-            else
+                RegisterLoadTarget::dropStaging(m_file);
+            } else {
                 ApplicationFileSet::deleteSet(FileOperations::basePath(vapPath));
+            }
             CurrentApplication::clear();
             return 0;
         }
@@ -267,7 +256,9 @@ int TransferCommand::finishSubject(bool ok, QTextStream& err)
             ConfigurationCalculator(config).recompute();
         const bool saved = showIfFailed(store.save(false));
         QFile::remove(FileOperations::withExtension(vapPath, QStringLiteral(".VUP")));
-        const bool closed = m_containerTarget ? showIfFailed(store.closeContainer()) : true;
+        const bool closed = !m_containerTarget
+            || (showIfFailed(store.closeContainer())
+                && showIfFailed(RegisterLoadTarget::commitStaging(m_file)));
         CurrentApplication::clear();
         if (!saved || !closed) {
             err << QStringLiteral("The received application could not be saved: ") << m_file
@@ -277,8 +268,6 @@ int TransferCommand::finishSubject(bool ok, QTextStream& err)
         return 0;
     }
     case Subject::BackupFile:
-        if (!ok && m_createdFile)
-            QFile::remove(m_file);
         return 0;
     }
     return 0;

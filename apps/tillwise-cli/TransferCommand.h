@@ -63,6 +63,5 @@ private:
     Entry m_entry;
     QString m_file;
     bool m_containerTarget = false;
-    bool m_createdFile = false;
     bool m_applicationOpen = false;
 };

@@ -4,6 +4,8 @@
 #include "base/Prompter.h"
 #include "shell/CoreSetup.h"
 #include "shell/ShellContext.h"
+#include "store/ApplicationStore.h"
+#include "store/ContainerArchive.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -12,6 +14,7 @@
 
 using namespace tillwise::base;
 using namespace tillwise::shell;
+using namespace tillwise::store;
 
 int main(int argc, char** argv)
 {
@@ -23,6 +26,12 @@ int main(int argc, char** argv)
     CoreSetup::install();
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // A container locked elsewhere is left alone, and the lock's text says why.
+    ApplicationStore::instance().containers().setLockedChooser([&err](const QString& text) {
+        err << text << QLatin1Char('\n');
+        err.flush();
+        return ContainerArchive::LockedChoice::Cancel;
+    });
     const int status = CliRunner::run(app.arguments().mid(1), out, err);
     out.flush();
     err.flush();

@@ -74,7 +74,16 @@ WindowGeometry::Placement WindowGeometry::placeDefault(
 WindowGeometry::Placement WindowGeometry::place(
     const std::optional<WindowPosition>& stored, QSize defaultSize, const QList<Screen>& screens)
 {
-    if (stored) {
+    // Edges beyond the range of int (a damaged or hand-edited position file) count as off
+    // screen: the window gets its default place.
+    const auto edgesFit = [](const WindowPosition& p) {
+        const auto fits = [](qint64 value) {
+            return value >= std::numeric_limits<int>::min()
+                && value <= std::numeric_limits<int>::max();
+        };
+        return fits(qint64(p.left) + p.width) && fits(qint64(p.top) + p.height);
+    };
+    if (stored && edgesFit(*stored)) {
         const QRect rect(stored->left, stored->top, stored->width, stored->height);
         const bool usable = stored->width > 0 && stored->height > 0;
         if (stored->state == WindowPosition::Maximised

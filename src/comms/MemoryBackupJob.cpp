@@ -8,6 +8,7 @@
 #include "comms/JobErrors.h"
 #include "comms/RegisterSteps.h"
 #include "store/ApplicationConfig.h"
+#include "store/MemoryBackupFile.h"
 
 #include <algorithm>
 
@@ -63,20 +64,25 @@ void MemoryBackupJob::run()
     content.transferKeys(ContentTransfer::KeyMode::All);
     if (!backup() && !m_job.failed())
         m_job.transact(LinkRequest::initialise(LinkRequest::Initialise::Other));
+    // An older backup of that name is replaced only now, by the complete new one.
+    if (backup() && !m_job.failed() && !m_out.commit())
+        m_job.fail(JobErrors::SendFailed);
 }
 
 bool MemoryBackupJob::openFile()
 {
-    m_file.setFileName(m_job.applicationPath());
-    const bool opened
-        = backup() ? m_file.open(QIODevice::ReadWrite) : m_file.open(QIODevice::ReadOnly);
-    if (!opened || !m_file.seek(HeaderSize)) {
-        m_job.fail(backup() ? JobErrors::SendFailed : JobErrors::ReadFailed);
-        return false;
+    if (backup()) {
+        m_out.setFileName(m_job.applicationPath());
+        if (!m_out.open(QIODevice::WriteOnly)
+            || m_out.write(MemoryBackupFile::magic()) != MemoryBackupFile::magic().size()) {
+            m_job.fail(JobErrors::SendFailed);
+            return false;
+        }
+        return true;
     }
-    // A backup replaces whatever followed the header.
-    if (backup() && !m_file.resize(HeaderSize)) {
-        m_job.fail(JobErrors::SendFailed);
+    m_in.setFileName(m_job.applicationPath());
+    if (!m_in.open(QIODevice::ReadOnly) || !m_in.seek(HeaderSize)) {
+        m_job.fail(JobErrors::ReadFailed);
         return false;
     }
     return true;
@@ -84,8 +90,8 @@ bool MemoryBackupJob::openFile()
 
 bool MemoryBackupJob::readRecords()
 {
-    const QByteArray config = m_file.read(ApplicationConfig::Size);
-    const QByteArray text = m_file.read(kTextRecordSize);
+    const QByteArray config = m_in.read(ApplicationConfig::Size);
+    const QByteArray text = m_in.read(kTextRecordSize);
     if (config.size() != ApplicationConfig::Size || text.size() != kTextRecordSize) {
         m_job.fail(JobErrors::ReadFailed);
         return false;
@@ -99,8 +105,8 @@ bool MemoryBackupJob::writeRecords()
 {
     QByteArray text = m_job.textRecord().left(kTextRecordSize);
     text.append(QByteArray(kTextRecordSize - text.size(), '\0'));
-    if (m_file.write(m_job.config().toBytes()) != ApplicationConfig::Size
-        || m_file.write(text) != kTextRecordSize || !m_file.flush()) {
+    if (m_out.write(m_job.config().toBytes()) != ApplicationConfig::Size
+        || m_out.write(text) != kTextRecordSize) {
         m_job.fail(JobErrors::SendFailed);
         return false;
     }
@@ -125,12 +131,12 @@ void MemoryBackupJob::copyMemory()
                 m_job.fail(JobErrors::ReadFailed);
                 return;
             }
-            if (m_file.write(reply.mid(kMemoryReadHeader)) != length) {
+            if (m_out.write(reply.mid(kMemoryReadHeader)) != length) {
                 m_job.fail(JobErrors::SendFailed);
                 return;
             }
         } else {
-            const QByteArray chunk = m_file.read(length);
+            const QByteArray chunk = m_in.read(length);
             if (chunk.size() != length) {
                 m_job.fail(JobErrors::ReadFailed);
                 return;
@@ -138,8 +144,6 @@ void MemoryBackupJob::copyMemory()
             m_job.transact(LinkRequest::memoryWrite(std::uint32_t(address), chunk));
         }
     }
-    if (backup() && !m_file.flush())
-        m_job.fail(JobErrors::SendFailed);
 }
 
 } // namespace tillwise::comms

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QSaveFile>
 
 namespace tillwise::comms {
 
@@ -10,9 +11,11 @@ class JobContext;
 /// Job kinds 6 and 7: copies a register's configuration, text record, memory image and
 /// keys into a backup file (.vbu), or from one back into a register.
 ///
-/// The caller has written (backup) or checked (restore) the 9-byte file header; the job's
-/// application path is the backup file. The file is: header, configuration record (5111),
-/// text record (10388), then `memoryUsed` bytes of register memory from address 0.
+/// The job's application path is the backup file. The file is: the 9-byte header,
+/// configuration record (5111), text record (10388), then `memoryUsed` bytes of register
+/// memory from address 0. For a restore the caller has checked the header; a backup is
+/// written whole to a temporary file beside the target, which replaces an older backup only
+/// when the job ends without error.
 class MemoryBackupJob final {
 public:
     static constexpr int ChunkSize = 512;
@@ -33,7 +36,8 @@ private:
     void copyMemory();
 
     JobContext& m_job;
-    QFile m_file;
+    QFile m_in; ///< the backup a restore reads
+    QSaveFile m_out; ///< the backup being written
 };
 
 } // namespace tillwise::comms

@@ -16,6 +16,10 @@
 
 #include <cctype>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace tillwise::base;
 
 namespace tillwise::store {
@@ -67,6 +71,39 @@ ContainerArchive::ContainerArchive()
 QString ContainerArchive::containerFolder() const
 {
     return QFileInfo(m_containerPath).absolutePath();
+}
+
+ContainerArchive::~ContainerArchive()
+{
+    releaseLock();
+}
+
+void ContainerArchive::holdLock(const QString& lock)
+{
+    releaseLock();
+    // While this program has the container open it holds an advisory lock on the lock
+    // file; a lock file nobody holds belongs to a program that is gone.
+    m_lockHandle = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
+    if (m_lockHandle >= 0 && ::flock(m_lockHandle, LOCK_EX | LOCK_NB) != 0)
+        releaseLock();
+}
+
+void ContainerArchive::releaseLock()
+{
+    if (m_lockHandle >= 0)
+        ::close(m_lockHandle);
+    m_lockHandle = -1;
+}
+
+bool ContainerArchive::lockIsStale(const QString& containerPath)
+{
+    const int handle
+        = ::open(QFile::encodeName(lockPath(containerPath)).constData(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    const bool free = ::flock(handle, LOCK_EX | LOCK_NB) == 0;
+    ::close(handle);
+    return free;
 }
 
 QString ContainerArchive::lockedDialogText()
@@ -298,6 +335,7 @@ bool ContainerArchive::create(const QString& containerPath)
     m_workingApplicationPath = folder + QFileInfo(path).completeBaseName() + QStringLiteral(".VAP");
     if (!QFileInfo::exists(lockPath(path)))
         writeFile(lockPath(path), stamp.toLatin1() + "\r\n");
+    holdLock(lockPath(path));
     m_settings = Settings {};
     m_open = true;
     m_status = QStringLiteral("No Error.");
@@ -452,6 +490,7 @@ bool ContainerArchive::open(const QString& containerPath)
     m_status = QStringLiteral("No Error.");
     if (!QFileInfo::exists(lockPath(path)))
         writeFile(lockPath(path), stamp.toLatin1() + "\r\n");
+    holdLock(lockPath(path));
     bool ok = false;
     const QByteArray settings = readFile(folder + kDefaultSet, &ok);
     m_settings = parseSettings(ok ? settings : QByteArray(), containerFolder());
@@ -487,6 +526,7 @@ bool ContainerArchive::checkLockOnClose()
 
 void ContainerArchive::clearPaths()
 {
+    releaseLock();
     m_containerPath.clear();
     m_workingFolder.clear();
     m_workingApplicationPath.clear();

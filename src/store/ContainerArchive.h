@@ -30,6 +30,9 @@ public:
     };
 
     ContainerArchive();
+    ~ContainerArchive();
+    ContainerArchive(const ContainerArchive&) = delete;
+    ContainerArchive& operator=(const ContainerArchive&) = delete;
 
     /// Result text of the last operation.
     const QString& status() const { return m_status; }
@@ -87,6 +90,11 @@ public:
     /// starting at `now` and moving on by one second while the name is taken.
     static QString freeWorkingFolder(
         const QString& containerPath, const QDateTime& now, QString* stamp);
+    /// The lock file of `containerPath` exists but no program holds it: the one that wrote
+    /// it was killed or crashed. A program holds the lock file of each container it has
+    /// open; a lock written on another computer cannot be told from a stale one, so this is
+    /// asked only of the program's own staging containers.
+    static bool lockIsStale(const QString& containerPath);
     /// The lock file of a container (X.vcc -> X.vcc.lock).
     static QString lockPath(const QString& containerPath)
     {
@@ -111,6 +119,8 @@ private:
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
     QString containerFolder() const;
     void clearPaths();
+    void holdLock(const QString& lock);
+    void releaseLock();
 
     QString m_status;
     QString m_workingApplicationPath;
@@ -122,6 +132,7 @@ private:
     QString m_keptFolder;
     Settings m_settings;
     bool m_lockedRefused = false;
+    int m_lockHandle = -1; ///< the held lock file of the open container, -1 when none
     std::function<LockedChoice(const QString&)> m_chooseLocked;
     std::function<QString()> m_chooseSaveAs;
     std::function<QDateTime()> m_clock;

@@ -8,8 +8,12 @@
 #include "store/ContainerArchive.h"
 #include "store/FileOperations.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
 
 using namespace tillwise::base;
 
@@ -60,9 +64,70 @@ Result<RegisterLoadTarget::Outcome> RegisterLoadTarget::prepare(
             : QFileInfo(target).absolutePath() + QStringLiteral("/~tmp");
         return fileError(ErrorKind::FileCreate, backup);
     }
-    QFile::remove(target);
-    QFile::remove(ContainerArchive::lockPath(target));
     return Outcome::NewContainer;
+}
+
+namespace {
+QString stagingFolder(const QString& target)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName()
+        + QStringLiteral(".receiving");
+}
+} // namespace
+
+QString RegisterLoadTarget::stagingPath(const QString& target)
+{
+    return stagingFolder(target) + QLatin1Char('/') + QFileInfo(target).fileName();
+}
+
+Status RegisterLoadTarget::clearStaging(const QString& target)
+{
+    const QString staged = stagingPath(target);
+    if (QFileInfo::exists(ContainerArchive::lockPath(staged))
+        && !ContainerArchive::lockIsStale(staged))
+        return containerError(
+            uiTextOr(TextId::ContainerLocked, "Container is locked.") + QLatin1Char(' ') + target);
+    dropStaging(target);
+    return Status::success();
+}
+
+Status RegisterLoadTarget::createStaging(ContainerArchive& containers, const QString& target)
+{
+    const Status cleared = clearStaging(target);
+    if (!cleared.ok())
+        return cleared;
+    const QString staged = stagingPath(target);
+    if (!QDir().mkpath(stagingFolder(target)))
+        return fileError(ErrorKind::FileCreate, stagingFolder(target));
+    if (!containers.create(staged)) {
+        dropStaging(target);
+        return containerError(containers.status());
+    }
+    ContainerArchive::Settings settings = containers.settings();
+    settings.reportFolder = QFileInfo(target).absolutePath();
+    containers.setSettings(settings);
+    return Status::success();
+}
+
+Status RegisterLoadTarget::commitStaging(const QString& target)
+{
+    const QString staged = stagingPath(target);
+    std::error_code error;
+    std::filesystem::rename(
+        QFile::encodeName(staged).toStdString(), QFile::encodeName(target).toStdString(), error);
+    if (error)
+        return fileError(ErrorKind::FileWrite, target);
+    QFile::remove(ContainerArchive::lockPath(target));
+    dropStaging(target);
+    return Status::success();
+}
+
+void RegisterLoadTarget::dropStaging(const QString& target)
+{
+    const QString folder = stagingFolder(target);
+    if (QFileInfo(folder).isDir())
+        QDir(folder).removeRecursively();
 }
 
 bool RegisterLoadTarget::keepStockCopy(const QString& vapPath)

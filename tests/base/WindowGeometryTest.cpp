@@ -61,6 +61,12 @@ TEST(WindowGeometry, PlacesStoredOrDefault)
         { "nothing stored", std::nullopt, kTwoScreens, { Kind::DefaultCentred, centred, 0 } },
         { "zero size stored", stored(10, 10, 0, 0), kTwoScreens,
             { Kind::DefaultCentred, centred, 0 } },
+        { "left + width beyond int", stored(2147483000, 10, 800, 600), kTwoScreens,
+            { Kind::DefaultCentred, centred, 0 } },
+        { "top + height beyond int, maximised", stored(10, 2147483200, 800, 600, 2), kTwoScreens,
+            { Kind::DefaultCentred, centred, 0 } },
+        { "left - width below int", stored(-2147483000, 10, -800, 600), kTwoScreens,
+            { Kind::DefaultCentred, centred, 0 } },
         { "no screens at all", std::nullopt, {},
             { Kind::DefaultMaximised, QRect(QPoint(0, 0), size), 2 } },
     };

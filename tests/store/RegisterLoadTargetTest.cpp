@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -136,8 +137,9 @@ TEST(RegisterLoadTarget, ExistingContainerIsKeptOrReplacedAsAnswered)
             EXPECT_TRUE(workingFolders(f.home.path()).isEmpty());
             break;
         default:
+            // The old container stays until a received one replaces it.
             EXPECT_FALSE(f.store.containerOpen());
-            EXPECT_FALSE(QFile::exists(target));
+            EXPECT_EQ(readAll(target), before);
             EXPECT_FALSE(QFile::exists(target + ".lock"));
             EXPECT_EQ(readAll(f.home.file("SHOP.backup")), before);
             EXPECT_TRUE(workingFolders(f.home.path()).isEmpty());
@@ -181,4 +183,53 @@ TEST(RegisterLoadTarget, StockCopyIsMadeOnce)
     writeAll(home.file("SHOP.V04"), "newer plu");
     EXPECT_TRUE(RegisterLoadTarget::keepStockCopy(vap));
     EXPECT_EQ(readAll(home.file("SHOP.VSM")), QByteArray("plu from the register"));
+}
+
+TEST(RegisterLoadTarget, ReceivedContainerReplacesTheTargetOnlyWhenComplete)
+{
+    Fixture f;
+    writeContainer(f.home.file("SHOP"), false);
+    const QString target = f.home.file("SHOP.vcc");
+    const QByteArray before = readAll(target);
+    ContainerArchive& containers = f.store.containers();
+    const QString staged = RegisterLoadTarget::stagingPath(target);
+    const QString stagingFolder = QFileInfo(staged).path();
+
+    // A receive that fails leaves the old container as it was, and no staging folder.
+    ASSERT_TRUE(RegisterLoadTarget::createStaging(containers, target));
+    EXPECT_EQ(containers.containerPath(), staged);
+    containers.discard();
+    RegisterLoadTarget::dropStaging(target);
+    EXPECT_EQ(readAll(target), before);
+    EXPECT_FALSE(QFileInfo::exists(stagingFolder));
+
+    // A receive still running elsewhere holds its staging container: a second one is refused.
+    ContainerArchive running;
+    ASSERT_TRUE(QDir().mkpath(stagingFolder));
+    ASSERT_TRUE(running.create(staged));
+    EXPECT_FALSE(ContainerArchive::lockIsStale(staged));
+    const tillwise::Status refused = RegisterLoadTarget::createStaging(containers, target);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, tillwise::ErrorKind::Container);
+    running.discard();
+
+    // A receive killed midway leaves a lock nobody holds: the next receive clears it.
+    ASSERT_TRUE(QDir().mkpath(stagingFolder + "/.tmp20260101120000"));
+    writeAll(staged + ".lock", "20260101120000\r\n");
+    EXPECT_TRUE(ContainerArchive::lockIsStale(staged));
+    ASSERT_TRUE(RegisterLoadTarget::createStaging(containers, target));
+    EXPECT_FALSE(QFileInfo::exists(stagingFolder + "/.tmp20260101120000"));
+
+    // A complete one replaces the target in one step.
+    writeAll(containers.workingApplicationPath(), "received");
+    ASSERT_TRUE(containers.close());
+    writeAll(target + ".lock", "20260101120000\r\n");
+    ASSERT_TRUE(RegisterLoadTarget::commitStaging(target));
+    EXPECT_NE(readAll(target), before);
+    EXPECT_FALSE(QFile::exists(target + ".lock"));
+    EXPECT_FALSE(QFileInfo::exists(stagingFolder));
+    ContainerArchive check;
+    ASSERT_TRUE(check.open(target));
+    EXPECT_EQ(readAll(check.workingApplicationPath()), QByteArray("received"));
+    check.discard();
 }

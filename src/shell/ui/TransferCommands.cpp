@@ -246,13 +246,9 @@ void memoryJob(Context& c, JobKind kind)
                 return false;
             if (QFileInfo(path).suffix().isEmpty())
                 path += QStringLiteral(".vbu");
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                Prompter::current().fileError(uiCaption(TextId::FileCreateError), path);
-                return false;
-            }
-            if (file.write(MemoryBackupFile::magic()) != MemoryBackupFile::magic().size()) {
-                Prompter::current().fileError(uiCaption(TextId::FileWriteError), path);
+            // The job writes the backup beside the file and replaces it only when complete.
+            if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable()) {
+                showError(Prompter::current(), fileError(ErrorKind::FileCreate, path));
                 return false;
             }
             return true;
@@ -344,8 +340,11 @@ void loadFromRegister(Context& c)
     }
     if (existed && outcome == RegisterLoadTarget::Outcome::NewContainer)
         c.window->setMenuItemEnabled(QStringLiteral("M_restoreBackup_1316"), true);
+    // A new application is received into a staging container beside the target, which
+    // it replaces only once it is complete: the old one stays whole until then.
     ContainerArchive& containers = c.store->containers();
-    if (outcome == RegisterLoadTarget::Outcome::NewContainer && !containers.create(target)) {
+    const bool staged = outcome == RegisterLoadTarget::Outcome::NewContainer;
+    if (staged && !showIfFailed(RegisterLoadTarget::createStaging(containers, target))) {
         c.refresh();
         return;
     }
@@ -358,6 +357,8 @@ void loadFromRegister(Context& c)
     int keyboardKind = -1;
     if (c.runJob(JobKind::Receive, false, vapPath, &keyboardKind) != 1) {
         containers.discard();
+        if (staged)
+            RegisterLoadTarget::dropStaging(target);
         CurrentApplication::clear();
         c.refresh();
         return;
@@ -371,7 +372,8 @@ void loadFromRegister(Context& c)
     if (kept)
         RegisterLoadTarget::keepStockCopy(vapPath);
     QFile::remove(UpdateFile::pathFor(vapPath));
-    showIfFailed(c.store->closeContainer());
+    if (showIfFailed(c.store->closeContainer()) && staged)
+        showIfFailed(RegisterLoadTarget::commitStaging(target));
     showIfFailed(c.store->load(target));
     c.refresh();
     if (ProgramPreferences::current().informationBeforeTransfers)
