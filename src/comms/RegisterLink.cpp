@@ -129,9 +129,9 @@ QByteArray RegisterLink::transact(const QByteArray& request, int timeoutMs)
     // A network echo right after the first send gives its try back, once: a peer that
     // keeps answering stale replies must still run out of tries.
     bool echoForgiven = false;
-    // A frame equal to the request that could be its answer is taken as the answer when
-    // the request, sent again, gets it again: an echo comes back once per sending, before
-    // the register's own answer.
+    // A frame equal to the request that could also be its answer (an empty PLU index
+    // position) sends the request again; the same frame once more is the answer. An echo
+    // of the first sending is thus followed by the register's own answer to the next.
     bool undecidedBefore = false;
 
     while (m_error.load() == LinkError::None && !accepted) {
