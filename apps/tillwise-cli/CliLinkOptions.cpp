@@ -38,15 +38,13 @@ Result<std::pair<QString, std::optional<int>>> splitPort(
     return std::pair<QString, std::optional<int>> { value.left(colon), port };
 }
 
-std::optional<std::array<std::uint8_t, 4>> ipv4(const QString& text)
+std::optional<Ipv4Address> ipv4(const QString& text)
 {
     QHostAddress address;
     if (text.count(QLatin1Char('.')) != 3 || !address.setAddress(text)
         || address.protocol() != QAbstractSocket::IPv4Protocol)
         return std::nullopt;
-    const quint32 ip = address.toIPv4Address();
-    return std::array<std::uint8_t, 4> { std::uint8_t(ip >> 24), std::uint8_t(ip >> 16),
-        std::uint8_t(ip >> 8), std::uint8_t(ip) };
+    return Ipv4::fromNumber(address.toIPv4Address());
 }
 
 Result<int> registerNumber(const QString& option, const QString& text)

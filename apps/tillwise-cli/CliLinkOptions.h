@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ComPortTable.h"
+#include "common/Ipv4Address.h"
 #include "common/Result.h"
 
 #include <QByteArray>
@@ -37,7 +38,7 @@ public:
     /// The registers of --registers, ascending; empty without it.
     const QList<int>& registers() const { return m_registers; }
     /// The register address of --lan, when given.
-    std::optional<std::array<std::uint8_t, 4>> lanAddress() const
+    std::optional<tillwise::Ipv4Address> lanAddress() const
     {
         return m_link == Link::Lan ? std::optional(m_address) : std::nullopt;
     }
@@ -51,7 +52,7 @@ private:
     enum class Link { Unchanged, Lan, Wan, WanByName, Serial };
 
     Link m_link = Link::Unchanged;
-    std::array<std::uint8_t, 4> m_address {};
+    tillwise::Ipv4Address m_address {};
     QByteArray m_hostName;
     std::optional<int> m_port;
     QString m_device;

@@ -140,8 +140,7 @@ int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
     if (const auto address = link->lanAddress()) {
         // The register's own address travels in the configuration; loading takes the LAN
         // base address from there.
-        config.setBytes(ApplicationConfig::NetworkAddressesOffset,
-            QByteArray(reinterpret_cast<const char*>(address->data()), 4));
+        config.setNetworkAddress(0, *address);
     }
     const bool created = showIfFailed(
         store.createApplication(FileOperations::withExtension(target, QStringLiteral(".VAP"))));

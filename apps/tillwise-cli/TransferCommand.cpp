@@ -14,6 +14,7 @@
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "comms/FirmwareUpdateRules.h"
+#include "comms/JobErrors.h"
 #include "comms/JobRunner.h"
 #include "comms/LinkConnection.h"
 #include "comms/RegisterInformation.h"
@@ -387,7 +388,9 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
         resultLines(ticked, single, progress.registersReached(), result == 1, message))
         out << line << QLatin1Char('\n');
     if (result != 1) {
-        if (prompter.lastMessage().isEmpty())
+        if (runner.lastError() == JobErrors::TimeOut)
+            err << message << QStringLiteral(" (") << connection.place() << QStringLiteral(")\n");
+        else if (prompter.lastMessage().isEmpty())
             err << message << QLatin1Char('\n');
         return kFailed;
     }

@@ -98,12 +98,22 @@ QString ComPortTable::portName(int comNumber)
     return QStringLiteral("COM") + QString::number(comNumber);
 }
 
+QString ComPortTable::entryText(int comNumber) const
+{
+    const QString path = devicePath(comNumber);
+    return path.isEmpty() ? portName(comNumber)
+                          : portName(comNumber) + QStringLiteral(" (") + path + QLatin1Char(')');
+}
+
 int ComPortTable::portNumber(const QString& name)
 {
     if (!name.startsWith(QLatin1String("COM")))
         return 0;
+    const qsizetype device = name.indexOf(QLatin1String(" ("));
+    if (device >= 0 && !name.endsWith(QLatin1Char(')')))
+        return 0;
     bool ok = false;
-    const int n = name.mid(3).toInt(&ok);
+    const int n = name.mid(3, device >= 0 ? device - 3 : -1).toInt(&ok);
     return ok && n >= 1 && n <= MaxPort ? n : 0;
 }
 

@@ -30,9 +30,14 @@ public:
     /// COM1..COM255.
     QList<int> listed(bool autoScan) const;
 
+    /// The entry of COM n in a port list: its name and, when it has one, its device
+    /// ("COM33 (/dev/ttyUSB0)").
+    QString entryText(int comNumber) const;
+
     /// "COM" followed by the number.
     static QString portName(int comNumber);
-    /// The number of an entry such as "COM3", or 0 when the text is not one.
+    /// The number of an entry such as "COM3" or "COM3 (/dev/ttyS2)", or 0 when the text is
+    /// not one.
     static int portNumber(const QString& name);
     /// The built-in device path of COM n, before mappings ("" past the known ranges).
     static QString builtInPath(int comNumber);

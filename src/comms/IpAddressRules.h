@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Ipv4Address.h"
+
 #include <QString>
 
 #include <array>
@@ -12,7 +14,7 @@ namespace tillwise::comms {
 /// subnet masks are accepted, and the warning texts the address fields show.
 class IpAddressRules final {
 public:
-    using Octets = std::array<std::uint8_t, 4>;
+    using Octets = Ipv4Address;
 
     /// The verdict on a subnet mask: accepted, or the message it gets.
     enum class MaskVerdict {

@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "base/UiTextTable.h"
+#include "comms/LinkFileNames.h"
 
 using namespace tillwise::base;
 
@@ -30,6 +31,12 @@ Transport* LinkConnection::transport()
     if (m_network)
         return m_udp.get();
     return m_serial.get();
+}
+
+QString LinkConnection::place()
+{
+    Transport* t = transport();
+    return t ? t->place() : QString();
 }
 
 bool LinkConnection::openLink()
@@ -61,6 +68,7 @@ bool LinkConnection::openLink()
     }
     m_link->setVariant(m_settings.variant);
     m_link->setBaudIndex(m_settings.baudIndex);
+    m_link->setFileNamer(&linkFileName);
     m_link->log().note(m_network ? QStringLiteral("open network link")
                                  : QStringLiteral("open ") + m_serial->devicePath());
     return true;
@@ -75,10 +83,10 @@ void LinkConnection::closeLink()
     }
     if (modemConnected())
         return;
-    if (m_serial) {
-        m_serial->purge();
+    // Closing waits for the last bytes written (the EOT of a failed job) before it
+    // discards the input; a purge here would throw them away.
+    if (m_serial)
         m_serial->close();
-    }
 }
 
 bool LinkConnection::setTarget()

@@ -44,6 +44,8 @@ public:
     bool isNetwork() const { return m_network; }
     RegisterLink* link() { return m_link.get(); }
     Transport* transport();
+    /// Where the last opened link sent (see Transport::place); empty before any.
+    QString place();
     SerialTransport* serial() { return m_serial.get(); }
     UdpTransport* udp() { return m_udp.get(); }
     /// Modem control of the serial line (null on a network link or before opening).

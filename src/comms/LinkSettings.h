@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Ipv4Address.h"
+
 #include <QByteArray>
 
 #include <array>
@@ -35,8 +37,8 @@ struct LinkSettings {
     QByteArray modemInit;
     QByteArray wanHostName;
     QByteArray phoneNumber;
-    std::array<std::uint8_t, 4> ipBase {};
-    std::array<std::uint8_t, 4> wanAddress {};
+    Ipv4Address ipBase {};
+    Ipv4Address wanAddress {};
     bool useOwnWanPort = false;
     std::uint16_t ownWanPort = 2030;
     /// The protocol variant: "XX" in front of every request.

@@ -11,7 +11,7 @@ namespace tillwise::comms {
 
 namespace {
 
-QHostAddress fromOctets(const std::array<std::uint8_t, 4>& o, int lastOffset = 0)
+QHostAddress fromOctets(const Ipv4Address& o, int lastOffset = 0)
 {
     // Formed as dotted text like the register expects; a last octet past 255 is no address.
     const int last = o[3] + lastOffset;
@@ -51,10 +51,7 @@ Result<NetworkTarget> NetworkTarget::compute(
         const QHostAddress resolved = resolver ? resolver(settings.wanHostName) : QHostAddress();
         if (resolved.isNull() || resolved.protocol() != QAbstractSocket::IPv4Protocol)
             return Error { uiText(TextId::NotSupportedByDns), LinkError::NoDns, ErrorKind::Link };
-        const quint32 ip = resolved.toIPv4Address();
-        const std::array<std::uint8_t, 4> octets
-            = { static_cast<std::uint8_t>(ip >> 24), static_cast<std::uint8_t>(ip >> 16),
-                  static_cast<std::uint8_t>(ip >> 8), static_cast<std::uint8_t>(ip) };
+        const Ipv4Address octets = Ipv4::fromNumber(resolved.toIPv4Address());
         if (octets != settings.wanAddress) {
             settings.wanAddress = octets;
             if (addressChanged)

@@ -17,6 +17,17 @@ namespace {
 
 constexpr int MaxSends = 5;
 
+constexpr int IndexedPluFile = 244;
+constexpr qsizetype IndexedPluHeader = 9;
+
+/// A read by PLU index is answered with its own 9 bytes and the record's data; a position
+/// that holds no PLU is answered with those 9 bytes alone.
+bool answeredWithItsOwnBytes(const QByteArray& request)
+{
+    return request.size() == IndexedPluHeader && request.startsWith("PR")
+        && ((std::uint8_t(request[2]) << 8) | std::uint8_t(request[3])) == IndexedPluFile;
+}
+
 int be16(const QByteArray& bytes, int at)
 {
     if (bytes.size() < at + 2)
@@ -81,17 +92,22 @@ QByteArray RegisterLink::receiveFrame(int waitMs)
     }
 }
 
-bool RegisterLink::isStale(const QByteArray& request, const QByteArray& reply) const
+RegisterLink::Match RegisterLink::match(const QByteArray& request, const QByteArray& reply) const
 {
-    if (reply == request)
-        return true;
-    // An echo carries what was sent in front of the request: the "XX" prefix and, on a
-    // shared serial line, the register address.
+    // An echo is the request as it went out, with the "XX" prefix and, on a shared serial
+    // line, the register address in front; a reply carries neither.
     const QByteArray sent = isSerial() ? FrameEncoder::header(m_variant, m_address) + request
                                        : FrameEncoder::datagram(request, m_variant);
-    if (reply == sent)
-        return true;
-    return request.startsWith("PR") && reply.left(6) != request.left(6);
+    if (reply == sent) {
+        if (sent == request && answeredWithItsOwnBytes(request))
+            return Match::Undecided;
+        return Match::Stale;
+    }
+    if (reply == request)
+        return Match::Answer; // without the prefix or address: it comes from the register
+    if (request.startsWith("PR") && reply.left(6) != request.left(6))
+        return Match::Stale;
+    return Match::Answer;
 }
 
 QByteArray RegisterLink::transact(const QByteArray& request, int timeoutMs)
@@ -113,11 +129,19 @@ QByteArray RegisterLink::transact(const QByteArray& request, int timeoutMs)
     // A network echo right after the first send gives its try back, once: a peer that
     // keeps answering stale replies must still run out of tries.
     bool echoForgiven = false;
+    // A frame equal to the request that could also be its answer (an empty PLU index
+    // position) sends the request again; the same frame once more is the answer. An echo
+    // of the first sending is thus followed by the register's own answer to the next.
+    bool undecidedBefore = false;
 
     while (m_error.load() == LinkError::None && !accepted) {
         if (clock.elapsed() >= deadline) {
             if (tries == 0) {
                 setError(LinkError::TimeOut);
+                // The progress window tells where the register did not answer.
+                if (m_observer)
+                    m_observer->fileNameText(
+                        uiText(TextId::TimeOut) + QStringLiteral("  ") + m_transport.place());
                 break;
             }
             if (tries < MaxSends) {
@@ -162,7 +186,9 @@ QByteArray RegisterLink::transact(const QByteArray& request, int timeoutMs)
                 fiscalError(request, code);
             accepted = m_error.load() == LinkError::None;
             break;
-        } else if (isStale(request, reply)) {
+        } else if (const Match m = match(request, reply);
+                   m == Match::Stale || (m == Match::Undecided && !undecidedBefore)) {
+            undecidedBefore = m == Match::Undecided;
             deadline = -1;
             if (!isSerial() && tries == MaxSends - 1 && !echoForgiven) {
                 tries = MaxSends;

@@ -58,12 +58,23 @@ public:
     /// After a failed job (any error but a wrong password) sends EOT once, unanswered.
     void endFailedJob();
 
+    /// Where the link's transport sends (see Transport::place).
+    QString place() const { return m_transport.place(); }
+
     /// The number of frames sent since the link was made (tests and the benchmark).
     int framesSent() const { return m_framesSent; }
 
 private:
     bool isSerial() const { return !m_transport.isDatagram(); }
-    bool isStale(const QByteArray& request, const QByteArray& reply) const;
+    /// How a frame that is not a control byte stands to the request it should answer.
+    enum class Match {
+        Answer,
+        Stale, ///< an echo of the request, or the answer for another record
+        /// Equal to the request on a link whose requests carry nothing in front: an echo,
+        /// or the answer of a request whose reply begins with the request itself
+        Undecided
+    };
+    Match match(const QByteArray& request, const QByteArray& reply) const;
     void fiscalError(const QByteArray& request, std::uint8_t code);
 
     Transport& m_transport;

@@ -88,8 +88,13 @@ void SerialTransport::close()
 {
     if (m_fd < 0)
         return;
-    if (m_purgeOnClose)
-        ::tcflush(m_fd, TCIOFLUSH);
+    if (m_purgeOnClose) {
+        // What was written last (the EOT of a failed job) must leave before anything is
+        // discarded: wait for the output, then drop only what came in. Flushing the output
+        // as well would lose bytes still on their way to the peer of a pseudo-terminal.
+        ::tcdrain(m_fd);
+        ::tcflush(m_fd, TCIFLUSH);
+    }
     ::close(m_fd);
     m_fd = -1;
 }
@@ -166,6 +171,14 @@ void SerialTransport::setModemLines(bool on)
         return;
     int lines = TIOCM_DTR | TIOCM_RTS;
     ::ioctl(m_fd, on ? TIOCMBIS : TIOCMBIC, &lines);
+}
+
+QString SerialTransport::place() const
+{
+    QString text = m_path;
+    if (!m_portName.isEmpty() && m_portName != m_path)
+        text += QStringLiteral(" (") + m_portName + QLatin1Char(')');
+    return text + QStringLiteral(", %1 baud").arg(m_baudRate);
 }
 
 } // namespace tillwise::comms

@@ -22,6 +22,7 @@ public:
     bool send(const QByteArray& bytes) override;
     QByteArray receive(int timeoutMs) override;
     void purge() override;
+    QString place() const override;
 
     /// Discards input until the line has been quiet for 50 ms and `ms` have passed.
     void drainInput(int ms) override;
@@ -31,8 +32,8 @@ public:
     void setWriteStallMs(int ms) { m_writeStallMs = ms; }
     /// How long open() drains the input (200 ms; 0 leaves it as it is).
     void setOpenDrainMs(int ms) { m_openDrainMs = ms; }
-    /// Whether close() discards what is still unsent or unread (the default); without it the
-    /// system sends what was written before the device closes.
+    /// Whether close() waits until everything written has left and then discards what is
+    /// unread (the default); without it the device is closed as it stands.
     void setPurgeOnClose(bool purge) { m_purgeOnClose = purge; }
     const QString& devicePath() const { return m_path; }
 

@@ -3,6 +3,7 @@
 #include "common/Result.h"
 
 #include <QByteArray>
+#include <QString>
 
 namespace tillwise::comms {
 
@@ -27,6 +28,9 @@ public:
     /// Discards input until it has been quiet for a moment and `ms` have passed; only a
     /// byte stream needs it.
     virtual void drainInput(int ms) { (void)ms; }
+    /// Where the bytes go, for the user: "UDP 192.168.0.10:2030", or the device with its
+    /// COM name and baud rate.
+    virtual QString place() const { return {}; }
 };
 
 } // namespace tillwise::comms

@@ -128,4 +128,9 @@ void UdpTransport::purge()
     while (::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT) >= 0) { }
 }
 
+QString UdpTransport::place() const
+{
+    return QStringLiteral("UDP %1:%2").arg(m_address.toString()).arg(m_port);
+}
+
 } // namespace tillwise::comms

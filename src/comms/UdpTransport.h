@@ -22,6 +22,7 @@ public:
     bool send(const QByteArray& bytes) override;
     QByteArray receive(int timeoutMs) override;
     void purge() override;
+    QString place() const override;
 
     /// The register to talk to; datagrams from elsewhere are ignored.
     void setTarget(const QHostAddress& address, std::uint16_t port);

@@ -89,7 +89,9 @@ void UpdateFileTransfer::send()
                 content.transferRecord255();
             continue;
         case 12:
-            keyResults |= content.transferKeys(ContentTransfer::KeyMode::OneLevel, entry.record);
+            // A level ends with its own end markers; only single keys and all keys leave
+            // theirs to the end of the list.
+            content.transferKeys(ContentTransfer::KeyMode::OneLevel, entry.record);
             continue;
         case 13:
             keyResults |= content.transferKeys(ContentTransfer::KeyMode::OneKey, entry.record);

@@ -64,13 +64,9 @@ Status ApplicationSession::postLoadChecks(const PasswordCheck::Ask& ask)
         return login;
     }
     // The register address is kept byte for byte as the configuration stores it.
-    const QByteArray stored = ShellState::instance().configuration().bytes(
-        ApplicationConfig::NetworkAddressesOffset, 4);
+    const Ipv4Address wanted = ShellState::instance().configuration().networkAddress(0);
     SettingsRecord& settings = SettingsRecord::current();
-    const std::array<std::uint8_t, 4> current = settings.ipBase();
-    const std::array<std::uint8_t, 4> wanted = { std::uint8_t(stored[0]), std::uint8_t(stored[1]),
-        std::uint8_t(stored[2]), std::uint8_t(stored[3]) };
-    if (current != wanted) {
+    if (settings.ipBase() != wanted) {
         settings.setIpBase(wanted);
         return settings.save(CurrentApplication::path());
     }

@@ -363,15 +363,17 @@ void ApplicationConfig::setConfigFlag(ConfigFlag flag, bool on)
     setConfigFlags(on ? (configFlags() | flag) : (configFlags() & ~flag));
 }
 
-std::uint32_t ApplicationConfig::networkAddress(int index) const
+Ipv4Address ApplicationConfig::networkAddress(int index) const
 {
-    return index >= 0 && index < 3 ? u32(NetworkAddressesOffset + 4 * index) : 0;
+    if (index < 0 || index >= 3)
+        return {};
+    return Ipv4::fromBytes(bytes(NetworkAddressesOffset + 4 * index, 4));
 }
 
-void ApplicationConfig::setNetworkAddress(int index, std::uint32_t address)
+void ApplicationConfig::setNetworkAddress(int index, const Ipv4Address& address)
 {
     if (index >= 0 && index < 3)
-        setU32(NetworkAddressesOffset + 4 * index, address);
+        setBytes(NetworkAddressesOffset + 4 * index, Ipv4::toBytes(address));
 }
 
 } // namespace tillwise::store

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Ipv4Address.h"
 #include "common/Result.h"
 #include "store/ReportLayout.h"
 #include "store/ReportTotalizerSizes.h"
@@ -59,7 +60,7 @@ public:
     static constexpr int KeyTable2Offset = 3918; // keys 129..256, u16
     static constexpr int KeySystemCodesOffset = 4174; // keys 129..256, byte
     static constexpr int DealerIdOffset = 4302;
-    static constexpr int NetworkAddressesOffset = 4306; // 3 x u32
+    static constexpr int NetworkAddressesOffset = 4306; // 3 x 4 octets
     static constexpr int KeyboardValuesOffset = 4352; // 15 x u16
     static constexpr int KeyboardValueCount = 15;
     static constexpr int ValueOptions2Offset = 4382; // parameters 129..256
@@ -255,9 +256,10 @@ public:
     // Identity, country and network.
     std::uint32_t dealerId() const { return u32(DealerIdOffset); }
     void setDealerId(std::uint32_t id) { setU32(DealerIdOffset, id); }
-    /// Network address 0..2.
-    std::uint32_t networkAddress(int index) const;
-    void setNetworkAddress(int index, std::uint32_t address);
+    /// The register's network address 0..2 (IP address, subnet mask, gateway), kept as its
+    /// four octets, most significant first; 0.0.0.0 for another index.
+    Ipv4Address networkAddress(int index) const;
+    void setNetworkAddress(int index, const Ipv4Address& address);
     int countryId() const { return u16(CountryIdOffset); }
     void setCountryId(int id) { setU16(CountryIdOffset, std::uint16_t(id)); }
 

@@ -9,8 +9,13 @@
 #include "TestHome.h"
 
 #include <QFile>
+#include <QUdpSocket>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 using namespace tillwise::base;
 using namespace tillwise::store;
@@ -122,6 +127,36 @@ TEST(TransferCommands, NewTakesTheKeyboardAndTheLinkIntoTheContainer)
     EXPECT_TRUE(settings.hasFlag(SettingsRecord::SeveralRegisters));
     EXPECT_EQ(settings.ipBase(), (std::array<std::uint8_t, 4> { 127, 0, 0, 9 }));
     EXPECT_EQ(settings.registerNumber(), 2);
+}
+
+TEST(TransferCommands, TimeOutTellsWhereTheRegisterWasSought)
+{
+    TestHome home;
+    // A UDP port and a serial line on which nothing answers.
+    QUdpSocket silent;
+    ASSERT_TRUE(silent.bind(QHostAddress::LocalHost, 0));
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ::grantpt(master);
+    ::unlockpt(master);
+    const QString device = QString::fromLocal8Bit(::ptsname(master));
+    struct Case {
+        QStringList link;
+        QString line;
+    };
+    const Case cases[] = {
+        { { "--lan", QStringLiteral("127.0.0.1:%1").arg(silent.localPort()) },
+            QStringLiteral("Time Out !! (UDP 127.0.0.1:%1)").arg(silent.localPort()) },
+        { { "--serial", device, "--baud", "115200" },
+            QStringLiteral("Time Out !! (%1 (COM255), 115200 baud)").arg(device) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.link.join(' ')));
+        const CliRun result = run(QStringList { "info" } + c.link);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.err.split('\n').contains(c.line)) << qPrintable(result.err);
+    }
+    ::close(master);
 }
 
 } // namespace

@@ -72,4 +72,14 @@ TEST(ComPortTable, PortNames)
     EXPECT_EQ(ComPortTable::portNumber(QStringLiteral("COMX")), 0);
     EXPECT_EQ(ComPortTable::portNumber(QStringLiteral("LPT1")), 0);
     EXPECT_EQ(ComPortTable::portNumber(QStringLiteral("COM300")), 0);
+    // Entries of a port list name their device.
+    EXPECT_EQ(ComPortTable::portNumber(QStringLiteral("COM33 (/dev/ttyUSB0)")), 33);
+    EXPECT_EQ(ComPortTable::portNumber(QStringLiteral("COM33 (/dev/ttyUSB0")), 0);
+
+    ComPortTable table;
+    table.setMapping(33, QString());
+    table.setMapping(7, QStringLiteral("/dev/pts/4"));
+    EXPECT_EQ(table.entryText(33), QStringLiteral("COM33 (/dev/ttyUSB0)"));
+    EXPECT_EQ(table.entryText(7), QStringLiteral("COM7 (/dev/pts/4)"));
+    EXPECT_EQ(table.entryText(200), QStringLiteral("COM200")) << "no device, no brackets";
 }

@@ -43,8 +43,10 @@ const QByteArray ReadRequest("PR\x00\x05\x00\x01\x00", 7);
 class RecordingObserver final : public LinkObserver {
 public:
     void countText(const QString& text) override { counts.append(text); }
+    void fileNameText(const QString& text) override { fileNames.append(text); }
     void replyAccepted() override { ++accepted; }
     QStringList counts;
+    QStringList fileNames;
     int accepted = 0;
 };
 
@@ -132,6 +134,58 @@ TEST_P(RegisterLinkTest, GivesUpAfterFiveSends)
             EXPECT_LT(clock.elapsed(), c.timeoutMs);
         }
         observer.counts.clear();
+    }
+}
+
+TEST_P(RegisterLinkTest, TimeOutTellsWhereTheRegisterDidNotAnswer)
+{
+    start([](const QByteArray&, int) { return Answers {}; });
+    EXPECT_TRUE(link->transact("CH", 40).isEmpty());
+    ASSERT_EQ(link->error(), LinkError::TimeOut);
+    const QString place = network() ? QStringLiteral("UDP 127.0.0.1:%1").arg(peer->port())
+                                    : peer->slavePath() + QStringLiteral(", 115200 baud");
+    EXPECT_EQ(transport->place(), place);
+    EXPECT_EQ(observer.fileNames, QStringList { QStringLiteral("Time Out !!  ") + place });
+}
+
+TEST_P(RegisterLinkTest, EmptyPluIndexPositionIsTakenAsTheAnswer)
+{
+    // A read by PLU index: position 3, no PLU record asked for. A register answers it with
+    // these 9 bytes and the record's data, or with the 9 bytes alone for a position that
+    // holds no PLU: then its answer is the request itself.
+    const QByteArray request("PR\x00\xf4\x00\x03\x00\x00\x00", 9);
+    const QByteArray record = request.left(7) + QByteArray("\x00\x2a", 2) + QByteArray(194, 'p');
+    struct Case {
+        const char* name;
+        int address;
+        bool variant;
+        bool echoFirst; // the first sending comes back as it went out
+        QByteArray answer;
+        int serialSends;
+        int networkSends;
+    };
+    const Case cases[] = {
+        // Nothing tells the two apart but a second sending that gets the same again.
+        { "plain link", 0, false, false, request, 2, 2 },
+        { "plain link, echo before the record", 0, false, true, record, 2, 2 },
+        { "plain link, echo before the empty answer", 0, false, true, request, 2, 2 },
+        // An echo carries the register address or the prefix, an answer never does.
+        { "addressed serial line", 7, false, false, request, 1, 2 },
+        { "protocol variant", 0, true, false, request, 1, 1 },
+        { "protocol variant, echo before the empty answer", 0, true, true, request, 2, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(
+            [&c](const QByteArray&, int index) {
+                return Answers { c.echoFirst && index == 0 ? ScriptedRegister::echoed()
+                                                           : ScriptedRegister::reply(c.answer) };
+            },
+            c.address);
+        link->setVariant(c.variant);
+        EXPECT_EQ(link->transact(request, 1000), c.answer);
+        EXPECT_EQ(link->error(), LinkError::None);
+        EXPECT_EQ(peer->requests().size(), network() ? c.networkSends : c.serialSends);
     }
 }
 

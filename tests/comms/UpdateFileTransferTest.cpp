@@ -149,3 +149,36 @@ TEST(UpdateFileTransfer, KeyLinesEndWithTheirEndMarkers)
     EXPECT_EQ(requests[requests.size() - 2], QByteArray("PW\x00\x0c\x00\x00\x00", 7));
     EXPECT_EQ(requests.last(), QByteArray("PW\x00\x0d\x00\x00\x00", 7));
 }
+
+TEST(UpdateFileTransfer, EveryKeyEndMarkerGoesOncePerLineThatOwesIt)
+{
+    // A level line ends with its own end markers; a key line leaves them to the end of the
+    // list. Level 2 holds the key with a picture (slot 60).
+    struct Case {
+        QStringList lines;
+        int keyMarkers;
+        int pictureMarkers;
+    };
+    const Case cases[] = {
+        { { "12,2" }, 1, 1 },
+        { { "13,60" }, 1, 1 },
+        { { "12,2", "13,60" }, 2, 2 },
+    };
+    const QByteArray keyMarker("PW\x00\x0c\x00\x00\x00", 7);
+    const QByteArray pictureMarker("PW\x00\x0d\x00\x00\x00", 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.lines.join(' ')));
+        TestHome home;
+        TransferRig rig;
+        ASSERT_TRUE(rig.ready());
+        TestApplication app = fullApplication(home.file("A.VAP"), 'A');
+        writeUpdateFile(app.vap, c.lines);
+        rig.record();
+        auto job = app.job(JobKind::AllChanges, rig);
+        ContentTransfer(*job).sendUpdateFile();
+        ASSERT_EQ(job->error(), 0);
+        const QList<QByteArray> requests = rig.requests();
+        EXPECT_EQ(requests.count(keyMarker), c.keyMarkers);
+        EXPECT_EQ(requests.count(pictureMarker), c.pictureMarkers);
+    }
+}

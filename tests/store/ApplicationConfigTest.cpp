@@ -188,11 +188,11 @@ TEST(ApplicationConfig, NamedFieldsAndTexts)
     config.setKeyAttribute(128, 7);
     config.setKeyAttribute(129, 9);
     config.setKeyboardValue(14, 0x0102);
-    config.setNetworkAddress(2, 0x04030201);
+    config.setNetworkAddress(2, { 192, 168, 1, 254 });
     EXPECT_EQ(config.u8(1778 + 127), 7);
     EXPECT_EQ(config.u8(4174), 9);
     EXPECT_EQ(config.u16(4380), 0x0102);
-    EXPECT_EQ(config.u32(4314), 0x04030201u);
+    EXPECT_EQ(config.bytes(4314, 4), QByteArray("\xC0\xA8\x01\xFE", 4)) << "most significant first";
 
     config.setGeneralFlag(ApplicationConfig::DailyReceiptTotals, true);
     config.setConfigFlag(ApplicationConfig::VbcProfit, true);

@@ -23,7 +23,7 @@ AddressFields::AddressFields(const QString& baseName, QWidget* parent)
     }
 }
 
-void AddressFields::setAddress(const std::array<std::uint8_t, 4>& address)
+void AddressFields::setAddress(const Ipv4Address& address)
 {
     if (address[0] == 0) {
         clear();
@@ -39,24 +39,12 @@ void AddressFields::clear()
         field->clear();
 }
 
-std::array<std::uint8_t, 4> AddressFields::address() const
+Ipv4Address AddressFields::address() const
 {
-    std::array<std::uint8_t, 4> out {};
+    Ipv4Address out {};
     for (std::size_t i = 0; i < 4; ++i)
         out[i] = static_cast<std::uint8_t>(std::clamp(m_fields[i]->value(), 0, 255));
     return out;
-}
-
-std::array<std::uint8_t, 4> AddressFields::fromIpv4(std::uint32_t value)
-{
-    return { static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
-        static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value) };
-}
-
-std::uint32_t AddressFields::toIpv4(const std::array<std::uint8_t, 4>& a)
-{
-    return (std::uint32_t(a[0]) << 24) | (std::uint32_t(a[1]) << 16) | (std::uint32_t(a[2]) << 8)
-        | a[3];
 }
 
 } // namespace tillwise::comms

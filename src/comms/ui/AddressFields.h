@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QWidget>
+#include "common/Ipv4Address.h"
 
-#include <array>
-#include <cstdint>
+#include <QWidget>
 
 namespace tillwise::comms {
 
@@ -17,14 +16,12 @@ public:
     /// The fields are named `<baseName>1` .. `<baseName>4`.
     AddressFields(const QString& baseName, QWidget* parent = nullptr);
 
-    void setAddress(const std::array<std::uint8_t, 4>& address);
+    /// Field n shows octet n of the address.
+    void setAddress(const Ipv4Address& address);
     void clear();
     /// Empty or non-numeric fields count as 0.
-    std::array<std::uint8_t, 4> address() const;
+    Ipv4Address address() const;
     NumberField* field(int index) const { return m_fields[static_cast<std::size_t>(index)]; }
-
-    static std::array<std::uint8_t, 4> fromIpv4(std::uint32_t value);
-    static std::uint32_t toIpv4(const std::array<std::uint8_t, 4>& address);
 
 private:
     std::array<NumberField*, 4> m_fields {};

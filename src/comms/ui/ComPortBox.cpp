@@ -13,13 +13,13 @@ void ComPortBox::fill(bool autoScan, int comPortIndex)
     m_autoScan = autoScan;
     clear();
     for (int n : m_ports.listed(autoScan))
-        addItem(ComPortTable::portName(n));
+        addItem(m_ports.entryText(n), n);
     selectPort(comPortIndex);
 }
 
 void ComPortBox::selectPort(int comPortIndex)
 {
-    const int found = findText(ComPortTable::portName(comPortIndex + 1));
+    const int found = findData(comPortIndex + 1);
     setCurrentIndex(found >= 0 ? found : (count() > 0 ? 0 : -1));
 }
 
@@ -28,7 +28,7 @@ std::uint16_t ComPortBox::selectedPort() const
     if (currentIndex() < 0)
         return 0xFFFF;
     if (m_autoScan)
-        return static_cast<std::uint16_t>(ComPortTable::portNumber(currentText()) - 1);
+        return static_cast<std::uint16_t>(currentData().toInt() - 1);
     return static_cast<std::uint16_t>(currentIndex());
 }
 

@@ -8,8 +8,9 @@
 
 namespace tillwise::comms {
 
-/// The COM combo box: "COM" + n entries from the port table; with automatic scan it is
-/// rebuilt each time it drops down.
+/// The COM combo box: one entry per COM number of the port table, showing the device the
+/// number stands for ("COM33 (/dev/ttyUSB0)"); with automatic scan it is rebuilt each time
+/// it drops down.
 class ComPortBox final : public QComboBox {
     Q_OBJECT
 public:

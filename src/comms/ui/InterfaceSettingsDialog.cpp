@@ -215,9 +215,9 @@ void InterfaceSettingsDialog::load()
     m_serialFields->load(s, m_context.load->automaticScan);
 
     if (m_context.application) {
-        m_ipBase->setAddress(AddressFields::fromIpv4(m_context.application->networkAddress(0)));
-        m_mask->setAddress(AddressFields::fromIpv4(m_context.application->networkAddress(1)));
-        m_gateway->setAddress(AddressFields::fromIpv4(m_context.application->networkAddress(2)));
+        m_ipBase->setAddress(m_context.application->networkAddress(0));
+        m_mask->setAddress(m_context.application->networkAddress(1));
+        m_gateway->setAddress(m_context.application->networkAddress(2));
     } else {
         m_ipBase->setAddress(s.ipBase());
     }
@@ -286,10 +286,9 @@ void InterfaceSettingsDialog::accept()
     if (lan) {
         s.setIpBase(m_ipBase->address());
         if (m_context.application) {
-            m_context.application->setNetworkAddress(0, AddressFields::toIpv4(m_ipBase->address()));
-            m_context.application->setNetworkAddress(1, AddressFields::toIpv4(m_mask->address()));
-            m_context.application->setNetworkAddress(
-                2, AddressFields::toIpv4(m_gateway->address()));
+            m_context.application->setNetworkAddress(0, m_ipBase->address());
+            m_context.application->setNetworkAddress(1, m_mask->address());
+            m_context.application->setNetworkAddress(2, m_gateway->address());
         }
     }
     if (wan && m_wanStatic->isChecked())

@@ -60,11 +60,6 @@ void setOctets(AddressFields* group, const Octets& octets)
         group->field(i)->setValue(octets[std::size_t(i)]);
 }
 
-Octets octets(std::uint32_t value)
-{
-    return AddressFields::fromIpv4(value);
-}
-
 QByteArray storedHostName(const QString& text)
 {
     return AnsiText::encode(text).left(HostNameStored);
@@ -175,8 +170,7 @@ void IpConfigDialog::build()
 
 Octets IpConfigDialog::currentAddress(const Context& context)
 {
-    return context.applicationOpen ? octets(context.config->networkAddress(0))
-                                   : context.settings->ipBase();
+    return context.applicationOpen ? context.config->networkAddress(0) : context.settings->ipBase();
 }
 
 void IpConfigDialog::load()
@@ -184,8 +178,8 @@ void IpConfigDialog::load()
     const SettingsRecord& s = *m_context.settings;
     m_address->setAddress(currentAddress(m_context));
     if (m_mode == 0 && m_context.applicationOpen) {
-        m_mask->setAddress(octets(m_context.config->networkAddress(1)));
-        m_gateway->setAddress(octets(m_context.config->networkAddress(2)));
+        m_mask->setAddress(m_context.config->networkAddress(1));
+        m_gateway->setAddress(m_context.config->networkAddress(2));
     }
     m_wan->setAddress(s.wanAddress());
     m_hostName->setText(AnsiText::decode(s.wanHostName()));
@@ -296,9 +290,9 @@ void IpConfigDialog::store()
         return;
 
     ApplicationConfig& config = *m_context.config;
-    const std::uint32_t ip = AddressFields::toIpv4(address());
-    const std::uint32_t mask = AddressFields::toIpv4(m_mask->address());
-    const std::uint32_t gateway = AddressFields::toIpv4(m_gateway->address());
+    const Octets ip = address();
+    const Octets mask = m_mask->address();
+    const Octets gateway = m_gateway->address();
     const bool byName = s.hasFlag(SettingsRecord::WanByHostName);
     const Octets wanIp = m_wanShown ? wanAddress() : s.wanAddress();
     const QByteArray host = m_wanShown ? storedHostName(hostName()) : s.wanHostName();

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/Ipv4Address.h"
+
 #include <QDialog>
 
-#include <array>
-#include <cstdint>
 #include <functional>
 
 class QLineEdit;
@@ -27,7 +27,7 @@ class OctetFieldRules;
 class IpConfigDialog final : public QDialog {
     Q_OBJECT
 public:
-    using Octets = std::array<std::uint8_t, 4>;
+    using Octets = Ipv4Address;
 
     /// What the dialog edits and how it stores it; program() gives the program's records.
     struct Context {

@@ -28,11 +28,6 @@ namespace {
 
 using Octets = IpConfigDialog::Octets;
 
-std::uint32_t ipv4(const Octets& octets)
-{
-    return AddressFields::toIpv4(octets);
-}
-
 // The records the dialog edits, with counters for what it saves, and a way to drive it.
 class IpConfigDialogTest : public ::testing::Test {
 protected:
@@ -288,8 +283,8 @@ TEST_F(IpConfigDialogTest, OkWantsAnAddress)
 TEST_F(IpConfigDialogTest, FullDialogStoresChangedAddressesIntoTheApplication)
 {
     setLink(SettingsRecord::Lan);
-    m_config.setNetworkAddress(0, ipv4({ 10, 0, 0, 5 }));
-    m_config.setNetworkAddress(1, ipv4({ 255, 0, 0, 0 }));
+    m_config.setNetworkAddress(0, Octets { 10, 0, 0, 5 });
+    m_config.setNetworkAddress(1, Octets { 255, 0, 0, 0 });
     const bool ok = configure(0, [&](IpConfigDialog& dialog) {
         EXPECT_EQ(texts(dialog, QStringLiteral("E_ip")),
             (QStringList { QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"),
@@ -302,9 +297,9 @@ TEST_F(IpConfigDialogTest, FullDialogStoresChangedAddressesIntoTheApplication)
         return true;
     });
     EXPECT_TRUE(ok);
-    EXPECT_EQ(m_config.networkAddress(0), ipv4({ 10, 0, 0, 9 }));
-    EXPECT_EQ(m_config.networkAddress(1), ipv4({ 255, 0, 0, 0 }));
-    EXPECT_EQ(m_config.networkAddress(2), ipv4({ 10, 0, 0, 1 }));
+    EXPECT_EQ(m_config.networkAddress(0), (Octets { 10, 0, 0, 9 }));
+    EXPECT_EQ(m_config.networkAddress(1), (Octets { 255, 0, 0, 0 }));
+    EXPECT_EQ(m_config.networkAddress(2), (Octets { 10, 0, 0, 1 }));
     EXPECT_EQ(m_applicationSaves, 1);
     EXPECT_EQ(m_configEntries, 1);
     EXPECT_EQ(m_settings.ipBase(), (Octets { 10, 0, 0, 9 }));
@@ -314,7 +309,7 @@ TEST_F(IpConfigDialogTest, FullDialogStoresChangedAddressesIntoTheApplication)
 TEST_F(IpConfigDialogTest, CancelChangesNothing)
 {
     setLink(SettingsRecord::Wan);
-    m_config.setNetworkAddress(0, ipv4({ 10, 0, 0, 5 }));
+    m_config.setNetworkAddress(0, Octets { 10, 0, 0, 5 });
     m_settings.setWanAddress({ 80, 1, 2, 3 });
     const SettingsRecord settings = m_settings;
     const QByteArray config = m_config.toBytes();
@@ -386,7 +381,7 @@ TEST_F(IpConfigDialogTest, PanelsByModeAndLink)
 
 TEST_F(IpConfigDialogTest, BeforeTransfersWithoutNetworkOrWithAnApplicationNoDialogShows)
 {
-    m_config.setNetworkAddress(0, ipv4({ 10, 1, 2, 3 }));
+    m_config.setNetworkAddress(0, Octets { 10, 1, 2, 3 });
     m_settings.setIpBase({ 192, 168, 0, 10 });
     const auto noDialog = [](IpConfigDialog&) {
         ADD_FAILURE() << "no dialog expected";
@@ -408,7 +403,7 @@ TEST_F(IpConfigDialogTest, BeforeTransfersWithoutNetworkOrWithAnApplicationNoDia
 
 TEST_F(IpConfigDialogTest, ProgramRecordsMode3CopiesTheRegisterAddressAndSavesTheSettings)
 {
-    ApplicationStore::instance().config().setNetworkAddress(0, ipv4({ 10, 7, 7, 7 }));
+    ApplicationStore::instance().config().setNetworkAddress(0, Octets { 10, 7, 7, 7 });
     SettingsRecord& settings = SettingsRecord::current();
     settings.setLinkFlags(SettingsRecord::Lan);
     settings.setIpBase({ 192, 168, 0, 10 });

@@ -19,6 +19,10 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 using namespace tillwise;
 using namespace tillwise::base;
 using namespace tillwise::store;
@@ -177,7 +181,8 @@ TEST(InterfaceSettingsDialog, ConfirmingRewritesOnlyTheConnectionBits)
     r.settings.setComPortIndex(4);
     InterfaceSettingsDialog dialog(r.comContext(true));
     EXPECT_EQ(child<QComboBox>(dialog, "CB_baudrate")->currentText(), QStringLiteral("9600"));
-    EXPECT_EQ(child<QComboBox>(dialog, "CB_comport")->currentText(), QStringLiteral("COM5"));
+    EXPECT_EQ(
+        child<QComboBox>(dialog, "CB_comport")->currentText(), QStringLiteral("COM5 (/dev/ttyS4)"));
 
     child<QRadioButton>(dialog, "RB_network_1409")->setChecked(true);
     child<QRadioButton>(dialog, "RB_lan_1458")->setChecked(true);
@@ -200,9 +205,9 @@ TEST(InterfaceSettingsDialog, ConfirmingRewritesOnlyTheConnectionBits)
     EXPECT_EQ(r.settings.baudIndex(), 3);
     EXPECT_EQ(r.settings.comPortIndex(), 4);
     EXPECT_EQ(r.settings.ipBase(), (std::array<std::uint8_t, 4> { 10, 0, 0, 20 }));
-    EXPECT_EQ(r.application.networkAddress(0), 0x0A000014u);
-    EXPECT_EQ(r.application.networkAddress(1), 0xFFFFFF00u);
-    EXPECT_EQ(r.application.networkAddress(2), 0u); // non-numeric counts as 0
+    EXPECT_EQ(r.application.networkAddress(0), (Ipv4Address { 10, 0, 0, 20 }));
+    EXPECT_EQ(r.application.networkAddress(1), (Ipv4Address { 255, 255, 255, 0 }));
+    EXPECT_EQ(r.application.networkAddress(2), Ipv4Address {}); // non-numeric counts as 0
     EXPECT_EQ(r.settingsSaves, 1);
     EXPECT_EQ(r.applicationSaves, 1);
     EXPECT_EQ(r.configEntries, 1);
@@ -251,6 +256,41 @@ TEST(InterfaceSettingsDialog, EmptyScannedPortListKeepsBaudAndPort)
     EXPECT_EQ(r.settings.baudIndex(), 5);
     EXPECT_EQ(r.settings.comPortIndex(), 7);
     EXPECT_TRUE(r.load.automaticScan);
+}
+
+TEST(InterfaceSettingsDialog, PortListShowsTheDeviceOfEachNumber)
+{
+    // A scanned list offers the devices that open; a pseudo-terminal mapped to COM 40
+    // stands in for a USB adapter.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ::grantpt(master);
+    ::unlockpt(master);
+    const QString device = QString::fromLocal8Bit(::ptsname(master));
+    Records r;
+    r.settings.setComPortIndex(39);
+    InterfaceSettingsDialog::Context context = r.comContext(false, true);
+    context.ports = ComPortTable();
+    for (int n = 1; n <= ComPortTable::MaxPort; ++n)
+        context.ports.setMapping(n, QStringLiteral("/nonexistent/tty%1").arg(n));
+    context.ports.setMapping(40, device);
+    {
+        InterfaceSettingsDialog dialog(std::move(context));
+        auto* ports = child<QComboBox>(dialog, "CB_comport");
+        ASSERT_EQ(ports->count(), 1);
+        EXPECT_EQ(ports->currentText(), QStringLiteral("COM40 (%1)").arg(device));
+        r.settings.setComPortIndex(0);
+        clickOk(dialog);
+    }
+    EXPECT_EQ(r.settings.comPortIndex(), 39);
+
+    // Without the scan every number is listed, each with the device it stands for.
+    InterfaceSettingsDialog all(r.comContext(false));
+    auto* ports = child<QComboBox>(all, "CB_comport");
+    ASSERT_EQ(ports->count(), ComPortTable::MaxPort);
+    EXPECT_EQ(ports->itemText(32), QStringLiteral("COM33 (/dev/ttyUSB0)"));
+    EXPECT_EQ(ports->currentText(), QStringLiteral("COM40 (/dev/ttyUSB7)"));
+    ::close(master);
 }
 
 TEST(InterfaceSettingsDialog, CrInfoChoice)
