@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 

@@ -101,6 +101,9 @@ void TableEditorDialog::buildGrid()
         titles << uiText(TextId::LevelNumber);
     m_grid->setHorizontalHeaderLabels(titles);
     m_grid->verticalHeader()->hide();
+    // The row number as narrow as it can be, the last column up to the grid's edge.
+    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setItemDelegate(new NumberDelegate(ZoneTable::Mode(m_mode), m_grid));
     for (int row = 0; row < rows.size(); ++row) {
         auto* number = new QTableWidgetItem(QString::number(row + 1));

@@ -380,6 +380,11 @@ void MainWindow::fitPanels()
         if (m_panels[i]->minimumWidth() != width)
             m_panels[i]->setMinimumWidth(width);
     }
+    // The window's least width counts the status bar's set minimum, not its layout's.
+    QStatusBar* bar = statusBar();
+    const int least = bar->minimumSizeHint().width();
+    if (bar->minimumWidth() != least)
+        bar->setMinimumWidth(least);
 }
 
 void MainWindow::fitMenus()

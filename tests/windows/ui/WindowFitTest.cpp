@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSizeGrip>
 #include <QStyle>
@@ -193,7 +194,9 @@ TEST_P(WindowFitTest, ShowsEveryTextAndFitsTheScreen)
             continue;
         const std::unique_ptr<QWidget> window = sample.make();
         window->show();
-        QApplication::processEvents();
+        // Settled: the main window fills its status bar on its first paint and grows then.
+        for (int pass = 0; pass < 3; ++pass)
+            QApplication::processEvents();
         EXPECT_LE(window->minimumSize().width(), SmallScreen.width());
         EXPECT_LE(window->minimumSize().height(), SmallScreen.height());
         EXPECT_LE(window->minimumSizeHint().width(), SmallScreen.width());
