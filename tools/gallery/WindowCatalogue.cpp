@@ -70,10 +70,18 @@ std::unique_ptr<QWidget> mainWindow(const QString& firmware, const QString& seri
 
 std::unique_ptr<QWidget> ipConfig(int mode)
 {
-    auto context = std::make_shared<IpConfigDialog::Context>(IpConfigDialog::Context::program());
-    auto dialog = std::make_unique<IpConfigDialog>(mode, *context);
+    // Without an application the base address of the settings shows: three-digit octets.
+    struct Records {
+        SettingsRecord settings;
+        IpConfigDialog::Context context = IpConfigDialog::Context::program();
+    };
+    auto records = std::make_shared<Records>();
+    records->settings.setIpBase({ 192, 168, 100, 127 });
+    records->context.settings = &records->settings;
+    records->context.applicationOpen = false;
+    auto dialog = std::make_unique<IpConfigDialog>(mode, records->context);
     // The dialog edits the context in place: it lives as long as the dialog.
-    QObject::connect(dialog.get(), &QObject::destroyed, [context] {});
+    QObject::connect(dialog.get(), &QObject::destroyed, [records] {});
     return dialog;
 }
 
