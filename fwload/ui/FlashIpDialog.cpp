@@ -1,5 +1,7 @@
 #include "FlashIpDialog.h"
 
+#include "base/ui/DigitField.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -18,6 +20,7 @@ void addOctets(QGridLayout* grid, int row, const QString& label, const QString& 
         auto* edit = new QLineEdit(parent);
         edit->setObjectName(name + QString::number(i + 1));
         edit->setMaxLength(3);
+        tillwise::base::fitDigits(edit, 3);
         edit->setValidator(new QIntValidator(0, 255, edit));
         edit->setText(QStringLiteral("0"));
         grid->addWidget(edit, row, i + 1);

@@ -6,6 +6,7 @@
 #include "QueuedProgress.h"
 
 #include "base/ProgramPaths.h"
+#include "base/ui/DigitField.h"
 #include "common/ComPortTable.h"
 
 #include <QApplication>
@@ -127,6 +128,7 @@ void FlashWindow::buildWindow()
         m_ip[i] = new QLineEdit(top);
         m_ip[i]->setObjectName(QStringLiteral("Edit_IP%1").arg(i + 1));
         m_ip[i]->setMaxLength(3);
+        tillwise::base::fitDigits(m_ip[i], 3);
         m_ip[i]->setValidator(new QIntValidator(0, 255, m_ip[i]));
         ipRow->addWidget(m_ip[i]);
     }

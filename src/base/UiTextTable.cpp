@@ -2,6 +2,7 @@
 
 #include "base/AppContext.h"
 #include "base/EnglishTexts.h"
+#include "base/MnemonicText.h"
 #include "common/AnsiText.h"
 
 namespace tillwise::base {
@@ -37,7 +38,7 @@ QString UiTextTable::string(int id) const
 
 QString UiTextTable::caption(int id) const
 {
-    return string(id).remove(QLatin1Char('&'));
+    return withoutMnemonics(string(id));
 }
 
 void UiTextTable::setText(int id, const QByteArray& text)

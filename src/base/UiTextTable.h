@@ -21,7 +21,8 @@ public:
     QByteArray text(int id) const;
     /// The entry decoded for display.
     QString string(int id) const;
-    /// The entry decoded with every '&' removed, for window and message-box captions.
+    /// The entry decoded without its mnemonic markers (see withoutMnemonics), for window and
+    /// message-box captions, plain labels and table cells.
     QString caption(int id) const;
     /// Sets entry `id`, cut to 40 bytes; the rest of the entry is zeroed.
     void setText(int id, const QByteArray& text);
@@ -46,7 +47,7 @@ QString uiCaption(int id);
 /// The text `id`, or `english` when the table has none (a language file may leave an entry
 /// empty).
 QString uiTextOr(int id, const char* english);
-/// The caption `id` (without '&'), or `english` when the table has none.
+/// The caption `id` (without mnemonic markers), or `english` when the table has none.
 QString uiCaptionOr(int id, const char* english);
 
 } // namespace tillwise::base

@@ -1,10 +1,12 @@
 #include "base/VersionInfo.h"
 
+#include "BuildNumber.h"
+
 namespace tillwise::base {
 
 QString VersionInfo::fileVersion()
 {
-    return QStringLiteral(TILLWISE_VERSION);
+    return QStringLiteral(TILLWISE_VERSION "." TILLWISE_BUILD_NUMBER);
 }
 
 QString VersionInfo::productVersion()

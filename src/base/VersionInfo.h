@@ -4,8 +4,9 @@
 
 namespace tillwise::base {
 
-/// The program's version, compiled in: file version, product version and build (the
-/// part of the file version after its last ".").
+/// The program's version, compiled in: product version (the project's), file version (the
+/// product version and the build number) and build (the part of the file version after
+/// its last ".").
 class VersionInfo final {
 public:
     static QString fileVersion();

@@ -61,7 +61,7 @@ JobProgressLines JobContext::lines() const
 void JobContext::showItem(int headingId, const QString& name, std::int64_t total)
 {
     std::unique_lock lock(m_mutex);
-    m_lines.heading = uiText(headingId) + QStringLiteral(" :");
+    m_lines.heading = uiCaption(headingId) + QStringLiteral(" :");
     m_lines.name = name;
     m_lines.total = total;
     m_lines.count = 0;
@@ -71,7 +71,16 @@ void JobContext::showItem(int headingId, const QString& name, std::int64_t total
 
 void JobContext::showCommand(int labelId)
 {
-    showItem(301, uiText(labelId), 1);
+    showItem(301, uiCaption(labelId), 1);
+}
+
+void JobContext::showOutcome(const QString& text)
+{
+    std::unique_lock lock(m_mutex);
+    m_lines.heading = uiCaption(301) + QStringLiteral(" :");
+    m_lines.name = text;
+    m_lines.countText.clear();
+    publish(lock);
 }
 
 void JobContext::setTotal(std::int64_t total)

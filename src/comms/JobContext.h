@@ -58,10 +58,14 @@ public:
     void setProgress(JobProgress* progress) { m_progress = progress; }
     JobProgressLines lines() const;
     /// Heading text `headingId` + " :" (64 "File Type", 301 "Command", 147 "Report") and
-    /// the name of what is being transferred; the count starts again at 0.
+    /// the name of what is being transferred, both as plain text (no mnemonic markers);
+    /// the count starts again at 0.
     void showItem(int headingId, const QString& name, std::int64_t total);
     /// The heading "Command :" with the UI text `labelId` as name, total 1, count 0.
     void showCommand(int labelId);
+    /// The end of the job: the heading "Command :" with `text` ("Finished !!" or the error's
+    /// message) as name; the bar and the count stay where the job left them.
+    void showOutcome(const QString& text);
     void setTotal(std::int64_t total);
     void setCount(std::int64_t count);
     void showRegister(int registerNumber);

@@ -119,7 +119,7 @@ void MemoryBackupJob::copyMemory()
         return;
     const std::int64_t used = std::max<std::int64_t>(0, m_job.config().memoryUsed());
     m_job.showItem(
-        TextId::Command, uiText(TextId::MemoryBackup), (used + ChunkSize - 1) / ChunkSize);
+        TextId::Command, uiCaption(TextId::MemoryBackup), (used + ChunkSize - 1) / ChunkSize);
     for (std::int64_t address = 0; address < used && !m_job.failed(); address += ChunkSize) {
         const int length = int(std::min<std::int64_t>(ChunkSize, used - address));
         if (backup()) {

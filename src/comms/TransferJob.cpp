@@ -1,5 +1,6 @@
 #include "comms/TransferJob.h"
 
+#include "base/MnemonicText.h"
 #include "base/Prompter.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
@@ -242,6 +243,10 @@ void TransferJob::endJob()
 {
     const int code = m_job.error();
     m_job.link().endFailedJob();
+    // The window keeps the last step's line ("Initializing") otherwise while the final
+    // message is up.
+    m_job.showOutcome(withoutMnemonics(
+        code == JobErrors::None ? uiText(TextId::Finished) : JobErrors::text(code)));
     JobErrors::showFinalMessage(m_job.kind(), code, m_options.silent);
 
     LinkConnection& connection = m_job.connection();

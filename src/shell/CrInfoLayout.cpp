@@ -14,9 +14,12 @@ CrInfoLayout::Result CrInfoLayout::compute(const Input& in)
     if (in.showUpdate && out.panelWidth < updateRight + 5)
         out.panelWidth = updateRight + 10;
 
-    const int firstRow = in.showUpdate ? 27 : 8;
-    const int secondRow = in.showUpdate ? 46 : 27;
-    out.panelHeight = in.showUpdate ? 64 : 64 - in.updateHeight;
+    // Rows 19 pixels apart, further when the font is taller than that.
+    const int pitch = std::max(19, std::max(in.labelHeight, in.updateHeight) + 2);
+    const int firstRow = in.showUpdate ? 8 + pitch : 8;
+    const int secondRow = firstRow + pitch;
+    const int below = secondRow + in.labelHeight + 2;
+    out.panelHeight = std::max(in.showUpdate ? 64 : 64 - in.updateHeight, below);
     // Captions end at the same place (right-aligned); values start after them.
     out.firmwareCaption
         = QRect(c - in.firmwareCaptionWidth + 5, firstRow, in.firmwareCaptionWidth, in.labelHeight);

@@ -10,6 +10,10 @@ class ApplicationConfig;
 /// and what choosing an entry writes into the record.
 class ModelChoice final {
 public:
+    /// UI texts of the model entries and of the country entries, in entry order.
+    static constexpr int ModelTextIds[] = { 837, 750, 1144, 1216 };
+    static constexpr int CountryTextIds[] = { 71, 1212, 1362, 1599, 1630, 1653 };
+
     /// Entries: 0 "Tarn 900", 1 "Korva 7000/8000/9000/Lumo", 2 "VPrint FM",
     /// 3 "Tarn40/Korva60 Series".
     static int modelIndex(const ApplicationConfig& config);

@@ -1,4 +1,5 @@
 #include "base/UiTextTable.h"
+#include "base/MnemonicText.h"
 
 #include <gtest/gtest.h>
 
@@ -43,4 +44,29 @@ TEST(UiTextTable, EmptyEntriesFallBackToTheGivenEnglish)
     EXPECT_EQ(
         uiCaptionOr(1520, "Varenta Config Container"), QStringLiteral("Varenta Config Container"));
     table.resetToEnglish();
+}
+
+TEST(UiTextTable, MnemonicMarkersAsPlainTextAndForControls)
+{
+    const struct {
+        const char* text;
+        const char* plain; // a label without buddy, a table cell, a caption
+        const char* control; // a menu item or a button, which read the markers
+    } cases[] = {
+        { "&ComPort", "ComPort", "&ComPort" },
+        { "Load from D&isk", "Load from Disk", "Load from D&isk" },
+        { "P.&O. & R.A.", "P.O. & R.A.", "P.&O. && R.A." },
+        { "P.O. && R.A.", "P.O. & R.A.", "P.O. && R.A." },
+        { "Cash &", "Cash &", "Cash &&" },
+        { "&1 SHOP.VAP", "1 SHOP.VAP", "&1 SHOP.VAP" },
+        { "Finished !!", "Finished !!", "Finished !!" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(withoutMnemonics(QString::fromLatin1(c.text)), QString::fromLatin1(c.plain));
+        EXPECT_EQ(withMnemonics(QString::fromLatin1(c.text)), QString::fromLatin1(c.control));
+    }
+    // The configuration table names the files with their captions.
+    EXPECT_EQ(uiCaption(109), QStringLiteral("P.O. & R.A."));
+    EXPECT_EQ(uiCaption(45), QStringLiteral("Time and Date"));
 }

@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -500,4 +501,37 @@ TEST(JobEngine, KindsWithoutContentAskWhatTheirWorkNeeds)
         EXPECT_EQ(f.prompter.lastText(), c.message);
     }
     TransferJob::setReportStep({});
+}
+
+TEST(JobEngine, ProgressLinesArePlainTextAndEndWithTheOutcome)
+{
+    const struct {
+        JobKind kind;
+        const char* step; // a command line the job shows on its way
+    } cases[] = {
+        { JobKind::TimeDate, "Time and Date" },
+        { JobKind::CompleteProgram, "Initializing" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        JobFixture f;
+        Simulator& sim = f.startUdp();
+        matchMemoryMap(sim, f.config());
+        ApplicationStore::setCurrentPath(f.home.file(QStringLiteral("SHOP.VAP")));
+        QStringList shown;
+        f.onProgress = [&shown](const JobProgressLines& lines) {
+            shown.append(lines.heading + QLatin1Char(' ') + lines.name);
+        };
+        ASSERT_EQ(f.run(c.kind), 1);
+
+        EXPECT_TRUE(shown.contains(QStringLiteral("Command : ") + QLatin1String(c.step)))
+            << shown.join(QLatin1Char('|')).toStdString();
+        for (const QString& line : shown)
+            EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("&\\w"))))
+                << line.toStdString();
+        // While "Finished !!" is up, the window no longer shows the last step.
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.last(), QStringLiteral("Command : Finished !!"));
+        EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Finished !!"));
+    }
 }

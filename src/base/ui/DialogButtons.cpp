@@ -1,5 +1,6 @@
 #include "base/ui/DialogButtons.h"
 
+#include "base/MnemonicText.h"
 #include "base/UiTextTable.h"
 
 #include <QDialog>
@@ -21,7 +22,7 @@ Row buildRow(QDialog* dialog, int helpTextId)
     auto* layout = new QHBoxLayout;
     layout->addStretch();
     auto add = [&](const char* name, int textId) {
-        auto* button = new QPushButton(uiText(textId), dialog);
+        auto* button = new QPushButton(withMnemonics(uiText(textId)), dialog);
         button->setObjectName(QString::fromLatin1(name));
         layout->addWidget(button);
         return button;

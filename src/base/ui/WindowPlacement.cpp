@@ -2,11 +2,64 @@
 
 #include "base/WindowPositions.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
 namespace tillwise::base {
+
+namespace {
+
+const QString KeeperName = QStringLiteral("MinimumSizeKeeper");
+
+/// The work area of the primary screen, invalid without a screen.
+QSize workArea()
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->availableGeometry().size() : QSize();
+}
+
+/// Keeps a window's minimum size at its form size (as far as the screen has room for it) or
+/// at what its layout needs, whichever is larger, also when texts or the font change after
+/// it was made: the layout never squeezes a label or a button below its text.
+class MinimumKeeper final : public QObject {
+public:
+    MinimumKeeper(QWidget* window, QSize formSize)
+        : QObject(window)
+        , m_window(window)
+        , m_formSize(formSize)
+    {
+        setObjectName(KeeperName);
+        window->installEventFilter(this);
+        apply();
+    }
+
+    void apply()
+    {
+        const QSize room = workArea();
+        const QSize form = room.isValid() ? m_formSize.boundedTo(room) : m_formSize;
+        const QSize minimum = form.expandedTo(m_window->minimumSizeHint());
+        if (minimum != m_window->minimumSize())
+            m_window->setMinimumSize(minimum);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window
+            && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::FontChange
+                || event->type() == QEvent::Show))
+            apply();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    QSize m_formSize;
+};
+
+} // namespace
 
 QList<WindowGeometry::Screen> WindowPlacement::screens()
 {
@@ -37,11 +90,17 @@ void WindowPlacement::restore(QWidget* window, int windowId, QSize defaultSize)
 {
     if (!window)
         return;
-    window->setMinimumSize(defaultSize);
+    delete window->findChild<QObject*>(KeeperName, Qt::FindDirectChildrenOnly);
+    new MinimumKeeper(window, defaultSize);
+    // The window opens with its form size, grown to what its texts need, as far as the
+    // screen allows.
+    QSize size = defaultSize.expandedTo(window->minimumSize());
+    if (workArea().isValid())
+        size = size.boundedTo(workArea());
     WindowPositions& handler = WindowPositions::instance();
     const std::optional<WindowPosition> stored
         = handler.ensureLoaded() ? handler.lookup(windowId) : std::nullopt;
-    apply(window, WindowGeometry::place(stored, defaultSize, screens()));
+    apply(window, WindowGeometry::place(stored, size, screens()));
 }
 
 void WindowPlacement::store(QWidget* window, int windowId, int extra)

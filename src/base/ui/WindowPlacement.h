@@ -13,8 +13,10 @@ namespace tillwise::base {
 /// created, and stores them when it closes: one call each way for every window.
 class WindowPlacement final {
 public:
-    /// Sets `defaultSize` as minimum size, then places the window as stored under
-    /// `windowId` (or centred with its default size, maximised when that does not fit).
+    /// Sets `defaultSize` (the form's size), or what the window's layout needs when that is
+    /// more, as minimum size and keeps it so when the texts or the font change; then places
+    /// the window as stored under `windowId` (or centred with its default size, maximised
+    /// when that does not fit).
     static void restore(QWidget* window, int windowId, QSize defaultSize);
     /// Stores the window's place, size, state and caption under `windowId`, with an optional
     /// extra value. Windows without a caption are not stored.

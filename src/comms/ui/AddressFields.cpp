@@ -17,7 +17,7 @@ AddressFields::AddressFields(const QString& baseName, QWidget* parent)
             layout->addWidget(new QLabel(QStringLiteral("."), this));
         auto* field = new NumberField(3, 255, this);
         field->setObjectName(baseName + QString::number(i + 1));
-        field->setMaximumWidth(40);
+        field->setMaximumWidth(field->minimumWidth() + field->fontMetrics().averageCharWidth());
         layout->addWidget(field);
         m_fields[static_cast<std::size_t>(i)] = field;
     }

@@ -105,7 +105,7 @@ void IpConfigDialog::build()
     m_addressPanel = new QWidget(this);
     m_addressPanel->setObjectName(QStringLiteral("P_address"));
     auto* addressLayout = new QGridLayout(m_addressPanel);
-    auto* addressLabel = new QLabel(uiText(TextId::IpBaseAddress), m_addressPanel);
+    auto* addressLabel = new QLabel(uiCaption(TextId::IpBaseAddress), m_addressPanel);
     addressLabel->setObjectName(QStringLiteral("L_ipaddress_878"));
     m_address = new AddressFields(QStringLiteral("E_ip"), m_addressPanel);
     addressLayout->addWidget(addressLabel, 0, 0);
@@ -115,10 +115,10 @@ void IpConfigDialog::build()
     m_maskPanel = new QWidget(this);
     m_maskPanel->setObjectName(QStringLiteral("P_mask"));
     auto* maskLayout = new QGridLayout(m_maskPanel);
-    auto* maskLabel = new QLabel(uiText(TextId::SubnetMask), m_maskPanel);
+    auto* maskLabel = new QLabel(uiCaption(TextId::SubnetMask), m_maskPanel);
     maskLabel->setObjectName(QStringLiteral("L_subnet_879"));
     m_mask = new AddressFields(QStringLiteral("E_mask"), m_maskPanel);
-    auto* gatewayLabel = new QLabel(uiText(TextId::DefaultGateway), m_maskPanel);
+    auto* gatewayLabel = new QLabel(uiCaption(TextId::DefaultGateway), m_maskPanel);
     gatewayLabel->setObjectName(QStringLiteral("L_gateway_880"));
     m_gateway = new AddressFields(QStringLiteral("E_gateway"), m_maskPanel);
     maskLayout->addWidget(maskLabel, 0, 0);

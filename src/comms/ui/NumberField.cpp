@@ -1,5 +1,7 @@
 #include "comms/ui/NumberField.h"
 
+#include "base/ui/DigitField.h"
+
 #include <QRegularExpressionValidator>
 
 namespace tillwise::comms {
@@ -9,6 +11,7 @@ NumberField::NumberField(int digits, int maximum, QWidget* parent)
     , m_maximum(maximum)
 {
     setMaxLength(digits);
+    base::fitDigits(this, digits);
     setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), this));
 }

@@ -28,7 +28,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text = QString()
 
 QString lineHeading(int id)
 {
-    return uiText(id) + QStringLiteral(" :");
+    return uiCaption(id) + QStringLiteral(" :");
 }
 } // namespace
 

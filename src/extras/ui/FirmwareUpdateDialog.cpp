@@ -149,7 +149,8 @@ FirmwareUpdateDialog::FirmwareUpdateDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("TFlashDialog"));
-    setFixedSize(545, 591);
+    // The form's size to start with; the layout keeps what the texts of a language need.
+    resize(545, 591);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(4);

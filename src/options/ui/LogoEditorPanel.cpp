@@ -84,11 +84,11 @@ LogoEditorPanel::LogoEditorPanel(
     const QSize boxes = stored.isNull() ? maximum : stored.size();
     m_width->setText(QString::number(boxes.width()));
     m_height->setText(QString::number(boxes.height()));
-    auto* widthLabel = new QLabel(uiTextOr(TextId::Width, "Width:"), sizeBox);
+    auto* widthLabel = new QLabel(uiCaptionOr(TextId::Width, "Width:"), sizeBox);
     widthLabel->setObjectName(QStringLiteral("LabelLogoWidth"));
-    auto* heightLabel = new QLabel(uiTextOr(TextId::Height, "Height:"), sizeBox);
+    auto* heightLabel = new QLabel(uiCaptionOr(TextId::Height, "Height:"), sizeBox);
     heightLabel->setObjectName(QStringLiteral("LabelLogoHeigth"));
-    auto* maxLabel = new QLabel(uiTextOr(TextId::MaxValues, "Max Values"), sizeBox);
+    auto* maxLabel = new QLabel(uiCaptionOr(TextId::MaxValues, "Max Values"), sizeBox);
     maxLabel->setObjectName(QStringLiteral("LabelMaxValues"));
     auto* maxWidth = new QLabel(QString::number(maximum.width()) + QStringLiteral(" px"), sizeBox);
     maxWidth->setObjectName(QStringLiteral("LabelMaxWidth"));
@@ -96,7 +96,7 @@ LogoEditorPanel::LogoEditorPanel(
         = new QLabel(QString::number(maximum.height()) + QStringLiteral(" px"), sizeBox);
     maxHeight->setObjectName(QStringLiteral("LabelMaxHeight"));
     auto* sizeLayout = new QGridLayout(sizeBox);
-    sizeLayout->addWidget(m_pixel, 0, 0, 1, 3);
+    sizeLayout->addWidget(m_pixel, 0, 0, 1, 2);
     sizeLayout->addWidget(widthLabel, 1, 0);
     sizeLayout->addWidget(m_width, 1, 1);
     sizeLayout->addWidget(maxWidth, 1, 2);

@@ -87,7 +87,7 @@ PicturePreviewDialog::PicturePreviewDialog(QWidget* parent)
     for (QPushButton* small : { backgroundButton, m_pickBackground, changeButton, m_pickChange })
         small->setFixedWidth(36);
     auto* colours = new QGridLayout;
-    colours->addWidget(new QLabel(uiText(TextId::BackgroundColor), this), 0, 0);
+    colours->addWidget(new QLabel(uiCaption(TextId::BackgroundColor), this), 0, 0);
     auto* backgroundRow = new QHBoxLayout;
     backgroundRow->addWidget(m_backgroundSwatch);
     backgroundRow->addWidget(m_backgroundValues, 1);
@@ -110,11 +110,11 @@ PicturePreviewDialog::PicturePreviewDialog(QWidget* parent)
     m_heightValue = new QLabel(this);
     m_heightValue->setObjectName(QStringLiteral("Label_PicHeightValue"));
     auto* sizeGrid = new QGridLayout;
-    sizeGrid->addWidget(new QLabel(uiText(TextId::Preview), this), 0, 0, 1, 2);
+    sizeGrid->addWidget(new QLabel(uiCaption(TextId::Preview), this), 0, 0, 1, 2);
     sizeGrid->addWidget(m_preview, 1, 0, 1, 2);
-    sizeGrid->addWidget(new QLabel(uiText(TextId::WidthPx), this), 2, 0);
+    sizeGrid->addWidget(new QLabel(uiCaption(TextId::WidthPx), this), 2, 0);
     sizeGrid->addWidget(m_widthValue, 2, 1);
-    sizeGrid->addWidget(new QLabel(uiText(TextId::HeightPx), this), 3, 0);
+    sizeGrid->addWidget(new QLabel(uiCaption(TextId::HeightPx), this), 3, 0);
     sizeGrid->addWidget(m_heightValue, 3, 1);
 
     // Picker row, shown in pick mode only.
@@ -123,7 +123,7 @@ PicturePreviewDialog::PicturePreviewDialog(QWidget* parent)
     m_pickerValues = new QLabel(m_pickerRow);
     auto* pickerLayout = new QHBoxLayout(m_pickerRow);
     pickerLayout->setContentsMargins(0, 0, 0, 0);
-    pickerLayout->addWidget(new QLabel(uiText(TextId::ColorPicker), m_pickerRow));
+    pickerLayout->addWidget(new QLabel(uiCaption(TextId::ColorPicker), m_pickerRow));
     pickerLayout->addWidget(m_pickerSwatch);
     pickerLayout->addWidget(m_pickerValues);
     m_pickerRow->hide();

@@ -16,7 +16,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -27,7 +30,34 @@ namespace tillwise::options {
 
 namespace {
 constexpr int ConfigurationEntry = 254;
-}
+
+/// Cells that take digits only (the tare table: kilograms with up to three decimals):
+/// letters are refused as they are typed.
+class NumberDelegate final : public QStyledItemDelegate {
+public:
+    NumberDelegate(ZoneTable::Mode mode, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_mode(mode)
+    {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+        const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            const QString pattern = index.column() == 1 && m_mode == ZoneTable::Tare
+                ? QStringLiteral("\\d{0,2}(\\.\\d{0,3})?")
+                : QStringLiteral("\\d{0,4}");
+            line->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), line));
+        }
+        return editor;
+    }
+
+private:
+    ZoneTable::Mode m_mode;
+};
+} // namespace
 
 TableEditorDialog::TableEditorDialog(int mode, QWidget* parent)
     : QDialog(parent)
@@ -72,6 +102,10 @@ void TableEditorDialog::buildGrid()
         titles << uiText(TextId::LevelNumber);
     m_grid->setHorizontalHeaderLabels(titles);
     m_grid->verticalHeader()->hide();
+    // The row number as narrow as it can be, the last column up to the grid's edge.
+    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setItemDelegate(new NumberDelegate(ZoneTable::Mode(m_mode), m_grid));
     for (int row = 0; row < rows.size(); ++row) {
         auto* number = new QTableWidgetItem(QString::number(row + 1));
         number->setFlags(Qt::ItemIsEnabled);
@@ -94,12 +128,19 @@ bool TableEditorDialog::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            const int row = m_grid->currentRow();
-            const int column = m_grid->currentColumn();
-            if (column + 1 < m_grid->columnCount())
-                m_grid->setCurrentCell(row, column + 1);
-            else if (row + 1 < m_grid->rowCount())
-                m_grid->setCurrentCell(row + 1, 1);
+            // From an open editor the delegate commits it by a queued call: move after
+            // that, or it commits an editor the grid has already closed.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    const int row = m_grid->currentRow();
+                    const int column = m_grid->currentColumn();
+                    if (column + 1 < m_grid->columnCount())
+                        m_grid->setCurrentCell(row, column + 1);
+                    else if (row + 1 < m_grid->rowCount())
+                        m_grid->setCurrentCell(row + 1, 1);
+                },
+                Qt::QueuedConnection);
             return true;
         }
     }

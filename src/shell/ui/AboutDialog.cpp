@@ -6,11 +6,13 @@
 #include "base/VersionInfo.h"
 #include "base/ui/WindowPlacement.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace tillwise::base;
@@ -22,9 +24,18 @@ AboutDialog::AboutDialog(QWidget* parent)
 {
     setObjectName(QStringLiteral("TAboutBox_62"));
     setWindowTitle(uiCaption(TextId::AboutTillwise));
-    const QString icon = ProgramPaths::withExtension(QStringLiteral(".ICO"));
-    if (QFileInfo::exists(icon))
-        setWindowIcon(QIcon(icon));
+    // The program's .ICO file when there is one, else the program's own icon, else the
+    // style's information picture: the box always shows a picture.
+    const QString iconFile = ProgramPaths::withExtension(QStringLiteral(".ICO"));
+    QIcon icon = QFileInfo::exists(iconFile) ? QIcon(iconFile) : QApplication::windowIcon();
+    if (icon.isNull())
+        icon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    setWindowIcon(icon);
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("I_icon"));
+    const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    picture->setPixmap(icon.pixmap(side, side));
+    picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
     auto* name = new QLabel(uiCaption(TextId::ProgramTitle), this);
     name->setObjectName(QStringLiteral("L_name_0"));
@@ -32,7 +43,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
     name->setFont(bold);
-    auto* rights = new QLabel(uiText(TextId::AboutDescription), this);
+    auto* rights = new QLabel(uiCaption(TextId::AboutDescription), this);
     rights->setObjectName(QStringLiteral("L_copyr_58"));
     rights->setWordWrap(true);
     auto* version = new QLabel(versionLine(), this);
@@ -45,11 +56,16 @@ AboutDialog::AboutDialog(QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(name);
+    texts->addWidget(rights);
+    texts->addWidget(version);
+    texts->addStretch();
+    auto* body = new QHBoxLayout;
+    body->addWidget(picture, 0, Qt::AlignTop);
+    body->addLayout(texts, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(name);
-    layout->addWidget(rights);
-    layout->addWidget(version);
-    layout->addStretch();
+    layout->addLayout(body, 1);
     layout->addLayout(buttons);
     WindowPlacement::restore(this, WindowId, QSize(315, 200));
 }

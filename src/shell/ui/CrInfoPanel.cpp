@@ -12,9 +12,11 @@ using namespace tillwise::base;
 namespace tillwise::shell {
 
 namespace {
+/// The width the label needs for its text (the text's bounding box, which may be a pixel
+/// wider than its advance).
 int textWidth(const QLabel* label)
 {
-    return label->fontMetrics().horizontalAdvance(label->text());
+    return label->text().isEmpty() ? 0 : label->sizeHint().width();
 }
 } // namespace
 
@@ -38,9 +40,9 @@ void CrInfoPanel::showInfo(
     QLabel* updateLabel = child("Label_Update");
     QLabel* warning = child("Image_UpdateWarning");
 
-    firmwareCaption->setText(uiTextOr(TextId::RegisterFirmwareVersion, "CR-Firmware-Version:"));
-    serialCaptionLabel->setText(uiTextOr(TextId::RegisterSerialNumber, "CR Serial Number:"));
-    updateLabel->setText(uiTextOr(TextId::UpdateAvailable, "Update available"));
+    firmwareCaption->setText(uiCaptionOr(TextId::RegisterFirmwareVersion, "CR-Firmware-Version:"));
+    serialCaptionLabel->setText(uiCaptionOr(TextId::RegisterSerialNumber, "CR Serial Number:"));
+    updateLabel->setText(uiCaptionOr(TextId::UpdateAvailable, "Update available"));
     firmwareValue->setText(firmware);
     serialValue->setText(serial);
 

@@ -1,10 +1,12 @@
 #include "shell/ui/MainMenuActions.h"
 
+#include "base/MnemonicText.h"
 #include "shell/MainCommands.h"
 #include "shell/MainMenuLayout.h"
 #include "shell/MainMenuModel.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -39,6 +41,25 @@ MainMenuActions::MainMenuActions(QMenuBar* bar, QWidget* owner)
         action->setCheckable(entry.checkable);
         m_actions.insert(name, action);
     }
+    // The platform's standard keys for the usual commands; where the platform has none,
+    // the common one.
+    const struct {
+        const char* name;
+        QKeySequence::StandardKey key;
+        QKeyCombination common;
+    } keys[] = {
+        { "M_new_2", QKeySequence::New, Qt::CTRL | Qt::Key_N },
+        { "M_loaddisk_5", QKeySequence::Open, Qt::CTRL | Qt::Key_O },
+        { "M_exit_8", QKeySequence::Quit, Qt::CTRL | Qt::Key_Q },
+        { "M_contents_15", QKeySequence::HelpContents, QKeyCombination(Qt::Key_F1) },
+    };
+    for (const auto& key : keys) {
+        QAction* action = m_actions.value(QLatin1String(key.name));
+        if (!action)
+            continue;
+        const QList<QKeySequence> platform = QKeySequence::keyBindings(key.key);
+        action->setShortcuts(platform.isEmpty() ? QList { QKeySequence(key.common) } : platform);
+    }
 }
 
 void MainMenuActions::show(const MainMenuModel& model) const
@@ -49,8 +70,10 @@ void MainMenuActions::show(const MainMenuModel& model) const
         if (!action)
             continue;
         const MainMenuModel::ItemState& state = model.state(name);
+        // The captions are table texts: their markers make the mnemonics, any other '&'
+        // ("P.O. & R.A.") shows.
         if (!action->isSeparator())
-            action->setText(state.caption);
+            action->setText(base::withMnemonics(state.caption));
         action->setVisible(state.visible);
         const bool wired = m_menus.contains(name) || action->isSeparator() || commands.has(name);
         action->setEnabled(state.enabled && wired);

@@ -12,6 +12,7 @@
 #include "base/VersionInfo.h"
 #include "base/ui/PasswordDialog.h"
 #include "base/ui/WindowPlacement.h"
+#include "shell/ApplicationOverview.h"
 #include "shell/ApplicationSession.h"
 #include "shell/CommandLine.h"
 #include "shell/DialogFilter.h"
@@ -43,6 +44,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
+#include <QVBoxLayout>
 
 using namespace tillwise::base;
 
@@ -107,6 +109,7 @@ MainWindow::MainWindow(QWidget* parent)
     registerCommands();
 
     WindowPlacement::restore(this, WindowId, QSize(MinimumWidth, MinimumHeight));
+    fitMenus();
     m_crPanel->hide();
 
     // FormCreate
@@ -163,6 +166,16 @@ void MainWindow::buildPanels()
     if (QLabel* update = m_crPanel->findChild<QLabel*>(QStringLiteral("Label_Update")))
         update->move(30, 8);
 
+    // The overview of the open application, top left; the panels below keep their places.
+    m_overview = new QLabel(m_canvas);
+    m_overview->setObjectName(QStringLiteral("L_overview"));
+    m_overview->setTextFormat(Qt::PlainText);
+    m_overview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_overview->hide();
+    auto* canvasLayout = new QVBoxLayout(m_canvas);
+    canvasLayout->addWidget(m_overview, 0, Qt::AlignLeft | Qt::AlignTop);
+    canvasLayout->addStretch();
+
     m_languagePanel = new QWidget(m_canvas);
     m_languagePanel->setObjectName(QStringLiteral("PanelSelectLanguage"));
     auto* layout = new QHBoxLayout(m_languagePanel);
@@ -210,14 +223,13 @@ void MainWindow::buildStatusBar()
         m_panels[i]->setFrameShape(QFrame::Panel);
         m_panels[i]->setFrameShadow(QFrame::Sunken);
     }
-    m_panels[0]->setFixedWidth(200);
-    m_panels[1]->setFixedWidth(300);
-    m_panels[2]->setFixedWidth(120);
+    // The middle panel takes what the others leave (fitPanels sets their widths).
     m_panels[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_panels[2]->setLayoutDirection(Qt::RightToLeft);
     m_panels[2]->setText(QStringLiteral("*Version*"));
+    fitPanels();
     bar->addWidget(m_panels[0]);
-    bar->addWidget(m_panels[1]);
+    bar->addWidget(m_panels[1], 1);
     bar->addPermanentWidget(m_panels[2]);
 }
 
@@ -274,7 +286,9 @@ bool MainWindow::startUp(const QStringList& parameters)
     shell.dialConnected = false;
 
     loadDefaultApplication();
-    m_panels[2]->setText(uiText(TextId::Version) + QLatin1Char(' ') + VersionInfo::fileVersion());
+    m_panels[2]->setText(
+        uiCaption(TextId::Version) + QLatin1Char(' ') + VersionInfo::fileVersion());
+    fitPanels();
     mainMenuRefresh();
     m_canvas->update();
     return true;
@@ -350,8 +364,56 @@ void MainWindow::mainMenuRefresh()
     const MainMenuModel::StatusTexts status = m_menu.refresh(input, uiTextOf, m_recent);
     m_panels[0]->setText(status.programSize);
     m_panels[1]->setText(status.application);
+    fitPanels();
     syncMenus();
+    fitMenus();
+    showOverview();
     m_refreshing = false;
+}
+
+void MainWindow::fitPanels()
+{
+    // The form's panel widths are the least; a longer text widens its panel.
+    constexpr int FormWidths[] = { 200, 100, 120 };
+    for (int i = 0; i < 3; ++i) {
+        const int width = qMax(FormWidths[i], m_panels[i]->sizeHint().width());
+        if (m_panels[i]->minimumWidth() != width)
+            m_panels[i]->setMinimumWidth(width);
+    }
+    // The window's least width counts the status bar's set minimum, not its layout's.
+    QStatusBar* bar = statusBar();
+    const int least = bar->minimumSizeHint().width();
+    if (bar->minimumWidth() != least)
+        bar->setMinimumWidth(least);
+}
+
+void MainWindow::fitMenus()
+{
+    // Wide enough for the whole menu bar on one line (its texts come from the language):
+    // the bar's least width becomes part of the window's.
+    const int menus = menuBar()->sizeHint().width();
+    if (menuBar()->minimumWidth() != menus)
+        menuBar()->setMinimumWidth(menus);
+}
+
+void MainWindow::showOverview()
+{
+    ShellState& shell = ShellState::instance();
+    if (!shell.applicationOpen()) {
+        m_overview->hide();
+        return;
+    }
+    // The header lines one per line, the register files three to a line.
+    const QStringList lines
+        = ApplicationOverview::lines(shell.configuration(), CurrentApplication::path());
+    constexpr int HeaderLines = 4;
+    QStringList shown = lines.mid(0, HeaderLines);
+    const QStringList files = lines.mid(HeaderLines, lines.size() - HeaderLines - 1);
+    for (qsizetype i = 0; i < files.size(); i += 3)
+        shown << files.mid(i, 3).join(QStringLiteral("    "));
+    shown << lines.last();
+    m_overview->setText(shown.join(QLatin1Char('\n')));
+    m_overview->show();
 }
 
 void MainWindow::syncMenus()
@@ -530,8 +592,6 @@ void MainWindow::canvasPainted(QPainter& painter, const QRect& area)
 
 void MainWindow::layoutPanels()
 {
-    m_panels[1]->setFixedWidth(
-        qMax(0, statusBar()->width() - m_panels[0]->width() - m_panels[2]->width()));
     if (m_crPanel->isVisible())
         m_crPanel->move(width() - m_crPanel->width() - 10, height() - m_crPanel->height() - 80);
     if (m_languagePanel->isVisible())

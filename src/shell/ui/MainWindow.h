@@ -79,6 +79,8 @@ public:
     QWidget* languagePanel() const { return m_languagePanel; }
     QComboBox* languageSelector() const { return m_languageCombo; }
     QLabel* protocolLabel() const { return m_protocolLabel; }
+    /// The open application's overview in the window's empty area (hidden without one).
+    QLabel* overview() const { return m_overview; }
 
     /// Test seams: the entry dialog of the password check and the open dialog.
     void setEntryDialog(PasswordCheck::Ask ask) { m_ask = std::move(ask); }
@@ -114,6 +116,9 @@ private:
     void buildStatusBar();
     void registerCommands();
     void syncMenus();
+    void showOverview();
+    void fitMenus();
+    void fitPanels();
     void runCommandLine(const QStringList& parameters);
     void loadDefaultApplication();
     void loadFromDisk();
@@ -135,6 +140,7 @@ private:
     QComboBox* m_languageCombo = nullptr;
     QPushButton* m_translateButton = nullptr;
     QLabel* m_protocolLabel = nullptr;
+    QLabel* m_overview = nullptr;
     QWidget* m_canvas = nullptr;
     QPixmap m_background;
     QString m_supportAttachment;

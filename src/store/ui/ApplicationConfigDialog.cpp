@@ -1,6 +1,7 @@
 #include "store/ui/ApplicationConfigDialog.h"
 
 #include "base/Errors.h"
+#include "base/MnemonicText.h"
 #include "base/Prompter.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
@@ -31,12 +32,10 @@ namespace tillwise::store {
 
 namespace {
 constexpr int kWindowId = 3;
-constexpr int kModelTexts[] = { 837, 750, 1144, 1216 };
-constexpr int kCountryTexts[] = { 71, 1212, 1362, 1599, 1630, 1653 };
 
 QPushButton* button(const char* name, int text)
 {
-    auto* b = new QPushButton(uiText(text));
+    auto* b = new QPushButton(withMnemonics(uiText(text)));
     b->setObjectName(QLatin1String(name));
     b->setVisible(!uiText(text).isEmpty());
     b->setAutoDefault(false);
@@ -62,19 +61,19 @@ ApplicationConfigDialog::ApplicationConfigDialog(
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(uiText(TextId::Model)));
+    top->addWidget(new QLabel(uiCaption(TextId::Model)));
     m_model = new QComboBox;
     m_model->setObjectName(QStringLiteral("CB_model"));
-    for (int text : kModelTexts)
+    for (int text : ModelChoice::ModelTextIds)
         m_model->addItem(uiText(text));
     top->addWidget(m_model);
-    top->addWidget(new QLabel(uiText(TextId::CountryId)));
+    top->addWidget(new QLabel(uiCaption(TextId::CountryId)));
     m_country = new QComboBox;
     m_country->setObjectName(QStringLiteral("CB_country"));
-    for (int text : kCountryTexts)
+    for (int text : ModelChoice::CountryTextIds)
         m_country->addItem(uiText(text));
     top->addWidget(m_country);
-    top->addWidget(new QLabel(uiText(TextId::Password)));
+    top->addWidget(new QLabel(uiCaption(TextId::Password)));
     m_customer = new QLineEdit;
     m_customer->setObjectName(QStringLiteral("E_customer"));
     m_customer->setMaxLength(9);
@@ -97,10 +96,15 @@ ApplicationConfigDialog::ApplicationConfigDialog(
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->verticalHeader()->hide();
+    // Every column as wide as its heading and its figures; the last takes the rest.
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setStretchLastSection(true);
     connect(
         m_table, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { openFile(row); });
     layout->addWidget(m_table);
 
+    // The buttons that open other windows on one row, the dialog's own below them.
+    auto* tools = new QHBoxLayout;
     auto* buttons = new QHBoxLayout;
     QPushButton* general = button("B_general_364", 364);
     QPushButton* sizes = button("B_sizes_68", 68);
@@ -116,8 +120,13 @@ ApplicationConfigDialog::ApplicationConfigDialog(
     load->setVisible(load->isVisible() && !ApplicationStore::isOpen());
     rom->setVisible(rom->isVisible() && ApplicationStore::isOpen());
     keyLayout->setVisible(m_services.serviceMode && store.config().modelFamily() == '2');
-    for (QPushButton* b : { general, sizes, asDefault, load, rom, keyLayout, ok, cancel, help })
+    for (QPushButton* b : { general, sizes, asDefault, load, rom, keyLayout })
+        tools->addWidget(b);
+    tools->addStretch();
+    buttons->addStretch();
+    for (QPushButton* b : { ok, cancel, help })
         buttons->addWidget(b);
+    layout->addLayout(tools);
     layout->addLayout(buttons);
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("StatusBar1"));

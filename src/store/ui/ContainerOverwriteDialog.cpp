@@ -22,12 +22,12 @@ ContainerOverwriteDialog::ContainerOverwriteDialog(QWidget* parent)
     setWindowTitle(uiTextOr(TextId::OverwriteConfiguration, "Overwrite Configuration")
                        .remove(QLatin1Char('&')));
     auto* layout = new QVBoxLayout(this);
-    auto* first
-        = new QLabel(uiTextOr(TextId::OverwritingConfigUses, "The Config which will overwrite use")
-            + QStringLiteral(" Store Management."));
+    auto* first = new QLabel(
+        uiCaptionOr(TextId::OverwritingConfigUses, "The Config which will overwrite use")
+        + QStringLiteral(" Store Management."));
     first->setObjectName(QStringLiteral("L_first"));
     auto* second
-        = new QLabel(uiTextOr(TextId::OverwriteOrUpdate, "Do you want overwrite or update?"));
+        = new QLabel(uiCaptionOr(TextId::OverwriteOrUpdate, "Do you want overwrite or update?"));
     second->setObjectName(QStringLiteral("L_second"));
     layout->addWidget(first);
     layout->addWidget(second);

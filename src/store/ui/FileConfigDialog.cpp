@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -104,7 +106,18 @@ FileConfigDialog::FileConfigDialog(
     setObjectName(QStringLiteral("TFileConfig_90"));
     setWindowTitle(uiCaption(TextId::FileConfiguration) + QStringLiteral(": ")
         + uiCaption(FileSizingLayout::nameTextId(file)));
-    auto* layout = new QVBoxLayout(this);
+    // The groups scroll: with many fields (PLU) they are taller than a small screen, and
+    // the buttons below them stay in reach.
+    auto* outer = new QVBoxLayout(this);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("S_fields"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* fields = new QWidget;
+    fields->setObjectName(QStringLiteral("P_fields"));
+    auto* layout = new QVBoxLayout(fields);
+    layout->setContentsMargins(0, 0, 0, 0);
 
     auto* data = new QGroupBox(uiCaption(TextId::DataConstruction));
     data->setObjectName(QStringLiteral("G_data_69"));
@@ -119,6 +132,8 @@ FileConfigDialog::FileConfigDialog(
 
     buildReportGroup();
     layout->addWidget(m_report);
+    scroll->setWidget(fields);
+    outer->addWidget(scroll, 1);
 
     auto* buttons = new QDialogButtonBox;
     QPushButton* ok = buttons->addButton(uiCaption(TextId::Ok), QDialogButtonBox::AcceptRole);
@@ -136,13 +151,21 @@ FileConfigDialog::FileConfigDialog(
         if (m_options.help)
             m_options.help(helpTopic(m_file));
     });
-    layout->addWidget(buttons);
+    outer->addWidget(buttons);
 
     if (isTotalsFile(file))
         wireTableTotals();
     if (file == File::Journal)
         wireJournal();
-    WindowPlacement::restore(this, kWindowIdBase + file, sizeHint());
+    // Without scrolling when the screen has room: the whole form, its scroll bar's width
+    // kept free.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const QMargins margins = outer->contentsMargins();
+    const QSize whole(fields->sizeHint().width() + bar + margins.left() + margins.right(),
+        fields->sizeHint().height() + outer->spacing() + buttons->sizeHint().height()
+            + margins.top() + margins.bottom());
+    scroll->setMinimumWidth(fields->minimumSizeHint().width() + bar);
+    WindowPlacement::restore(this, kWindowIdBase + file, whole);
 }
 
 void FileConfigDialog::buildDataGroup(QFormLayout* form)
@@ -178,12 +201,12 @@ void FileConfigDialog::buildReportGroup()
     auto* grid = new QGridLayout;
     const bool twoPeriods = twoPeriodFamily(m_config);
     for (int period = 0; period < 4; ++period) {
-        auto* label = new QLabel(uiText(TextId::Period1 + period));
+        auto* label = new QLabel(uiCaption(TextId::Period1 + period));
         label->setVisible(!(twoPeriods && period >= 2));
         grid->addWidget(label, 0, period + 1);
     }
     for (int row = 0; row < 8; ++row) {
-        grid->addWidget(new QLabel(uiText(kRowTexts[row])), row + 1, 0);
+        grid->addWidget(new QLabel(uiCaption(kRowTexts[row])), row + 1, 0);
         for (int period = 0; period < 4; ++period) {
             auto* box = new QCheckBox;
             box->setObjectName(

@@ -39,7 +39,7 @@ TotalizerSizesDialog::TotalizerSizesDialog(ApplicationConfig& config, QWidget* p
         || country == ApplicationConfig::CountryBelgium
         || country == ApplicationConfig::CountryNorway;
     for (int period = 0; period < 4; ++period) {
-        auto* label = new QLabel(uiText(kPeriodTexts[period]));
+        auto* label = new QLabel(uiCaption(kPeriodTexts[period]));
         label->setVisible(!(twoPeriods && period >= 2));
         grid->addWidget(label, 0, period + 1);
     }

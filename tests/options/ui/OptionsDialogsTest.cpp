@@ -11,6 +11,7 @@
 #include "store/ApplicationStore.h"
 #include "store/UpdateFile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -160,6 +161,50 @@ TEST(ZoneEditor, TareHasTwoColumnsAndCancelAsksOnlyAfterAChange)
     EXPECT_TRUE(edited.isVisible());
     edited.accept();
     EXPECT_EQ(app.config().u16(4326), 2250);
+}
+
+TEST(ZoneEditor, TypingRefusesLettersAndEnterMovesOnWithoutAStrayCommit)
+{
+    OpenApplication app;
+    app.config().setTimeZoneCount(2);
+    QStringList warnings;
+    static QStringList* sink = nullptr;
+    sink = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { sink->append(text); });
+
+    // Typed text as the cell takes it: tare in kilograms, zone ends in digits.
+    const struct {
+        int mode;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        { 5, "abc", "" },
+        { 5, "1.25x", "1.25" },
+        { 5, "123", "12" },
+        { 1, "06:30", "0630" },
+        { 1, "12345", "1234" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TableEditorDialog form(c.mode);
+        form.show();
+        QTableWidget* grid = form.grid();
+        grid->setCurrentCell(0, 1);
+        grid->editItem(grid->item(0, 1));
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.kept));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(grid->item(0, 1)->text(), QString::fromLatin1(c.kept));
+        EXPECT_EQ(grid->currentRow(), 1); // Enter moved on (two columns: to the next row)
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 TEST(LogoEditor, SavedLogoIsAOneBitBitmapOfTheWorkingSize)

@@ -4,6 +4,7 @@
 #include "base/ProgramPreferences.h"
 #include "base/SettingsRecord.h"
 #include "base/UiTextTable.h"
+#include "base/VersionInfo.h"
 #include "base/WindowPositions.h"
 #include "base/ui/PasswordDialog.h"
 #include "shell/ApplicationSession.h"
@@ -11,6 +12,7 @@
 #include "shell/MainCommands.h"
 #include "shell/ShellState.h"
 #include "shell/ui/AboutDialog.h"
+#include "store/UpdateFile.h"
 
 #include "ScriptedPrompter.h"
 #include "TestContext.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -99,7 +102,8 @@ TEST_F(MainFormTest, StartsWithNoProgramLoadedAndTheVersion)
     ASSERT_TRUE(form.startUp({}));
     EXPECT_EQ(form.windowTitle(), "Varenta Programming Utility");
     EXPECT_EQ(form.statusPanel(1)->text(), "No Program Loaded");
-    EXPECT_EQ(form.statusPanel(2)->text(), QStringLiteral("Version " TILLWISE_VERSION));
+    EXPECT_EQ(form.statusPanel(2)->text(), "Version " + VersionInfo::fileVersion());
+    EXPECT_TRUE(VersionInfo::fileVersion().startsWith(QStringLiteral(TILLWISE_VERSION ".")));
     EXPECT_TRUE(form.statusPanel(0)->text().isEmpty());
     EXPECT_GE(form.minimumWidth(), 650);
     EXPECT_GE(form.minimumHeight(), 460);
@@ -185,6 +189,94 @@ TEST_F(MainFormTest, ConfigurationDecidesTheFilesAndSystemItems)
     EXPECT_FALSE(CurrentApplication::isOpen());
     EXPECT_FALSE(enabled(form, "M_files_10"));
     EXPECT_EQ(form.statusPanel(1)->text(), "No Program Loaded");
+}
+
+TEST_F(MainFormTest, StandardKeysRunTheirItems)
+{
+    const struct {
+        const char* item;
+        QKeySequence::StandardKey key;
+        const char* common; // where the platform has no key of its own
+    } cases[] = {
+        { "M_new_2", QKeySequence::New, "Ctrl+N" },
+        { "M_loaddisk_5", QKeySequence::Open, "Ctrl+O" },
+        { "M_exit_8", QKeySequence::Quit, "Ctrl+Q" },
+        { "M_contents_15", QKeySequence::HelpContents, "F1" },
+    };
+    MainWindow form;
+    QStringList ran;
+    for (const auto& c : cases) {
+        const QString name = QLatin1String(c.item);
+        MainCommands::instance().set(
+            name, [&ran, name] { ran << name; }, &form);
+    }
+    ASSERT_TRUE(form.startUp({}));
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        // The platform's key, or the common one where the platform has none.
+        const QKeySequence key = form.menuItem(QLatin1String(c.item))->shortcut();
+        ASSERT_FALSE(key.isEmpty());
+        EXPECT_EQ(key,
+            QKeySequence::keyBindings(c.key).isEmpty()
+                ? QKeySequence::fromString(QLatin1String(c.common))
+                : QKeySequence(c.key));
+        QTest::keySequence(&form, key);
+        EXPECT_EQ(ran.value(ran.size() - 1), QLatin1String(c.item));
+    }
+    EXPECT_EQ(ran.size(), int(std::size(cases)));
+}
+
+TEST_F(MainFormTest, OverviewShowsTheOpenApplication)
+{
+    ApplicationConfig config;
+    config.setRecords(2, 10); // groups
+    config.setRecords(4, 250); // PLU
+    const QString path = application("shop.VAP", config);
+    UpdateFile::addEntry(path, 254);
+    UpdateFile::addEntry(path, 2);
+
+    MainWindow form;
+    ASSERT_TRUE(form.startUp({}));
+    form.show();
+    EXPECT_FALSE(form.overview()->isVisible());
+
+    form.openApplication(path);
+    form.mainMenuRefresh();
+    ASSERT_TRUE(form.overview()->isVisible());
+    const QString text = form.overview()->text();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.value(0), "shop.VAP");
+    EXPECT_TRUE(lines.value(1).startsWith("Model:")) << text.toStdString();
+    EXPECT_TRUE(lines.value(2).startsWith("Country ID:")) << text.toStdString();
+    EXPECT_TRUE(lines.value(3).startsWith("Memory Required: ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Groups: 10")) << text.toStdString();
+    EXPECT_TRUE(text.contains("PLU: 250")) << text.toStdString();
+    EXPECT_EQ(lines.last(), "Changes to send: 2");
+
+    form.menuItem("M_close_18")->trigger();
+    EXPECT_FALSE(form.overview()->isVisible());
+}
+
+TEST_F(MainFormTest, NoTwoItemsOfTheProgramMenuShareAMnemonic)
+{
+    MainWindow form;
+    ASSERT_TRUE(form.startUp({}));
+    QMap<QChar, QString> taken;
+    for (QAction* action : form.subMenu("M_prog_1")->actions()) {
+        const QString text = action->text();
+        const qsizetype marker = text.indexOf(QRegularExpression("&[^&]"));
+        if (!action->isVisible() || action->isSeparator() || marker < 0)
+            continue;
+        const QChar letter = text.at(marker + 1).toLower();
+        EXPECT_FALSE(taken.contains(letter))
+            << text.toStdString() << " and " << taken.value(letter).toStdString();
+        taken.insert(letter, text);
+    }
+    EXPECT_TRUE(taken.contains('d')); // "&Delete"
+    EXPECT_TRUE(taken.contains('i')); // "Load from D&isk"
 }
 
 TEST_F(MainFormTest, RecentListKeepsFourAndIsWrittenWhenTheWindowGoes)
@@ -412,7 +504,7 @@ TEST_F(MainFormTest, LanguageSelectorFollowsTheLanguageFolder)
     items.sort();
     EXPECT_EQ(items, QStringList({ "deutsch", "english" }));
     EXPECT_EQ(form.languageSelector()->currentText(), "english");
-    EXPECT_EQ(form.menuItem("M_loaddisk_5")->text(), "Load from &Disk");
+    EXPECT_EQ(form.menuItem("M_loaddisk_5")->text(), "Load from D&isk");
 
     form.languageSelector()->setCurrentText("deutsch");
     Q_EMIT form.languageSelector()->textActivated("deutsch");
@@ -483,12 +575,21 @@ TEST_F(MainFormTest, AboutBoxShowsTheCompiledVersion)
         ASSERT_NE(about, nullptr);
         title = about->windowTitle();
         version = about->findChild<QLabel*>("L_version")->text();
-        EXPECT_FALSE(about->findChild<QLabel*>("L_copyr_58")->text().isEmpty());
+        // The notice is whole (the table cuts entries at 40 bytes) and a picture shows,
+        // also without the program's .ICO file.
+        EXPECT_TRUE(about->findChild<QLabel*>("L_copyr_58")->text().endsWith('.'));
+        const QLabel* icon = about->findChild<QLabel*>("I_icon");
+        EXPECT_TRUE(icon && !icon->pixmap().isNull());
+        EXPECT_FALSE(about->windowIcon().isNull());
         QTest::mouseClick(about->findChild<QPushButton*>("B_ok_52"), Qt::LeftButton);
     });
     form.menuItem("M_about_17")->trigger();
     EXPECT_EQ(title, "About Tillwise");
-    const QString build = QStringLiteral(TILLWISE_VERSION).section('.', -1);
+    // The build number is the file version's last part, counted from the source tree's
+    // history: never the product version's last "0".
+    const QString build = VersionInfo::fileVersion().section('.', -1);
+    EXPECT_EQ(VersionInfo::build(), build);
+    EXPECT_GT(build.toInt(), 0);
     EXPECT_EQ(version,
         QStringLiteral("Version " TILLWISE_VERSION " Build: ") + build
             + "\n(Korva Version: 180209)");

@@ -1,0 +1,257 @@
+#include "WindowCatalogue.h"
+
+#include "base/CurrentApplication.h"
+#include "base/SettingsRecord.h"
+#include "base/ui/PasswordDialog.h"
+#include "comms/ui/ConnectionSettingsDialog.h"
+#include "comms/ui/InterfaceSettingsDialog.h"
+#include "comms/ui/IpConfigDialog.h"
+#include "comms/ui/RegisterChoiceDialog.h"
+#include "comms/ui/TransferProgressDialog.h"
+#include "extras/ui/FirmwareUpdateDialog.h"
+#include "options/ui/GeneralOptionsDialog.h"
+#include "options/ui/PictureFileDialogs.h"
+#include "options/ui/PicturePreviewDialog.h"
+#include "options/ui/TableEditorDialog.h"
+#include "shell/ui/AboutDialog.h"
+#include "shell/ui/CrInfoPanel.h"
+#include "shell/ui/MainWindow.h"
+#include "store/ApplicationStore.h"
+#include "store/ui/ApplicationConfigDialog.h"
+#include "store/ui/ContainerOverwriteDialog.h"
+#include "store/ui/DefaultApplicationDialog.h"
+#include "store/ui/FileConfigDialog.h"
+#include "store/ui/LockedContainerDialog.h"
+#include "store/ui/TotalizerSizesDialog.h"
+#include "ui/FlashIpDialog.h"
+#include "ui/FlashWindow.h"
+
+#include <QDir>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace tillwise::base;
+using namespace tillwise::store;
+using namespace tillwise::options;
+using namespace tillwise::comms;
+using namespace tillwise::extras;
+using namespace tillwise::shell;
+
+namespace tillwise::gallery {
+
+namespace {
+
+template <typename Window, typename... Arguments>
+std::unique_ptr<QWidget> make(Arguments&&... arguments)
+{
+    return std::make_unique<Window>(std::forward<Arguments>(arguments)...);
+}
+
+std::unique_ptr<QWidget> logoEditor(int mode, bool dithering)
+{
+    auto editor = std::make_unique<TableEditorDialog>(mode);
+    editor->show();
+    editor->findChild<QPushButton*>(QStringLiteral("B_logo_372"))->click();
+    if (dithering)
+        editor->findChild<QRadioButton*>(QStringLiteral("RadioButtonDithering"))->click();
+    return editor;
+}
+
+std::unique_ptr<QWidget> mainWindow(const QString& firmware, const QString& serial, bool current)
+{
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    CrInfoPanel(window->crInfoPanel()).showInfo(firmware, serial, current, current);
+    window->layoutPanels();
+    return window;
+}
+
+std::unique_ptr<QWidget> ipConfig(int mode)
+{
+    // Without an application the base address of the settings shows: three-digit octets.
+    struct Records {
+        SettingsRecord settings;
+        IpConfigDialog::Context context = IpConfigDialog::Context::program();
+    };
+    auto records = std::make_shared<Records>();
+    records->settings.setIpBase({ 192, 168, 100, 127 });
+    records->context.settings = &records->settings;
+    records->context.applicationOpen = false;
+    auto dialog = std::make_unique<IpConfigDialog>(mode, records->context);
+    // The dialog edits the context in place: it lives as long as the dialog.
+    QObject::connect(dialog.get(), &QObject::destroyed, [records] {});
+    return dialog;
+}
+
+std::unique_ptr<QWidget> transferProgress(const QString& countText)
+{
+    auto progress = std::make_unique<TransferProgressDialog>(JobKind::CompleteProgram);
+    JobProgressLines lines;
+    lines.registerNumber = 2;
+    lines.heading = QStringLiteral("File Type :");
+    lines.name = QStringLiteral("PLU");
+    lines.total = 500;
+    lines.count = 137;
+    lines.countText = countText;
+    progress->showLines(lines);
+    return progress;
+}
+
+std::unique_ptr<QWidget> registerChoice(int commandId, bool network)
+{
+    struct Records {
+        SettingsRecord registers;
+        ApplicationConfig network = ApplicationStore::instance().config();
+    };
+    auto records = std::make_shared<Records>();
+    for (int n : { 2, 5, 7 })
+        records->registers.setRegisterSelected(n, true);
+    records->network.setParameter(55, 6);
+    records->network.setParameter(53, 3);
+    auto dialog = std::make_unique<RegisterChoiceDialog>(
+        commandId, records->registers, network ? &records->network : nullptr);
+    QObject::connect(dialog.get(), &QObject::destroyed, [records] {});
+    return dialog;
+}
+
+std::unique_ptr<QWidget> firmwareUpdate(FirmwareUpdateDialog::Language language)
+{
+    auto dialog = std::make_unique<FirmwareUpdateDialog>();
+    dialog->setFirmwareVersion(QStringLiteral("G1151201"));
+    dialog->applyLanguage(language);
+    return dialog;
+}
+
+std::unique_ptr<QWidget> flashIp()
+{
+    auto dialog = std::make_unique<fwload::FlashIpDialog>();
+    fwload::FwUpdater::NetworkAddress address;
+    address.ip = { 192, 168, 100, 200 };
+    address.subnet = { 255, 255, 255, 0 };
+    address.gateway = { 192, 168, 100, 254 };
+    dialog->setAddress(address);
+    return dialog;
+}
+
+} // namespace
+
+QImage samplePicture()
+{
+    QImage picture(640, 360, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, 640, 360);
+    gradient.setColorAt(0, QColor(250, 220, 120));
+    gradient.setColorAt(1, QColor(40, 60, 160));
+    painter.fillRect(picture.rect(), gradient);
+    painter.setBrush(QColor(200, 30, 30));
+    painter.drawEllipse(QPoint(220, 180), 120, 120);
+    painter.setBrush(QColor(20, 20, 20));
+    painter.drawRect(380, 60, 60, 240);
+    painter.setPen(Qt::black);
+    painter.setFont(QFont(QStringLiteral("Sans"), 40, QFont::Bold));
+    painter.drawText(QRect(0, 280, 640, 80), Qt::AlignCenter, QStringLiteral("SHOP"));
+    return picture;
+}
+
+void prepareSampleData(const QString& folder)
+{
+    ApplicationStore& store = ApplicationStore::instance();
+    store.config() = ApplicationConfig::defaultRecord();
+    store.config().setGraphicLogo(4);
+    store.config().setTimeZoneCount(4);
+    store.config().setRecords(26, 3);
+    CurrentApplication::setPath(QDir(folder).filePath(QStringLiteral("DEMO.VAP")));
+
+    SettingsRecord& settings = SettingsRecord::current();
+    settings.setIpBase({ 192, 168, 100, 127 });
+    settings.setWanAddress({ 10, 200, 100, 255 });
+
+    const QString photo = QDir(folder).filePath(QStringLiteral("photo.jpg"));
+    samplePicture().save(photo, "JPEG");
+    PictureFileDialogs::current().open = [photo](QWidget*, const QString&) { return photo; };
+}
+
+QList<WindowSample> windowSamples()
+{
+    QList<WindowSample> samples = {
+        { QStringLiteral("main-window"), [] { return make<MainWindow>(); } },
+        { QStringLiteral("main-window-register-information"),
+            [] {
+                return mainWindow(QStringLiteral("G4151202"), QStringLiteral("00012345"), true);
+            } },
+        { QStringLiteral("main-window-register-too-old"),
+            [] {
+                return mainWindow(
+                    QStringLiteral("before xx100820"), QStringLiteral("not active"), false);
+            } },
+        { QStringLiteral("about"), [] { return make<AboutDialog>(); } },
+        { QStringLiteral("password"),
+            [] { return make<PasswordDialog>(QStringLiteral("Send Complete Program")); } },
+        { QStringLiteral("application-configuration"),
+            [] {
+                return make<ApplicationConfigDialog>(
+                    ApplicationStore::instance(), ApplicationConfigDialog::Services {});
+            } },
+        { QStringLiteral("totalizer-sizes"),
+            [] { return make<TotalizerSizesDialog>(ApplicationStore::instance().config()); } },
+        { QStringLiteral("default-application"),
+            [] { return make<DefaultApplicationDialog>([] { return QString(); }); } },
+        { QStringLiteral("container-overwrite"), [] { return make<ContainerOverwriteDialog>(); } },
+        { QStringLiteral("locked-container"),
+            [] {
+                return make<LockedContainerDialog>(
+                    QStringLiteral("The container DEMO.VCC is in use by another program."));
+            } },
+        { QStringLiteral("general-options"),
+            [] { return make<GeneralOptionsDialog>(ApplicationStore::instance().config()); } },
+        { QStringLiteral("logo-monochrome"), [] { return logoEditor(0, false); } },
+        { QStringLiteral("logo-dithering"), [] { return logoEditor(0, true); } },
+        { QStringLiteral("logo-bottom"), [] { return logoEditor(10, false); } },
+        { QStringLiteral("logo-screen"), [] { return logoEditor(11, false); } },
+        { QStringLiteral("picture-preview"),
+            [] {
+                auto preview = std::make_unique<PicturePreviewDialog>();
+                preview->setTargetSize({ 91, 53 });
+                preview->setLoadedPicture(samplePicture());
+                return std::unique_ptr<QWidget>(std::move(preview));
+            } },
+        { QStringLiteral("connection-settings"),
+            [] {
+                return make<ConnectionSettingsDialog>(ConnectionSettingsDialog::Context::program());
+            } },
+        { QStringLiteral("interface-settings"),
+            [] {
+                return make<InterfaceSettingsDialog>(InterfaceSettingsDialog::Context::program());
+            } },
+        { QStringLiteral("ip-configuration"), [] { return ipConfig(0); } },
+        { QStringLiteral("ip-configuration-before-transfer"), [] { return ipConfig(1); } },
+        { QStringLiteral("register-choice-list"), [] { return registerChoice(21, false); } },
+        { QStringLiteral("register-choice-radio"), [] { return registerChoice(738, true); } },
+        { QStringLiteral("transfer-progress"), [] { return transferProgress(QString()); } },
+        { QStringLiteral("transfer-progress-retry"),
+            [] { return transferProgress(QStringLiteral("RETRY 2")); } },
+        { QStringLiteral("firmware-update"),
+            [] { return firmwareUpdate(FirmwareUpdateDialog::English); } },
+        { QStringLiteral("firmware-update-deutsch"),
+            [] { return firmwareUpdate(FirmwareUpdateDialog::Deutsch); } },
+        { QStringLiteral("fwload-main"), [] { return make<fwload::FlashWindow>(QStringList()); } },
+        { QStringLiteral("fwload-ip-configuration"), [] { return flashIp(); } },
+    };
+    // The zone tables and the tare table.
+    for (int mode = 1; mode <= 5; ++mode) {
+        samples.append({ QStringLiteral("table-%1").arg(mode),
+            [mode] { return make<TableEditorDialog>(mode); } });
+    }
+    // One file configuration window per register file.
+    for (int file = 1; file <= ApplicationConfig::FileCount; ++file) {
+        samples.append(
+            { QStringLiteral("file-configuration-%1").arg(file, 2, 10, QLatin1Char('0')), [file] {
+                 return make<FileConfigDialog>(ApplicationStore::instance().config(), file);
+             } });
+    }
+    return samples;
+}
+
+} // namespace tillwise::gallery
