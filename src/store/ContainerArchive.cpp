@@ -224,7 +224,10 @@ bool ContainerArchive::packFiles(
         return false;
     }
     const QString target = QFileInfo(containerPath).absoluteFilePath();
-    QStringList files = FileOperations::filesOfSet(applicationPath);
+    // A working folder holds the set alone; beside a loose set there may be other files of
+    // that name (its backup, a container and its lock), which stay out.
+    QStringList files = defaultSetFolder.isEmpty() ? FileOperations::ownFilesOfSet(applicationPath)
+                                                   : FileOperations::filesOfSet(applicationPath);
     files.removeAll(target);
     if (files.isEmpty()) {
         m_status = QStringLiteral("No files for insert in the container found, list is empty.");
@@ -304,7 +307,7 @@ bool ContainerArchive::pack(const QString& containerPath, const QString& applica
 bool ContainerArchive::convert(
     const QString& containerPath, const QString& applicationPath, bool deleteFiles)
 {
-    QStringList files = FileOperations::filesOfSet(applicationPath);
+    QStringList files = FileOperations::ownFilesOfSet(applicationPath);
     if (!pack(containerPath, applicationPath))
         return false;
     if (!deleteFiles)

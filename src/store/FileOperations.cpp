@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace tillwise::store {
@@ -30,6 +31,19 @@ QStringList FileOperations::filesOfSet(const QString& path)
         if (entry.fileName().startsWith(base, Qt::CaseInsensitive)
             && entry.fileName().size() > base.size())
             result << entry.absoluteFilePath();
+    }
+    return result;
+}
+
+QStringList FileOperations::ownFilesOfSet(const QString& path)
+{
+    static const QRegularExpression own(QStringLiteral("^(VAP|VUP|VST|VSM|V\\d\\d(V2|_\\d+)?)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const int baseLength = int(QFileInfo(basePath(path)).fileName().size()) + 1;
+    QStringList result;
+    for (const QString& file : filesOfSet(path)) {
+        if (own.match(QFileInfo(file).fileName().mid(baseLength)).hasMatch())
+            result << file;
     }
     return result;
 }

@@ -13,6 +13,11 @@ public:
     /// name of `path` (up to its last dot) followed by a dot and any extension; the base
     /// name is compared without regard to case. Sorted by name.
     static QStringList filesOfSet(const QString& path);
+    /// The files of `filesOfSet` that belong to the application itself: header (.VAP),
+    /// texts and register files (.V00 .. .V99, with their variants such as .V57V2 and
+    /// .V00_1), logos and keys (register files too), update file (.VUP), settings (.VST) and
+    /// stock copy (.VSM). A backup, a container or its lock beside them are left out.
+    static QStringList ownFilesOfSet(const QString& path);
     /// The path without its last extension ("C:/a/SHOP.VAP" -> "C:/a/SHOP").
     static QString basePath(const QString& path);
     /// The path with its last extension replaced (extension given with its dot).

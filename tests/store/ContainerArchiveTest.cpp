@@ -424,3 +424,27 @@ TEST(ContainerArchive, ReadsAnEntryWithoutUnpackingOrLocking)
     EXPECT_FALSE(QFile::exists(ContainerArchive::lockPath(home.file("SHOP.vcc"))));
     EXPECT_TRUE(workingFolders(home.path()).isEmpty());
 }
+
+TEST(ContainerArchive, ConvertPacksTheSetsOwnFilesAndLeavesTheRest)
+{
+    TestHome home;
+    ScriptedPrompter prompter;
+    const LooseSet set(home);
+    const QStringList own = { "SHOP.V57V2", "SHOP.V00_2", "SHOP.V65", "SHOP.VUP", "SHOP.VSM" };
+    const QStringList others = { "SHOP.backup", "SHOP.vcc.lock", "SHOP.notes.txt", "SHOP.vbu" };
+    for (const QString& name : own + others)
+        writeAll(home.file(name), name.toLatin1());
+    const QString container = home.file("SHOP.vcc");
+
+    ContainerArchive vcc;
+    ASSERT_TRUE(vcc.convert(container, set.vap, true)) << vcc.status().toStdString();
+    const QStringList entries = entryNames(container);
+    for (const QString& name : own) {
+        EXPECT_TRUE(entries.contains(name)) << qPrintable(name);
+        EXPECT_FALSE(QFile::exists(home.file(name))) << qPrintable(name);
+    }
+    for (const QString& name : others) {
+        EXPECT_FALSE(entries.contains(name)) << qPrintable(name);
+        EXPECT_EQ(readAll(home.file(name)), name.toLatin1()) << qPrintable(name);
+    }
+}

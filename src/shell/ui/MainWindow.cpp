@@ -498,11 +498,23 @@ QString MainWindow::saveDialog(
     return path;
 }
 
+QString MainWindow::recentFolder() const
+{
+    return m_recent.isEmpty() ? QString() : QFileInfo(m_recent.entry(0)).absolutePath();
+}
+
+QString MainWindow::dialogStart(const QString& proposed) const
+{
+    const QString folder = recentFolder();
+    if (folder.isEmpty() || QFileInfo(proposed).isAbsolute())
+        return proposed;
+    return proposed.isEmpty() ? folder : QDir(folder).filePath(proposed);
+}
+
 void MainWindow::loadFromDisk()
 {
     m_crPanel->hide();
-    const QString initial
-        = m_recent.isEmpty() ? QString() : QFileInfo(m_recent.entry(0)).absolutePath();
+    const QString initial = recentFolder();
     QString label = uiText(TextId::ApplicationFileFilter).section(QLatin1Char('('), 0, 0).trimmed();
     const QString filter = label + QStringLiteral(" (*.vap *.vcc *.VAP *.VCC)");
     const QString title = uiCaption(TextId::OpenApplication);

@@ -74,6 +74,12 @@ public:
     void setMenuItemEnabled(const QString& name, bool enabled);
 
     RecentApplications& recentApplications() { return m_recent; }
+    /// Where the file dialogs of the application commands start: the folder of the most
+    /// recent application, empty when the list is empty.
+    QString recentFolder() const;
+    /// The start of a file dialog: `proposed` as it is when it names a folder, else in
+    /// `recentFolder()`.
+    QString dialogStart(const QString& proposed = QString()) const;
     QLabel* statusPanel(int index) const { return m_panels[index]; }
     QFrame* crInfoPanel() const { return m_crPanel; }
     QWidget* languagePanel() const { return m_languagePanel; }

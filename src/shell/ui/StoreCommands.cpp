@@ -237,13 +237,14 @@ void StoreCommands::install(MainWindow& window, ApplicationStore& store, Dialogs
 {
     if (!dialogs.openFile) {
         dialogs.openFile = [&window](const QString& title, const QString& filter) {
-            return QFileDialog::getOpenFileName(&window, title, QString(), filter);
+            return QFileDialog::getOpenFileName(&window, title, window.dialogStart(), filter);
         };
     }
     if (!dialogs.saveFile) {
         dialogs.saveFile
             = [&window](const QString& title, const QString& proposed, const QString& filter) {
-                  return QFileDialog::getSaveFileName(&window, title, proposed, filter);
+                  return QFileDialog::getSaveFileName(
+                      &window, title, window.dialogStart(proposed), filter);
               };
     }
     auto context = std::make_shared<Context>(Context { &window, &store, dialogs, {} });

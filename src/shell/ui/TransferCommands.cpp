@@ -160,14 +160,14 @@ struct Context {
     {
         if (services.saveFile)
             return services.saveFile(title, proposed, filter);
-        return QFileDialog::getSaveFileName(window, title, proposed, filter);
+        return QFileDialog::getSaveFileName(window, title, window->dialogStart(proposed), filter);
     }
 
     QString openFile(const QString& title, const QString& filter)
     {
         if (services.openFile)
             return services.openFile(title, filter);
-        return QFileDialog::getOpenFileName(window, title, QString(), filter);
+        return QFileDialog::getOpenFileName(window, title, window->dialogStart(), filter);
     }
 
     void refresh()

@@ -79,10 +79,8 @@ protected:
 
         ApplicationStore& store = ApplicationStore::instance();
         ShellState::instance().attachConfiguration(&store.config());
-        ApplicationSession::hooks().load = [&store](const QString& path) {
-            return store.load(path) ? ApplicationSession::LoadResult::Loaded
-                                    : ApplicationSession::LoadResult::Failed;
-        };
+        ApplicationSession::hooks().load
+            = [&store](const QString& path) { return store.load(path); };
         ASSERT_TRUE(ApplicationSession::load(
             container, [](const QString&) { return std::optional<QString>(); }));
         ASSERT_TRUE(CurrentApplication::isOpen());

@@ -595,3 +595,21 @@ TEST_F(MainFormTest, AboutBoxShowsTheCompiledVersion)
             + "\n(Korva Version: 180209)");
 }
 } // namespace
+
+TEST_F(MainFormTest, FileDialogsStartInTheFolderOfTheMostRecentApplication)
+{
+    MainWindow form;
+    EXPECT_EQ(form.dialogStart(), QString());
+    EXPECT_EQ(form.dialogStart("NEW"), QStringLiteral("NEW"));
+    form.recentApplications().setEntries({ "/shops/north/SHOP.vcc", "/shops/south/OLD.vcc" });
+    const struct {
+        QString proposed;
+        QString start;
+    } cases[] = {
+        { "", "/shops/north" },
+        { "NEW", "/shops/north/NEW" },
+        { "/elsewhere/COPY.vcc", "/elsewhere/COPY.vcc" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(form.dialogStart(c.proposed), c.start) << qPrintable(c.proposed);
+}
