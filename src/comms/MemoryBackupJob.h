@@ -11,8 +11,10 @@ class JobContext;
 /// keys into a backup file (.vbu), or from one back into a register.
 ///
 /// The caller has written (backup) or checked (restore) the 9-byte file header; the job's
-/// application path is the backup file. The file is: header, configuration record (5111),
-/// text record (10388), then `memoryUsed` bytes of register memory from address 0.
+/// application path is the backup file. A restore refuses a file whose size is not the one
+/// its configuration record gives (error 1) before it sends anything. The file is: header,
+/// configuration record (5111), text record (10388), then `memoryUsed` bytes of register memory
+/// from address 0.
 class MemoryBackupJob final {
 public:
     static constexpr int ChunkSize = 512;
