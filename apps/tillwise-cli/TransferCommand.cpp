@@ -202,10 +202,15 @@ int TransferCommand::openSubject(const QString& file, bool overwrite, QTextStrea
         CurrentApplication::clear();
         startFromProgramSettings(SettingsRecord::current());
         if (m_entry.kind == JobKind::Restore) {
-            const auto backup = MemoryBackupFile::read(m_file);
-            if (!backup.ok()) {
-                err << uiCaptionOr(backup.error().code, "Invalid Backup File")
-                    << QStringLiteral(": ") << m_file << QLatin1Char('\n');
+            // A damaged backup is refused before the register is reached.
+            const Status restorable = MemoryBackupFile::checkRestorable(m_file);
+            if (!restorable.ok()) {
+                const Error& error = restorable.error();
+                const char* english = error.code == TextId::FileReadError ? "File Read Error"
+                                                                          : "Invalid Backup File";
+                err << uiCaptionOr(error.code, english) << QStringLiteral(": ")
+                    << QString(error.text).replace(QLatin1Char('\n'), QStringLiteral(": "))
+                    << QLatin1Char('\n');
                 return kFailed;
             }
             return 0;

@@ -1,6 +1,8 @@
 #include "comms/JobRunner.h"
 
+#include "base/Errors.h"
 #include "base/ProgramPreferences.h"
+#include "base/Prompter.h"
 #include "base/SettingsRecord.h"
 #include "comms/JobContext.h"
 #include "comms/JobErrors.h"
@@ -42,15 +44,16 @@ bool pluIndexMode(const ApplicationConfig& config)
         && config.sizing(RegisterFileId::Plu, SizingField::CodeSize) != 0;
 }
 
-void keepPluIndex(const QString& vapPath, bool rebuild)
+Status keepPluIndex(const QString& vapPath, const ApplicationConfig& config, bool rebuild)
 {
     JobRunner::PluIndexKeeper keeper;
     {
         std::lock_guard lock(g_keeperMutex);
         keeper = g_pluIndexKeeper;
     }
-    if (keeper && !vapPath.isEmpty())
-        keeper(vapPath, rebuild);
+    if (!keeper || vapPath.isEmpty())
+        return Status::success();
+    return keeper(vapPath, config, rebuild);
 }
 
 /// What a job works on instead of the live objects, and what it changed in them. The
@@ -102,8 +105,14 @@ int JobRunner::runJob(JobKind kind, RegisterInformation* infoTarget)
     if (settings.fiscalModuleVersion() != 0)
         config.setU8(kFmVersionByte, std::uint8_t(settings.fiscalModuleVersion()));
     if (isOneOf(kind, { JobKind::Install, JobKind::CompleteProgram, JobKind::OnlyFiles })
-        && pluIndexMode(config))
-        keepPluIndex(path, false);
+        && pluIndexMode(config)) {
+        const Status kept = keepPluIndex(path, config, false);
+        if (!kept.ok()) {
+            showError(Prompter::current(), kept.error());
+            m_lastError = JobErrors::ReadFailed;
+            return 0;
+        }
+    }
 
     // The job works on copies: the worker thread never writes the live settings or
     // records, which the GUI thread may read meanwhile. What it changed is handed back
@@ -165,8 +174,12 @@ int JobRunner::runJob(JobKind kind, RegisterInformation* infoTarget)
             { JobKind::Install, JobKind::CompleteProgram, JobKind::AllChanges, JobKind::FileChanges,
                 JobKind::OnlyFiles }))
         UpdateFile::offerDeleteAfterSend(path);
-    if (kind == JobKind::Receive && pluIndexMode(config))
-        keepPluIndex(path, true);
+    if (kind == JobKind::Receive && pluIndexMode(config)) {
+        // The records are in; without the index the next send would rebuild it.
+        const Status rebuilt = keepPluIndex(path, config, true);
+        if (!rebuilt.ok())
+            showError(Prompter::current(), rebuilt.error());
+    }
     return 1;
 }
 

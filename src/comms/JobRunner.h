@@ -9,6 +9,10 @@
 
 #include <functional>
 
+namespace tillwise::store {
+class ApplicationConfig;
+}
+
 namespace tillwise::comms {
 
 class RegisterInformation;
@@ -46,10 +50,13 @@ public:
     /// saved when they were handed back (a success when nothing changed).
     const Status& settingsSaved() const { return m_settingsSaved; }
 
-    /// The PLU code index is kept by the file editor. `rebuild` false: make sure the index
-    /// of the application at `vapPath` is current before a send; true: build it anew after
-    /// a receive. Without a keeper nothing is done.
-    using PluIndexKeeper = std::function<void(const QString& vapPath, bool rebuild)>;
+    /// The PLU code index is kept by the register files. `rebuild` false: make sure the
+    /// index of the application at `vapPath` with configuration `config` is current before a
+    /// send; true: build it anew after a receive. Only called in PLU index mode. Without a
+    /// keeper nothing is done. A send whose index cannot be made current is not started
+    /// (it would leave out every PLU); the error is shown.
+    using PluIndexKeeper = std::function<Status(
+        const QString& vapPath, const store::ApplicationConfig& config, bool rebuild)>;
     static void setPluIndexKeeper(PluIndexKeeper keeper);
 
     /// Kind 0: the keyboard kind the register reported, -1 when none (for the caller that

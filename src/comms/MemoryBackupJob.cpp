@@ -33,6 +33,12 @@ void MemoryBackupJob::run()
 {
     if (m_job.failed())
         return;
+    // A restore clears the register's memory and writes the image over it: a backup that
+    // does not hold the whole image is refused before the register is asked anything.
+    if (!backup() && !MemoryBackupFile::checkRestorable(m_job.applicationPath()).ok()) {
+        m_job.fail(JobErrors::ReadFailed);
+        return;
+    }
     const QByteArray identity = m_job.transact(LinkRequest::identity());
     if (m_job.error() == JobErrors::TimeOut || (!m_job.failed() && identity.size() <= 1)) {
         // Firmware that does not know the identity request cannot copy its memory.

@@ -13,9 +13,10 @@ class JobContext;
 ///
 /// The job's application path is the backup file. The file is: the 9-byte header,
 /// configuration record (5111), text record (10388), then `memoryUsed` bytes of register
-/// memory from address 0. For a restore the caller has checked the header; a backup is
-/// written whole to a temporary file beside the target, which replaces an older backup only
-/// when the job ends without error.
+/// memory from address 0. For a restore the caller has checked the header, and the job
+/// refuses a file whose size is not the one its configuration record gives (error 1)
+/// before it sends anything. A backup is written whole to a temporary file beside the
+/// target, which replaces an older backup only when the job ends without error.
 class MemoryBackupJob final {
 public:
     static constexpr int ChunkSize = 512;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
+#include "files/RecordContext.h"
 
 #include <QByteArray>
 #include <QString>
@@ -50,6 +51,23 @@ public:
     static Result<PluCodeIndex> load(const QString& path);
     /// Writes the file anew; "File Create Error" text when it cannot be written.
     Status save(const QString& path) const;
+
+    /// Builds the index of PLU records (`records[i]` is record i + 1, PC layout) whose codes
+    /// use `codeSize` bytes. A record is an article when its code is not zero and holds
+    /// digits only; the articles come first, sorted on their code, and are the used entries.
+    /// Where several records carry one code the first of them is the article and the others
+    /// are left out. Then come the free entries (status 0): first the records without a
+    /// code, then those whose code repeats, each with an empty code. Every record is named by
+    /// exactly one entry.
+    static PluCodeIndex build(const std::vector<QByteArray>& records, int codeSize);
+    /// Builds the index of the application at `applicationPath` from its PLU file (file 4)
+    /// and writes it as file 62. A PLU file shorter than the configured record count gives
+    /// free entries for the missing records. Nothing is done outside index mode (no PLU
+    /// records or no code size). Errors: the PLU file cannot be read, the index not written.
+    static Status rebuild(const QString& applicationPath, const RecordContext& context);
+    /// Keeps the index of the application when it has one entry per PLU record and else
+    /// rebuilds it (see `rebuild`).
+    static Status keepCurrent(const QString& applicationPath, const RecordContext& context);
 
 private:
     std::vector<Entry> m_entries;

@@ -1,12 +1,17 @@
 #include "shell/CoreSetup.h"
 
 #include "base/CurrentApplication.h"
+#include "comms/JobRunner.h"
 #include "files/DefaultRecords.h"
+#include "files/PluCodeIndex.h"
+#include "files/RecordContext.h"
 #include "files/RegisterFileChecker.h"
 #include "keyboard/KeyboardLevels.h"
+#include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 
 using namespace tillwise::base;
+using namespace tillwise::comms;
 using namespace tillwise::store;
 using namespace tillwise::files;
 using namespace tillwise::keyboard;
@@ -27,6 +32,12 @@ void CoreSetup::install()
             store.config(), CurrentApplication::replaceExtension(vapPath, QStringLiteral(".V23")));
     };
     store.setHooks(hooks);
+    JobRunner::setPluIndexKeeper(
+        [](const QString& vapPath, const ApplicationConfig& config, bool rebuild) {
+            const RecordContext context = RecordContext::fromConfig(config);
+            return rebuild ? PluCodeIndex::rebuild(vapPath, context)
+                           : PluCodeIndex::keepCurrent(vapPath, context);
+        });
 }
 
 } // namespace tillwise::shell

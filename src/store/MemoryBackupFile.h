@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+
 namespace tillwise::store {
 
 /// A register memory backup (.vbu): "VBU 1.00" + NUL, the register's configuration record,
@@ -22,6 +24,14 @@ public:
     /// memory image is kept as far as present.
     static Result<MemoryBackupFile> read(const QString& path);
     static MemoryBackupFile fromBytes(const QByteArray& bytes) { return MemoryBackupFile(bytes); }
+    /// Checks, before a restore, that the backup at `path` is whole: the header, both records
+    /// and exactly the `memoryUsed` bytes of memory image its own configuration record gives.
+    /// A restore of anything else would put missing memory into the register as zeros. An
+    /// unreadable file gives code 203; any other fault code 742 (Invalid Backup File) with
+    /// the path as the text, a bad size also with a line that tells the sizes.
+    static Status checkRestorable(const QString& path);
+    /// The size of a whole backup whose configuration gives `memoryUsed`.
+    static qint64 completeSize(std::int64_t memoryUsed);
 
     QByteArray config() const { return m_bytes.mid(ConfigOffset, 5111); }
     QByteArray textRecord() const { return m_bytes.mid(TextOffset, 10388); }

@@ -1,14 +1,17 @@
 #include "JobFixture.h"
 #include "ScriptedRegister.h"
 
+#include "base/Errors.h"
 #include "base/SettingsRecord.h"
 #include "common/LinkBytes.h"
 #include "comms/IdentityCheck.h"
 #include "comms/JobContext.h"
 #include "comms/JobErrors.h"
+#include "comms/JobRunner.h"
 #include "comms/TransferJob.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
+#include "store/RegisterFileId.h"
 #include "store/UpdateFile.h"
 
 #include "TestFiles.h"
@@ -322,6 +325,34 @@ TEST(JobEngine, AfterASendTheUpdateFileMayBeDeleted)
         EXPECT_EQ(f.prompter.shown().at(1).caption, QStringLiteral("SHOP.VAP"));
         EXPECT_EQ(QFile::exists(updates), !yes);
     }
+}
+
+TEST(JobEngine, ASendWhosePluCodeIndexCannotBeKeptIsNotStarted)
+{
+    JobFixture f;
+    f.startUdp();
+    const QString vap = f.home.file(QStringLiteral("SHOP.VAP"));
+    ApplicationStore::setCurrentPath(vap);
+    f.config().setRecords(RegisterFileId::Plu, 5);
+    f.config().setSizing(RegisterFileId::Plu, SizingField::CodeSize, 4);
+    QList<bool> calls;
+    JobRunner::setPluIndexKeeper(
+        [&calls, &vap](const QString& path, const ApplicationConfig& config, bool rebuild) {
+            EXPECT_EQ(path, vap);
+            EXPECT_EQ(config.sizing(RegisterFileId::Plu, SizingField::CodeSize), 4);
+            calls.append(rebuild);
+            return Status(fileError(ErrorKind::FileCreate, path.chopped(4) + ".V62"));
+        });
+    struct KeeperReset {
+        ~KeeperReset() { JobRunner::setPluIndexKeeper({}); }
+    } keeperReset;
+
+    // Without its index the send would leave out every PLU and still finish.
+    EXPECT_EQ(f.run(JobKind::Install), 0);
+    EXPECT_EQ(calls, QList<bool>({ false }));
+    EXPECT_TRUE(f.sent().isEmpty());
+    ASSERT_EQ(f.prompter.shown().size(), 1);
+    EXPECT_EQ(f.prompter.lastCaption(), QStringLiteral("File Create Error"));
 }
 
 TEST(JobEngine, ALinkThatDoesNotOpenEndsTheJobAtOnce)

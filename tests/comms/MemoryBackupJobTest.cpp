@@ -145,8 +145,13 @@ TEST(MemoryBackupJob, Failures)
             JobErrors::NotEnoughMemory, "CC" },
         { "restore of a file without text record", JobKind::Restore, 9 + 5111 + 100, 1 << 20, true,
             JobErrors::ReadFailed, "CC" },
+        // A memory image that is not exactly `memoryUsed` bytes never reaches the register.
         { "restore of a file with a short memory image", JobKind::Restore, kRecordsEnd + 1500,
-            1 << 20, true, JobErrors::ReadFailed, "CI" },
+            1 << 20, true, JobErrors::ReadFailed, "CC" },
+        { "restore of a file one memory byte short", JobKind::Restore, kRecordsEnd + 1999, 1 << 20,
+            true, JobErrors::ReadFailed, "CC" },
+        { "restore of a file with more memory than its configuration gives", JobKind::Restore,
+            kRecordsEnd + 2001, 1 << 20, true, JobErrors::ReadFailed, "CC" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,7 +161,7 @@ TEST(MemoryBackupJob, Failures)
         QByteArray backup = MemoryBackupFile::magic() + f.config().toBytes()
             + QByteArray(10388, 't') + QByteArray(2000, 'm');
         if (c.fileBytes >= 0)
-            backup.truncate(c.fileBytes);
+            backup = backup.leftJustified(c.fileBytes, 'm', true);
         writeAll(path, backup);
         SimOptions options;
         options.memory = c.registerMemory;

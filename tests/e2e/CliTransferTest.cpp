@@ -6,11 +6,14 @@
 #include "RegsimProcess.h"
 
 #include "ShowCommand.h"
+#include "files/PluCodeIndex.h"
+#include "files/RecordEncoding.h"
 #include "regsim/RegisterState.h"
 #include "regsim/Simulator.h"
 #include "store/ApplicationConfig.h"
 #include "store/ContainerArchive.h"
 #include "store/HeaderFile.h"
+#include "store/RegisterFileId.h"
 #include "store/UpdateFile.h"
 
 #include "TestHome.h"
@@ -479,6 +482,104 @@ TEST_F(CliTransfer, BackupRestoredIntoAnotherRegisterGivesTheSameMemory)
     EXPECT_NE(invalid.status, 0);
     EXPECT_TRUE(invalid.err.contains(QStringLiteral("Invalid Backup File")))
         << qPrintable(invalid.err);
+}
+
+TEST_F(CliTransfer, ADamagedBackupIsRefusedBeforeTheRegisterHearsAnything)
+{
+    const QString sent = newApplication(QStringLiteral("CUT.vcc"), false);
+    Sim first = startSim({ "--udp", "127.0.0.1:0" });
+    ASSERT_FALSE(first.endpoint.isEmpty());
+    expectFinished(cli({ "install", sent, "--lan", first.endpoint }));
+    const QString backup = file(QStringLiteral("whole.vbu"));
+    expectFinished(cli({ "backup", backup, "--lan", first.endpoint }));
+    QFile wholeFile(backup);
+    ASSERT_TRUE(wholeFile.open(QIODevice::ReadOnly));
+    const QByteArray whole = wholeFile.readAll();
+
+    const QString log = file(QStringLiteral("refused.log"));
+    Sim second = startSim({ "--udp", "127.0.0.1:0", "--request-log", log });
+    ASSERT_FALSE(second.endpoint.isEmpty());
+    for (const QByteArray& damaged : { whole.chopped(512), whole + "tail" }) {
+        SCOPED_TRACE(damaged.size());
+        const QString path = file(QStringLiteral("damaged.vbu"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(damaged);
+        out.close();
+        const auto refused = cli({ "restore", path, "--lan", second.endpoint });
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("Invalid Backup File: ")))
+            << qPrintable(refused.err);
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("The file has %1 bytes; a backup of %2")
+                                             .arg(damaged.size())
+                                             .arg(whole.size() - 15508)))
+            << qPrintable(refused.err);
+    }
+    EXPECT_EQ(second.terminate(), 0);
+    QFile requests(log);
+    ASSERT_TRUE(requests.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(requests.readAll().isEmpty());
+
+    // The whole file restores.
+    expectFinished(cli({ "restore", backup, "--lan", first.endpoint }));
+}
+
+// With PLU codes configured the PLUs travel by their code index, which the program builds
+// from the PLU file when the application has none.
+TEST_F(CliTransfer, PlusTravelByTheCodeIndexBuiltFromThePluFile)
+{
+    constexpr int pluSize = 194;
+    const QString sent = newApplication(
+        QStringLiteral("PLU.vcc"), false, { QStringLiteral("--records"), QStringLiteral("4=6") });
+    editConfig(sent, [](ApplicationConfig& config) {
+        config.setSizing(RegisterFileId::Plu, SizingField::CodeSize, 4);
+    });
+    // Articles 300, 100 and 7 in records 1, 3 and 5; record 4 repeats 300; 2 and 6 have no code.
+    const QMap<int, QByteArray> codes = { { 1, "300" }, { 3, "100" }, { 4, "300" }, { 5, "7" } };
+    editContainer(sent,
+        [&codes](const QString&, QByteArray& bytes) {
+            ASSERT_EQ(bytes.size(), 6 * pluSize);
+            for (int record = 1; record <= 6; ++record)
+                bytes.replace((record - 1) * pluSize + 1, 8,
+                    *files::RecordEncoding::encodeBcd(codes.value(record), 8));
+        },
+        { QStringLiteral(".V04") });
+    // Code index position -> PLU record number, in code order.
+    const QMap<quint16, quint16> articles = { { 1, 5 }, { 2, 3 }, { 3, 1 } };
+
+    const QString state = file(QStringLiteral("plu"));
+    Sim sim = startSim({ "--udp", "127.0.0.1:0", "--state", state });
+    ASSERT_FALSE(sim.endpoint.isEmpty());
+    expectFinished(cli({ "install", sent, "--lan", sim.endpoint }));
+    const QString received = file(QStringLiteral("PLUBACK.vcc"));
+    expectFinished(cli({ "receive", received, "--lan", sim.endpoint }));
+    EXPECT_EQ(sim.terminate(), 0);
+    const auto installed = RegisterState::load(Simulator::registerFolder(state, 1));
+    ASSERT_TRUE(installed.ok());
+    EXPECT_EQ(installed->pluIndex, articles);
+
+    // The received application has the index of the register's articles...
+    ContainerArchive vcc;
+    ASSERT_TRUE(vcc.open(received)) << qPrintable(vcc.status());
+    const auto index = files::PluCodeIndex::load(
+        vcc.workingApplicationPath().chopped(4) + QStringLiteral(".V62"));
+    vcc.discard();
+    ASSERT_TRUE(index.ok());
+    EXPECT_EQ(index->usedCount(), 3u);
+    ASSERT_EQ(index->entries().size(), 6u);
+    for (quint16 position = 1; position <= 3; ++position)
+        EXPECT_EQ(index->entries()[position - 1].recordIndex + 1, articles.value(position));
+
+    // ...so that sending it gives another register every article.
+    const QString otherState = file(QStringLiteral("other"));
+    Sim other = startSim({ "--udp", "127.0.0.1:0", "--state", otherState });
+    ASSERT_FALSE(other.endpoint.isEmpty());
+    expectFinished(cli({ "install", received, "--lan", other.endpoint }));
+    EXPECT_EQ(other.terminate(), 0);
+    const auto resent = RegisterState::load(Simulator::registerFolder(otherState, 1));
+    ASSERT_TRUE(resent.ok());
+    EXPECT_EQ(resent->pluIndex, articles);
+    EXPECT_EQ(resent->files.value(10000), installed->files.value(10000));
 }
 
 TEST_F(CliTransfer, RegisterInformationByFirmware)

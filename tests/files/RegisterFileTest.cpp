@@ -214,3 +214,82 @@ TEST(PluCodeIndex, BytesRoundTripAndShortFilesAreErrors)
     EXPECT_EQ(PluCodeIndex::entryCount(4 + 11 * 3), 3);
     EXPECT_EQ(PluCodeIndex::entryCount(2), 0);
 }
+
+TEST_F(RegisterFileTest, PluCodeIndexIsRebuiltFromThePluFile)
+{
+    // Codes of the PLU records (4 code bytes); records not listed have a zero code.
+    struct Plu {
+        int record;
+        QByteArray code; ///< digits, or raw code bytes when `raw`
+        bool raw = false;
+    };
+    const Plu plus[] = {
+        { 1, "300" },
+        { 3, "100" },
+        { 4, "300" }, // repeats record 1's code: left out of the articles
+        { 5, QByteArray("\xAB\0\0\0", 4), true }, // not a code of digits
+        { 6, "99999999" },
+        { 7, "20" },
+    };
+    {
+        RegisterFile file;
+        ASSERT_TRUE(file.open(app, 4, RegisterFile::Mode::Create, ctx));
+        for (qint64 i = 0; i < 12; ++i) {
+            QByteArray record = *file.read(i);
+            record.replace(1, 8, QByteArray(8, '\0'));
+            for (const Plu& plu : plus) {
+                if (plu.record != i + 1)
+                    continue;
+                if (plu.raw)
+                    record.replace(1, 4, plu.code);
+                else
+                    ASSERT_TRUE(RecordEncoding::writeBcd(record, 1, plu.code, 4));
+            }
+            ASSERT_TRUE(file.write(i, record));
+        }
+    }
+    ctx.records[4] = 13; // one record more than the file holds: a free one
+
+    const QString indexPath = RegisterFile::pathFor(app, 62);
+    ASSERT_TRUE(PluCodeIndex::rebuild(app, ctx));
+    auto index = PluCodeIndex::load(indexPath);
+    ASSERT_TRUE(index);
+    EXPECT_TRUE(PluCodeIndex::matches(indexPath, 13));
+    EXPECT_EQ(index->usedCount(), 4u);
+    const auto article = [](const char* code, quint16 recordIndex) {
+        return PluCodeIndex::Entry { PluCodeIndex::InUse, *RecordEncoding::encodeBcd(code, 8),
+            recordIndex };
+    };
+    const auto freeEntry = [](quint16 recordIndex) {
+        return PluCodeIndex::Entry { 0, QByteArray(8, '\0'), recordIndex };
+    };
+    const std::vector<PluCodeIndex::Entry> expected = { article("20", 6), article("100", 2),
+        article("300", 0), article("99999999", 5), freeEntry(1), freeEntry(4), freeEntry(7),
+        freeEntry(8), freeEntry(9), freeEntry(10), freeEntry(11), freeEntry(12), freeEntry(3) };
+    EXPECT_EQ(index->entries(), expected);
+
+    // An index with one entry per record is kept; one of another size is built anew.
+    const PluCodeIndex placeholder(std::vector<PluCodeIndex::Entry>(13), 0);
+    ASSERT_TRUE(placeholder.save(indexPath));
+    ASSERT_TRUE(PluCodeIndex::keepCurrent(app, ctx));
+    EXPECT_EQ(PluCodeIndex::load(indexPath)->entries(), placeholder.entries());
+    ctx.records[4] = 12;
+    ASSERT_TRUE(PluCodeIndex::keepCurrent(app, ctx));
+    EXPECT_EQ(PluCodeIndex::load(indexPath)->usedCount(), 4u);
+    EXPECT_TRUE(PluCodeIndex::matches(indexPath, 12));
+    QFile::remove(indexPath);
+    ASSERT_TRUE(PluCodeIndex::keepCurrent(app, ctx));
+    EXPECT_TRUE(PluCodeIndex::matches(indexPath, 12));
+
+    // Without a code size there is no index; without a PLU file it cannot be built.
+    QFile::remove(indexPath);
+    RecordContext withoutCodes = ctx;
+    withoutCodes.pluCodeSize = 0;
+    EXPECT_TRUE(PluCodeIndex::rebuild(app, withoutCodes));
+    EXPECT_FALSE(QFile::exists(indexPath));
+    QFile::remove(RegisterFile::pathFor(app, 4));
+    const Status missing = PluCodeIndex::keepCurrent(app, ctx);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().kind, ErrorKind::FileRead);
+    EXPECT_FALSE(QFile::exists(indexPath));
+}

@@ -256,15 +256,10 @@ void memoryJob(Context& c, JobKind kind)
         path = c.openFile(withoutAmpersand(TextId::RestoreRegisterMemory), backupFilter());
         if (path.isEmpty())
             return false;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            Prompter::current().fileError(uiCaption(TextId::FileReadError), path);
+        // A damaged backup is refused before the register is reached: its memory is
+        // cleared first and would get zeros for what the file lacks.
+        if (!showIfFailed(MemoryBackupFile::checkRestorable(path)))
             return false;
-        }
-        if (file.read(MemoryBackupFile::magic().size()) != MemoryBackupFile::magic()) {
-            Prompter::current().fileError(uiCaption(TextId::InvalidBackupFile), path);
-            return false;
-        }
         headerRead = true;
         return true;
     };

@@ -9,7 +9,9 @@
 #include "shell/MainCommands.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MainWindow.h"
+#include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
+#include "store/MemoryBackupFile.h"
 
 #include "ScriptedPrompter.h"
 #include "TestContext.h"
@@ -126,6 +128,48 @@ TEST_F(TransferCommandsTest, RestoreRefusesAFileWithoutTheBackupHeader)
     MainCommands::instance().run(QStringLiteral("M_backup_738"));
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_EQ(prompter.lastCaption(), QStringLiteral("File Create Error"));
+}
+
+TEST_F(TransferCommandsTest, RestoreRefusesABackupWithoutItsWholeMemoryImage)
+{
+    const auto memory = [this] {
+        return simulator->withRegister(1, [](SimRegister& r) { return r.state().memory; });
+    };
+    simulator->withRegister(1, [](SimRegister& r) {
+        ApplicationConfig config = ApplicationConfig::defaultRecord();
+        config.setMemoryUsed(3000);
+        r.state().config = config.toBytes();
+    });
+    chosenFile = home.file(QStringLiteral("whole.vbu"));
+    ASSERT_TRUE(MainCommands::instance().run(QStringLiteral("M_backup_738")));
+    ASSERT_EQ(prompter.lastText(), QStringLiteral("Finished !!"));
+    const QByteArray whole = readAll(chosenFile);
+    const qint64 used = whole.size() - MemoryBackupFile::MemoryOffset;
+    ASSERT_EQ(used, 3000);
+    simulator->withRegister(1, [](SimRegister& r) { r.state().memory.fill('\x55'); });
+    const QByteArray changed = memory();
+
+    // One byte short or one too many: refused with the sizes before the register is reached.
+    for (const QByteArray& damaged : { whole.chopped(1), whole + 'x' }) {
+        SCOPED_TRACE(damaged.size());
+        prompter.clear();
+        chosenFile = home.file(QStringLiteral("damaged.vbu"));
+        writeAll(chosenFile, damaged);
+        MainCommands::instance().run(QStringLiteral("M_restore_739"));
+        ASSERT_EQ(prompter.shown().size(), 1);
+        EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Invalid Backup File"));
+        EXPECT_TRUE(prompter.lastText().startsWith(chosenFile + QLatin1Char('\n')));
+        EXPECT_TRUE(prompter.lastText().contains(QString::number(damaged.size())));
+        EXPECT_TRUE(prompter.lastText().contains(QString::number(whole.size())));
+        EXPECT_TRUE(memory() == changed);
+    }
+
+    // The whole backup restores.
+    prompter.clear();
+    chosenFile = home.file(QStringLiteral("whole.vbu"));
+    MainCommands::instance().run(QStringLiteral("M_restore_739"));
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Finished !!"));
+    EXPECT_TRUE(memory().left(used) == whole.mid(MemoryBackupFile::MemoryOffset));
 }
 
 TEST_F(TransferCommandsTest, LoadFromRegisterReceivesTheInstalledApplicationIntoANewContainer)
