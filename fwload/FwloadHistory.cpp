@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextStream>
 
 namespace fwload {
@@ -22,14 +23,15 @@ void FwloadHistory::load(const QString& path)
 
 bool FwloadHistory::save(const QString& path) const
 {
-    QFile::remove(path);
-    QFile file(path);
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
-    QTextStream out(&file);
-    for (const QString& entry : m_entries)
-        out << entry << '\n';
-    return true;
+    {
+        QTextStream out(&file);
+        for (const QString& entry : m_entries)
+            out << entry << '\n';
+    }
+    return file.commit();
 }
 
 void FwloadHistory::setLastFile(const QString& file)

@@ -3,6 +3,7 @@
 #include "base/Prompter.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 using namespace tillwise::base;
 
@@ -108,12 +109,12 @@ FwloadSettings FwloadSettings::load(const QString& path)
 
 bool FwloadSettings::save(const QString& path) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
         Prompter::current().fileError(QStringLiteral("File Create Error"), path);
         return false;
     }
-    if (file.write(toBytes()) != FileSize || !file.flush()) {
+    if (file.write(toBytes()) != FileSize || !file.commit()) {
         Prompter::current().fileError(QStringLiteral("File Write Error"), path);
         return false;
     }

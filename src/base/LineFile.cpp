@@ -1,6 +1,7 @@
 #include "base/LineFile.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 namespace tillwise::base {
 
@@ -27,16 +28,19 @@ bool LineFile::save() const
 {
     if (m_fileName.isEmpty())
         return false;
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (m_lines.isEmpty())
+    // An empty list leaves an empty file, and says so.
+    if (m_lines.isEmpty()) {
+        file.commit();
         return false;
+    }
     for (const QByteArray& line : m_lines) {
         if (file.write(line) != line.size() || file.write("\r\n", 2) != 2)
             return false;
     }
-    return file.flush();
+    return file.commit();
 }
 
 bool LineFile::addLine(const QByteArray& text)

@@ -1,6 +1,7 @@
 #include "shell/RecentApplications.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 namespace tillwise::shell {
 
@@ -24,14 +25,13 @@ bool RecentApplications::load(const QString& path)
 
 bool RecentApplications::save(const QString& path) const
 {
-    QFile::remove(path);
-    QFile file(path);
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QByteArray data;
     for (const QString& entry : m_entries)
         data += entry.toLocal8Bit() + '\n';
-    return file.write(data) == data.size();
+    return file.write(data) == data.size() && file.commit();
 }
 
 void RecentApplications::noteShown(const QString& name)

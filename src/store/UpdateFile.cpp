@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -128,13 +129,13 @@ bool UpdateFile::save() const
 {
     if (m_entries.isEmpty())
         return true;
-    QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
     QByteArray data;
     for (const QString& entry : m_entries)
         data += entry.toLatin1() + "\r\n";
-    return file.write(data) == data.size();
+    return file.write(data) == data.size() && file.commit();
 }
 
 int UpdateFile::indexOf(const QString& entry, bool* found) const

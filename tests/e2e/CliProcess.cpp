@@ -56,3 +56,25 @@ CliProcess::Run CliProcess::runInterrupted(
     run.err = QString::fromLocal8Bit(err + process.readAllStandardError());
     return run;
 }
+
+CliProcess::Run CliProcess::runKilled(
+    const QStringList& arguments, const QString& home, int afterMs)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TILLWISE_HOME"), home);
+    process.setProcessEnvironment(environment);
+    process.start(program(), arguments);
+    Run run;
+    if (!process.waitForStarted(10000))
+        return run;
+    if (process.waitForFinished(afterMs)) {
+        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    } else {
+        ::kill(pid_t(process.processId()), SIGKILL);
+        process.waitForFinished(5000);
+    }
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}

@@ -16,6 +16,9 @@ public:
     static QString program();
     static Run run(const QStringList& arguments, const QString& home, int timeoutMs = 120000);
     /// The same, sending SIGINT (Ctrl-C) once stderr shows `trigger`.
+    /// The same, killed (SIGKILL, nothing to clean up) `afterMs` milliseconds after it
+    /// started, unless it ended before.
+    static Run runKilled(const QStringList& arguments, const QString& home, int afterMs);
     static Run runInterrupted(const QStringList& arguments, const QString& home,
         const QString& trigger, int timeoutMs = 120000);
 };

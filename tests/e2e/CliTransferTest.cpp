@@ -16,6 +16,7 @@
 #include "store/RegisterFileId.h"
 #include "store/UpdateFile.h"
 
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QDir>
@@ -641,3 +642,50 @@ TEST_F(CliTransfer, ChangesGoThroughTheUpdateFileAndTheOtherSendingCommandsFinis
 }
 
 } // namespace
+
+TEST_F(CliTransfer, AKilledReceiveOrBackupLeavesTheOldFileWhole)
+{
+    const QString sent
+        = newApplication(QStringLiteral("KILL.vcc"), false, { "--records", "4=20000" });
+    Sim sim = startSim({ "--udp", "127.0.0.1:0" });
+    ASSERT_FALSE(sim.endpoint.isEmpty());
+    expectFinished(cli({ "install", sent, "--lan", sim.endpoint }));
+    const QString target = file(QStringLiteral("BACK.vcc"));
+    const QString backup = file(QStringLiteral("BACK.vbu"));
+    expectFinished(cli({ "receive", target, "--lan", sim.endpoint }));
+    expectFinished(cli({ "backup", backup, "--lan", sim.endpoint }));
+
+    for (const int afterMs : { 40, 80, 150, 400, 900 }) {
+        SCOPED_TRACE(afterMs);
+        for (const QString& path : { target, backup }) {
+            const QByteArray old = readAll(path);
+            const QString command = path == target ? "receive" : "backup";
+            const auto run = CliProcess::runKilled(
+                { command, path, "--yes", "--lan", sim.endpoint }, m_home.path(), afterMs);
+            // A run that ended by itself has replaced the file whole; a killed one must not
+            // have touched it.
+            if (run.status != 0) {
+                EXPECT_TRUE(readAll(path) == old) << qPrintable(command);
+            }
+            EXPECT_FALSE(readAll(path).isEmpty()) << qPrintable(command);
+        }
+    }
+    // What the killed receives left beside the target does not stop the next one.
+    expectFinished(cli({ "receive", target, "--yes", "--lan", sim.endpoint }));
+    expectSameApplication(sent, target);
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral(".BACK.vcc.receiving"))));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".lock")));
+}
+
+TEST_F(CliTransfer, ALockedContainerIsRefusedWithTheLocksText)
+{
+    const QString sent = newApplication(QStringLiteral("HELD.vcc"), false);
+    QFile lock(sent + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write("20260101120000\r\n");
+    lock.close();
+    const auto run = cli({ "send", sent, "--lan", "127.0.0.1:9" });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Container is locked. Reason can be:")))
+        << qPrintable(run.err);
+}
