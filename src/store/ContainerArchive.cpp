@@ -406,6 +406,7 @@ bool ContainerArchive::extractInto(
         }
         names << name;
     }
+    qint64 unpacked = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_file_t* entry = zip_fopen_index(archive, zip_uint64_t(i), 0);
         if (!entry) {
@@ -415,13 +416,27 @@ bool ContainerArchive::extractInto(
             zip_discard(archive);
             return false;
         }
-        QByteArray data;
+        // Entries go to disk as they inflate; the whole container may unpack to no more than
+        // the limit, however small the archive itself is.
+        const QString target = folder + names[int(i)];
+        QFile out(target);
+        bool written = out.open(QIODevice::WriteOnly);
         char buffer[65536];
         zip_int64_t n = 0;
-        while ((n = zip_fread(entry, buffer, sizeof buffer)) > 0)
-            data.append(buffer, qsizetype(n));
+        while (written && (n = zip_fread(entry, buffer, sizeof buffer)) > 0) {
+            unpacked += n;
+            if (unpacked > unpackLimit())
+                break;
+            written = out.write(buffer, qint64(n)) == qint64(n);
+        }
         const int entryError = zip_error_code_zip(zip_file_get_error(entry));
         zip_fclose(entry);
+        out.close();
+        if (unpacked > unpackLimit()) {
+            m_status = tooLargeText();
+            zip_discard(archive);
+            return false;
+        }
         if (n < 0) {
             m_status
                 = QStringLiteral("Container item couldn\u00b4t extract successful. Errorcode: %1")
@@ -429,8 +444,7 @@ bool ContainerArchive::extractInto(
             zip_discard(archive);
             return false;
         }
-        const QString target = folder + names[int(i)];
-        if (!writeFile(target, data)) {
+        if (!written) {
             m_status = QStringLiteral(
                 "Container item couldn\u00b4t save in file successful. Errorcode: %1")
                            .arg(0);
@@ -446,6 +460,34 @@ bool ContainerArchive::extractInto(
         return false;
     }
     return true;
+}
+
+namespace {
+qint64& unpackLimitValue()
+{
+    static qint64 limit = [] {
+        bool ok = false;
+        const qint64 megabytes = qEnvironmentVariable("TILLWISE_UNPACK_LIMIT_MB").toLongLong(&ok);
+        return (ok && megabytes > 0 ? megabytes : 256) * 1024 * 1024;
+    }();
+    return limit;
+}
+} // namespace
+
+qint64 ContainerArchive::unpackLimit()
+{
+    return unpackLimitValue();
+}
+
+void ContainerArchive::setUnpackLimit(qint64 bytes)
+{
+    unpackLimitValue() = bytes;
+}
+
+QString ContainerArchive::tooLargeText()
+{
+    return QStringLiteral("The container unpacks to more than %1 MB and is refused.")
+        .arg(unpackLimit() / (1024 * 1024));
 }
 
 bool ContainerArchive::open(const QString& containerPath)
@@ -673,7 +715,8 @@ Result<QByteArray> ContainerArchive::readApplicationEntry(
         if (zip_file_t* entry = zip_fopen_index(archive, zip_uint64_t(index), 0)) {
             char buffer[65536];
             zip_int64_t n = 0;
-            while ((n = zip_fread(entry, buffer, sizeof buffer)) > 0)
+            while ((n = zip_fread(entry, buffer, sizeof buffer)) > 0
+                && data.size() + n <= unpackLimit())
                 data.append(buffer, qsizetype(n));
             ok = n == 0;
             zip_fclose(entry);

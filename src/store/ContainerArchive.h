@@ -104,6 +104,13 @@ public:
     static QByteArray settingsText(const Settings& settings, const QString& containerFolder);
     /// Reads "default.set" text with its version rules; unknown lines keep their defaults.
     static Settings parseSettings(const QByteArray& text, const QString& containerFolder);
+    /// The most a container may unpack to (all entries together): 256 MB, far above any
+    /// real application, or the megabytes of the TILLWISE_UNPACK_LIMIT_MB environment
+    /// setting. A container that unpacks to more is refused and what was unpacked removed.
+    static qint64 unpackLimit();
+    static void setUnpackLimit(qint64 bytes);
+    /// The refusal's text.
+    static QString tooLargeText();
     /// True for entry names that are plain file names (no folder, no "..", not absolute).
     static bool isSafeEntryName(const QString& name);
 

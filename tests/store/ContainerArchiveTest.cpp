@@ -448,3 +448,30 @@ TEST(ContainerArchive, ConvertPacksTheSetsOwnFilesAndLeavesTheRest)
         EXPECT_EQ(readAll(home.file(name)), name.toLatin1()) << qPrintable(name);
     }
 }
+
+TEST(ContainerArchive, AContainerThatUnpacksTooLargeIsRefusedAndCleanedUp)
+{
+    TestHome home;
+    ScriptedPrompter prompter;
+    const qint64 limit = ContainerArchive::unpackLimit();
+    EXPECT_EQ(limit, 256LL * 1024 * 1024);
+    ContainerArchive::setUnpackLimit(1024 * 1024);
+    const QString container = home.file("BOMB.vcc");
+    // Three megabytes of zeros inflate from a few kilobytes.
+    writeZip(container,
+        { { "BOMB.VAP", QByteArray("VAPP1.00\0", 9) + QByteArray(5111, 'c') },
+            { "BOMB.V00", QByteArray("VTXT1.00\0", 9) + QByteArray(10388, 't') },
+            { "BOMB.V04", QByteArray(3 * 1024 * 1024, '\0') } });
+    ASSERT_LT(QFileInfo(container).size(), 100 * 1024);
+    ContainerArchive vcc;
+    EXPECT_FALSE(vcc.open(container));
+    EXPECT_EQ(
+        vcc.status(), QStringLiteral("The container unpacks to more than 1 MB and is refused."));
+    EXPECT_TRUE(workingFolders(home.path()).isEmpty());
+    EXPECT_FALSE(QFile::exists(container + ".lock"));
+    EXPECT_FALSE(ContainerArchive::readApplicationEntry(container, ".V04").ok());
+
+    ContainerArchive::setUnpackLimit(limit);
+    ASSERT_TRUE(vcc.open(container)) << vcc.status().toStdString();
+    vcc.discard();
+}
