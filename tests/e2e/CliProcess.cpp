@@ -22,16 +22,24 @@ CliProcess::Run CliProcess::run(const QStringList& arguments, const QString& hom
     return runInterrupted(arguments, home, QString(), timeoutMs);
 }
 
+namespace {
+// Starts the program with its program folder; false when it did not start.
+bool start(QProcess& process, const QStringList& arguments, const QString& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TILLWISE_HOME"), home);
+    process.setProcessEnvironment(environment);
+    process.start(CliProcess::program(), arguments);
+    return process.waitForStarted(10000);
+}
+} // namespace
+
 CliProcess::Run CliProcess::runInterrupted(
     const QStringList& arguments, const QString& home, const QString& trigger, int timeoutMs)
 {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TILLWISE_HOME"), home);
-    process.setProcessEnvironment(environment);
-    process.start(program(), arguments);
     Run run;
-    if (!process.waitForStarted(10000))
+    if (!start(process, arguments, home))
         return run;
     QByteArray err;
     if (!trigger.isEmpty()) {
@@ -61,12 +69,8 @@ CliProcess::Run CliProcess::runKilled(
     const QStringList& arguments, const QString& home, int afterMs)
 {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TILLWISE_HOME"), home);
-    process.setProcessEnvironment(environment);
-    process.start(program(), arguments);
     Run run;
-    if (!process.waitForStarted(10000))
+    if (!start(process, arguments, home))
         return run;
     if (process.waitForFinished(afterMs)) {
         run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

@@ -57,6 +57,19 @@ protected:
         ApplicationStore::setFileChecker({});
     }
 
+    // New, confirmed with OK in the configuration dialog, saved as NEW.vcc.
+    void newApplication()
+    {
+        saveAnswer = home.file("NEW");
+        QTimer::singleShot(0, [] {
+            auto* form = qobject_cast<ApplicationConfigDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            QTest::mouseClick(form->findChild<QPushButton*>("B_ok_52"), Qt::LeftButton);
+        });
+        ASSERT_TRUE(MainCommands::instance().run("M_new_2"));
+        ASSERT_TRUE(CurrentApplication::isOpen());
+    }
+
     TestHome home;
     TestContext context; // after the home: the preferences start from its defaults
     ScriptedPrompter prompter;
@@ -69,14 +82,9 @@ protected:
 
 TEST_F(StoreCommandsTest, NewWithOkBuildsAContainerAndCopyClearsThePlu)
 {
-    saveAnswer = home.file("NEW");
-    QTimer::singleShot(0, [] {
-        auto* form = qobject_cast<ApplicationConfigDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
-        QTest::mouseClick(form->findChild<QPushButton*>("B_ok_52"), Qt::LeftButton);
-    });
-    ASSERT_TRUE(MainCommands::instance().run("M_new_2"));
-    ASSERT_TRUE(CurrentApplication::isOpen());
+    newApplication();
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(QFile::exists(home.file("NEW.vcc")));
     EXPECT_EQ(ShellState::instance().containerName, home.file("NEW.vcc"));
     EXPECT_EQ(readAll(store.containers().workingFolder() + "NEW.V04"), QByteArray("default plu"));
@@ -164,14 +172,9 @@ TEST_F(StoreCommandsTest, ConfigShowsTheFileErrorOfTheFileCheck)
 
 TEST_F(StoreCommandsTest, RestoreBackupAsksFirstAndShowsWhatFails)
 {
-    saveAnswer = home.file("NEW");
-    QTimer::singleShot(0, [] {
-        auto* form = qobject_cast<ApplicationConfigDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
-        QTest::mouseClick(form->findChild<QPushButton*>("B_ok_52"), Qt::LeftButton);
-    });
-    ASSERT_TRUE(MainCommands::instance().run("M_new_2"));
-    ASSERT_TRUE(CurrentApplication::isOpen());
+    newApplication();
+    if (HasFatalFailure())
+        return;
     const QString container = home.file("NEW.vcc");
     store.config().setDealerId(42);
 
