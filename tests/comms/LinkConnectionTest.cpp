@@ -139,7 +139,7 @@ TEST(LinkConnection, RefusedWriteNamesTheRegisterFile)
         SCOPED_TRACE(c.file);
         ScriptedPrompter prompter;
         const QByteArray request = QByteArray("PW") + char(c.file >> 8) + char(c.file & 0xFF)
-            + QByteArray("\x00\x03\x00data", 7);
+            + QByteArray("\x00\x03\x00", 3) + QByteArray("data");
         connection.link()->transact(request, 1000);
         ASSERT_EQ(prompter.shown().size(), 1);
         EXPECT_EQ(prompter.lastText(),
