@@ -5,6 +5,7 @@
 #include "common/AnsiText.h"
 #include "comms/BlockTransfer.h"
 #include "comms/JobContext.h"
+#include "comms/LinkFileNumbers.h"
 #include "keyboard/KeyCodes.h"
 #include "keyboard/KeyDataFile.h"
 #include "keyboard/KeyboardLevels.h"
@@ -21,7 +22,6 @@ namespace tillwise::comms {
 
 namespace {
 
-constexpr int KeyFile = 12;
 constexpr int PictureChunk = 256;
 constexpr int MaxNotedLevels = 8;
 constexpr int ColourPicturesBit = 0x20;
@@ -120,10 +120,11 @@ bool KeyTransfer::transferKey(QFile& file, const Key& key)
             : QList<QByteArray> { AnsiText::encode(
                 KeyCodes::defaultKeyText(keyCode(key.level, keyNumber))) };
         wire = registerKeyRecordFromKeyRecord(record, m_type, keyNumber, lines);
-        m_job.transact(LinkRequest::writeBlock(KeyFile, keyNumber, key.level, wire.bytes()));
+        m_job.transact(
+            LinkRequest::writeBlock(LinkFileNumber::Keys, keyNumber, key.level, wire.bytes()));
     } else {
         const QByteArray reply
-            = m_job.transact(LinkRequest::readBlock(KeyFile, keyNumber, key.level));
+            = m_job.transact(LinkRequest::readBlock(LinkFileNumber::Keys, keyNumber, key.level));
         if (m_job.failed())
             return false;
         wire = RegisterKeyRecord::fromBytes(
@@ -154,7 +155,7 @@ int KeyTransfer::transfer(Mode mode, int n)
 
     if (mode == Mode::EndMarkers) {
         if (n & 1)
-            m_job.transact(LinkRequest::endMarker(KeyFile));
+            m_job.transact(LinkRequest::endMarker(LinkFileNumber::Keys));
         if (n & 2)
             m_job.transact(LinkRequest::endMarker(pictureFile()));
         return m_job.failed() ? 0 : 1;
@@ -199,7 +200,7 @@ int KeyTransfer::transfer(Mode mode, int n)
     if (m_job.failed())
         return 0;
     if (sending && mode != Mode::OneKey)
-        m_job.transact(LinkRequest::endMarker(KeyFile));
+        m_job.transact(LinkRequest::endMarker(LinkFileNumber::Keys));
 
     if (m_pictures.empty() || m_job.failed())
         return m_job.failed() ? 0 : 1;

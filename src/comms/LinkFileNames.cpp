@@ -2,6 +2,7 @@
 
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
+#include "comms/LinkFileNumbers.h"
 #include "files/FileCatalogue.h"
 #include "options/LogoKinds.h"
 #include "store/RegisterFileId.h"
@@ -13,24 +14,15 @@ using namespace tillwise::store;
 
 namespace tillwise::comms {
 
-namespace {
-
-constexpr int KeyFile = 12;
-constexpr int KeyPictureFile = 13;
-constexpr int ColourKeyPictureFile = 15;
-constexpr int IndexedPluFile = 244;
-
-} // namespace
-
 QString linkFileName(int registerFile)
 {
     switch (registerFile) {
-    case KeyFile:
+    case LinkFileNumber::Keys:
         return uiCaption(TextId::Keyboard);
-    case KeyPictureFile:
-    case ColourKeyPictureFile:
+    case LinkFileNumber::KeyPictures:
+    case LinkFileNumber::ColourKeyPictures:
         return uiCaption(TextId::KeyboardBitmaps);
-    case IndexedPluFile:
+    case LinkFileNumber::IndexedPlu:
         return FileCatalogue::displayName(RegisterFileId::Plu);
     default:
         break;

@@ -1,6 +1,7 @@
 #include "comms/LinkRequest.h"
 
 #include "common/LinkBytes.h"
+#include "comms/LinkFileNumbers.h"
 
 namespace tillwise::comms {
 
@@ -35,9 +36,6 @@ LinkRequest blockRequest(
     r.extraMs = extra;
     return r;
 }
-
-constexpr int PluIndexFile = 244;
-
 } // namespace
 
 LinkRequest LinkRequest::writeBlock(
@@ -60,7 +58,8 @@ LinkRequest LinkRequest::readBlock(int file, int record, int block)
 LinkRequest LinkRequest::writePluByIndex(
     int position, int block, int pluRecord, const QByteArray& data, bool fromUpdate)
 {
-    LinkRequest r = blockRequest('W', PluIndexFile, position, block, {}, fromUpdate ? 4000 : 0);
+    LinkRequest r
+        = blockRequest('W', LinkFileNumber::IndexedPlu, position, block, {}, fromUpdate ? 4000 : 0);
     putBe16(r.bytes, pluRecord);
     r.bytes.append(data.left(static_cast<qsizetype>(LinkBytes::MaxBlockData)));
     return r;
@@ -68,7 +67,7 @@ LinkRequest LinkRequest::writePluByIndex(
 
 LinkRequest LinkRequest::readPluByIndex(int position, int block, int pluRecord)
 {
-    LinkRequest r = blockRequest('R', PluIndexFile, position, block, {}, 0);
+    LinkRequest r = blockRequest('R', LinkFileNumber::IndexedPlu, position, block, {}, 0);
     putBe16(r.bytes, pluRecord);
     return r;
 }

@@ -19,7 +19,6 @@ namespace tillwise::comms {
 namespace {
 
 constexpr int PluFile = 10000;
-constexpr int IndexedPluFile = 244;
 constexpr int NetworkSizeParameter = 55;
 constexpr int RegisterNumberParameter = 53;
 constexpr int LocalReadFailed = 1;

@@ -5,6 +5,7 @@
 #include "base/UiTextTable.h"
 #include "common/FrameEncoder.h"
 #include "common/LinkBytes.h"
+#include "comms/LinkFileNumbers.h"
 #include "comms/LinkSettings.h"
 
 #include <QElapsedTimer>
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int MaxSends = 5;
 
-constexpr int IndexedPluFile = 244;
 constexpr qsizetype IndexedPluHeader = 9;
 
 /// A read by PLU index is answered with its own 9 bytes and the record's data; a position
@@ -25,7 +25,8 @@ constexpr qsizetype IndexedPluHeader = 9;
 bool answeredWithItsOwnBytes(const QByteArray& request)
 {
     return request.size() == IndexedPluHeader && request.startsWith("PR")
-        && ((std::uint8_t(request[2]) << 8) | std::uint8_t(request[3])) == IndexedPluFile;
+        && ((std::uint8_t(request[2]) << 8) | std::uint8_t(request[3]))
+        == LinkFileNumber::IndexedPlu;
 }
 
 int be16(const QByteArray& bytes, int at)

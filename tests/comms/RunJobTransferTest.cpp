@@ -20,15 +20,24 @@ using namespace tillwise::comms;
 
 using namespace TransferFixtures;
 
-TEST(RunJobTransfer, InstalledApplicationLoadsBackEqual)
+namespace {
+// A full application without a login number, open in the fixture at `vap`.
+TestApplication openApplication(JobFixture& f, const QString& vap)
 {
-    JobFixture f;
-    const QString vap = f.home.file(QStringLiteral("SHOP.VAP"));
     TestApplication app = fullApplication(vap, 'A');
     app.config.setDealerId(0);
     f.config() = app.config;
     f.textRecord() = app.text;
     ApplicationStore::setCurrentPath(vap);
+    return app;
+}
+} // namespace
+
+TEST(RunJobTransfer, InstalledApplicationLoadsBackEqual)
+{
+    JobFixture f;
+    const QString vap = f.home.file(QStringLiteral("SHOP.VAP"));
+    const TestApplication app = openApplication(f, vap);
     Simulator& sim = f.startUdp();
 
     ASSERT_EQ(f.run(JobKind::Install), 1);
@@ -75,11 +84,7 @@ TEST(RunJobTransfer, TheJobWorksOnCopiesAndItsResultsAreTakenOverWhenItEnds)
     // takes the results over after the work, and saves the settings.
     JobFixture f;
     const QString vap = f.home.file(QStringLiteral("SHOP.VAP"));
-    TestApplication app = fullApplication(vap, 'A');
-    app.config.setDealerId(0);
-    f.config() = app.config;
-    f.textRecord() = app.text;
-    ApplicationStore::setCurrentPath(vap);
+    const TestApplication app = openApplication(f, vap);
     f.startUdp();
     ASSERT_EQ(f.run(JobKind::Install), 1);
 
