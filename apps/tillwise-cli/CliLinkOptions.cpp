@@ -80,6 +80,8 @@ Result<CliLinkOptions> CliLinkOptions::take(QStringList& arguments)
         if (i + 1 >= arguments.size())
             return Error { QStringLiteral("%1 needs a value").arg(option) };
         const QString value = arguments.at(++i);
+        if (option != QLatin1String("--register") && option != QLatin1String("--registers"))
+            options.m_linkArguments << option << value;
         if (option == QLatin1String("--lan")) {
             auto split = splitPort(option, value);
             if (!split)
@@ -207,6 +209,32 @@ void CliLinkOptions::applyTo(
         settings.setRegisterNumber(m_register.value_or(ticked.first()));
     }
     settings.setLinkFlags(flags);
+}
+
+QString CliLinkOptions::linkText(int number) const
+{
+    const QString address = Ipv4::toText(m_address);
+    switch (m_link) {
+    case Link::Unchanged:
+        return QStringLiteral("settings");
+    case Link::Lan:
+        if (!m_port || *m_port == kLanPort) {
+            Ipv4Address own = m_address;
+            own[3] = std::uint8_t(own[3] + number - 1);
+            return QStringLiteral("lan:") + Ipv4::toText(own);
+        }
+        return QStringLiteral("wan:%1:%2").arg(address).arg(*m_port + number - 1);
+    case Link::Wan:
+    case Link::WanByName: {
+        const QString host = m_link == Link::Wan ? address : QString::fromLatin1(m_hostName);
+        return QStringLiteral("wan:%1:%2")
+            .arg(host)
+            .arg(m_port ? *m_port + number - 1 : 2029 + number);
+    }
+    case Link::Serial:
+        return QStringLiteral("serial:%1#%2").arg(m_device).arg(number);
+    }
+    return {};
 }
 
 QString CliLinkOptions::help()

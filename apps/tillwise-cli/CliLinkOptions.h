@@ -43,6 +43,14 @@ public:
         return m_link == Link::Lan ? std::optional(m_address) : std::nullopt;
     }
 
+    /// The options that chose the link (--lan, --wan, --serial, --baud) as they were given.
+    const QStringList& linkArguments() const { return m_linkArguments; }
+    /// True when the link is a serial line, which every register on it shares.
+    bool sharesWire() const { return m_link == Link::Serial; }
+    /// How register `number` is reached, as a fleet file names it ("lan:IP",
+    /// "wan:HOST:PORT", "serial:DEVICE#N"); "settings" when no option chose the link.
+    QString linkText(int number) const;
+
     /// Writes the chosen values over the connection settings, the working WAN port and
     /// the serial device table; values no option names stay as they are.
     void applyTo(tillwise::base::SettingsRecord& settings, tillwise::base::WorkingWanPort& wanPort,
@@ -59,5 +67,6 @@ private:
     std::optional<int> m_baudIndex;
     std::optional<int> m_register;
     QList<int> m_registers;
+    QStringList m_linkArguments;
     Answer m_answer = Answer::Default;
 };

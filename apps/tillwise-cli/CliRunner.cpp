@@ -2,6 +2,7 @@
 
 #include "CliLinkOptions.h"
 #include "CommandRegistry.h"
+#include "FleetRun.h"
 
 QString CliRunner::usage()
 {
@@ -17,6 +18,7 @@ QString CliRunner::usage()
                         .arg(call, QString(28, QLatin1Char(' ')), command->summary());
     }
     text += QStringLiteral("\n") + CliLinkOptions::help();
+    text += QStringLiteral("\n") + FleetOptions::help();
     return text;
 }
 

@@ -4,6 +4,9 @@
 #include "CliLinkOptions.h"
 #include "CliPrompter.h"
 #include "CommandRegistry.h"
+#include "FleetFile.h"
+#include "FleetRun.h"
+#include "RegisterResult.h"
 #include "StderrProgress.h"
 
 #include "base/CurrentApplication.h"
@@ -28,8 +31,15 @@
 #include "store/RegisterLoadTarget.h"
 #include "store/UpdateFile.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <optional>
 
 using namespace tillwise;
 using namespace tillwise::base;
@@ -116,26 +126,32 @@ QString TransferCommand::arguments() const
     return QString::fromLatin1(m_entry.arguments) + QStringLiteral(" [LINK OPTIONS]");
 }
 
+QList<TransferCommand::Outcome> TransferCommand::outcomes(const QList<int>& ticked,
+    int singleRegister, const QList<int>& reached, bool ok, const QString& message)
+{
+    if (ticked.isEmpty())
+        return { { singleRegister, message, ok } };
+    QList<Outcome> result;
+    const int last = reached.isEmpty() ? 0 : reached.last();
+    for (const int number : ticked) {
+        if (!reached.contains(number))
+            result.append({ number, ok ? message : QStringLiteral("not contacted"), ok });
+        else if (number == last || ok)
+            result.append({ number, message, ok });
+        else
+            result.append({ number, uiCaptionOr(TextId::Finished, "Finished !!"), true });
+    }
+    return result;
+}
+
 QStringList TransferCommand::resultLines(const QList<int>& ticked, int singleRegister,
     const QList<int>& reached, bool ok, const QString& message)
 {
     const QString label = uiCaptionOr(TextId::RegisterNumber, "Register#");
     QStringList lines;
-    if (ticked.isEmpty()) {
-        lines << QStringLiteral("%1 %2: %3").arg(label).arg(singleRegister).arg(message);
-        return lines;
-    }
-    const int last = reached.isEmpty() ? 0 : reached.last();
-    for (const int number : ticked) {
-        QString result;
-        if (!reached.contains(number))
-            result = ok ? message : QStringLiteral("not contacted");
-        else if (number == last || ok)
-            result = message;
-        else
-            result = uiCaptionOr(TextId::Finished, "Finished !!");
-        lines << QStringLiteral("%1 %2: %3").arg(label).arg(number).arg(result);
-    }
+    for (const Outcome& outcome : outcomes(ticked, singleRegister, reached, ok, message))
+        lines
+            << QStringLiteral("%1 %2: %3").arg(label).arg(outcome.registerNumber).arg(outcome.text);
     return lines;
 }
 
@@ -290,11 +306,223 @@ void TransferCommand::printInformation(const RegisterInformation& info, QTextStr
         << QLatin1Char('\n');
 }
 
+namespace {
+
+// The dealer number of the log-in from the first line of stdin, so that it never shows
+// in a process list.
+Result<std::uint32_t> readPasswordLine()
+{
+    QTextStream in(stdin);
+    const QString line = in.readLine().trimmed();
+    bool ok = !line.isEmpty();
+    for (const QChar c : line)
+        ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const std::uint32_t number = ok ? line.toUInt(&ok) : 0;
+    if (!ok)
+        return Error { QStringLiteral("--password-stdin: expected the dealer number (digits) "
+                                      "on the first line of stdin") };
+    return number;
+}
+
+// What the job did at each register, as `--json` prints it.
+QList<RegisterResult> jsonResults(const QList<TransferCommand::Outcome>& outcomes,
+    const std::map<int, RegisterTally>& tally, const CliLinkOptions& options, JobKind kind,
+    const QString& command, int error)
+{
+    QList<RegisterResult> results;
+    const bool receives = JobKinds::readsFromRegister(kind);
+    for (const TransferCommand::Outcome& outcome : outcomes) {
+        RegisterTally counts;
+        if (outcomes.size() == 1) {
+            for (const auto& [number, each] : tally) {
+                counts.records += each.records;
+                counts.retries += each.retries;
+                counts.seconds += each.seconds;
+            }
+        } else if (const auto it = tally.find(outcome.registerNumber); it != tally.end()) {
+            counts = it->second;
+        }
+        RegisterResult r;
+        r.name = QStringLiteral("register-%1").arg(outcome.registerNumber);
+        r.link = options.linkText(outcome.registerNumber);
+        r.job = command;
+        r.ok = outcome.ok;
+        r.result = outcome.text;
+        r.error = outcome.ok ? 0 : error;
+        (receives ? r.recordsReceived : r.recordsSent) = counts.records;
+        r.retries = counts.retries;
+        r.seconds = counts.seconds;
+        results.append(r);
+    }
+    return results;
+}
+
+void printJson(const QJsonObject& object, QTextStream& out)
+{
+    out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact))
+        << QLatin1Char('\n');
+    out.flush();
+}
+
+bool isSendJob(JobKind kind)
+{
+    return kind == JobKind::Install || kind == JobKind::CompleteProgram
+        || kind == JobKind::AllChanges || kind == JobKind::FileChanges
+        || kind == JobKind::OnlyFiles;
+}
+
+} // namespace
+
+int TransferCommand::runMany(const QString& file, const CliLinkOptions& options,
+    const FleetOptions& fleet, QTextStream& out, QTextStream& err)
+{
+    QList<FleetRegister> registers;
+    if (!fleet.fleetFile.isEmpty()) {
+        auto read = FleetFile::read(fleet.fleetFile);
+        if (!read) {
+            err << read.error().text << QLatin1Char('\n');
+            return kUsage;
+        }
+        registers = *read;
+    } else {
+        for (const int number : options.registers()) {
+            FleetRegister where;
+            where.name = QStringLiteral("register-%1").arg(number);
+            where.link = options.linkText(number);
+            where.linkArguments = options.linkArguments()
+                + QStringList { QStringLiteral("--registers"), QString::number(number) };
+            registers.append(where);
+        }
+    }
+
+    // Each register's job works on a copy of its application; files a job writes for a
+    // register are named after it in the FILE folder.
+    QTemporaryDir copies;
+    if (!copies.isValid()) {
+        err << QStringLiteral("cannot create a temporary folder for the application copies\n");
+        return kFailed;
+    }
+    QStringList answer;
+    if (options.answer() != CliLinkOptions::Answer::Default)
+        answer << (options.answer() == CliLinkOptions::Answer::Yes ? QStringLiteral("--yes")
+                                                                   : QStringLiteral("--no"));
+    QList<FleetRun::Target> targets;
+    QStringList sources;
+    for (qsizetype i = 0; i < registers.size(); ++i) {
+        const FleetRegister& where = registers.at(i);
+        const QString lineText = where.line > 0
+            ? QStringLiteral("line %1 (%2): ").arg(where.line).arg(where.name)
+            : where.name + QStringLiteral(": ");
+        FleetRun::Target target { where, answer };
+        QString source;
+        switch (m_entry.subject) {
+        case Subject::Application:
+        case Subject::OptionalApplication: {
+            source = where.application.isEmpty() ? file : where.application;
+            if (source.isEmpty()) {
+                if (m_entry.subject == Subject::OptionalApplication)
+                    break;
+                err << lineText << QStringLiteral("no application: give FILE or one on the line\n");
+                return kUsage;
+            }
+            source = QFileInfo(source).absoluteFilePath();
+            if (!QFileInfo(source).isFile()
+                || (!hasSuffix(source, "vcc") && !hasSuffix(source, "VAP"))) {
+                err << lineText << QStringLiteral("not an application (.vcc or .VAP): ") << source
+                    << QLatin1Char('\n');
+                return kUsage;
+            }
+            const QString folder = copies.filePath(QString::number(i));
+            QDir().mkpath(folder);
+            const QStringList files = hasSuffix(source, "vcc")
+                ? QStringList { source }
+                : FileOperations::ownFilesOfSet(source);
+            for (const QString& each : files) {
+                if (!QFile::copy(each, folder + QLatin1Char('/') + QFileInfo(each).fileName())) {
+                    err << uiCaptionOr(TextId::FileCreateError, "File Create Error")
+                        << QStringLiteral(": copy of ") << each << QLatin1Char('\n');
+                    return kFailed;
+                }
+            }
+            const QString copy = folder + QLatin1Char('/') + QFileInfo(source).fileName();
+            target.jobArguments.prepend(copy);
+            if (m_entry.subject == Subject::OptionalApplication)
+                target.jobArguments.prepend(QStringLiteral("--app"));
+            break;
+        }
+        case Subject::NewApplication:
+        case Subject::BackupFile: {
+            if (file.isEmpty() || (!QDir().mkpath(file))) {
+                err << QStringLiteral("FILE must be a folder for the files of every register: ")
+                    << file << QLatin1Char('\n');
+                return kUsage;
+            }
+            const char* suffix = m_entry.subject == Subject::BackupFile ? ".vbu" : ".vcc";
+            target.jobArguments.prepend(
+                QDir(file).absoluteFilePath(where.name + QLatin1String(suffix)));
+            break;
+        }
+        }
+        targets.append(target);
+        sources.append(source);
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    FleetRun run(name(), fleet.parallel > 0 ? fleet.parallel : 1);
+    const QList<RegisterResult> results = run.run(
+        targets,
+        [&](const RegisterResult& result) {
+            if (fleet.json)
+                printJson(result.toJson(), out);
+            else
+                out << result.line() << QLatin1Char('\n');
+            out.flush();
+        },
+        err);
+    if (fleet.json)
+        printJson(RegisterResult::summaryJson(results, double(clock.elapsed()) / 1000.0), out);
+    else
+        out << RegisterResult::summaryLine(results) << QLatin1Char('\n');
+
+    // An application that reached every one of its registers gets the question about its
+    // update file once, as after a job over several registers.
+    if (isSendJob(m_entry.kind) && !run.aborted()) {
+        QStringList done;
+        for (qsizetype i = 0; i < sources.size(); ++i) {
+            const QString& source = sources.at(i);
+            if (source.isEmpty() || done.contains(source))
+                continue;
+            done.append(source);
+            bool all = true;
+            for (qsizetype j = 0; j < sources.size(); ++j)
+                all = all && (sources.at(j) != source || results.at(j).ok);
+            if (!all)
+                continue;
+            ApplicationStore& store = ApplicationStore::instance();
+            if (!showIfFailed(store.load(source)) || !CurrentApplication::isOpen())
+                continue;
+            UpdateFile::offerDeleteAfterSend(CurrentApplication::path());
+            showIfFailed(store.closeApplication());
+        }
+    }
+    for (const RegisterResult& result : results) {
+        if (!result.ok)
+            return kFailed;
+    }
+    return 0;
+}
+
 int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const QString usage
         = QStringLiteral("Usage: tillwise-cli %1 %2\n").arg(name(), this->arguments());
     QStringList rest = arguments;
+    auto fleet = FleetOptions::take(rest);
+    if (!fleet) {
+        err << fleet.error().text << QLatin1Char('\n') << usage;
+        return kUsage;
+    }
     auto options = CliLinkOptions::take(rest);
     if (!options) {
         err << options.error().text << QLatin1Char('\n') << usage;
@@ -325,6 +553,33 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
             "use --register N\n");
         return kUsage;
     }
+    if (!fleet->fleetFile.isEmpty()) {
+        if (options->choosesLink() || !options->registers().isEmpty() || fleet->passwordStdin) {
+            err << QStringLiteral("--fleet names every register's link and password; leave out "
+                                  "the link options and --password-stdin\n");
+            return kUsage;
+        }
+        return runMany(file, *options, *fleet, out, err);
+    }
+    if (fleet->parallel > 0 && options->registers().size() > 1) {
+        if (options->sharesWire())
+            err << QStringLiteral("The registers share one serial line: they are served one "
+                                  "after another.\n");
+        else if (!options->choosesLink())
+            err << QStringLiteral("--parallel needs each register's own link (--lan or --wan): "
+                                  "the registers are served one after another.\n");
+        else
+            return runMany(file, *options, *fleet, out, err);
+    }
+    std::optional<std::uint32_t> password;
+    if (fleet->passwordStdin) {
+        auto read = readPasswordLine();
+        if (!read) {
+            err << read.error().text << QLatin1Char('\n');
+            return kUsage;
+        }
+        password = *read;
+    }
 
     CliPrompter prompter(options->answer());
     PrompterScope prompterScope(&prompter);
@@ -340,6 +595,11 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
         finishSubject(false, err);
         return kFailed;
     }
+    // A password given for this run logs in; the application keeps its own.
+    ApplicationConfig& config = ApplicationStore::instance().config();
+    const std::uint32_t ownDealerId = config.dealerId();
+    if (password)
+        config.setDealerId(*password);
 
     // The options go over the settings in memory only; an application keeps its own.
     SettingsRecord& settings = SettingsRecord::current();
@@ -364,13 +624,15 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
     }
     progress.flush();
     showIfFailed(runner.settingsSaved());
+    if (password && m_entry.subject != Subject::NewApplication)
+        ApplicationStore::instance().config().setDealerId(ownDealerId);
 
     if (m_entry.kind == JobKind::Receive && result == 1) {
         // The register's keyboard kind gives a family-2 application its keyboard type.
-        ApplicationConfig& config = ApplicationStore::instance().config();
+        ApplicationConfig& received = ApplicationStore::instance().config();
         const int kind = runner.receivedKeyboardKind();
-        if (config.modelFamily() == '2' && (kind == 17 || kind == 5))
-            config.setKeyboardType(kind == 17 ? 17 : 11);
+        if (received.modelFamily() == '2' && (kind == 17 || kind == 5))
+            received.setKeyboardType(kind == 17 ? 17 : 11);
     }
     const QList<int> ticked = options->registers().isEmpty() ? QList<int>() : options->registers();
     const int single = settings.registerNumber();
@@ -387,11 +649,27 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
             : result == 31
             ? QStringLiteral("The register's firmware is too old to report its information")
             : QStringLiteral("The link could not be opened");
-    if (result == 1 && m_entry.kind == JobKind::RegisterInfo)
-        printInformation(info, out);
-    for (const QString& line :
-        resultLines(ticked, single, progress.registersReached(), result == 1, message))
-        out << line << QLatin1Char('\n');
+    const QList<Outcome> perRegister
+        = outcomes(ticked, single, progress.registersReached(), result == 1, message);
+    if (fleet->json) {
+        QList<RegisterResult> results = jsonResults(
+            perRegister, runner.lastTally(), *options, m_entry.kind, name(), runner.lastError());
+        if (result == 1 && m_entry.kind == JobKind::RegisterInfo && !results.isEmpty())
+            results.first().details = QJsonObject {
+                { QStringLiteral("firmware_version"), info.firmwareVersion },
+                { QStringLiteral("serial_number"), info.serialNumber },
+                { QStringLiteral("update_available"), info.updateAvailable },
+            };
+        for (const RegisterResult& each : results)
+            printJson(each.toJson(), out);
+    } else {
+        if (result == 1 && m_entry.kind == JobKind::RegisterInfo)
+            printInformation(info, out);
+        const QString label = uiCaptionOr(TextId::RegisterNumber, "Register#");
+        for (const Outcome& outcome : perRegister)
+            out << label << QLatin1Char(' ') << outcome.registerNumber << QStringLiteral(": ")
+                << outcome.text << QLatin1Char('\n');
+    }
     if (result != 1) {
         if (runner.lastError() == JobErrors::TimeOut)
             err << message << QStringLiteral(" (") << connection.place() << QStringLiteral(")\n");

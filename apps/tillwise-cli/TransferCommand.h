@@ -13,6 +13,7 @@ class RegisterInformation;
 class CliLinkOptions;
 class CliPrompter;
 class StderrProgress;
+struct FleetOptions;
 
 /// The commands that run a transfer job against a register: receive, install, send,
 /// changes, file-changes, only-files, clock, backup, restore and info. Each opens what
@@ -48,13 +49,24 @@ public:
     QString summary() const override { return QString::fromLatin1(m_entry.summary); }
     int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
 
-    /// The result line of each register: the ticked registers when several are addressed
-    /// (those the job finished, the one it ended on, those it never reached), else the one
-    /// register.
+    /// The result of one register of a job.
+    struct Outcome {
+        int registerNumber = 0;
+        QString text;
+        bool ok = false;
+    };
+    /// The result of each register: the ticked registers when several are addressed (those
+    /// the job finished, the one it ended on, those it never reached), else the one register.
+    static QList<Outcome> outcomes(const QList<int>& ticked, int singleRegister,
+        const QList<int>& reached, bool ok, const QString& message);
+    /// The same as lines: "Register# N: TEXT".
     static QStringList resultLines(const QList<int>& ticked, int singleRegister,
         const QList<int>& reached, bool ok, const QString& message);
 
 private:
+    /// Serves each register by a job of its own (--fleet, or --parallel with --registers).
+    int runMany(const QString& file, const CliLinkOptions& options, const FleetOptions& fleet,
+        QTextStream& out, QTextStream& err);
     int openSubject(const QString& file, bool overwrite, QTextStream& err);
     int finishSubject(bool ok, QTextStream& err);
     static void printInformation(

@@ -148,7 +148,7 @@ void LanguageFiles::updateLanguageMode()
 void LanguageFiles::findLanguages()
 {
     m_translationMode = false;
-    QString folder = ProgramPaths::file(QStringLiteral("lang"));
+    QString folder = ProgramPaths::shippedFolder(QStringLiteral("lang"));
     if (!QFileInfo(folder).isDir()) {
         folder = ProgramPaths::file(QStringLiteral("mtrans"));
         if (!QFileInfo(folder).isDir()) {

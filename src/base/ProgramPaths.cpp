@@ -58,6 +58,16 @@ QString ProgramPaths::file(const QString& name)
     return folder() + QLatin1Char('/') + name;
 }
 
+QString ProgramPaths::shippedFolder(const QString& name)
+{
+    const QString own = file(name);
+    if (QFileInfo(own).isDir() || !QCoreApplication::instance())
+        return own;
+    const QString installed = QDir::cleanPath(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tillwise/") + name);
+    return QFileInfo(installed).isDir() ? installed : own;
+}
+
 QString ProgramPaths::withExtension(const QString& extension)
 {
     return file(g_baseName + extension);

@@ -16,6 +16,10 @@ public:
     static QString folder();
     /// A file or sub-folder of the program folder, e.g. file("tillwise.str").
     static QString file(const QString& name);
+    /// A folder of files shipped with the program ("lang", "help"): the one in the program
+    /// folder when there is one, else the one installed with the program
+    /// (<prefix>/share/tillwise/<name> beside <prefix>/bin), else the program folder's.
+    static QString shippedFolder(const QString& name);
     /// The program's base name ("tillwise" or "fwload32") plus the given extension,
     /// e.g. withExtension(".SET") -> <folder>/tillwise.SET.
     static QString withExtension(const QString& extension);

@@ -1,5 +1,6 @@
 #include "comms/JobContext.h"
 
+#include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "comms/LinkConnection.h"
 #include "comms/RegisterLink.h"
@@ -8,6 +9,16 @@ using namespace tillwise::base;
 using namespace tillwise::store;
 
 namespace tillwise::comms {
+
+namespace {
+
+// The headings of the progress lines whose replies are records: "File Type :", "Report :"
+// and the entries of the update file.
+constexpr int kFileTypeHeading = 64;
+constexpr int kReportHeading = 147;
+constexpr int kUpdatesHeading = base::TextId::Updates;
+
+} // namespace
 
 JobContext::JobContext(JobKind kind, LinkConnection& connection, ApplicationConfig& config,
     QByteArray& textRecord, QString applicationPath)
@@ -61,6 +72,7 @@ JobProgressLines JobContext::lines() const
 void JobContext::showItem(int headingId, const QString& name, std::int64_t total)
 {
     std::unique_lock lock(m_mutex);
+    m_headingId = headingId;
     m_lines.heading = uiCaption(headingId) + QStringLiteral(" :");
     m_lines.name = name;
     m_lines.total = total;
@@ -102,6 +114,7 @@ void JobContext::showRegister(int registerNumber)
 {
     std::unique_lock lock(m_mutex);
     m_lines.registerNumber = registerNumber;
+    m_tally.startRegister(registerNumber);
     publish(lock);
 }
 
@@ -123,6 +136,8 @@ void JobContext::countText(const QString& text)
 {
     std::unique_lock lock(m_mutex);
     m_lines.countText = text;
+    if (text.startsWith(QLatin1String("RETRY")))
+        m_tally.countRetry();
     publish(lock);
 }
 
@@ -136,7 +151,17 @@ void JobContext::replyAccepted()
     std::unique_lock lock(m_mutex);
     ++m_lines.count;
     m_lines.countText.clear();
+    // Records are the replies of file and report items, not of the commands around them.
+    if (m_headingId == kFileTypeHeading || m_headingId == kReportHeading
+        || m_headingId == kUpdatesHeading)
+        m_tally.countRecord();
     publish(lock);
+}
+
+std::map<int, RegisterTally> JobContext::tally() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_tally.perRegister();
 }
 
 void JobContext::publish(std::unique_lock<std::mutex>& lock)

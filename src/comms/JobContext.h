@@ -2,6 +2,7 @@
 
 #include "comms/JobKind.h"
 #include "comms/JobProgress.h"
+#include "comms/JobTally.h"
 #include "comms/LinkObserver.h"
 #include "comms/LinkRequest.h"
 
@@ -72,6 +73,8 @@ public:
     void showExtraLine(const QString& text);
     /// Saves the lines before a step that shows its own, and puts them back after it.
     void restoreLines(const JobProgressLines& lines);
+    /// The records, resends and time of the job so far, register by register.
+    std::map<int, RegisterTally> tally() const;
 
     // LinkObserver: the link reports retries, SYN, modem lines and accepted replies.
     void countText(const QString& text) override;
@@ -101,6 +104,8 @@ private:
     JobProgress* m_progress = nullptr;
     mutable std::mutex m_mutex;
     JobProgressLines m_lines;
+    int m_headingId = 0;
+    JobTally m_tally;
 };
 
 } // namespace tillwise::comms

@@ -99,6 +99,7 @@ int JobRunner::runJob(JobKind kind, RegisterInformation* infoTarget)
     const QString path
         = m_applicationPath.isEmpty() ? ApplicationStore::currentPath() : m_applicationPath;
     m_lastError = 0;
+    m_lastTally.clear();
     m_settingsSaved = Status::success();
     m_receivedKeyboardKind = -1;
 
@@ -156,6 +157,7 @@ int JobRunner::runJob(JobKind kind, RegisterInformation* infoTarget)
     m_host.run(job, [&worker] { worker.run(); });
 
     m_lastError = job.error();
+    m_lastTally = job.tally();
     m_receivedKeyboardKind = job.receivedKeyboardKind;
     m_connection.closeLink();
     m_settingsSaved = copies.handBackSettings(settings);

@@ -3,6 +3,7 @@
 #include "common/Result.h"
 
 #include "comms/JobKind.h"
+#include "comms/JobTally.h"
 
 #include <QByteArray>
 #include <QString>
@@ -46,6 +47,8 @@ public:
     static constexpr int LinkNotOpened = -1;
     /// The error code the last job ended with (0 after success).
     int lastError() const { return m_lastError; }
+    /// The records, resends and time of the last job, register by register.
+    const std::map<int, RegisterTally>& lastTally() const { return m_lastTally; }
     /// Whether the connection settings the link changed during the last job could be
     /// saved when they were handed back (a success when nothing changed).
     const Status& settingsSaved() const { return m_settingsSaved; }
@@ -76,6 +79,7 @@ private:
     int m_receivedKeyboardKind = -1;
     Status m_settingsSaved;
     int m_lastError = 0;
+    std::map<int, RegisterTally> m_lastTally;
 };
 
 } // namespace tillwise::comms

@@ -3,7 +3,7 @@
 // on the line, the refusals of the checks, memory backup and restore, register
 // information.
 #include "CliProcess.h"
-#include "RegsimProcess.h"
+#include "E2eHelpers.h"
 
 #include "ShowCommand.h"
 #include "files/PluCodeIndex.h"
@@ -93,24 +93,6 @@ void expectSameApplication(const QString& sent, const QString& received)
         EXPECT_TRUE(b.value(it.key()) == it.value()) << "differs: " << qPrintable(it.key());
 }
 
-// Rewrites files of a container through `edit` (extension, bytes).
-void editContainer(const QString& container,
-    const std::function<void(const QString&, QByteArray&)>& edit, const QStringList& extensions)
-{
-    ContainerArchive vcc;
-    ASSERT_TRUE(vcc.open(container)) << qPrintable(vcc.status());
-    const QString base = vcc.workingApplicationPath().chopped(4);
-    for (const QString& ext : extensions) {
-        QFile file(base + ext);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << qPrintable(ext);
-        QByteArray bytes = file.readAll();
-        edit(ext, bytes);
-        file.seek(0);
-        file.write(bytes);
-    }
-    ASSERT_TRUE(vcc.close()) << qPrintable(vcc.status());
-}
-
 // Changes the configuration record of a container.
 void editConfig(const QString& container, const std::function<void(ApplicationConfig&)>& edit)
 {
@@ -131,30 +113,6 @@ ApplicationConfig configOf(const QString& container)
     auto config = ShowCommand::readHeaderFile(container);
     EXPECT_TRUE(config.ok());
     return config.ok() ? *config : ApplicationConfig();
-}
-
-// A regsim process with the endpoint it printed.
-struct Sim {
-    std::unique_ptr<RegsimProcess> process;
-    QString endpoint; ///< "127.0.0.1:PORT" or the pseudo-terminal's path
-
-    int terminate() { return process->terminate(); }
-};
-
-// Starts regsim; the first line of its output names the UDP port or the pseudo-terminal.
-Sim startSim(const QStringList& arguments)
-{
-    Sim sim { std::make_unique<RegsimProcess>(arguments), {} };
-    if (!sim.process->started())
-        return sim;
-    const QString line = sim.process->line();
-    static const QRegularExpression udp(QStringLiteral("^udp: (\\S+) register"));
-    static const QRegularExpression pty(QStringLiteral("^pty: (\\S+)$"));
-    if (const auto m = udp.match(line); m.hasMatch())
-        sim.endpoint = m.captured(1);
-    else if (const auto p = pty.match(line); p.hasMatch())
-        sim.endpoint = p.captured(1);
-    return sim;
 }
 
 class CliTransfer : public ::testing::Test {

@@ -46,6 +46,7 @@ QString RegsimProcess::line()
 int RegsimProcess::terminate()
 {
     ::kill(pid_t(m_process.processId()), SIGTERM);
-    m_process.waitForFinished(5000);
+    // Many registers take a while to save their state.
+    m_process.waitForFinished(60000);
     return m_process.exitCode();
 }

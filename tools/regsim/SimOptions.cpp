@@ -120,6 +120,10 @@ void SimOptions::declare(QCommandLineParser& parser)
             QStringLiteral("N") },
         { QStringLiteral("delay-ms"), QStringLiteral("Delay every answer by N ms."),
             QStringLiteral("N") },
+        { QStringLiteral("latency-ms"),
+            QStringLiteral("Answer on every UDP listener N ms late, each listener on its own "
+                           "(a WAN round trip)."),
+            QStringLiteral("N") },
         { QStringLiteral("repeat-lines"),
             QStringLiteral("Send every report line and information part twice.") },
         { QStringLiteral("refuse"), QStringLiteral("Answer every request with EOT.") },
@@ -223,14 +227,17 @@ Result<SimOptions> SimOptions::read(const QCommandLineParser& parser)
     auto synMs = readInt(parser, QStringLiteral("syn-ms"), 0, 600000);
     auto synCount = readInt(parser, QStringLiteral("syn-count"), 1, 1000);
     auto delayMs = readInt(parser, QStringLiteral("delay-ms"), 0, 600000);
+    auto latencyMs = readInt(parser, QStringLiteral("latency-ms"), 0, 60000);
     auto seed = readInt(parser, QStringLiteral("seed"), 0, 0x7FFFFFFF);
     auto pluCapacity = readInt(parser, QStringLiteral("plu-capacity"), 0, 65535);
     auto memorySeed = readInt(parser, QStringLiteral("memory-seed"), 0, 0x7FFFFFFF);
     for (const auto* number : { &memory, &keyboard, &dropEvery, &corruptEvery, &nak, &synMs,
-             &synCount, &delayMs, &seed, &pluCapacity, &memorySeed }) {
+             &synCount, &delayMs, &latencyMs, &seed, &pluCapacity, &memorySeed }) {
         if (!number->ok())
             return number->error();
     }
+    for (UdpEndpoint& endpoint : options.udp)
+        endpoint.latencyMs = latencyMs->value_or(0);
     options.memory = *memory;
     options.keyboardKind = *keyboard;
     options.pluCapacity = *pluCapacity;

@@ -23,6 +23,7 @@ struct SimOptions {
         QHostAddress address;
         quint16 port = 0; ///< 0: any free port
         int registerNumber = 1; ///< the register that answers on this address
+        int latencyMs = 0; ///< every answer on this address leaves this much later
     };
 
     QList<UdpEndpoint> udp;

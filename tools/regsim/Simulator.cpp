@@ -131,6 +131,9 @@ void Simulator::dispatch(
         output.to = *from;
     if (response.kind == SimRegister::Response::Kind::None)
         return;
+    // A listener's latency stands for the way to the register and back.
+    if (listener >= 0)
+        now += std::chrono::milliseconds(m_options.udp.at(listener).latencyMs);
     if (response.kind == SimRegister::Response::Kind::Echo) {
         output.bytes = listener >= 0 ? raw : FrameEncoder::serialFrame(request, variant, address);
         m_endpoints.schedule(now, output);
