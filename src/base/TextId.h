@@ -192,4 +192,21 @@ inline constexpr int UpdateAvailable = 1617; // "Update available"
 inline constexpr int FirstSetPasswordForVbc = 1643; // "First Set Password for VBC!"
 inline constexpr int VbcReports = 1644; // "VBC Reports"
 
+// Reports: retrieval, report files and the report viewer.
+inline constexpr int DeleteButton = 4; // "&Delete"
+inline constexpr int GetReport = 40; // "&Get Report"
+inline constexpr int ViewReport = 41; // "&View Report"
+inline constexpr int DeleteReport = 42; // "&Delete Report"
+inline constexpr int PrintButton = 47; // "&Print"
+inline constexpr int SaveAs = 56; // "Save As"
+inline constexpr int Clerk = 72; // "Clerk"
+inline constexpr int Salesperson = 73; // "Salesperson"
+inline constexpr int Report = 147; // "Report"
+inline constexpr int CaptionTitle = 171; // "Caption"
+inline constexpr int CloseOpenTransaction = 430; // "Close Open Transaction"
+inline constexpr int PageOfPages = 431; // "Page 1 of 1"
+inline constexpr int Consolidate = 436; // "Consolidate"
+inline constexpr int ReportJournal = 1146; // "Report Journal"
+inline constexpr int CouponReport = 1620; // "Coupon Report"
+
 } // namespace tillwise::base::TextId
