@@ -7,6 +7,8 @@
 #include "regsim/RegisterState.h"
 #include "regsim/Simulator.h"
 #include "reports/ReportFiles.h"
+#include "reports/StockFields.h"
+#include "store/ContainerArchive.h"
 
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -19,13 +21,16 @@
 #include <memory>
 
 using namespace tillwise::reports;
+using namespace tillwise::store;
+namespace SF = tillwise::reports::StockFields;
 
 namespace {
 
 class CliReport : public ::testing::Test {
 protected:
-    // A register that sold 3 Cola (PLU 15) for 4.50, started with `extra` options.
-    void startRegister(const QStringList& extra)
+    // A register that sold 3 Cola (PLU 15) for 4.50, started with `extra` options; the
+    // application is made with `records` PLUs.
+    void startRegister(const QStringList& extra, int records = 0)
     {
         RegisterState state;
         QByteArray cola(194, '\0');
@@ -43,8 +48,11 @@ protected:
             = QRegularExpression(QStringLiteral("^udp: (\\S+) register")).match(sim->line());
         ASSERT_TRUE(match.hasMatch());
         endpoint = match.captured(1);
-        const CliProcess::Run created = cli(
-            { QStringLiteral("new"), app(), QStringLiteral("--model"), QStringLiteral("korva") });
+        QStringList arguments
+            = { QStringLiteral("new"), app(), QStringLiteral("--model"), QStringLiteral("korva") };
+        if (records > 0)
+            arguments << QStringLiteral("--records") << QStringLiteral("4=%1").arg(records);
+        const CliProcess::Run created = cli(arguments);
         ASSERT_EQ(created.status, 0) << qPrintable(created.err);
         ASSERT_TRUE(QDir().mkpath(folder()));
     }
@@ -122,6 +130,57 @@ TEST_F(CliReport, ZReportResetsTheTotalsOfTheNextReport)
     ASSERT_EQ(view.status, 0) << qPrintable(view.err);
     EXPECT_TRUE(view.out.startsWith(QStringLiteral("Z REPORT 001  - -  "))) << qPrintable(view.out);
     EXPECT_TRUE(view.out.contains(QStringLiteral("Z 0001 - CLERK 000  SALESPERSON 000")));
+}
+
+// The PLU file inside the application's container: read, or replaced by `records`.
+QByteArray pluFile(const QString& container, const QByteArray& records = {})
+{
+    ContainerArchive vcc;
+    if (!vcc.open(container)) {
+        ADD_FAILURE() << qPrintable(vcc.status());
+        return {};
+    }
+    const QString path = vcc.workingApplicationPath().chopped(4) + QStringLiteral(".V04");
+    if (!records.isEmpty())
+        writeAll(path, records);
+    const QByteArray bytes = readAll(path);
+    EXPECT_TRUE(vcc.close()) << qPrintable(vcc.status());
+    return bytes;
+}
+
+TEST_F(CliReport, StoreManagementTakesTheRegistersSalesOffThePcStock)
+{
+    constexpr int kPlus = 20;
+    startRegister({}, kPlus);
+    // Record n holds PLU n with code n in use and a stock of 10: number and article mode
+    // find the same record.
+    QByteArray records;
+    for (int n = 1; n <= kPlus; ++n) {
+        QByteArray record(SF::RecordSize, '\0');
+        record[SF::StatusOffset] = char(SF::InUse);
+        record[SF::CodeOffset] = char(((n / 10) << 4) | (n % 10));
+        SF::write(record, SF::QuantityOffset, 10);
+        records += record;
+    }
+    ASSERT_EQ(pluFile(app(), records).size(), records.size());
+
+    const CliProcess::Run run
+        = cli({ QStringLiteral("store-management"), app(), QStringLiteral("--lan"), endpoint });
+    ASSERT_EQ(run.status, 0) << qPrintable(run.err);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("The store management was updated")));
+    const QByteArray after = pluFile(app());
+    auto stock = [&after](int index) {
+        return double(
+            SF::read(after.mid(index * SF::RecordSize, SF::RecordSize), SF::QuantityOffset));
+    };
+    EXPECT_DOUBLE_EQ(stock(14), 7);
+    EXPECT_DOUBLE_EQ(stock(13), 10);
+
+    // The register's sales went with the store report: a second run changes nothing.
+    ASSERT_EQ(cli({ QStringLiteral("store-management"), app(), QStringLiteral("--lan"), endpoint })
+                  .status,
+        0);
+    EXPECT_EQ(pluFile(app()), after);
 }
 
 } // namespace

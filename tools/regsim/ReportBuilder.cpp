@@ -217,13 +217,15 @@ QList<QByteArray> ReportBuilder::reportJournal(const RegisterState& state, const
     return lines;
 }
 
-QList<QByteArray> ReportBuilder::storeReport(const RegisterState& state)
+QList<QByteArray> ReportBuilder::storeReport(RegisterState& state)
 {
     // With a PLU code index the register reports articles by code, else by PLU number.
     const bool byCode = !state.pluIndex.isEmpty();
     const RegisterState::Records plus = state.files.value(PluFile);
     QList<QByteArray> lines;
     lines.append("0;0;0;0;0;" + quoted("STORE REPORT") + ";0");
+    if (state.storeReload)
+        lines.append("0;0;0;0;10;" + quoted("RELOAD PLU") + ";0");
     for (auto sale = state.sales.cbegin(); sale != state.sales.cend(); ++sale) {
         if (sale->quantity == 0)
             continue;
@@ -233,5 +235,6 @@ QList<QByteArray> ReportBuilder::storeReport(const RegisterState& state)
             + quoted(caption(record, PluCaptionOffset, CaptionSize)) + ";0;"
             + number(sale->quantity));
     }
+    state.storeReload = false;
     return lines;
 }

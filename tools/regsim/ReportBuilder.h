@@ -33,5 +33,5 @@ private:
     static QList<QByteArray> sections(const RegisterState& state, int clerk, int salesperson);
     static QList<QByteArray> journal(const RegisterState& state, const QByteArray& time);
     static QList<QByteArray> reportJournal(const RegisterState& state, const QByteArray& time);
-    static QList<QByteArray> storeReport(const RegisterState& state);
+    static QList<QByteArray> storeReport(RegisterState& state);
 };
