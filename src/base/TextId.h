@@ -209,6 +209,7 @@ inline constexpr int Consolidate = 436; // "Consolidate"
 inline constexpr int ReportJournal = 1146; // "Report Journal"
 inline constexpr int CouponReport = 1620; // "Coupon Report"
 inline constexpr int NoPluFileFound = 1250; // "No PLU-File found"
+inline constexpr int FirstLoadApplication = 1252; // "First must load a Tillwise-File"
 inline constexpr int StoreManagementUpdated = 1251; // "The store management was updated"
 
 } // namespace tillwise::base::TextId

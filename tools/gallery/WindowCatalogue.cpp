@@ -15,6 +15,8 @@
 #include "options/ui/TableEditorDialog.h"
 #include "reports/ui/ReportChoiceDialog.h"
 #include "reports/ui/ReportViewer.h"
+#include "reports/ui/StockReportViewer.h"
+#include "reports/ui/StoreManagementDoneDialog.h"
 #include "shell/ui/AboutDialog.h"
 #include "shell/ui/CrInfoPanel.h"
 #include "shell/ui/MainWindow.h"
@@ -201,6 +203,23 @@ std::unique_ptr<QWidget> reportViewer()
         QStringLiteral("/reports/UZ001.csv"), sampleReport(), QStringLiteral("DejaVu Sans"));
 }
 
+// An inventory list of the PLU stock panel: title, head, column captions, articles and
+// the total line.
+std::unique_ptr<QWidget> stockReportViewer()
+{
+    const QByteArray list = "\"Inventory Report\";\r\n"
+                            "\"DEMO.VAP\";\"13-12-2026\";\r\n"
+                            "\"Register 1\";\"All articles\";\r\n"
+                            "\"PLU\";\"Caption\";\"Stock\";\"Minimum\";\"Cost\";\"Value\";\r\n"
+                            "1;\"Cola 0,33\";120;24;0,45;54,00;\r\n"
+                            "2;\"Water still\";7,5;12;0,30;2,25;\r\n"
+                            "3;\"Espresso\";-2;0;0,12;-0,24;\r\n"
+                            "4;\"Croissant; butter\";36;10;0,40;14,40;\r\n"
+                            "\"Total\";;;;;70,41;\r\n";
+    return make<tillwise::reports::StockReportViewer>(
+        list, tillwise::reports::StockReportText::Unknown, QStringLiteral("DejaVu Sans"));
+}
+
 void prepareSampleData(const QString& folder)
 {
     ApplicationStore& store = ApplicationStore::instance();
@@ -287,6 +306,9 @@ QList<WindowSample> windowSamples()
     };
     samples.append({ QStringLiteral("report-choice"), [] { return reportChoice(); } });
     samples.append({ QStringLiteral("report-viewer-z"), [] { return reportViewer(); } });
+    samples.append({ QStringLiteral("stock-report-viewer"), [] { return stockReportViewer(); } });
+    samples.append({ QStringLiteral("store-management-done"),
+        [] { return make<tillwise::reports::StoreManagementDoneDialog>(); } });
     // The zone tables and the tare table.
     for (int mode = 1; mode <= 5; ++mode) {
         samples.append({ QStringLiteral("table-%1").arg(mode),

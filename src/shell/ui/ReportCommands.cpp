@@ -1,5 +1,6 @@
 #include "shell/ui/ReportCommands.h"
 
+#include "base/CurrentApplication.h"
 #include "base/Errors.h"
 #include "base/ProgramPreferences.h"
 #include "base/Prompter.h"
@@ -7,11 +8,16 @@
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "comms/JobRunner.h"
+#include "files/RegisterFile.h"
 #include "reports/ReportFetch.h"
 #include "reports/ReportFiles.h"
+#include "reports/StoreManagement.h"
+#include "reports/ui/StoreManagementDoneDialog.h"
 #include "shell/MainCommands.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/TransferCommands.h"
+#include "store/ApplicationStore.h"
+#include "store/RegisterFileId.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -128,7 +134,77 @@ void deleteReport(Context& c)
     }
 }
 
+void storeManagement(Context& c)
+{
+    const QString caption = uiCaptionOr(TextId::StoreManagement, "Store Management");
+    if (!CurrentApplication::isOpen()) {
+        const bool translated = !uiText(TextId::StoreManagement).isEmpty()
+            && !uiText(TextId::FirstLoadApplication).isEmpty();
+        Prompter::current().message(
+            translated ? caption : QStringLiteral("No Store Function Possible"),
+            uiTextOr(TextId::FirstLoadApplication, "First must load a Tillwise-File"));
+        return;
+    }
+    const QString vapPath = CurrentApplication::path();
+    if (!QFileInfo::exists(files::RegisterFile::pathFor(vapPath, store::RegisterFileId::Plu))) {
+        const bool translated = !uiText(TextId::NoPluFileFound).isEmpty();
+        Prompter::current().message(
+            translated ? caption : QStringLiteral("No Store Function Possible"),
+            translated
+                ? uiText(TextId::NoPluFileFound)
+                : QStringLiteral("The PLU-File can\u00b4t find in the application directory"));
+        return;
+    }
+    int result = 0;
+    TransferCommands::runFromRegister(TextId::StoreManagement, {}, [&](JobRunner& runner) {
+        const Result<StoreManagement::Outcome> outcome
+            = StoreManagement::run(runner, vapPath, store::ApplicationStore::instance().config(),
+                SettingsRecord::current().hasFlag(SettingsRecord::SeveralRegisters));
+        if (!outcome.ok()) {
+            showError(Prompter::current(), outcome.error());
+            return 0;
+        }
+        result = outcome->result;
+        return result;
+    });
+    if (result != 1)
+        return;
+    const int answer = c.services.storeManagementDone ? c.services.storeManagementDone()
+                                                      : StoreManagementDoneDialog(c.window).exec();
+    if (answer == StoreManagementDoneDialog::OpenPluFile)
+        MainCommands::instance().run(QStringLiteral("M_plu_103"));
+}
+
+void viewStoreReport(Context& c)
+{
+    const QString path
+        = c.openFile(uiCaption(TextId::ViewReport), ReportCommands::stockFilter(reportFormat()));
+    if (path.isEmpty())
+        return;
+    ProgramPreferences& preferences = ProgramPreferences::current();
+    const QString font = StockReportViewer::open(
+        path, StockReportText::Unknown, preferences.fontName, c.window, c.services.stockViewer);
+    if (!font.isEmpty() && font != preferences.fontName) {
+        preferences.fontName = font;
+        preferences.write();
+    }
+}
+
 } // namespace
+
+QString ReportCommands::stockFilter(int format)
+{
+    const QString report = uiCaptionOr(TextId::Report, "Report");
+    switch (ReportFiles::format(format)) {
+    case ReportFiles::Binary:
+        return report + QStringLiteral(" (*.vrb)");
+    case ReportFiles::Both:
+        return report + QStringLiteral(" (*.csv *.vrb)");
+    case ReportFiles::Text:
+        break;
+    }
+    return report + QStringLiteral(" (*.csv)");
+}
 
 QString ReportCommands::filter(int format)
 {
