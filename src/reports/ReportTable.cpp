@@ -102,8 +102,8 @@ public:
             qsizetype widest = 0;
             for (const ReportTable::Row& row : rows)
                 widest = std::max(widest, row.cells[std::size_t(column)].size());
-            const int wanted = int(std::ceil(double(widest) * 1.25));
-            width = std::max(width, wanted);
+            const int wanted = int(std::ceil(double(std::min<qsizetype>(widest, 1 << 20)) * 1.25));
+            width = std::min(std::max(width, wanted), ReportTable::MaxWidth);
         }
     }
 
@@ -139,7 +139,8 @@ private:
                 return;
             width = defaultWidth(column, m_kind);
         }
-        width = std::max(width, int(text.size()));
+        width = int(
+            std::min(std::max<qsizetype>(width, text.size()), qsizetype(ReportTable::MaxWidth)));
     }
     void widen(int column, int units)
     {

@@ -43,6 +43,8 @@ public:
 
     const QList<Row>& rows() const { return m_rows; }
     const QString& cell(int row, int column) const;
+    /// The widest a column gets, in character units: longer texts are cut when shown.
+    static constexpr int MaxWidth = 250;
     /// Width of a column in character units; 0 = hidden.
     int width(int column) const { return m_widths[std::size_t(column)]; }
     /// The file had a "Report Journal" heading ("B" or "M" journal lines).
@@ -60,10 +62,17 @@ public:
             return text;
         if (!heading && column != CaptionColumn)
             return QStringLiteral("########");
-        QString cut = text;
-        while (!cut.isEmpty() && !fits(cut))
-            cut.chop(1);
-        return cut;
+        // The longest beginning that fits, found by halving (a line can be megabytes long).
+        qsizetype low = 0;
+        qsizetype high = text.size();
+        while (low < high) {
+            const qsizetype middle = (low + high + 1) / 2;
+            if (fits(text.left(middle)))
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        return text.left(low);
     }
 
     /// The table as plain text: the title, the column titles and every row, each shown

@@ -37,7 +37,9 @@ QString ReportCellDelegate::shownText(int row, int column, const QFont& font, in
         return {};
     const bool heading = row < ReportTable::FixedRows || m_table.rows().at(row).heading();
     const QFontMetrics metrics(cellFont(row, column, font));
-    return ReportTable::fitted(m_table.cell(row, column), column, heading,
+    // No cell is wide enough for more than a few characters per unit of its widest width.
+    const QString text = m_table.cell(row, column).left(4 * ReportTable::MaxWidth);
+    return ReportTable::fitted(text, column, heading,
         [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; });
 }
 

@@ -119,7 +119,8 @@ QList<ReportPrinter::Page> ReportPrinter::layout(
             const int column = columns.at(i);
             const double width = columnWidths.at(i);
             const QString text = ReportTable::fitted(
-                row.cells[std::size_t(column)], column, heading, fitsIn(f, width - unit / 2));
+                row.cells[std::size_t(column)].left(4 * ReportTable::MaxWidth), column, heading,
+                fitsIn(f, width - unit / 2));
             const bool right = column != ReportTable::CaptionColumn
                 && (!row.heading() || column == 7 || column == 8);
             out << Item { QRectF(x, y, width - unit / 2, line), text, f,

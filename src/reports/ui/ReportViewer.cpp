@@ -110,7 +110,8 @@ void ReportViewer::fill()
     m_grid->setRowCount(int(m_table.rows().size()));
     for (int r = 0; r < m_table.rows().size(); ++r) {
         for (int column = 0; column < ReportTable::Columns; ++column)
-            m_grid->setItem(r, column, new QTableWidgetItem(m_table.cell(r, column)));
+            m_grid->setItem(r, column,
+                new QTableWidgetItem(m_table.cell(r, column).left(4 * ReportTable::MaxWidth)));
     }
     for (int column = 0; column < ReportTable::Columns; ++column) {
         const int width = column < ReportTable::FirstShown ? 0 : m_table.width(column) * unit;
@@ -118,7 +119,8 @@ void ReportViewer::fill()
         if (width > 0)
             m_grid->setColumnWidth(column, width);
     }
-    m_grid->resizeRowsToContents();
+    // One height for every row: measuring each cell would take long on a long report.
+    m_grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).lineSpacing() + 6);
 }
 
 QString ReportViewer::shownText(int row, int column) const

@@ -179,4 +179,25 @@ TEST_F(ReportViewerTest, LongReportPrintsPagesWithTheirPageText)
         3);
 }
 
+TEST_F(ReportViewerTest, BadFilesShowWhatTheyCan)
+{
+    QByteArray garbage(4096, '\0');
+    for (qsizetype i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 131 + 7) % 256);
+    const QByteArray cases[] = {
+        QByteArray(),
+        garbage,
+        "0;1;0;1;1;\"" + QByteArray(5 * 1024 * 1024, 'A') + "\";1;2;3\r\n",
+        "0;1;0;1;1;\"UNBALANCED;2;3\r\n0;1;0;3;2;\"X\";1;1;1\r\n",
+    };
+    for (const QByteArray& bytes : cases) {
+        ReportViewer viewer(QStringLiteral("bad.csv"), bytes, QString());
+        ASSERT_GE(viewer.grid()->rowCount(), ReportTable::FixedRows);
+        for (int column = ReportTable::FirstShown; column < ReportTable::Columns; ++column)
+            EXPECT_LE(viewer.table().width(column), ReportTable::MaxWidth);
+        for (int r = 0; r < viewer.grid()->rowCount(); ++r)
+            (void)viewer.shownText(r, ReportTable::CaptionColumn);
+    }
+}
+
 } // namespace

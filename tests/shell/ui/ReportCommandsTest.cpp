@@ -1,15 +1,20 @@
 #include "shell/ui/ReportCommands.h"
 
+#include "base/CurrentApplication.h"
 #include "base/ProgramPreferences.h"
 #include "base/SettingsRecord.h"
 #include "base/ui/GuiThreadPrompter.h"
 #include "comms/TransferJob.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportRetrieval.h"
+#include "reports/StockFields.h"
+#include "reports/ui/StoreManagementDoneDialog.h"
 #include "shell/MainCommands.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/TransferCommands.h"
 #include "store/ApplicationStore.h"
+#include "store/RegisterFileId.h"
+#include "store/SizingField.h"
 
 #include "ScriptedPrompter.h"
 #include "TestContext.h"
@@ -74,6 +79,13 @@ protected:
             dialog.findChild<QRadioButton*>(QStringLiteral("RB_Z"))->setChecked(zReport);
             return int(QDialog::Accepted);
         };
+        services.stockViewer = [this](StockReportViewer& viewer) {
+            stockViewed << viewer.text().kind();
+            return int(QDialog::Accepted);
+        };
+        services.storeManagementDone = [this] {
+            return storeManagementDone ? storeManagementDone() : int(QDialog::Accepted);
+        };
         services.viewer = [this](ReportViewer& viewer) {
             viewed << viewer.windowTitle();
             viewedTitle = viewer.table().cell(0, ReportTable::NumberColumn);
@@ -100,6 +112,8 @@ protected:
     bool zReport = false;
     QStringList viewed;
     QString viewedTitle;
+    QList<StockReportText::Kind> stockViewed;
+    std::function<int()> storeManagementDone;
 };
 
 TEST_F(ReportCommandsTest, GetReportFetchesIntoTheChosenFileAndShowsIt)
@@ -155,6 +169,64 @@ TEST_F(ReportCommandsTest, ViewAndDeleteFollowTheReportFormat)
     ASSERT_TRUE(MainCommands::instance().run(QStringLiteral("M_delrepo_42")));
     EXPECT_EQ(shownFilter, QStringLiteral("Report (*.vrb)"));
     EXPECT_FALSE(QFileInfo::exists(vrb));
+}
+
+TEST_F(ReportCommandsTest, StoreManagementNeedsAnApplicationWithAPluFile)
+{
+    MainCommands::instance().run(QStringLiteral("M_stomng_1249"));
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("First must load a Tillwise-File"));
+    EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Store Management"));
+
+    CurrentApplication::setPath(home.file(QStringLiteral("SHOP.VAP")));
+    MainCommands::instance().run(QStringLiteral("M_stomng_1249"));
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("No PLU-File found"));
+    // Nothing was asked of the register: its sales are still there.
+    EXPECT_FALSE(
+        simulator->withRegister(1, [](SimRegister& r) { return r.state().sales.isEmpty(); }));
+}
+
+TEST_F(ReportCommandsTest, StoreManagementUpdatesTheStockAndOffersThePluFile)
+{
+    const QString vap = home.file(QStringLiteral("SHOP.VAP"));
+    CurrentApplication::setPath(vap);
+    ApplicationStore::instance().config().setRecords(RegisterFileId::Plu, 20);
+    ApplicationStore::instance().config().setSizing(RegisterFileId::Plu, SizingField::CodeSize, 0);
+    QByteArray records;
+    for (int n = 1; n <= 20; ++n) {
+        QByteArray record(StockFields::RecordSize, '\0');
+        record[0] = char(StockFields::InUse);
+        StockFields::write(record, StockFields::QuantityOffset, 10);
+        records += record;
+    }
+    writeAll(vap.chopped(4) + QStringLiteral(".V04"), records);
+    int doneShown = 0;
+    bool pluOpened = false;
+    MainCommands::instance().set(QStringLiteral("M_plu_103"), [&pluOpened] { pluOpened = true; });
+    storeManagementDone = [&doneShown] {
+        ++doneShown;
+        return int(StoreManagementDoneDialog::OpenPluFile);
+    };
+    ASSERT_TRUE(MainCommands::instance().run(QStringLiteral("M_stomng_1249")));
+    EXPECT_EQ(doneShown, 1);
+    EXPECT_TRUE(pluOpened);
+    const QByteArray after = readAll(vap.chopped(4) + QStringLiteral(".V04"));
+    EXPECT_DOUBLE_EQ(
+        double(StockFields::read(after.mid(14 * StockFields::RecordSize, StockFields::RecordSize),
+            StockFields::QuantityOffset)),
+        7);
+    // Silent jobs: no "Finished !!".
+    EXPECT_NE(prompter.lastText(), QStringLiteral("Finished !!"));
+}
+
+TEST_F(ReportCommandsTest, ViewStoreReportOffersBothFormsAndShowsTheFile)
+{
+    SettingsRecord::current().setReportFormat(ReportFiles::Both);
+    chosenFile = home.file(QStringLiteral("list.csv"));
+    writeAll(chosenFile, "\"Inventory Report\";\r\n");
+    ASSERT_TRUE(MainCommands::instance().run(QStringLiteral("M_viewSR_1264")));
+    EXPECT_EQ(shownFilter, QStringLiteral("Report (*.csv *.vrb)"));
+    ASSERT_EQ(stockViewed.size(), 1);
+    EXPECT_EQ(stockViewed.first(), StockReportText::InventoryList);
 }
 
 } // namespace
