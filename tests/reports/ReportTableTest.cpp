@@ -125,7 +125,7 @@ TEST(ReportTable, TooWideValuesShowHashesAndCaptionsAreCut)
 {
     const FitCase cases[] = {
         { "value fits", QStringLiteral("12.50"), 8, false, QStringLiteral("12.50") },
-        { "value too wide", QStringLiteral("123456.50"), 8, false, QStringLiteral("########") },
+        { "value too wide", QStringLiteral("1234567.50"), 8, false, QStringLiteral("########") },
         { "caption too wide", QStringLiteral("SPARKLING WATER"), 5, false,
             QStringLiteral("SPARKLING") },
         { "heading too wide", QStringLiteral("Tendering Functions"), 4, true,

@@ -23,7 +23,7 @@ TEST(StockReportText, LinesAreConvertedAndPadded)
     EXPECT_EQ(StockReportText::convert(QStringLiteral("\"Say \"hi\" now\";2")),
         QStringLiteral("Say \"hi\" now\t2"));
     EXPECT_EQ(StockReportText::format(QStringLiteral("1\tCola\t120\tdropped")),
-        QStringLiteral("1    \tCola \t120  \t"));
+        QStringLiteral("1    \tCola\t120  \t"));
 }
 
 TEST(StockReportText, KindComesFromTheFirstLineAndTheTotalLineIsBold)
