@@ -214,7 +214,7 @@ std::unique_ptr<QWidget> stockReportViewer()
                             "1;\"Cola 0,33\";120;24;0,45;54,00;\r\n"
                             "2;\"Water still\";7,5;12;0,30;2,25;\r\n"
                             "3;\"Espresso\";-2;0;0,12;-0,24;\r\n"
-                            "4;\"Croissant; butter\";36;10;0,40;14,40;\r\n"
+                            "4;\"Croissant\";36;10;0,40;14,40;\r\n"
                             "\"Total\";;;;;70,41;\r\n";
     return make<tillwise::reports::StockReportViewer>(
         list, tillwise::reports::StockReportText::Unknown, QStringLiteral("DejaVu Sans"));

@@ -43,7 +43,7 @@ ReportViewer::ReportViewer(const QString& path, const QByteArray& bytes, const Q
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     build();
     setFontName(fontName);
-    WindowPlacement::restore(this, WindowId, QSize(760, 520));
+    WindowPlacement::restore(this, WindowId, QSize(1000, 560));
 }
 
 void ReportViewer::build()

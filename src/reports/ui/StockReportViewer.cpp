@@ -110,7 +110,8 @@ void StockReportViewer::layOut()
     font.setPointSize(kPoints);
     QFont bold = font;
     bold.setBold(true);
-    const QFontMetrics metrics(font);
+    // Measured in bold: the title and caption lines are bold and must fit their stops too.
+    const QFontMetrics metrics(bold);
     auto width = [&metrics](const QString& text) { return metrics.horizontalAdvance(text); };
     const QTextBlockFormat head = blockFormat(
         StockReportText::tabStops(m_text.columnWidths(StockReportText::Part::Head, width)));

@@ -225,6 +225,10 @@ void ReportCommands::install(MainWindow& window, Services services)
         QStringLiteral("M_viewrepo_41"), [context] { viewReport(*context); }, &window);
     commands.set(
         QStringLiteral("M_delrepo_42"), [context] { deleteReport(*context); }, &window);
+    commands.set(
+        QStringLiteral("M_stomng_1249"), [context] { storeManagement(*context); }, &window);
+    commands.set(
+        QStringLiteral("M_viewSR_1264"), [context] { viewStoreReport(*context); }, &window);
 }
 
 } // namespace tillwise::shell
