@@ -8,6 +8,7 @@
 #include "shell/ui/IpCommands.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/OptionsCommands.h"
+#include "shell/ui/ReportCommands.h"
 #include "shell/ui/StoreCommands.h"
 #include "shell/ui/TransferCommands.h"
 #include "shell/ui/UpdateCommands.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
         CommsCommands::install(&window);
         IpCommands::install(&window);
         TransferCommands::install(window, context.store());
+        ReportCommands::install(window);
         OptionsCommands::install(&window);
         UpdateCommands::install(&window);
         prompter.setParent(&window);

@@ -5,6 +5,7 @@
 #include "comms/JobTally.h"
 #include "comms/LinkObserver.h"
 #include "comms/LinkRequest.h"
+#include "comms/ReportOrder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -86,6 +87,8 @@ public:
     QByteArray registerSelection;
     /// The configuration dialog changed the store management settings since the last install.
     bool storeManagementChanged = false;
+    /// Kind 4: the report to fetch and where its lines go.
+    ReportOrder report;
     /// Kind 17: the register information to fill.
     RegisterInformation* info = nullptr;
     /// Kind 0: the keyboard kind the register reported ("C" "V"), -1 when not asked.

@@ -148,6 +148,7 @@ int JobRunner::runJob(JobKind kind, RegisterInformation* infoTarget)
     job.registerSelection = settings.registerSelection();
     job.storeManagementChanged = m_storeManagementChanged;
     job.info = infoTarget;
+    job.report = m_reportOrder;
 
     job.clearError();
     TransferJob::Options options;

@@ -4,6 +4,7 @@
 
 #include "comms/JobKind.h"
 #include "comms/JobTally.h"
+#include "comms/ReportOrder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,6 +39,9 @@ public:
     void setApplicationPath(const QString& path) { m_applicationPath = path; }
     /// The main window's flag: the store management settings changed since the last install.
     void setStoreManagementChanged(bool on) { m_storeManagementChanged = on; }
+
+    /// Kind 4: the report the next job fetches and the writer of its lines.
+    void setReportOrder(ReportOrder order) { m_reportOrder = std::move(order); }
 
     /// 1 after a job without error, 0 after an error (or when the link did not open), 31
     /// for a register information request the register's firmware is too old for.
@@ -76,6 +80,7 @@ private:
     bool m_silent = false;
     QString m_applicationPath;
     bool m_storeManagementChanged = false;
+    ReportOrder m_reportOrder;
     int m_receivedKeyboardKind = -1;
     Status m_settingsSaved;
     int m_lastError = 0;

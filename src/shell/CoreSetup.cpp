@@ -7,6 +7,7 @@
 #include "files/RecordContext.h"
 #include "files/RegisterFileChecker.h"
 #include "keyboard/KeyboardLevels.h"
+#include "reports/ReportRetrieval.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 
@@ -38,6 +39,7 @@ void CoreSetup::install()
             return rebuild ? PluCodeIndex::rebuild(vapPath, context)
                            : PluCodeIndex::keepCurrent(vapPath, context);
         });
+    reports::ReportRetrieval::install();
 }
 
 } // namespace tillwise::shell

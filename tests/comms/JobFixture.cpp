@@ -132,6 +132,11 @@ void JobFixture::tick(std::initializer_list<int> registers)
 
 int JobFixture::run(JobKind kind, RegisterInformation* info)
 {
+    return runWith([kind, info](JobRunner& runner) { return runner.runJob(kind, info); });
+}
+
+int JobFixture::runWith(const std::function<int(JobRunner&)>& work)
+{
     QFile::remove(m_log);
     registerLines.clear();
     if (!m_connection)
@@ -157,7 +162,7 @@ int JobFixture::run(JobKind kind, RegisterInformation* info)
     if (!applicationPath.isEmpty())
         runner.setApplicationPath(applicationPath);
     runner.setStoreManagementChanged(storeManagementChanged);
-    const int result = runner.runJob(kind, info);
+    const int result = work(runner);
     lastError = runner.lastError();
     return result;
 }

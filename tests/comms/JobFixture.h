@@ -26,6 +26,7 @@ class ApplicationConfig;
 }
 namespace tillwise::comms {
 class JobContext;
+class JobRunner;
 class RegisterInformation;
 } // namespace tillwise::comms
 
@@ -68,6 +69,9 @@ public:
 
     /// Runs a job of `kind` and returns what `runJob` returned.
     int run(tillwise::comms::JobKind kind, tillwise::comms::RegisterInformation* info = nullptr);
+    /// Runs `work` with the runner the jobs use (for callers that run the job through
+    /// their own code) and returns what it returned.
+    int runWith(const std::function<int(tillwise::comms::JobRunner&)>& work);
     /// Ticks the registers for a job to several registers (the others are not ticked).
     void tick(std::initializer_list<int> registers);
 

@@ -238,11 +238,17 @@ TEST(SimRegister, ReportsAreBuiltFromRecordsAndSales)
     while (lines.last() != Ack)
         lines.append(answer(simRegister, Ack));
     lines.removeLast();
-    ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0], QByteArray("0;0;0;0;0;\"X REPORT 001\";0"));
-    EXPECT_TRUE(lines[1].endsWith(";\"CLERK 002\";\"SALESPERSON 003\""));
-    EXPECT_EQ(lines[2], QByteArray("0;1;0;3;2;\"Drinks\";0;0;0"));
-    EXPECT_EQ(lines[3], QByteArray("0;1;0;4;15;\"Cola\";0;3;450"));
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines[0], QByteArray("0;0;0;0;0;\"REPORT\";0"));
+    EXPECT_TRUE(lines[1].startsWith("0;0;0;0;1;\"X REPORT 001\";\"X\";"));
+    EXPECT_EQ(lines[2], QByteArray("0;0;0;0;6;\"CLERK 002\";\"SALESPERSON 003\""));
+    // The clerk's and the salesperson's totals come first, as group 2.
+    EXPECT_EQ(lines[3], QByteArray("0;2;0;1;2;\"CLERK 002\";1;3;4.50"));
+    EXPECT_EQ(lines[4], QByteArray("0;2;0;1;3;\"SALESPERSON 003\";1;3;4.50"));
+    EXPECT_EQ(lines[5], QByteArray("0;1;0;1;1;\"NET SALES\";1;3;4.50"));
+    EXPECT_EQ(lines[7], QByteArray("0;1;0;3;2;\"Drinks\";0;0;0.00"));
+    EXPECT_EQ(lines[8], QByteArray("0;1;0;4;15;\"Cola\";1;3;4.50"));
+    EXPECT_EQ(lines[9], QByteArray("0;1;0;6;1;\"CASH; EUR\";1;1;4.50"));
     EXPECT_FALSE(simRegister.state().sales.isEmpty()); // X leaves the totals
 
     // The store report is a Z report: it lists the sales once and clears them.
@@ -251,6 +257,45 @@ TEST(SimRegister, ReportsAreBuiltFromRecordsAndSales)
     EXPECT_EQ(answer(simRegister, Ack), Ack);
     EXPECT_TRUE(simRegister.state().sales.isEmpty());
     EXPECT_EQ(simRegister.state().zCounter, 1);
+}
+
+// Every line of one report request, up to the register's closing ACK.
+static QList<QByteArray> reportLines(SimRegister& simRegister, const QByteArray& request)
+{
+    QList<QByteArray> lines { answer(simRegister, request) };
+    while (lines.last() != Ack)
+        lines.append(answer(simRegister, Ack));
+    lines.removeLast();
+    return lines;
+}
+
+TEST(SimRegister, ZReportResetsTheTotalsAndJournalsList)
+{
+    RegisterState state;
+    QByteArray plu(194, '\0');
+    plu.replace(9, 4, "Cola");
+    state.files[10000][15][0] = plu;
+    state.sales.insert(15, { 2, 300 });
+    SimRegister simRegister(1, state);
+
+    // Reports 101..104 list the receipts (kind 103 lines), keyed by receipt number.
+    const QList<QByteArray> journal = reportLines(simRegister, "RUX101000000");
+    ASSERT_EQ(journal.size(), 4);
+    EXPECT_TRUE(journal[3].startsWith("103;0;0;\"RECEIPT\";"));
+    EXPECT_TRUE(journal[3].endsWith(";0001;0;0;0;0;0;0;0;\"Cola\";2;3.00"));
+
+    const QList<QByteArray> z = reportLines(simRegister, "RUZ001000000");
+    EXPECT_TRUE(z.contains("0;0;0;0;7;\"Z 0001\""));
+    EXPECT_TRUE(z.contains("0;1;0;1;1;\"NET SALES\";1;2;3.00"));
+    const QList<QByteArray> x = reportLines(simRegister, "RUX001000000");
+    EXPECT_TRUE(x.contains("0;1;0;1;1;\"NET SALES\";0;0;0.00"));
+    EXPECT_TRUE(x.contains("0;1;0;4;15;\"Cola\";0;0;0.00"));
+    EXPECT_FALSE(x.contains("0;0;0;0;7;\"Z 0002\""));
+
+    // The report journal names each Z report taken, as a "B" entry.
+    const QList<QByteArray> reportJournal = reportLines(simRegister, "RUX199000000");
+    ASSERT_EQ(reportJournal.size(), 5);
+    EXPECT_TRUE(reportJournal[4].startsWith("0;0;0;0;1;\"REPORT 0001\";\"B\";"));
 }
 
 TEST(SimRegister, AnotherRequestEndsAnAnswerInParts)

@@ -13,6 +13,10 @@
 #include "options/ui/PictureFileDialogs.h"
 #include "options/ui/PicturePreviewDialog.h"
 #include "options/ui/TableEditorDialog.h"
+#include "reports/ui/ReportChoiceDialog.h"
+#include "reports/ui/ReportViewer.h"
+#include "reports/ui/StockReportViewer.h"
+#include "reports/ui/StoreManagementDoneDialog.h"
 #include "shell/ui/AboutDialog.h"
 #include "shell/ui/CrInfoPanel.h"
 #include "shell/ui/MainWindow.h"
@@ -155,6 +159,67 @@ QImage samplePicture()
     return picture;
 }
 
+std::unique_ptr<QWidget> reportChoice()
+{
+    using tillwise::reports::ReportChoiceDialog;
+    ReportChoiceDialog::Context context;
+    context.reports = { { "1- DAILY REPORT", 1 }, { "2- WEEKLY REPORT", 2 },
+        { "101- ELECTRONIC JOURNAL", 101 }, { "199- Report Journal", 199 } };
+    context.severalRegisters = true;
+    context.consolidate = true;
+    return make<ReportChoiceDialog>(context);
+}
+
+// A Z report as the register sends it: head, totals of a clerk and of the day,
+// departments, articles and tenders.
+QByteArray sampleReport()
+{
+    QByteArray report = "0;0;0;0;0;\"REPORT\";0\r\n"
+                        "0;0;0;0;1;\"Z REPORT 001\";\"Z\";\"13-12-2026 18:42\"\r\n"
+                        "0;0;0;0;6;\"CLERK 000\";\"SALESPERSON 000\"\r\n"
+                        "0;0;0;0;7;\"Z 0017\"\r\n"
+                        "0;2;0;1;3;\"CLERK 003\";12;31;96.40\r\n"
+                        "0;1;0;1;1;\"NET SALES\";48;160;1234.56\r\n"
+                        "0;1;0;1;2;\"GROSS SALES\";48;162;1250.06\r\n"
+                        "0;1;0;1;3;\"RETURNS\";1;2;15.50\r\n"
+                        "0;1;0;3;1;\"Drinks\";30;95;412.80\r\n"
+                        "0;1;0;3;2;\"Bakery\";18;65;821.76\r\n";
+    const char* articles[] = { "Cola 0,33", "Water still", "Espresso", "Croissant", "Sandwich" };
+    int n = 0;
+    for (const char* article : articles) {
+        ++n;
+        report += "0;1;0;4;" + QByteArray::number(n) + ";\"" + article + "\";"
+            + QByteArray::number(n * 3) + ';' + QByteArray::number(n * 7) + ';'
+            + QByteArray::number(n * 11) + ".20\r\n";
+    }
+    report += "0;1;0;6;1;\"CASH; EUR\";40;40;1010.06\r\n"
+              "0;1;0;6;2;\"CARD\";8;8;240.00\r\n";
+    return report;
+}
+
+std::unique_ptr<QWidget> reportViewer()
+{
+    return make<tillwise::reports::ReportViewer>(
+        QStringLiteral("/reports/UZ001.csv"), sampleReport(), QStringLiteral("DejaVu Sans"));
+}
+
+// An inventory list of the PLU stock panel: title, head, column captions, articles and
+// the total line.
+std::unique_ptr<QWidget> stockReportViewer()
+{
+    const QByteArray list = "\"Inventory Report\";\r\n"
+                            "\"DEMO.VAP\";\"13-12-2026\";\r\n"
+                            "\"Register 1\";\"All articles\";\r\n"
+                            "\"PLU\";\"Caption\";\"Stock\";\"Minimum\";\"Cost\";\"Value\";\r\n"
+                            "1;\"Cola 0,33\";120;24;0,45;54,00;\r\n"
+                            "2;\"Water still\";7,5;12;0,30;2,25;\r\n"
+                            "3;\"Espresso\";-2;0;0,12;-0,24;\r\n"
+                            "4;\"Croissant\";36;10;0,40;14,40;\r\n"
+                            "\"Total\";;;;;70,41;\r\n";
+    return make<tillwise::reports::StockReportViewer>(
+        list, tillwise::reports::StockReportText::Unknown, QStringLiteral("DejaVu Sans"));
+}
+
 void prepareSampleData(const QString& folder)
 {
     ApplicationStore& store = ApplicationStore::instance();
@@ -239,6 +304,11 @@ QList<WindowSample> windowSamples()
         { QStringLiteral("fwload-main"), [] { return make<fwload::FlashWindow>(QStringList()); } },
         { QStringLiteral("fwload-ip-configuration"), [] { return flashIp(); } },
     };
+    samples.append({ QStringLiteral("report-choice"), [] { return reportChoice(); } });
+    samples.append({ QStringLiteral("report-viewer-z"), [] { return reportViewer(); } });
+    samples.append({ QStringLiteral("stock-report-viewer"), [] { return stockReportViewer(); } });
+    samples.append({ QStringLiteral("store-management-done"),
+        [] { return make<tillwise::reports::StoreManagementDoneDialog>(); } });
     // The zone tables and the tare table.
     for (int mode = 1; mode <= 5; ++mode) {
         samples.append({ QStringLiteral("table-%1").arg(mode),

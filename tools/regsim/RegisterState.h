@@ -59,6 +59,9 @@ public:
     QList<QByteArray> reportDefinitions;
     QMap<quint32, Sale> sales;
     int zCounter = 0;
+    /// The next store report asks the PC to reload the PLU file before it takes the sales
+    /// (the register's articles changed); kept in memory only.
+    bool storeReload = false;
     /// PLUs the PLU area holds (0: no limit), and the places taken in it: a deleted PLU
     /// keeps its place until the area is reorganised ("C" "P" "M" or "C" "P" "B").
     int pluCapacity = 0;

@@ -9,8 +9,12 @@
 /// Builds the report lines a simulated register sends for a report request, from the
 /// records and sales it holds.
 ///
-/// Lines are ";"-separated with texts in double quotes. A Z report (and the store
-/// report, which is one) clears the sales and counts the Z reports.
+/// Lines are ";"-separated with texts in double quotes: a head (title, report name and
+/// time, clerk and salesperson, the Z count), then the sections with their counters
+/// (totals, departments, articles, tenders), or the receipts of the electronic journal
+/// (reports 101..104) or the Z reports taken (199). A clerk or salesperson report puts
+/// that person's totals first. A Z report (and the store report, which is one) clears the
+/// sales and counts the Z reports.
 class ReportBuilder final {
 public:
     /// Whether `request` is a report or store report request.
@@ -26,5 +30,8 @@ public:
     static QByteArray caption(const QByteArray& record, int offset, int size);
 
 private:
-    static QList<QByteArray> storeReport(const RegisterState& state);
+    static QList<QByteArray> sections(const RegisterState& state, int clerk, int salesperson);
+    static QList<QByteArray> journal(const RegisterState& state, const QByteArray& time);
+    static QList<QByteArray> reportJournal(const RegisterState& state, const QByteArray& time);
+    static QList<QByteArray> storeReport(RegisterState& state);
 };

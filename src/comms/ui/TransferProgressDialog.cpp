@@ -90,6 +90,12 @@ TransferProgressDialog::TransferProgressDialog(JobKind kind, QWidget* parent)
     m_registerLabel->hide();
     m_register->hide();
     m_extra->hide();
+    // A report names its file instead: no records, count or bar.
+    if (kind == JobKind::Report) {
+        for (QWidget* widget : std::initializer_list<QWidget*> {
+                 recordsLabel, m_records, countLabel, m_count, progressLabel, m_bar, m_percent })
+            widget->hide();
+    }
     connect(m_abortButton, &QPushButton::clicked, this, [this] {
         if (m_abort)
             m_abort();

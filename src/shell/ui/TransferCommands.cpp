@@ -82,17 +82,26 @@ struct Context {
     int runJob(JobKind kind, bool silent = false, const QString& path = QString(),
         int* keyboardKind = nullptr)
     {
+        return runWith([&](JobRunner& runner) {
+            runner.setSilent(silent);
+            runner.setApplicationPath(path);
+            info = RegisterInformation();
+            const int result = runner.runJob(kind, kind == JobKind::RegisterInfo ? &info : nullptr);
+            if (keyboardKind)
+                *keyboardKind = runner.receivedKeyboardKind();
+            return result;
+        });
+    }
+
+    /// Runs `work` with a runner whose jobs show the progress window.
+    int runWith(const std::function<int(JobRunner&)>& work)
+    {
         GuiJobHost host(window);
         JobRunner runner(host, connection);
-        runner.setSilent(silent);
-        runner.setApplicationPath(path);
         runner.setStoreManagementChanged(ShellState::instance().configurationResult);
-        info = RegisterInformation();
-        const int result = runner.runJob(kind, kind == JobKind::RegisterInfo ? &info : nullptr);
+        const int result = work(runner);
         showIfFailed(runner.settingsSaved());
         ShellState::instance().dialConnected = connection.modemConnected();
-        if (keyboardKind)
-            *keyboardKind = runner.receivedKeyboardKind();
         window->update();
         return result;
     }
@@ -400,6 +409,14 @@ void TransferCommands::hidePanel()
 {
     if (g_context)
         g_context->hidePanel();
+}
+
+int TransferCommands::runFromRegister(int commandId, const std::function<bool()>& beforeDial,
+    const std::function<int(JobRunner&)>& work)
+{
+    if (!g_context || !g_context->preamble().run({ commandId, false, true, beforeDial }))
+        return 0;
+    return g_context->runWith(work);
 }
 
 void TransferCommands::install(MainWindow& window, ApplicationStore& store, Services services)

@@ -12,8 +12,9 @@ namespace tillwise::store {
 class ApplicationStore;
 }
 namespace tillwise::comms {
+class JobRunner;
 class RegisterInformation;
-}
+} // namespace tillwise::comms
 
 namespace tillwise::shell {
 
@@ -55,6 +56,12 @@ public:
     static std::optional<comms::RegisterInformation> readInformation();
     /// Hides the information panel (its contents are stale after a firmware update).
     static void hidePanel();
+    /// A command that reads from one register as backup does (report retrieval): the
+    /// preamble with the IP configuration, the register choice for `commandId`, the dealer
+    /// check and `beforeDial`, then `work` with a runner under the progress window. Its
+    /// result, or 0 when the preamble was left or no commands are installed.
+    static int runFromRegister(int commandId, const std::function<bool()>& beforeDial,
+        const std::function<int(comms::JobRunner&)>& work);
 };
 
 } // namespace tillwise::shell

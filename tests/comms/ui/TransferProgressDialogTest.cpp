@@ -36,6 +36,24 @@ bool visible(const QWidget& form, const char* name)
 }
 } // namespace
 
+TEST(TransferProgressDialogTest, AReportShowsItsFileInsteadOfRecordsAndBar)
+{
+    TransferProgressDialog form(JobKind::Report);
+    JobProgressLines lines;
+    lines.heading = QStringLiteral("Report :");
+    lines.name = QStringLiteral("UZ001");
+    lines.extraLine = QStringLiteral("Save As : UZ001.csv");
+    form.showLines(lines);
+    EXPECT_EQ(text(form, "L_fname"), QStringLiteral("UZ001"));
+    EXPECT_TRUE(visible(form, "L_repfile"));
+    EXPECT_EQ(text(form, "L_repfile"), QStringLiteral("Save As : UZ001.csv"));
+    for (const char* hidden : { "L_frecords", "L_count", "Bar", "L_Percent" })
+        EXPECT_FALSE(visible(form, hidden)) << hidden;
+    // Other jobs keep them.
+    TransferProgressDialog send(JobKind::CompleteProgram);
+    EXPECT_TRUE(visible(send, "Bar"));
+}
+
 TEST(TransferProgressDialogTest, CaptionAndCountLabelFollowTheJobKind)
 {
     const struct {

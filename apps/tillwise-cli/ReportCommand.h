@@ -1,0 +1,31 @@
+#pragma once
+
+#include "CliCommand.h"
+
+#include "common/Result.h"
+#include "reports/ReportRequest.h"
+
+#include <optional>
+
+/// `report APP --report N ...`: fetches one report from the register into report files
+/// (the text form, the binary form or both, as the settings' report format or --format
+/// says) and prints their paths. The exit status is 0 when the report was fetched.
+class ReportCommand final : public CliCommand {
+public:
+    QString name() const override { return QStringLiteral("report"); }
+    QString arguments() const override;
+    QString summary() const override
+    {
+        return QStringLiteral("fetch a report from the register into report files");
+    }
+    int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
+
+    /// The command's own options, taken out of `arguments`: the request, the output
+    /// folder and the form.
+    struct Choice {
+        tillwise::reports::ReportRequest request;
+        QString folder;
+        std::optional<int> format;
+    };
+    static tillwise::Result<Choice> takeChoice(QStringList& arguments);
+};

@@ -1,0 +1,111 @@
+#include "StoreManagementCommand.h"
+
+#include "AbortOnSignal.h"
+#include "CliLinkOptions.h"
+#include "CliPrompter.h"
+#include "CommandRegistry.h"
+#include "StderrProgress.h"
+
+#include "base/CurrentApplication.h"
+#include "base/Errors.h"
+#include "base/ProgramPreferences.h"
+#include "base/SettingsRecord.h"
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
+#include "comms/JobRunner.h"
+#include "comms/LinkConnection.h"
+#include "comms/ThreadJobHost.h"
+#include "reports/StoreManagement.h"
+#include "store/ApplicationStore.h"
+
+#include <QFileInfo>
+
+using namespace tillwise;
+using namespace tillwise::base;
+using namespace tillwise::comms;
+using namespace tillwise::reports;
+using namespace tillwise::store;
+
+namespace {
+CommandRegistration<StoreManagementCommand> registration;
+
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+// Installs a prompter for the lifetime of the command and puts the previous one back.
+class PrompterScope {
+public:
+    explicit PrompterScope(Prompter* prompter)
+        : m_previous(&Prompter::current())
+    {
+        Prompter::install(prompter);
+    }
+    ~PrompterScope() { Prompter::install(m_previous); }
+    PrompterScope(const PrompterScope&) = delete;
+    PrompterScope& operator=(const PrompterScope&) = delete;
+
+private:
+    Prompter* m_previous;
+};
+} // namespace
+
+int StoreManagementCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const QString usage
+        = QStringLiteral("Usage: tillwise-cli %1 %2\n").arg(name(), this->arguments());
+    QStringList rest = arguments;
+    auto options = CliLinkOptions::take(rest);
+    if (!options) {
+        err << options.error().text << QLatin1Char('\n') << usage;
+        return kUsage;
+    }
+    if (rest.size() != 1 || rest.first().startsWith(QLatin1String("--"))) {
+        err << usage;
+        return kUsage;
+    }
+
+    CliPrompter prompter(options->answer());
+    PrompterScope prompterScope(&prompter);
+    ApplicationStore& store = ApplicationStore::instance();
+    if (!showIfFailed(store.load(QFileInfo(rest.first()).absoluteFilePath()))
+        || !CurrentApplication::isOpen())
+        return kFailed;
+
+    SettingsRecord& settings = SettingsRecord::current();
+    const SettingsRecord ownSettings = settings;
+    const WorkingWanPort ownWanPort = WorkingWanPort::current();
+    ComPortTable ports;
+    options->applyTo(settings, WorkingWanPort::current(), ports);
+    LinkConnection connection(ports);
+    StderrProgress progress(JobKind::Report);
+    ThreadJobHost host(&progress);
+    JobRunner runner(host, connection);
+    Result<StoreManagement::Outcome> outcome = Error {};
+    {
+        AbortOnSignal abortOnSignal([&host] { host.abort(); });
+        outcome = StoreManagement::run(runner, CurrentApplication::path(), store.config(),
+            settings.hasFlag(SettingsRecord::SeveralRegisters));
+    }
+    progress.flush();
+    settings = ownSettings;
+    WorkingWanPort::current() = ownWanPort;
+    const bool saved = showIfFailed(store.closeApplication());
+    if (!outcome) {
+        err << QString(outcome.error().text).replace(QLatin1Char('\n'), QStringLiteral(": "))
+            << QLatin1Char('\n');
+        return kFailed;
+    }
+    if (outcome->result != 1) {
+        const QString message = prompter.lastMessage();
+        err << (message.isEmpty() ? QStringLiteral("The store report could not be fetched")
+                                  : message)
+            << QLatin1Char('\n');
+        return kFailed;
+    }
+    if (outcome->reloaded)
+        out << QStringLiteral("PLU file reloaded from the register, stock kept\n");
+    out << QStringLiteral("Sales applied: %1\n").arg(outcome->sales);
+    out << uiTextOr(TextId::StoreManagementUpdated, "The store management was updated")
+        << QLatin1Char('\n');
+    return saved ? 0 : kFailed;
+}

@@ -1,0 +1,32 @@
+#include "ViewReportCommand.h"
+
+#include "CommandRegistry.h"
+
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
+#include "reports/ReportTable.h"
+
+#include <QFile>
+
+using namespace tillwise::base;
+using namespace tillwise::reports;
+
+namespace {
+CommandRegistration<ViewReportCommand> registration;
+}
+
+int ViewReportCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    if (arguments.size() != 1 || arguments.first().startsWith(QLatin1String("--"))) {
+        err << QStringLiteral("Usage: tillwise-cli %1 %2\n").arg(name(), this->arguments());
+        return 2;
+    }
+    QFile file(arguments.first());
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << uiCaptionOr(TextId::FileReadError, "File Read Error") << QStringLiteral(": ")
+            << arguments.first() << QLatin1Char('\n');
+        return 1;
+    }
+    out << ReportTable::read(file.readAll()).toText();
+    return 0;
+}
