@@ -9,12 +9,15 @@
 #include "comms/ui/RegisterChoiceDialog.h"
 #include "comms/ui/TransferProgressDialog.h"
 #include "extras/ui/FirmwareUpdateDialog.h"
+#include "files/ui/FileEditorWindow.h"
+#include "files/ui/ScanCodeDialog.h"
 #include "options/ui/GeneralOptionsDialog.h"
 #include "options/ui/PictureFileDialogs.h"
 #include "options/ui/PicturePreviewDialog.h"
 #include "options/ui/TableEditorDialog.h"
 #include "shell/ui/AboutDialog.h"
 #include "shell/ui/CrInfoPanel.h"
+#include "shell/ui/FileCommands.h"
 #include "shell/ui/MainWindow.h"
 #include "store/ApplicationStore.h"
 #include "store/ui/ApplicationConfigDialog.h"
@@ -47,6 +50,15 @@ template <typename Window, typename... Arguments>
 std::unique_ptr<QWidget> make(Arguments&&... arguments)
 {
     return std::make_unique<Window>(std::forward<Arguments>(arguments)...);
+}
+
+// The register file editor on file n of the sample application; PLU in article mode.
+std::unique_ptr<QWidget> fileEditor(int n)
+{
+    files::FileEditorWindow::Services services = FileCommands::services(n);
+    if (n == 4 && services.context.pluCodeSize == 0)
+        services.context.pluCodeSize = 4;
+    return std::make_unique<files::FileEditorWindow>(n, services);
 }
 
 std::unique_ptr<QWidget> logoEditor(int mode, bool dithering)
@@ -239,6 +251,17 @@ QList<WindowSample> windowSamples()
         { QStringLiteral("fwload-main"), [] { return make<fwload::FlashWindow>(QStringList()); } },
         { QStringLiteral("fwload-ip-configuration"), [] { return flashIp(); } },
     };
+    // The register file editor on a few files, and its code question.
+    for (const auto& [name, file] :
+        { std::pair { "departments", 3 }, std::pair { "plu-articles", 4 },
+            std::pair { "user-reports", 14 }, std::pair { "clerks", 6 } })
+        samples.append({ QStringLiteral("file-editor-") + QLatin1String(name),
+            [file] { return fileEditor(file); } });
+    samples.append({ QStringLiteral("scan-code"), [] {
+                        auto dialog = std::make_unique<files::ScanCodeDialog>();
+                        dialog->setCode(QStringLiteral("00012345"));
+                        return std::unique_ptr<QWidget>(std::move(dialog));
+                    } });
     // The zone tables and the tare table.
     for (int mode = 1; mode <= 5; ++mode) {
         samples.append({ QStringLiteral("table-%1").arg(mode),
