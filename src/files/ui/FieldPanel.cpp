@@ -160,8 +160,7 @@ FieldPanel::FieldPanel(FileEditor& editor, QStringList reportFiles, QWidget* par
 
 void FieldPanel::showCell(int row, int column)
 {
-    if (row != m_row)
-        commit();
+    commit();
     m_row = row;
     m_column = column;
     m_bits->hide();
@@ -171,12 +170,17 @@ void FieldPanel::showCell(int row, int column)
     if (row < 0 || column < 0 || m_editor.isFreeRow(row))
         return;
     const int code = m_editor.codeOf(column);
+    // Clerks have no list column: their pay rates show beside any other cell.
+    const bool payRates = m_editor.fileNumber() == File::Clerks
+        && RecordLists::capacity(File::Clerks, FieldCodes::PaymentRates, m_editor.context()) > 0;
     if (FieldCodes::isFlagField(code))
         showBits();
+    else if (payRates)
+        showList(FieldCodes::PaymentRates);
     else if (FieldCodes::isList(code) && m_editor.fileNumber() == File::UserReports)
         showLinks();
     else if (FieldCodes::isList(code))
-        showList();
+        showList(code);
 }
 
 void FieldPanel::showBits()
@@ -226,10 +230,10 @@ void FieldPanel::bitToggled(QListWidgetItem* item)
     Q_EMIT rowChanged(m_row);
 }
 
-void FieldPanel::showList()
+void FieldPanel::showList(int code)
 {
     m_filling = true;
-    m_listCode = m_editor.codeOf(m_column);
+    m_listCode = code;
     m_listEdited = false;
     const auto rows = m_editor.list(m_row, m_listCode);
     const QStringList headers = listHeaders(m_editor, m_listCode, m_editor.record(m_row));

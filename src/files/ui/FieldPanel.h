@@ -24,8 +24,8 @@ class FieldPanel final : public QGroupBox {
 public:
     FieldPanel(FileEditor& editor, QStringList reportFiles, QWidget* parent = nullptr);
 
-    /// Shows what the cell at (editor row, field column) needs; commits a pending list of
-    /// another record first. -1 hides everything.
+    /// Shows what the cell at (editor row, field column) needs; a pending list edit is
+    /// written first. -1 hides everything.
     void showCell(int row, int column);
     /// Writes a pending list edit; false when a text was refused.
     bool commit();
@@ -41,7 +41,7 @@ Q_SIGNALS:
 
 private:
     void showBits();
-    void showList();
+    void showList(int code);
     void showLinks();
     void bitToggled(QListWidgetItem* item);
     void showLink(int k);

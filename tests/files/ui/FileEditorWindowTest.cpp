@@ -75,17 +75,28 @@ protected:
         return cell(w, row, code).data().toString();
     }
     /// Types into a cell through its editor, as the user does, and leaves it with Enter.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    }
     static void type(FileEditorWindow& w, int row, int code, const QString& typed)
     {
+        settle();
         QTableView* grid = w.grid();
         grid->setCurrentIndex(cell(w, row, code));
         grid->edit(grid->currentIndex());
-        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        QLineEdit* editor = nullptr;
+        for (auto* line : grid->viewport()->findChildren<QLineEdit*>())
+            if (line->isVisible())
+                editor = line;
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QTest::keyClicks(editor, typed);
         QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        settle();
     }
     static void trigger(FileEditorWindow& w, const char* item)
     {
