@@ -337,7 +337,7 @@ TEST_F(FileEditorWindowTest, PrintsThirtyRecordsToPdfWithHeadingAndPageNumbers)
     s.choosePrinter = [&pdf](QPrinter& printer, bool) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        printer.setPageSize(QPageSize(QPageSize::A6));
+        printer.setPageSize(QPageSize(QPageSize::A7));
         return true;
     };
     FileEditorWindow w(3, s);
@@ -346,8 +346,11 @@ TEST_F(FileEditorWindowTest, PrintsThirtyRecordsToPdfWithHeadingAndPageNumbers)
     trigger(w, "PI_print_47");
     const QByteArray bytes = readAll(pdf);
     ASSERT_TRUE(bytes.startsWith("%PDF"));
-    // A6 holds fewer than 30 rows: several pages, each with its heading.
-    EXPECT_GE(
-        bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "),
-        2);
+    // A7 holds fewer than 30 rows: several pages, each with its heading and number. (The
+    // page texts are compressed; the page count and the job title are checked.)
+    EXPECT_GE(bytes.count("/Type /Page\n"), 2);
+    QByteArray title = "\xfe\xff";
+    for (const QChar c : app)
+        title += QByteArray(1, char(c.unicode() >> 8)) + QByteArray(1, char(c.unicode() & 0xFF));
+    EXPECT_TRUE(bytes.contains(title));
 }
