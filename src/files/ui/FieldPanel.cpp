@@ -81,6 +81,7 @@ FieldPanel::FieldPanel(FileEditor& editor, QStringList reportFiles, QWidget* par
     m_list = new QTableWidget(this);
     m_list->setObjectName(QStringLiteral("ListGrid"));
     m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     layout->addWidget(m_list);
     connect(m_list, &QTableWidget::itemChanged, this, [this] {
         if (!m_filling)

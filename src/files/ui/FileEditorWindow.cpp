@@ -419,7 +419,8 @@ void FileEditorWindow::selectEditorRow(int row, int field)
         return;
     const QModelIndex index = m_model->index(modelRow, FileEditModel::FirstField + field);
     m_grid->setCurrentIndex(index);
-    m_grid->scrollTo(index);
+    // Scrolled to the row only: the marker and number stay in sight.
+    m_grid->scrollTo(m_model->index(modelRow, FileEditModel::MarkerColumn));
 }
 
 void FileEditorWindow::moveToNextCell()
