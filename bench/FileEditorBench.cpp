@@ -1,6 +1,8 @@
 // The register file editor on a PLU file of 55,000 records in article mode (offscreen):
-// open to the first painted grid, sort on the caption, filter, and save after one edited
-// cell. The peak memory of the run is printed at the end.
+// open to the first painted grid (with the code index, and rebuilding it), sort on the
+// caption, filter, and save after one edited cell. The peak memory of the run is printed at the
+// end.
+#include "base/AppContext.h"
 #include "files/FieldCodes.h"
 #include "files/PluCodeIndex.h"
 #include "files/RecordContext.h"
@@ -69,6 +71,20 @@ void openToFirstPaint(benchmark::State& state)
 }
 BENCHMARK(openToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same without a code index: the rows are sorted on the code and the index written.
+void openRebuildingTheIndex(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(RegisterFile::pathFor(sample().app, 62));
+        state.ResumeTiming();
+        FileEditorWindow window(4, sample().services());
+        window.show();
+        benchmark::DoNotOptimize(window.grid()->viewport()->grab());
+    }
+}
+BENCHMARK(openRebuildingTheIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void sortOnCaption(benchmark::State& state)
 {
     FileEditorWindow window(4, sample().services());
@@ -133,6 +149,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    tillwise::base::AppContext context;
     ::benchmark::Initialize(&argc, argv);
     sample();
     ::benchmark::RunSpecifiedBenchmarks();

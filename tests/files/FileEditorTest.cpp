@@ -473,3 +473,21 @@ TEST_F(FileEditorTest, ListsRoundTripAndChangeOnlyTheEditedEntry)
     }
     EXPECT_EQ(quint8(after[491 + 35 + 24 + 11]), 0x05);
 }
+
+TEST_F(FileEditorTest, IndexOfTheRightSizeThatNamesARecordTwiceIsRebuilt)
+{
+    std::vector<QByteArray> codes(12, "0");
+    codes[5] = "42";
+    writeRecords(4, pluFile(codes, ctx));
+    QByteArray broken = indexHeader(1);
+    for (int i = 0; i < 12; ++i)
+        broken += indexEntry(16, { 0x42 }, 5); // every entry names record 6
+    writeAll(path(62), broken);
+    FileEditor editor;
+    ASSERT_TRUE(editor.open(app, 4, ctx, settings));
+    EXPECT_EQ(editor.indexState(), FileEditor::IndexState::Rebuilt);
+    EXPECT_EQ(editor.usedCount(), 1);
+    EXPECT_EQ(editor.row(0).record, 5);
+    EXPECT_EQ(readAll(path(62)).size(), 4 + 12 * 11);
+    EXPECT_EQ(readAll(path(62)).left(4), indexHeader(1));
+}
