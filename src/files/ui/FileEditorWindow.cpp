@@ -181,7 +181,7 @@ FileEditorWindow::FileEditorWindow(int n, Services services, QWidget* parent)
     connect(
         m_field, &FieldPanel::rowChanged, this, [this](int row) { m_model->rowsChanged({ row }); });
 
-    WindowPlacement::restore(this, WindowIdBase + n, QSize(900, 560));
+    WindowPlacement::restore(this, WindowIdBase + n, QSize(980, 580));
     if (!m_openStatus)
         return;
     if (m_editor->missingCreated())
@@ -241,7 +241,7 @@ void FileEditorWindow::buildPanel(QLayout* sideLayout)
     });
 
     m_field = new FieldPanel(*m_editor, m_services.reportFiles, this);
-    m_field->setMinimumWidth(fontMetrics().averageCharWidth() * 34);
+    m_field->setMinimumWidth(fontMetrics().averageCharWidth() * 30);
     side->addWidget(m_field, 1);
     auto* process = new QPushButton(uiText(TextId::Process), this);
     process->setObjectName(QStringLiteral("B_tools_817"));
