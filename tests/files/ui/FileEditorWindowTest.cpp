@@ -354,3 +354,17 @@ TEST_F(FileEditorWindowTest, PrintsThirtyRecordsToPdfWithHeadingAndPageNumbers)
         title += QByteArray(1, char(c.unicode() >> 8)) + QByteArray(1, char(c.unicode() & 0xFF));
     EXPECT_TRUE(bytes.contains(title));
 }
+
+TEST_F(FileEditorWindowTest, HelpButtonAndF1OpenTheFilesTopic)
+{
+    writeAll(path(24), records(24, 4, ctx));
+    QList<int> topics;
+    auto s = services();
+    s.help = [&topics](int topic) { topics << topic; };
+    FileEditorWindow w(24, s);
+    w.show();
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("B_help_54")), Qt::LeftButton);
+    QTest::keyClick(&w, Qt::Key_F1);
+    EXPECT_EQ(topics, QList<int>({ 527000, 527000 }));
+    EXPECT_TRUE(w.isVisible());
+}
