@@ -5,6 +5,7 @@
 #include "shell/CoreSetup.h"
 #include "shell/ShellContext.h"
 #include "shell/ui/CommsCommands.h"
+#include "shell/ui/FileCommands.h"
 #include "shell/ui/IpCommands.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/OptionsCommands.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
         TransferCommands::install(window, context.store());
         ReportCommands::install(window);
         OptionsCommands::install(&window);
+        FileCommands::install(&window);
         UpdateCommands::install(&window);
         prompter.setParent(&window);
         if (window.startUp(app.arguments().mid(1))) {

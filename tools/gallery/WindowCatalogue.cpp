@@ -9,6 +9,10 @@
 #include "comms/ui/RegisterChoiceDialog.h"
 #include "comms/ui/TransferProgressDialog.h"
 #include "extras/ui/FirmwareUpdateDialog.h"
+#include "files/FieldCodes.h"
+#include "files/ui/FileEditModel.h"
+#include "files/ui/FileEditorWindow.h"
+#include "files/ui/ScanCodeDialog.h"
 #include "options/ui/GeneralOptionsDialog.h"
 #include "options/ui/PictureFileDialogs.h"
 #include "options/ui/PicturePreviewDialog.h"
@@ -19,6 +23,7 @@
 #include "reports/ui/StoreManagementDoneDialog.h"
 #include "shell/ui/AboutDialog.h"
 #include "shell/ui/CrInfoPanel.h"
+#include "shell/ui/FileCommands.h"
 #include "shell/ui/MainWindow.h"
 #include "store/ApplicationStore.h"
 #include "store/ui/ApplicationConfigDialog.h"
@@ -35,6 +40,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 using namespace tillwise::base;
 using namespace tillwise::store;
@@ -51,6 +57,27 @@ template <typename Window, typename... Arguments>
 std::unique_ptr<QWidget> make(Arguments&&... arguments)
 {
     return std::make_unique<Window>(std::forward<Arguments>(arguments)...);
+}
+
+// The register file editor on file n of the sample application, with the cell of field
+// `code` chosen so that the field box shows; PLU in article mode, User Reports and Clerks
+// with some records.
+std::unique_ptr<QWidget> fileEditor(int n, int code)
+{
+    files::FileEditorWindow::Services services = FileCommands::services(n);
+    files::RecordContext& context = services.context;
+    if (n == 4 && context.pluCodeSize == 0)
+        context.pluCodeSize = 4;
+    if (n == 14 && context.records[14] == 0)
+        context.records[14] = 8, context.reportLinks = 6, context.captionSize[14] = 12;
+    if (n == 6 && context.records[6] == 0)
+        context.records[6] = 8, context.clerkPaymentRates = 3, context.clerkFlags = 0x0F;
+    auto window = std::make_unique<files::FileEditorWindow>(n, services);
+    const int column = window->editor().columnOf(code);
+    if (column >= 0)
+        window->grid()->setCurrentIndex(
+            window->model()->index(0, files::FileEditModel::FirstField + column));
+    return window;
 }
 
 std::unique_ptr<QWidget> logoEditor(int mode, bool dithering)
@@ -309,6 +336,23 @@ QList<WindowSample> windowSamples()
     samples.append({ QStringLiteral("stock-report-viewer"), [] { return stockReportViewer(); } });
     samples.append({ QStringLiteral("store-management-done"),
         [] { return make<tillwise::reports::StoreManagementDoneDialog>(); } });
+    // The register file editor on a few files, and its code question.
+    struct EditorSample {
+        const char* name;
+        int file;
+        int code;
+    };
+    for (const EditorSample& e : { EditorSample { "departments", 3, files::FieldCodes::Print1 },
+             EditorSample { "plu-articles", 4, files::FieldCodes::Caption },
+             EditorSample { "user-reports", 14, files::FieldCodes::ReportLinks },
+             EditorSample { "clerks", 6, files::FieldCodes::Caption } })
+        samples.append({ QStringLiteral("file-editor-") + QLatin1String(e.name),
+            [e] { return fileEditor(e.file, e.code); } });
+    samples.append({ QStringLiteral("scan-code"), [] {
+                        auto dialog = std::make_unique<files::ScanCodeDialog>();
+                        dialog->setCode(QStringLiteral("00012345"));
+                        return std::unique_ptr<QWidget>(std::move(dialog));
+                    } });
     // The zone tables and the tare table.
     for (int mode = 1; mode <= 5; ++mode) {
         samples.append({ QStringLiteral("table-%1").arg(mode),

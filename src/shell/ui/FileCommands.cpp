@@ -1,0 +1,103 @@
+#include "shell/ui/FileCommands.h"
+
+#include "base/CurrentApplication.h"
+#include "base/Errors.h"
+#include "base/ProgramPreferences.h"
+#include "common/AnsiText.h"
+#include "files/RegisterFile.h"
+#include "reports/ReportFileList.h"
+#include "shell/MainCommands.h"
+#include "store/ApplicationFileSet.h"
+#include "store/ApplicationStore.h"
+#include "store/RegisterFileId.h"
+#include "store/TextRecord.h"
+
+#include <QWidget>
+
+using namespace tillwise::base;
+using namespace tillwise::files;
+using namespace tillwise::store;
+
+namespace tillwise::shell {
+
+namespace {
+namespace File = store::RegisterFileId;
+
+struct Item {
+    const char* name;
+    int file;
+};
+constexpr Item kItems[] = {
+    { "M_total_100", File::TotalSales },
+    { "M_group_101", File::Groups },
+    { "M_dept_102", File::Departments },
+    { "M_plu_103", File::Plu },
+    { "M_tax_104", File::Tax },
+    { "M_clerk_105", File::Clerks },
+    { "M_salper_106", File::SalesPersons },
+    { "M_tend_107", File::Tenders },
+    { "M_draw_108", File::DrawerTotals },
+    { "M_pora_109", File::PaidOuts },
+    { "M_disc_110", File::Discounts },
+    { "M_corr_111", File::Corrections },
+    { "M_curr_112", File::Currencies },
+    { "M_repo_113", File::UserReports },
+    { "M_balfunc_114", File::BalanceFunctions },
+    { "M_tables_115", File::TableTotals },
+    { "M_rooms_116", File::RoomTotals },
+    { "M_accounts_117", File::AccountTotals },
+    { "M_modi_119", File::Modifiers },
+    { "M_macro_123", File::Macros },
+    { "M_menu_124", File::Menus },
+    { "M_level_125", File::PriceLevels },
+    { "M_ttype_126", File::TransactionTypes },
+    { "M_stlzr_127", File::SpecialItemizers },
+    { "M_wlu_128", File::WindowLookUps },
+    { "M_condi_129", File::CondimentTables },
+    { "M_action_130", File::ActionTables },
+    { "M_card_1359", File::CardTable },
+};
+} // namespace
+
+FileEditorWindow::Services FileCommands::services(int n)
+{
+    const ApplicationStore& store = ApplicationStore::instance();
+    FileEditorWindow::Services s;
+    s.applicationPath = CurrentApplication::path();
+    s.context = RecordContext::fromConfig(store.config());
+    s.settings = CellRules::Settings::fromConfig(store.config());
+    s.copyData = ProgramPreferences::current().scanCodeOption;
+    if (n == File::UserReports) {
+        const auto texts = TextRecord::fromBytes(store.textRecord());
+        const TextRecord& record = texts ? texts.value() : TextRecord::defaults();
+        for (int k = 0; k <= int(reports::ReportFileList::reportNumbers().size()); ++k)
+            s.reportFiles << AnsiText::decode(reports::ReportFileList::name(k, record));
+    }
+    return s;
+}
+
+void FileCommands::edit(int n, QWidget* parent)
+{
+    const QString vap = CurrentApplication::path();
+    if (vap.isEmpty())
+        return;
+    const QString path = RegisterFile::pathFor(vap, n);
+    if (FileEditorWindow::restoresTwin(n))
+        ApplicationFileSet::makeTwin(path);
+    {
+        FileEditorWindow window(n, services(n), parent);
+        if (showIfFailed(window.openStatus()) && window.exec() == QDialog::Accepted)
+            ProgramPreferences::current().scanCodeOption = window.copyData();
+    }
+    ApplicationFileSet::dropTwin(path);
+}
+
+void FileCommands::install(QWidget* window)
+{
+    for (const Item& item : kItems) {
+        MainCommands::instance().set(
+            QString::fromLatin1(item.name), [window, file = item.file] { edit(file, window); });
+    }
+}
+
+} // namespace tillwise::shell
