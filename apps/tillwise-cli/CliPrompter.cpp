@@ -1,5 +1,7 @@
 #include "CliPrompter.h"
 
+#include <QTextStream>
+
 #include <cstdio>
 
 using namespace tillwise::base;
@@ -37,4 +39,18 @@ void CliPrompter::clear()
 {
     std::lock_guard lock(m_mutex);
     m_lastMessage.clear();
+}
+
+tillwise::Result<std::uint32_t> CliPrompter::readPassword()
+{
+    QTextStream in(stdin);
+    const QString line = in.readLine().trimmed();
+    bool ok = !line.isEmpty();
+    for (const QChar c : line)
+        ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const std::uint32_t number = ok ? line.toUInt(&ok) : 0;
+    if (!ok)
+        return tillwise::Error { QStringLiteral(
+            "--password-stdin: expected the dealer number (digits) on the first line of stdin") };
+    return number;
 }

@@ -3,9 +3,11 @@
 #include "CliLinkOptions.h"
 
 #include "base/Prompter.h"
+#include "common/Result.h"
 
 #include <QStringList>
 
+#include <cstdint>
 #include <mutex>
 
 /// The prompter of the transfer commands: prints every message and question to stderr,
@@ -25,9 +27,28 @@ public:
     QString lastMessage() const;
     /// Forgets the messages shown so far.
     void clear();
+    /// The dealer number of the log-in from the first line of stdin (--password-stdin), so
+    /// that it never shows in a process list.
+    static tillwise::Result<std::uint32_t> readPassword();
 
 private:
     mutable std::mutex m_mutex;
     CliLinkOptions::Answer m_answer;
     QString m_lastMessage;
+};
+
+/// Installs a prompter for the lifetime of a command and puts the previous one back.
+class PrompterScope final {
+public:
+    explicit PrompterScope(tillwise::base::Prompter* prompter)
+        : m_previous(&tillwise::base::Prompter::current())
+    {
+        tillwise::base::Prompter::install(prompter);
+    }
+    ~PrompterScope() { tillwise::base::Prompter::install(m_previous); }
+    PrompterScope(const PrompterScope&) = delete;
+    PrompterScope& operator=(const PrompterScope&) = delete;
+
+private:
+    tillwise::base::Prompter* m_previous;
 };

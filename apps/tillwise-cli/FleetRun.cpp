@@ -1,8 +1,14 @@
 #include "FleetRun.h"
 
 #include "AbortOnSignal.h"
+#include "CliLinkOptions.h"
+
+#include "store/FileOperations.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -67,6 +73,60 @@ QString FleetOptions::help()
 QString FleetRun::program()
 {
     return QCoreApplication::applicationFilePath();
+}
+
+Result<QList<FleetRegister>> FleetRun::registers(
+    const FleetOptions& fleet, const CliLinkOptions& options)
+{
+    if (!fleet.fleetFile.isEmpty())
+        return FleetFile::read(fleet.fleetFile);
+    QList<FleetRegister> registers;
+    for (const int number : options.registers()) {
+        FleetRegister where;
+        where.name = QStringLiteral("register-%1").arg(number);
+        where.link = options.linkText(number);
+        where.linkArguments = options.linkArguments()
+            + QStringList { QStringLiteral("--registers"), QString::number(number) };
+        registers.append(where);
+    }
+    return registers;
+}
+
+Result<QString> FleetRun::copyApplication(const QString& source, const QString& folder)
+{
+    const bool container = QFileInfo(source).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) == 0;
+    const QStringList files
+        = container ? QStringList { source } : tillwise::store::FileOperations::ownFilesOfSet(source);
+    if (!QDir().mkpath(folder))
+        return Error { QStringLiteral("cannot create %1").arg(folder), 0, ErrorKind::FileCreate, folder };
+    for (const QString& each : files) {
+        const QString copy = folder + QLatin1Char('/') + QFileInfo(each).fileName();
+        if (!QFile::copy(each, copy))
+            return Error { QStringLiteral("cannot copy %1").arg(each), 0, ErrorKind::FileCreate, copy };
+    }
+    return folder + QLatin1Char('/') + QFileInfo(source).fileName();
+}
+
+void FleetRun::print(const RegisterResult& result, bool json, QTextStream& out)
+{
+    if (json)
+        out << QString::fromUtf8(QJsonDocument(result.toJson()).toJson(QJsonDocument::Compact));
+    else
+        out << result.line();
+    out << QLatin1Char('\n');
+    out.flush();
+}
+
+void FleetRun::printSummary(
+    const QList<RegisterResult>& results, double seconds, bool json, QTextStream& out)
+{
+    if (json)
+        out << QString::fromUtf8(
+            QJsonDocument(RegisterResult::summaryJson(results, seconds)).toJson(QJsonDocument::Compact));
+    else
+        out << RegisterResult::summaryLine(results);
+    out << QLatin1Char('\n');
+    out.flush();
 }
 
 FleetRun::FleetRun(QString command, int parallel)

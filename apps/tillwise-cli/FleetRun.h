@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class CliLinkOptions;
+
 /// The options that serve many registers at once: `--parallel N`, `--fleet FILE`, and
 /// `--json` (and the `--password-stdin` a fleet run hands to each register's job).
 struct FleetOptions {
@@ -49,6 +51,19 @@ public:
 
     /// The program a register's job runs (this program).
     static QString program();
+
+    /// The registers to serve: those of the fleet file, else one per register of
+    /// --registers on the link the options chose. A bad fleet file is an error.
+    static tillwise::Result<QList<FleetRegister>> registers(
+        const FleetOptions& fleet, const CliLinkOptions& options);
+    /// Copies the application `source` (a container, or a .VAP set with its files) into
+    /// `folder`; the copy's path.
+    static tillwise::Result<QString> copyApplication(const QString& source, const QString& folder);
+    /// Prints one register's result: its JSON object, or its line.
+    static void print(const RegisterResult& result, bool json, QTextStream& out);
+    /// Prints the end of a run: the summary object, or "N ok, M failed".
+    static void printSummary(
+        const QList<RegisterResult>& results, double seconds, bool json, QTextStream& out);
 
 private:
     QString m_command;

@@ -4,6 +4,7 @@
 #include "CliLinkOptions.h"
 #include "CliPrompter.h"
 #include "CommandRegistry.h"
+#include "FleetRun.h"
 #include "StderrProgress.h"
 
 #include "base/CurrentApplication.h"
@@ -20,7 +21,10 @@
 #include "store/ApplicationStore.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QTemporaryDir>
 
 using namespace tillwise;
 using namespace tillwise::base;
@@ -34,21 +38,6 @@ CommandRegistration<ReportCommand> registration;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-// Installs a prompter for the lifetime of the command and puts the previous one back.
-class PrompterScope {
-public:
-    explicit PrompterScope(Prompter* prompter)
-        : m_previous(&Prompter::current())
-    {
-        Prompter::install(prompter);
-    }
-    ~PrompterScope() { Prompter::install(m_previous); }
-    PrompterScope(const PrompterScope&) = delete;
-    PrompterScope& operator=(const PrompterScope&) = delete;
-
-private:
-    Prompter* m_previous;
-};
 
 Result<int> number(const QString& option, const QString& text, int max)
 {
@@ -119,16 +108,68 @@ Result<ReportCommand::Choice> ReportCommand::takeChoice(QStringList& arguments)
     return choice;
 }
 
+int ReportCommand::runMany(const QString& application, const QStringList& choiceArguments,
+    const Choice& choice, const CliLinkOptions& options, const FleetOptions& fleet,
+    QTextStream& out, QTextStream& err)
+{
+    const auto registers = FleetRun::registers(fleet, options);
+    if (!registers) {
+        err << registers.error().text << QLatin1Char('\n');
+        return kUsage;
+    }
+    // Each register's reports go into a folder of its own, named after it.
+    const QString folder = choice.folder.isEmpty() ? ReportFetch::folder() : choice.folder;
+    QTemporaryDir copies;
+    if (!copies.isValid()) {
+        err << QStringLiteral("cannot create a temporary folder for the application copies\n");
+        return kFailed;
+    }
+    QList<FleetRun::Target> targets;
+    for (qsizetype i = 0; i < registers->size(); ++i) {
+        const FleetRegister& where = registers->at(i);
+        const QString source = where.application.isEmpty() ? application : where.application;
+        const auto copy = FleetRun::copyApplication(source, copies.filePath(QString::number(i)));
+        if (!copy) {
+            err << copy.error().text << QLatin1Char('\n');
+            return kFailed;
+        }
+        QStringList arguments = QStringList { *copy } + choiceArguments
+            + QStringList { QStringLiteral("--out"), QDir(folder).filePath(where.name) };
+        if (options.answer() != CliLinkOptions::Answer::Default)
+            arguments << (options.answer() == CliLinkOptions::Answer::Yes ? QStringLiteral("--yes")
+                                                                          : QStringLiteral("--no"));
+        targets.append({ where, arguments });
+    }
+    QElapsedTimer clock;
+    clock.start();
+    FleetRun run(name(), fleet.parallel > 0 ? fleet.parallel : 1);
+    const QList<RegisterResult> results = run.run(
+        targets, [&](const RegisterResult& result) { FleetRun::print(result, fleet.json, out); },
+        err);
+    FleetRun::printSummary(results, double(clock.elapsed()) / 1000.0, fleet.json, out);
+    for (const RegisterResult& result : results) {
+        if (!result.ok)
+            return kFailed;
+    }
+    return 0;
+}
+
 int ReportCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const QString usage
         = QStringLiteral("Usage: tillwise-cli %1 %2\n").arg(name(), this->arguments());
     QStringList rest = arguments;
+    auto fleet = FleetOptions::take(rest);
+    if (!fleet) {
+        err << fleet.error().text << QLatin1Char('\n') << usage;
+        return kUsage;
+    }
     auto options = CliLinkOptions::take(rest);
     if (!options) {
         err << options.error().text << QLatin1Char('\n') << usage;
         return kUsage;
     }
+    const QStringList withChoice = rest;
     auto choice = takeChoice(rest);
     if (!choice) {
         err << choice.error().text << QLatin1Char('\n') << usage;
@@ -143,13 +184,42 @@ int ReportCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
         err << request.error().text << QLatin1Char('\n');
         return kUsage;
     }
+    const QString application = QFileInfo(rest.first()).absoluteFilePath();
+    if (!fleet->fleetFile.isEmpty() || (fleet->parallel > 0 && options->registers().size() > 1)) {
+        if (!fleet->fleetFile.isEmpty() && (options->choosesLink() || fleet->passwordStdin)) {
+            err << QStringLiteral("--fleet names every register's link and password; leave out "
+                                  "the link options and --password-stdin\n");
+            return kUsage;
+        }
+        // The register's own choice goes to each job; the file and folder are its own.
+        QStringList choiceArguments;
+        for (qsizetype i = 0; i < withChoice.size(); ++i) {
+            if (withChoice.at(i) == QLatin1String("--out"))
+                ++i;
+            else if (withChoice.at(i) != rest.first())
+                choiceArguments << withChoice.at(i);
+        }
+        return runMany(application, choiceArguments, *choice, *options, *fleet, out, err);
+    }
+    std::optional<std::uint32_t> password;
+    if (fleet->passwordStdin) {
+        auto read = CliPrompter::readPassword();
+        if (!read) {
+            err << read.error().text << QLatin1Char('\n');
+            return kUsage;
+        }
+        password = *read;
+    }
 
     CliPrompter prompter(options->answer());
     PrompterScope prompterScope(&prompter);
     ApplicationStore& store = ApplicationStore::instance();
-    const QString application = QFileInfo(rest.first()).absoluteFilePath();
     if (!showIfFailed(store.load(application)) || !CurrentApplication::isOpen())
         return kFailed;
+    // A password given for this run logs in; the application keeps its own.
+    const std::uint32_t ownDealerId = store.config().dealerId();
+    if (password)
+        store.config().setDealerId(*password);
 
     SettingsRecord& settings = SettingsRecord::current();
     const SettingsRecord ownSettings = settings;
@@ -159,6 +229,11 @@ int ReportCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
     const ReportFiles::Format format
         = ReportFiles::format(choice->format.value_or(settings.reportFormat()));
     const QString folder = choice->folder.isEmpty() ? ReportFetch::folder() : choice->folder;
+    if (!QDir().mkpath(folder)) {
+        err << uiCaptionOr(TextId::FileCreateError, "File Create Error") << QStringLiteral(": ")
+            << folder << QLatin1Char('\n');
+        return kFailed;
+    }
     const QString path = ReportFiles::freeName(
         folder, choice->request.kindLetter(), choice->request.number, format);
 
@@ -172,21 +247,45 @@ int ReportCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
         outcome = ReportFetch::run(runner, *request, path, format);
     }
     progress.flush();
+    const int single = settings.registerNumber();
     settings = ownSettings;
     WorkingWanPort::current() = ownWanPort;
+    if (password)
+        store.config().setDealerId(ownDealerId);
     showIfFailed(store.closeApplication());
-    if (!outcome) {
-        err << QString(outcome.error().text).replace(QLatin1Char('\n'), QStringLiteral(": "))
-            << QLatin1Char('\n');
+
+    const bool ok = outcome && outcome->result == 1;
+    QString message;
+    if (!outcome)
+        message = QString(outcome.error().text).replace(QLatin1Char('\n'), QStringLiteral(": "));
+    else if (!ok)
+        message = prompter.lastMessage().isEmpty()
+            ? QStringLiteral("The report could not be fetched")
+            : prompter.lastMessage();
+    const QStringList files = ok ? ReportFiles::filesFor(path, format) : QStringList();
+    if (fleet->json) {
+        RegisterResult result;
+        result.name = QStringLiteral("register-%1").arg(single);
+        result.link = options->linkText(single);
+        result.job = name();
+        result.ok = ok;
+        result.result = ok ? uiCaptionOr(TextId::Finished, "Finished !!") : message;
+        result.error = ok ? 0 : runner.lastError();
+        for (const auto& [number, counts] : runner.lastTally()) {
+            result.recordsReceived += counts.records;
+            result.retries += counts.retries;
+            result.seconds += counts.seconds;
+        }
+        result.details.insert(QStringLiteral("files"), QJsonArray::fromStringList(files));
+        FleetRun::print(result, true, out);
+    }
+    if (!ok) {
+        err << message << QLatin1Char('\n');
         return kFailed;
     }
-    if (outcome->result != 1) {
-        const QString message = prompter.lastMessage();
-        err << (message.isEmpty() ? QStringLiteral("The report could not be fetched") : message)
-            << QLatin1Char('\n');
-        return kFailed;
+    if (!fleet->json) {
+        for (const QString& file : files)
+            out << QDir::toNativeSeparators(file) << QLatin1Char('\n');
     }
-    for (const QString& file : ReportFiles::filesFor(path, format))
-        out << QDir::toNativeSeparators(file) << QLatin1Char('\n');
     return 0;
 }

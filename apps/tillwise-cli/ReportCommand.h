@@ -7,9 +7,13 @@
 
 #include <optional>
 
+class CliLinkOptions;
+struct FleetOptions;
+
 /// `report APP --report N ...`: fetches one report from the register into report files
 /// (the text form, the binary form or both, as the settings' report format or --format
-/// says) and prints their paths. The exit status is 0 when the report was fetched.
+/// says) and prints their paths. The exit status is 0 when the report was fetched. With
+/// --fleet or --parallel it fetches the report from many registers, each into OUT/name.
 class ReportCommand final : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("report"); }
@@ -28,4 +32,11 @@ public:
         std::optional<int> format;
     };
     static tillwise::Result<Choice> takeChoice(QStringList& arguments);
+
+private:
+    /// Fetches the report from each register by a job of its own (--fleet, or --parallel
+    /// with --registers), into a folder per register.
+    int runMany(const QString& application, const QStringList& choiceArguments,
+        const Choice& choice, const CliLinkOptions& options, const FleetOptions& fleet,
+        QTextStream& out, QTextStream& err);
 };

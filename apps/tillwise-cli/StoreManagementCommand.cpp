@@ -32,21 +32,6 @@ CommandRegistration<StoreManagementCommand> registration;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-// Installs a prompter for the lifetime of the command and puts the previous one back.
-class PrompterScope {
-public:
-    explicit PrompterScope(Prompter* prompter)
-        : m_previous(&Prompter::current())
-    {
-        Prompter::install(prompter);
-    }
-    ~PrompterScope() { Prompter::install(m_previous); }
-    PrompterScope(const PrompterScope&) = delete;
-    PrompterScope& operator=(const PrompterScope&) = delete;
-
-private:
-    Prompter* m_previous;
-};
 } // namespace
 
 int StoreManagementCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)

@@ -35,7 +35,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
@@ -66,21 +65,6 @@ bool hasSuffix(const QString& path, const char* suffix)
     return QFileInfo(path).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
 }
 
-// Installs a prompter for the lifetime of a command and puts the previous one back.
-class PrompterScope {
-public:
-    explicit PrompterScope(Prompter* prompter)
-        : m_previous(&Prompter::current())
-    {
-        Prompter::install(prompter);
-    }
-    ~PrompterScope() { Prompter::install(m_previous); }
-    PrompterScope(const PrompterScope&) = delete;
-    PrompterScope& operator=(const PrompterScope&) = delete;
-
-private:
-    Prompter* m_previous;
-};
 
 // The settings a command starts from when it opens no application: the program's .SET
 // when there is one (read, never written), else the defaults.
@@ -308,22 +292,6 @@ void TransferCommand::printInformation(const RegisterInformation& info, QTextStr
 
 namespace {
 
-// The dealer number of the log-in from the first line of stdin, so that it never shows
-// in a process list.
-Result<std::uint32_t> readPasswordLine()
-{
-    QTextStream in(stdin);
-    const QString line = in.readLine().trimmed();
-    bool ok = !line.isEmpty();
-    for (const QChar c : line)
-        ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    const std::uint32_t number = ok ? line.toUInt(&ok) : 0;
-    if (!ok)
-        return Error { QStringLiteral("--password-stdin: expected the dealer number (digits) "
-                                      "on the first line of stdin") };
-    return number;
-}
-
 // What the job did at each register, as `--json` prints it.
 QList<RegisterResult> jsonResults(const QList<TransferCommand::Outcome>& outcomes,
     const std::map<int, RegisterTally>& tally, const CliLinkOptions& options, JobKind kind,
@@ -357,13 +325,6 @@ QList<RegisterResult> jsonResults(const QList<TransferCommand::Outcome>& outcome
     return results;
 }
 
-void printJson(const QJsonObject& object, QTextStream& out)
-{
-    out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact))
-        << QLatin1Char('\n');
-    out.flush();
-}
-
 bool isSendJob(JobKind kind)
 {
     return kind == JobKind::Install || kind == JobKind::CompleteProgram
@@ -376,24 +337,12 @@ bool isSendJob(JobKind kind)
 int TransferCommand::runMany(const QString& file, const CliLinkOptions& options,
     const FleetOptions& fleet, QTextStream& out, QTextStream& err)
 {
-    QList<FleetRegister> registers;
-    if (!fleet.fleetFile.isEmpty()) {
-        auto read = FleetFile::read(fleet.fleetFile);
-        if (!read) {
-            err << read.error().text << QLatin1Char('\n');
-            return kUsage;
-        }
-        registers = *read;
-    } else {
-        for (const int number : options.registers()) {
-            FleetRegister where;
-            where.name = QStringLiteral("register-%1").arg(number);
-            where.link = options.linkText(number);
-            where.linkArguments = options.linkArguments()
-                + QStringList { QStringLiteral("--registers"), QString::number(number) };
-            registers.append(where);
-        }
+    const auto read = FleetRun::registers(fleet, options);
+    if (!read) {
+        err << read.error().text << QLatin1Char('\n');
+        return kUsage;
     }
+    const QList<FleetRegister>& registers = *read;
 
     // Each register's job works on a copy of its application; files a job writes for a
     // register are named after it in the FILE folder.
@@ -432,20 +381,13 @@ int TransferCommand::runMany(const QString& file, const CliLinkOptions& options,
                     << QLatin1Char('\n');
                 return kUsage;
             }
-            const QString folder = copies.filePath(QString::number(i));
-            QDir().mkpath(folder);
-            const QStringList files = hasSuffix(source, "vcc")
-                ? QStringList { source }
-                : FileOperations::ownFilesOfSet(source);
-            for (const QString& each : files) {
-                if (!QFile::copy(each, folder + QLatin1Char('/') + QFileInfo(each).fileName())) {
-                    err << uiCaptionOr(TextId::FileCreateError, "File Create Error")
-                        << QStringLiteral(": copy of ") << each << QLatin1Char('\n');
-                    return kFailed;
-                }
+            const auto copy = FleetRun::copyApplication(source, copies.filePath(QString::number(i)));
+            if (!copy) {
+                err << uiCaptionOr(TextId::FileCreateError, "File Create Error")
+                    << QStringLiteral(": ") << copy.error().text << QLatin1Char('\n');
+                return kFailed;
             }
-            const QString copy = folder + QLatin1Char('/') + QFileInfo(source).fileName();
-            target.jobArguments.prepend(copy);
+            target.jobArguments.prepend(*copy);
             if (m_entry.subject == Subject::OptionalApplication)
                 target.jobArguments.prepend(QStringLiteral("--app"));
             break;
@@ -471,19 +413,9 @@ int TransferCommand::runMany(const QString& file, const CliLinkOptions& options,
     clock.start();
     FleetRun run(name(), fleet.parallel > 0 ? fleet.parallel : 1);
     const QList<RegisterResult> results = run.run(
-        targets,
-        [&](const RegisterResult& result) {
-            if (fleet.json)
-                printJson(result.toJson(), out);
-            else
-                out << result.line() << QLatin1Char('\n');
-            out.flush();
-        },
+        targets, [&](const RegisterResult& result) { FleetRun::print(result, fleet.json, out); },
         err);
-    if (fleet.json)
-        printJson(RegisterResult::summaryJson(results, double(clock.elapsed()) / 1000.0), out);
-    else
-        out << RegisterResult::summaryLine(results) << QLatin1Char('\n');
+    FleetRun::printSummary(results, double(clock.elapsed()) / 1000.0, fleet.json, out);
 
     // An application that reached every one of its registers gets the question about its
     // update file once, as after a job over several registers.
@@ -573,7 +505,7 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
     }
     std::optional<std::uint32_t> password;
     if (fleet->passwordStdin) {
-        auto read = readPasswordLine();
+        auto read = CliPrompter::readPassword();
         if (!read) {
             err << read.error().text << QLatin1Char('\n');
             return kUsage;
@@ -661,7 +593,7 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
                 { QStringLiteral("update_available"), info.updateAvailable },
             };
         for (const RegisterResult& each : results)
-            printJson(each.toJson(), out);
+            FleetRun::print(each, true, out);
     } else {
         if (result == 1 && m_entry.kind == JobKind::RegisterInfo)
             printInformation(info, out);

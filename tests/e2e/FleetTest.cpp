@@ -12,6 +12,7 @@
 #include "TestHome.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
@@ -324,6 +325,34 @@ TEST_F(Fleet, AFleetFileMixesLanWanAndSerialRegisters)
     EXPECT_FALSE(run.out.contains(QStringLiteral("4711"))) << qPrintable(run.out);
     EXPECT_EQ(shops.udp.terminate(), 0);
     EXPECT_EQ(shops.line.terminate(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Fleet, EachRegistersReportGoesIntoAFolderOfItsOwn)
+{
+    const QString app = newApplication(QStringLiteral("REPORT.vcc"), 5);
+    LanFleet lan(1, 3, file(QStringLiteral("reports")), {}, 60);
+    ASSERT_FALSE(lan.sim.endpoint.isEmpty());
+    const QString out = file(QStringLiteral("out"));
+    const auto run = cli({ "report", app, "--report", "1", "--format", "0", "--out", out, "--lan",
+        lan.base, "--registers", "1,2,3", "--parallel", "3", "--json" });
+    EXPECT_EQ(run.status, 0) << qPrintable(run.err);
+    const QList<QJsonObject> objects = jsonLines(run.out);
+    ASSERT_EQ(objects.size(), 4) << qPrintable(run.out);
+    for (int number = 1; number <= 3; ++number) {
+        const QString report = QStringLiteral("%1/register-%2/UX001.csv").arg(out).arg(number);
+        EXPECT_TRUE(QFile::exists(report)) << qPrintable(report);
+    }
+    for (qsizetype i = 0; i < 3; ++i) {
+        const QJsonObject& r = objects.at(i);
+        EXPECT_TRUE(r.value(QStringLiteral("ok")).toBool()) << qPrintable(run.out);
+        EXPECT_GT(r.value(QStringLiteral("records_received")).toInt(), 0) << qPrintable(run.out);
+        EXPECT_EQ(r.value(QStringLiteral("files")).toArray().size(), 1) << qPrintable(run.out);
+    }
+    EXPECT_EQ(lan.sim.terminate(), 0);
 }
 
 } // namespace
