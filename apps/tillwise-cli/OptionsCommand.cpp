@@ -134,7 +134,9 @@ int OptionsCommand::run(const QStringList& arguments, QTextStream& out, QTextStr
             return kFailed;
         }
     }
-    // What to list: the changed entries, the entries found, or everything.
+    // What to list, with the values as stored: the changed entries, the entries found, or
+    // everything.
+    values = OptionValues::fromConfig(changed);
     const bool all = m_changes.isEmpty() && !finding;
     for (const OptionKind kind : { OptionKind::Parameter, OptionKind::Option }) {
         QStringList lines;

@@ -163,8 +163,9 @@ TEST_F(OptionsCli, RefusesBadArgumentsAndLockedEntries)
     EXPECT_EQ(containerEntry(sweden, ".VAP"), vap);
     EXPECT_TRUE(containerEntry(sweden, ".VUP").isEmpty());
     const CliRun listed = run<OptionsCommand>({ sweden });
-    EXPECT_FALSE(listed.out.contains(QStringLiteral("108 - ")));
-    EXPECT_FALSE(listed.out.contains(QStringLiteral("\n  22 - ")));
+    EXPECT_TRUE(listed.out.contains(QStringLiteral("106 - Round Discount")));
+    EXPECT_FALSE(listed.out.contains(QStringLiteral("108 - Store Complete X-Report")));
+    EXPECT_FALSE(listed.out.contains(QStringLiteral("22 - System Reports not in")));
 }
 
 // A header file of nothing but 0xFF bytes is listed as it is and left as it is.

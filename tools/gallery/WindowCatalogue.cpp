@@ -86,12 +86,15 @@ std::unique_ptr<QWidget> ipConfig(int mode)
     return dialog;
 }
 
-// The parameters and options on one tab, with a filter typed when one is given.
+// The parameters and options on one tab, with a filter typed and the option list shown
+// when a filter is given.
 std::unique_ptr<QWidget> parametersOptions(int section, const QString& filter = QString())
 {
     auto dialog = std::make_unique<ParametersOptionsDialog>(ApplicationStore::instance(), section);
-    if (!filter.isEmpty())
+    if (!filter.isEmpty()) {
         dialog->setFilter(filter, false);
+        dialog->findChild<QPushButton*>(QStringLiteral("Button_Options"))->click();
+    }
     return dialog;
 }
 

@@ -41,6 +41,8 @@ namespace {
 constexpr int WindowId = 6;
 constexpr QSize DefaultSize(765, 535);
 constexpr int SmallestValueWidth = 24;
+// The Help button shows the Help menu's text ("&Help").
+constexpr int HelpText = 14;
 
 QTableWidgetItem* cell(const QString& text, Qt::ItemFlags flags)
 {
@@ -94,12 +96,16 @@ ParametersOptionsDialog::ParametersOptionsDialog(
     m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
         | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setWordWrap(false);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    m_grid->viewport()->installEventFilter(this);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("CLB_options"));
     m_list->setFlow(QListView::TopToBottom);
     m_list->setWrapping(true);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setUniformItemSizes(true);
+    m_list->viewport()->installEventFilter(this);
     m_views = new QStackedWidget(this);
     m_views->addWidget(m_grid);
     m_views->addWidget(m_list);
@@ -118,7 +124,7 @@ ParametersOptionsDialog::ParametersOptionsDialog(
 
     auto* print = new QPushButton(withMnemonics(uiText(TextId::Print)), this);
     print->setObjectName(QStringLiteral("B_print_47"));
-    QHBoxLayout* buttons = DialogButtons::okCancelHelp(this, 14, [this] { helpClicked(); });
+    QHBoxLayout* buttons = DialogButtons::okCancelHelp(this, HelpText, [this] { helpClicked(); });
     buttons->insertWidget(0, print);
 
     auto* layout = new QVBoxLayout(this);
@@ -413,10 +419,13 @@ void ParametersOptionsDialog::closeEvent(QCloseEvent* event)
     reject();
 }
 
-void ParametersOptionsDialog::resizeEvent(QResizeEvent* event)
+bool ParametersOptionsDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    fitColumns();
+    // The columns follow the width of the grid and the list themselves.
+    if (event->type() == QEvent::Resize
+        && (watched == m_grid->viewport() || watched == m_list->viewport()))
+        fitColumns();
+    return QDialog::eventFilter(watched, event);
 }
 
 void ParametersOptionsDialog::keyPressEvent(QKeyEvent* event)
