@@ -41,7 +41,7 @@ struct PageArea {
     QRect printable;
 };
 
-PageArea pageArea(QPagedPaintDevice& device)
+PageArea pageArea(const QPaintDevice& device)
 {
     PageArea area;
     area.inch = device.logicalDpiY();
@@ -78,9 +78,9 @@ QString OptionPrintout::valueText(int n) const
     return m_values.option(n) ? QStringLiteral("(X)") : QString();
 }
 
-int OptionPrintout::linesPerPage(QPagedPaintDevice& device)
+int OptionPrintout::linesPerPage(const QPaintDevice& device)
 {
-    const QFontMetrics metrics(fontOf(BasePointSize), &device);
+    const QFontMetrics metrics(fontOf(BasePointSize), const_cast<QPaintDevice*>(&device));
     const int lines = pageArea(device).printable.height() / metrics.height() - LinesAroundEntries;
     return std::max(lines, 1);
 }
@@ -121,17 +121,30 @@ bool OptionPrintout::print(QPagedPaintDevice& device) const
     device.setPageMargins(QMarginsF(0, 0, 0, 0));
     const int lines = linesPerPage(device);
     const int pages = pageCount(lines);
-
     QPainter painter;
     if (!painter.begin(&device))
         return false;
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            device.newPage();
+        paintPage(painter, device, page, lines);
+    }
+    return painter.end();
+}
+
+void OptionPrintout::paintPage(QPainter& painter, QPaintDevice& device, int page, int lines) const
+{
+    const int pages = pageCount(lines);
     const PageArea area = pageArea(device);
     const QRect& box = area.printable;
     const QFont base = fontOf(BasePointSize);
     const QFont heading = fontOf(TitlePointSize);
     const QFontMetrics metrics(base, &device);
     const int lineHeight = metrics.height();
-    const int w = metrics.horizontalAdvance(QStringLiteral("1234567890123456")) / 16;
+    // The character width of the table, narrowed when the two pairs would not fit the page.
+    const int lineChars = 2 * (NameChars + ValueChars + 2 * GapChars) + PairGapChars;
+    const int w = std::min(metrics.horizontalAdvance(QStringLiteral("1234567890123456")) / 16,
+        box.width() / lineChars);
     const int nameWidth = NameChars * w;
     const int valueWidth = ValueChars * w;
     const int pairWidth = nameWidth + GapChars * w + valueWidth + GapChars * w;
@@ -140,50 +153,45 @@ bool OptionPrintout::print(QPagedPaintDevice& device) const
     const QPen thick(Qt::black, std::max(lineHeight / 6, 1));
     const QPen thin(Qt::black, std::max(lineHeight / 20, 1));
 
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            device.newPage();
-        int y = box.top();
-        painter.setFont(heading);
-        const int titleHeight = QFontMetrics(heading, &device).height();
-        painter.drawText(QRect(box.left(), y, box.width(), titleHeight), Qt::AlignLeft, title());
-        y += titleHeight;
-        painter.setFont(base);
-        painter.drawText(QRect(box.left(), y, box.width(), lineHeight), Qt::AlignLeft, m_path);
-        painter.drawText(QRect(box.left(), y, pageRight - box.left(), lineHeight), Qt::AlignRight,
-            pageText(page + 1, pages));
-        y += lineHeight + lineHeight / 4;
-        painter.setPen(thick);
-        painter.drawLine(box.left(), y, box.right(), y);
-        painter.setPen(Qt::black);
-        y += lineHeight / 4;
-        for (const int x : pairX)
-            painter.drawText(
-                QRect(x, y, nameWidth, lineHeight), Qt::AlignLeft, uiCaption(TextId::Number));
-        y += lineHeight;
+    int y = box.top();
+    painter.setFont(heading);
+    const int titleHeight = QFontMetrics(heading, &device).height();
+    painter.drawText(QRect(box.left(), y, box.width(), titleHeight), Qt::AlignLeft, title());
+    y += titleHeight;
+    painter.setFont(base);
+    painter.drawText(QRect(box.left(), y, box.width(), lineHeight), Qt::AlignLeft, m_path);
+    painter.drawText(QRect(box.left(), y, pageRight - box.left(), lineHeight), Qt::AlignRight,
+        pageText(page + 1, pages));
+    y += lineHeight + lineHeight / 4;
+    painter.setPen(thick);
+    painter.drawLine(box.left(), y, box.right(), y);
+    painter.setPen(Qt::black);
+    y += lineHeight / 4;
+    for (const int x : pairX)
+        painter.drawText(
+            QRect(x, y, nameWidth, lineHeight), Qt::AlignLeft, uiCaption(TextId::Number));
+    y += lineHeight;
 
-        const QList<int> numbers = entriesOnPage(page, lines);
-        for (int i = 0; i < numbers.size(); ++i) {
-            const int n = numbers[i];
-            const int x = pairX[i / lines];
-            const int rowY = y + (i % lines) * lineHeight;
-            const QString name = metrics.elidedText(
-                OptionCatalogue::displayName(m_kind, n), Qt::ElideRight, nameWidth);
-            painter.drawText(QRect(x, rowY, nameWidth, lineHeight), Qt::AlignLeft, name);
-            const Qt::Alignment valueAlign
-                = m_kind == OptionKind::Parameter ? Qt::AlignRight : Qt::AlignLeft;
-            painter.drawText(QRect(x + nameWidth + GapChars * w, rowY, valueWidth, lineHeight),
-                valueAlign, valueText(n));
-        }
-        y += lines * lineHeight + lineHeight / 4;
-        painter.setPen(thin);
-        painter.drawLine(box.left(), y, box.right(), y);
-        painter.setPen(Qt::black);
-        y += lineHeight / 4;
-        painter.drawText(QRect(box.left(), y, box.width(), lineHeight), Qt::AlignLeft,
-            QLocale().toString(m_printedAt, QLocale::ShortFormat));
+    const QList<int> numbers = entriesOnPage(page, lines);
+    const Qt::Alignment valueAlign
+        = m_kind == OptionKind::Parameter ? Qt::AlignRight : Qt::AlignLeft;
+    for (int i = 0; i < numbers.size(); ++i) {
+        const int n = numbers[i];
+        const int x = pairX[i / lines];
+        const int rowY = y + (i % lines) * lineHeight;
+        const QString name = metrics.elidedText(
+            OptionCatalogue::displayName(m_kind, n), Qt::ElideRight, nameWidth);
+        painter.drawText(QRect(x, rowY, nameWidth, lineHeight), Qt::AlignLeft, name);
+        painter.drawText(QRect(x + nameWidth + GapChars * w, rowY, valueWidth, lineHeight),
+            valueAlign, valueText(n));
     }
-    return painter.end();
+    y += lines * lineHeight + lineHeight / 4;
+    painter.setPen(thin);
+    painter.drawLine(box.left(), y, box.right(), y);
+    painter.setPen(Qt::black);
+    y += lineHeight / 4;
+    painter.drawText(QRect(box.left(), y, box.width(), lineHeight), Qt::AlignLeft,
+        QLocale().toString(m_printedAt, QLocale::ShortFormat));
 }
 
 } // namespace tillwise::options

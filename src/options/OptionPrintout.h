@@ -8,6 +8,8 @@
 #include <QString>
 
 class QPagedPaintDevice;
+class QPaintDevice;
+class QPainter;
 
 namespace tillwise::options {
 
@@ -28,7 +30,7 @@ public:
 
     /// Entries in each column pair of a page on `device` at the 10 pt base font: the lines
     /// of the printable height (the page less one inch) less 8.
-    static int linesPerPage(QPagedPaintDevice& device);
+    static int linesPerPage(const QPaintDevice& device);
     int pageCount(int lines) const;
     /// The numbers printed on page `page` (from 0): the left pair's, then the right pair's.
     QList<int> entriesOnPage(int page, int lines) const;
@@ -39,6 +41,8 @@ public:
     /// Prints every page on `device` (set to portrait without margins); false when the
     /// device cannot be painted on.
     bool print(QPagedPaintDevice& device) const;
+    /// Paints page `page` (from 0) of a printout of `lines` lines a page on `device`.
+    void paintPage(QPainter& painter, QPaintDevice& device, int page, int lines) const;
 
 private:
     OptionKind m_kind;
