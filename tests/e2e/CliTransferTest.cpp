@@ -647,3 +647,28 @@ TEST_F(CliTransfer, ALockedContainerIsRefusedWithTheLocksText)
     EXPECT_TRUE(run.err.contains(QStringLiteral("Container is locked. Reason can be:")))
         << qPrintable(run.err);
 }
+
+// An option and a parameter changed with the options command reach the register through
+// All Changes and come back in the configuration record.
+TEST_F(CliTransfer, ChangedOptionsTravelWithAllChanges)
+{
+    const QString sent = newApplication(QStringLiteral("OPTIONS.vcc"), false);
+    Sim sim = startSim({ "--udp", "127.0.0.1:0" });
+    ASSERT_FALSE(sim.endpoint.isEmpty());
+    const QStringList link = { "--lan", sim.endpoint };
+    expectFinished(cli(QStringList { "install", sent } + link));
+    ASSERT_FALSE(configOf(sent).option(300));
+
+    const auto changed = cli({ "options", sent, "--set", "300=1", "--param", "91=258" });
+    ASSERT_EQ(changed.status, 0) << qPrintable(changed.err);
+    EXPECT_EQ(ContainerArchive::readApplicationEntry(sent, QStringLiteral(".VUP")).value(),
+        QByteArray("254\r\n"));
+    expectFinished(cli(QStringList { "changes", sent } + link));
+
+    const QString received = file(QStringLiteral("OPTIONSBACK.vcc"));
+    expectFinished(cli(QStringList { "receive", received } + link));
+    const ApplicationConfig back = configOf(received);
+    EXPECT_TRUE(back.option(300));
+    EXPECT_EQ(back.parameter(91), 2);
+    expectSameApplication(sent, received);
+}

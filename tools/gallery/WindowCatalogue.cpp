@@ -14,6 +14,7 @@
 #include "files/ui/FileEditorWindow.h"
 #include "files/ui/ScanCodeDialog.h"
 #include "options/ui/GeneralOptionsDialog.h"
+#include "options/ui/ParametersOptionsDialog.h"
 #include "options/ui/PictureFileDialogs.h"
 #include "options/ui/PicturePreviewDialog.h"
 #include "options/ui/TableEditorDialog.h"
@@ -113,6 +114,18 @@ std::unique_ptr<QWidget> ipConfig(int mode)
     auto dialog = std::make_unique<IpConfigDialog>(mode, records->context);
     // The dialog edits the context in place: it lives as long as the dialog.
     QObject::connect(dialog.get(), &QObject::destroyed, [records] {});
+    return dialog;
+}
+
+// The parameters and options on one tab, with a filter typed and the option list shown
+// when a filter is given.
+std::unique_ptr<QWidget> parametersOptions(int section, const QString& filter = QString())
+{
+    auto dialog = std::make_unique<ParametersOptionsDialog>(ApplicationStore::instance(), section);
+    if (!filter.isEmpty()) {
+        dialog->setFilter(filter, false);
+        dialog->findChild<QPushButton*>(QStringLiteral("Button_Options"))->click();
+    }
     return dialog;
 }
 
@@ -254,6 +267,10 @@ void prepareSampleData(const QString& folder)
     store.config().setGraphicLogo(4);
     store.config().setTimeZoneCount(4);
     store.config().setRecords(26, 3);
+    // A few options and parameters set, for the parameters and options window.
+    for (const int option : { 8, 105, 108, 230 })
+        store.config().setOption(option, true);
+    store.config().setParameter(59, 2);
     CurrentApplication::setPath(QDir(folder).filePath(QStringLiteral("DEMO.VAP")));
 
     SettingsRecord& settings = SettingsRecord::current();
@@ -298,6 +315,10 @@ QList<WindowSample> windowSamples()
             } },
         { QStringLiteral("general-options"),
             [] { return make<GeneralOptionsDialog>(ApplicationStore::instance().config()); } },
+        { QStringLiteral("parameters-options-all"), [] { return parametersOptions(1); } },
+        { QStringLiteral("parameters-options-round"), [] { return parametersOptions(13); } },
+        { QStringLiteral("parameters-options-filter"),
+            [] { return parametersOptions(2, QStringLiteral("journal")); } },
         { QStringLiteral("logo-monochrome"), [] { return logoEditor(0, false); } },
         { QStringLiteral("logo-dithering"), [] { return logoEditor(0, true); } },
         { QStringLiteral("logo-bottom"), [] { return logoEditor(10, false); } },

@@ -258,7 +258,7 @@ void FileEditorWindow::buildPopup()
     addItem(m_popup, "PI_selectrow_813", uiText(TextId::SelectRow));
     addItem(m_popup, "PI_selectcolumn_814", uiText(TextId::SelectColumn));
     addItem(m_popup, "PI_selectall_789", uiText(TextId::SelectAll));
-    addItem(m_popup, "PI_print_47", uiText(TextId::PrintCommand));
+    addItem(m_popup, "PI_print_47", uiText(TextId::Print));
     addItem(m_popup, "PI_printlabel_1093", uiText(TextId::PrintLabel));
     addItem(m_popup, "PI_printchanged", plu ? QStringLiteral("Print Changed Label") : QString());
     addItem(m_popup, "PI_export_815", uiText(TextId::ExportData));

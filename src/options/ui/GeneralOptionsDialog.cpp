@@ -6,6 +6,7 @@
 #include "base/ui/DialogButtons.h"
 #include "base/ui/WindowPlacement.h"
 #include "store/ApplicationConfig.h"
+#include "store/CountryPresets.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -101,8 +102,8 @@ GeneralOptionsDialog::GeneralOptionsDialog(ApplicationConfig& config, QWidget* p
         config.configFlag(ApplicationConfig::VbcArticleReportByClerk), flags);
     addFlag("CBox_VBC_Profit_1642", 1642, config.configFlag(ApplicationConfig::VbcProfit), flags);
 
-    const int country = config.countryId();
-    if ((country >= 100 && country <= 199) || (country >= 300 && country <= 499)) {
+    // The country presets force these two flags.
+    if (CountryPresets::preset(config) != CountryPresets::Preset::None) {
         m_flags[555]->setEnabled(false);
         m_flags[1210]->setEnabled(false);
     }

@@ -65,7 +65,7 @@ void ReportViewer::build()
     auto* remove = new QPushButton(uiText(TextId::DeleteButton), this);
     remove->setObjectName(QStringLiteral("B_delete_4"));
     connect(remove, &QPushButton::clicked, this, &ReportViewer::deleteFile);
-    auto* print = new QPushButton(uiText(TextId::PrintButton), this);
+    auto* print = new QPushButton(uiText(TextId::Print), this);
     print->setObjectName(QStringLiteral("B_print_47"));
     connect(print, &QPushButton::clicked, this, &ReportViewer::print);
     m_fonts = new QFontComboBox(this);

@@ -67,7 +67,7 @@ void StockReportViewer::build()
     root->addWidget(m_view, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* print = new QPushButton(uiText(TextId::PrintButton), this);
+    auto* print = new QPushButton(uiText(TextId::Print), this);
     print->setObjectName(QStringLiteral("B_print_47"));
     m_fonts = new QFontComboBox(this);
     m_fonts->setObjectName(QStringLiteral("CB_font"));

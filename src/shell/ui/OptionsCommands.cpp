@@ -1,11 +1,14 @@
 #include "shell/ui/OptionsCommands.h"
 
+#include "options/ui/ParametersOptionsDialog.h"
 #include "options/ui/TableEditorDialog.h"
 #include "shell/MainCommands.h"
+#include "store/ApplicationStore.h"
 
 #include <QWidget>
 
 using namespace tillwise::options;
+using namespace tillwise::store;
 
 namespace tillwise::shell {
 
@@ -26,6 +29,28 @@ constexpr Item kItems[] = {
     { "M_logo_420", 11 },
 };
 
+// The Parameters/Options sub-menu: item k opens the window on section k + 1.
+constexpr const char* kSectionItems[] = {
+    "M_all_982",
+    "M_clerk_72",
+    "M_display_983",
+    "M_filter_1067",
+    "M_interfaces_994",
+    "M_journal_984",
+    "M_okeyboard_985",
+    "M_kitchenprinter_986",
+    "M_network_987",
+    "M_pos_1066",
+    "M_receiptslip_988",
+    "M_report_147",
+    "M_round_989",
+    "M_scan_990",
+    "M_settroules_991",
+    "M_table_992",
+    "M_taxfisc_993",
+    "M_Brandel_1652",
+};
+
 } // namespace
 
 void OptionsCommands::install(QWidget* window)
@@ -33,6 +58,13 @@ void OptionsCommands::install(QWidget* window)
     for (const Item& item : kItems) {
         MainCommands::instance().set(QString::fromLatin1(item.name), [window, mode = item.mode] {
             TableEditorDialog form(mode, window);
+            form.exec();
+        });
+    }
+    int section = 0;
+    for (const char* name : kSectionItems) {
+        MainCommands::instance().set(QString::fromLatin1(name), [window, s = ++section] {
+            ParametersOptionsDialog form(ApplicationStore::instance(), s, {}, window);
             form.exec();
         });
     }
