@@ -9,6 +9,7 @@
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/OptionsCommands.h"
 #include "shell/ui/StoreCommands.h"
+#include "shell/ui/TextCommands.h"
 #include "shell/ui/TransferCommands.h"
 #include "shell/ui/UpdateCommands.h"
 #include "store/ApplicationStore.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
         IpCommands::install(&window);
         TransferCommands::install(window, context.store());
         OptionsCommands::install(&window);
+        TextCommands::install(&window);
         UpdateCommands::install(&window);
         prompter.setParent(&window);
         if (window.startUp(app.arguments().mid(1))) {
