@@ -5,6 +5,7 @@
 #include "RegsimProcess.h"
 
 #include "store/ApplicationConfig.h"
+#include "store/ConfigurationCalculator.h"
 #include "store/ContainerArchive.h"
 #include "store/EndorsementFile.h"
 #include "store/HeaderFile.h"
@@ -53,6 +54,7 @@ void setEndorsementSizes(const QString& container, int textSize, int lines)
         = *ApplicationConfig::fromBytes(bytes.mid(HeaderFile::MagicSize, ApplicationConfig::Size));
     config.setSizing(RegisterFileId::Endorsement, SizingField::TextSize, textSize);
     config.setSizing(RegisterFileId::Endorsement, SizingField::TextLines, lines);
+    ConfigurationCalculator(config).recompute(); // the record size follows the lines
     bytes.replace(HeaderFile::MagicSize, ApplicationConfig::Size, config.toBytes());
     file.seek(0);
     file.write(bytes);

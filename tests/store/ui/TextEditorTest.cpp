@@ -132,7 +132,7 @@ TEST(TextEditor, AFullEndorsementCellRefusesLettersButTakesBackspace)
     grid->item(0, 1)->setText(QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
     grid->setCurrentCell(0, 1);
     grid->editItem(grid->item(0, 1));
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     editor->end(false);
     QTest::keyClicks(editor, QStringLiteral("xyz"));
