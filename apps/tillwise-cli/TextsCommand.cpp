@@ -31,9 +31,9 @@ QString modeNames()
     return names.join(QStringLiteral(", "));
 }
 
-// Does the work on the open application; true when the application must be saved.
-int work(TextEditSession& session, int record, const QString& exportPath, const QString& importPath,
-    QTextStream& out, QTextStream& err, bool* save)
+// Lists, exports or imports on the open application; `save` tells whether it must be saved.
+int work(TextEditSession& session, int record, int lines, const QString& exportPath,
+    const QString& importPath, QTextStream& out, QTextStream& err, bool* save)
 {
     if (session.mode() == TextMode::Endorsements) {
         if (record < 1 || record > session.recordCount()) {
@@ -44,6 +44,15 @@ int work(TextEditSession& session, int record, const QString& exportPath, const 
         }
         if (!showIfFailed(session.selectRecord(record)))
             return kFailed;
+    }
+    if (lines >= 0) {
+        // "Text Lines" chosen before the import, which fills only the lines shown.
+        if (!session.sheet().layout().selector || lines > session.sheet().rowCount()) {
+            err << QStringLiteral("--lines: the mode has no Text Lines or fewer than %1\n")
+                       .arg(lines);
+            return kUsage;
+        }
+        session.sheet().setShownLines(lines);
     }
     if (!exportPath.isEmpty()) {
         const Status written = TextCsv::exportTo(session.sheet(), exportPath);
@@ -77,6 +86,7 @@ int TextsCommand::run(const QStringList& arguments, QTextStream& out, QTextStrea
     QString importPath;
     std::optional<TextMode> mode;
     int record = 1;
+    int lines = -1;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
@@ -91,6 +101,13 @@ int TextsCommand::run(const QStringList& arguments, QTextStream& out, QTextStrea
             bool ok = false;
             record = arguments[++i].toInt(&ok);
             if (!ok) {
+                err << usage;
+                return kUsage;
+            }
+        } else if (argument == QLatin1String("--lines") && hasValue) {
+            bool ok = false;
+            lines = arguments[++i].toInt(&ok);
+            if (!ok || lines < 0) {
                 err << usage;
                 return kUsage;
             }
@@ -120,7 +137,7 @@ int TextsCommand::run(const QStringList& arguments, QTextStream& out, QTextStrea
         if (!session.ok())
             showIfFailed(session.error());
         else
-            status = work(**session, record, exportPath, importPath, out, err, &save);
+            status = work(**session, record, lines, exportPath, importPath, out, err, &save);
     }
     if (save) {
         if (!showIfFailed(store.closeApplication())) {

@@ -96,7 +96,8 @@ TEST(TextsTransfer, ChangedTextsTravelThroughAllChangesAndComeBackEqual)
     cli({ "texts", sent, "--mode", "trailer", "--import", trailer });
     const QString endorsement = home.file(QStringLiteral("endorsement.csv"));
     writeAll(endorsement, "\"1\";\"PAID\";\"1\"\r\n\"2\";\"WITH THANKS\";\"3\"\r\n");
-    cli({ "texts", sent, "--mode", "endorsements", "--record", "2", "--import", endorsement });
+    cli({ "texts", sent, "--mode", "endorsements", "--record", "2", "--lines", "2", "--import",
+        endorsement });
     EXPECT_EQ(entryOf(sent, ".VUP"), "253,2\r\n254\r\n255\r\n");
 
     cli(QStringList { "changes", sent, "--no" } + link);
