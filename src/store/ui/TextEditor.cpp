@@ -99,6 +99,13 @@ QListWidget* printList(QWidget* parent, const char* name)
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
+    // All eight entries show without scrolling.
+    const int frame = 2 * list->frameWidth();
+    list->setFixedHeight(PrintEntries * list->sizeHintForRow(0) + frame);
+    list->setFixedWidth(
+        list->sizeHintForColumn(0) + frame + list->fontMetrics().averageCharWidth() * 6);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return list;
 }
 
