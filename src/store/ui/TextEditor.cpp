@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/Prompter.h"
+#include "base/SettingsRecord.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "base/ui/DialogButtons.h"
@@ -221,9 +222,12 @@ void TextEditor::buildGrid()
     const TextSheet::Layout& layout = m_session->sheet().layout();
     const int columns = 2 + (layout.defaults || layout.hasAttributes() ? 1 : 0);
     m_grid->setColumnCount(columns);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // A fixed-pitch font measured by its "W"; with the Thai font setting the program's own
+    // font, measured by its "a".
+    const bool thai = SettingsRecord::current().hasFlag(SettingsRecord::ThaiFont);
+    const QFont font = thai ? this->font() : QFontDatabase::systemFont(QFontDatabase::FixedFont);
     m_grid->setFont(font);
-    const int u = QFontMetrics(font).horizontalAdvance(QLatin1Char('W'));
+    const int u = QFontMetrics(font).horizontalAdvance(QLatin1Char(thai ? 'a' : 'W'));
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(
