@@ -11,6 +11,7 @@
 #include "shell/ui/OptionsCommands.h"
 #include "shell/ui/ReportCommands.h"
 #include "shell/ui/StoreCommands.h"
+#include "shell/ui/TextCommands.h"
 #include "shell/ui/TransferCommands.h"
 #include "shell/ui/UpdateCommands.h"
 #include "store/ApplicationStore.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
         ReportCommands::install(window);
         OptionsCommands::install(&window);
         FileCommands::install(&window);
+        TextCommands::install(&window);
         UpdateCommands::install(&window);
         prompter.setParent(&window);
         if (window.startUp(app.arguments().mid(1))) {

@@ -687,6 +687,14 @@ constexpr EnglishText kTexts[] = {
     {1652, "Brandel Filter"},
     {1653, "Germany DSFinV-K"},
     {1654, "DSFinV-K User Data"},
+    {1655, "Owner Name"},
+    {1656, "Street"},
+    {1657, "Postal Code"},
+    {1658, "City"},
+    {1659, "Country Code"},
+    {1660, "Tax Number"},
+    {1661, "VAT ID Number"},
+    {1662, "Dept# Links"},
 };
 // clang-format on
 } // namespace

@@ -55,6 +55,8 @@ inline constexpr int Loading = 180; // "Loading"
 inline constexpr int Saving = 181; // "Saving"
 inline constexpr int CreatingApplication = 182; // "Creating Application"
 inline constexpr int CheckingApplication = 185; // "Checking Application"
+inline constexpr int Print1 = 186; // "Print1"
+inline constexpr int Print2 = 187; // "Print2"
 inline constexpr int DiscardChanges = 200; // "Discard Changes Are you sure ?"
 inline constexpr int FileCreateError = 201; // "File Create Error"
 inline constexpr int FileWriteError = 202; // "File Write Error"
@@ -201,6 +203,8 @@ inline constexpr int Url = 1460; // "URL:"
 inline constexpr int RegisterFirmwareVersion = 1465; // "CR-Firmware-Version:"
 inline constexpr int RegisterSerialNumber = 1466; // "CR Serial Number:"
 inline constexpr int FirmwareBefore = 1476; // no built-in English text
+inline constexpr int SomeEntriesSetAutomatically
+    = 1486; // "Note: Some entries are set autmatically."
 inline constexpr int SaveLogo = 1495; // "Save Logo"
 inline constexpr int VccError = 1510; // "VCC Error"
 inline constexpr int ContainerLocked = 1511; // "Container is locked."
@@ -239,6 +243,9 @@ inline constexpr int UpdateAvailable = 1617; // "Update available"
 inline constexpr int ConfirmWithEnter = 1629; // "Confirm with Enter"
 inline constexpr int FirstSetPasswordForVbc = 1643; // "First Set Password for VBC!"
 inline constexpr int VbcReports = 1644; // "VBC Reports"
+inline constexpr int DsfinvkUserData = 1654; // "DSFinV-K User Data"
+inline constexpr int OwnerName = 1655; // "Owner Name", first of the seven owner-data labels
+inline constexpr int DeptLinks = 1662; // "Dept# Links"
 
 // Reports: retrieval, report files and the report viewer.
 inline constexpr int DeleteButton = 4; // "&Delete"

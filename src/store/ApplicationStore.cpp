@@ -14,6 +14,7 @@
 #include "store/LogoFiles.h"
 #include "store/RegisterFileId.h"
 #include "store/StoreContext.h"
+#include "store/TextRecord.h"
 #include "store/UpdateFile.h"
 
 #include <QDir>
@@ -247,7 +248,7 @@ void ApplicationStore::loadTemplate()
     if (QFileInfo::exists(vap) && QFileInfo::exists(text) && loadHeaders(vap).ok())
         return;
     m_config = ApplicationConfig::defaultRecord();
-    m_text = QByteArray(HeaderFile::TextSize, '\0');
+    m_text = TextRecord::defaults().bytes();
 }
 
 Status ApplicationStore::saveAsDefault()
@@ -270,6 +271,14 @@ void ApplicationStore::deleteApplication(const QString& path)
         && QString::compare(samePath(currentPath()), absolute, Qt::CaseInsensitive) == 0)
         CurrentApplication::clear();
     ApplicationFileSet::deleteSet(FileOperations::basePath(absolute));
+}
+
+Status ApplicationStore::checkFile(int file, CheckMode mode)
+{
+    if (currentPath().isEmpty())
+        return Error {};
+    const FileChecker& checker = fileChecker();
+    return checker ? checker(currentPath(), file, mode) : Status::success();
 }
 
 Status ApplicationStore::checkFileSet(CheckMode mode)

@@ -89,6 +89,9 @@ public:
     /// Stops at the first file that fails and returns its file error (not shown); an
     /// error of kind Other when no application is open.
     Status checkFileSet(CheckMode mode);
+    /// Builds or extends one register file of the open application through the installed
+    /// opener; a success when none is installed.
+    Status checkFile(int file, CheckMode mode);
 
     /// New with OK: builds the file set at `vapPath` from the records in memory, then packs
     /// it into its container and opens it. An error leaves no application open.

@@ -32,6 +32,30 @@ constexpr DefaultFile kFiles[] = {
     {13, 1, 12, kQtyAmount},           // Currencies
 };
 // clang-format on
+
+using Block = ApplicationConfig::TextBlock;
+
+// The receipt texts: up to 40 characters a line, attribute 0; the lines not given stay
+// empty and end the text. Lines 2..6 of the headers are a sample shop.
+struct ReceiptText {
+    Block block;
+    const char* lines[7];
+};
+const char* const kDashes = "----------------------------------------";
+const char* const kStars = "****************************************";
+const ReceiptText kReceiptTexts[] = {
+    { Block::Header,
+        { kDashes, "          VARENTA SAMPLE SHOP", "            Market Street 1",
+            "           12345 Sampletown", "          Tel. 01234 / 56789",
+            "           VAT No. 123456789", kDashes } },
+    { Block::Trailer,
+        { "  ", "Y O U R   R E C E I P T", "T H A N K   Y O U", "F O R  Y O U R   V I S I T" } },
+    { Block::SlipHeader,
+        { kStars, "          VARENTA SAMPLE SHOP", "            Market Street 1",
+            "           12345 Sampletown", "          Tel. 01234 / 56789",
+            "           VAT No. 123456789", kStars } },
+    { Block::SlipTrailer, { "  ", "T H A N K   Y O U", "F O R  Y O U R   V I S I T" } },
+};
 } // namespace
 
 ApplicationConfig DefaultConfig::build()
@@ -64,6 +88,14 @@ ApplicationConfig DefaultConfig::build()
     config.setFileFlag(4, 3, true);
     // Clerks: secret code.
     config.setFileFlag(6, 1, true);
+
+    for (const ReceiptText& text : kReceiptTexts) {
+        for (int line = 0; line < 7 && text.lines[line]; ++line) {
+            QByteArray bytes(ApplicationConfig::TextLineSize, '\0');
+            bytes.replace(0, qsizetype(qstrlen(text.lines[line])), text.lines[line]);
+            config.setTextLine(text.block, line, bytes);
+        }
+    }
 
     ConfigurationCalculator(config).recompute();
     return config;

@@ -27,16 +27,22 @@
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/MainWindow.h"
 #include "store/ApplicationStore.h"
+#include "store/EndorsementFile.h"
+#include "store/RegisterFileId.h"
+#include "store/TextEditSession.h"
+#include "store/TextRecord.h"
 #include "store/ui/ApplicationConfigDialog.h"
 #include "store/ui/ContainerOverwriteDialog.h"
 #include "store/ui/DefaultApplicationDialog.h"
 #include "store/ui/FileConfigDialog.h"
 #include "store/ui/LockedContainerDialog.h"
+#include "store/ui/TextEditor.h"
 #include "store/ui/TotalizerSizesDialog.h"
 #include "ui/FlashIpDialog.h"
 #include "ui/FlashWindow.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
@@ -89,6 +95,35 @@ std::unique_ptr<QWidget> logoEditor(int mode, bool dithering)
     if (dithering)
         editor->findChild<QRadioButton*>(QStringLiteral("RadioButtonDithering"))->click();
     return editor;
+}
+
+// The text editor in `mode`; the endorsement messages get a sample file of two records, the
+// owner data a German configuration while the editor opens.
+std::unique_ptr<QWidget> textEditor(TextMode mode, int country = 0)
+{
+    ApplicationStore& store = ApplicationStore::instance();
+    if (mode == TextMode::Endorsements) {
+        store.config().setRecords(RegisterFileId::Endorsement, 2);
+        store.config().setSizing(RegisterFileId::Endorsement, SizingField::TextSize, 30);
+        store.config().setSizing(RegisterFileId::Endorsement, SizingField::TextLines, 6);
+        QFile file(CurrentApplication::withExtension(QStringLiteral(".V22")));
+        if (file.open(QIODevice::WriteOnly)) {
+            const char* const lines[]
+                = { "*** PAID ***", "Thank you for", "your order", "Signature:", "" };
+            QByteArray record(EndorsementFile::RecordSize, '\0');
+            for (int k = 0; k < 5; ++k)
+                record.replace(
+                    2 + EndorsementFile::LineSize * k, qsizetype(qstrlen(lines[k])), lines[k]);
+            file.write(record + record);
+        }
+    }
+    const int previousCountry = store.config().countryId();
+    store.config().setCountryId(country);
+    auto session = TextEditSession::open(mode, store, 0);
+    store.config().setCountryId(previousCountry);
+    if (!session.ok())
+        return std::make_unique<QWidget>();
+    return std::make_unique<TextEditor>(std::move(session).value(), TextEditor::Options {});
 }
 
 std::unique_ptr<QWidget> mainWindow(const QString& firmware, const QString& serial, bool current)
@@ -271,6 +306,7 @@ void prepareSampleData(const QString& folder)
     for (const int option : { 8, 105, 108, 230 })
         store.config().setOption(option, true);
     store.config().setParameter(59, 2);
+    store.textRecord() = TextRecord::defaults().bytes();
     CurrentApplication::setPath(QDir(folder).filePath(QStringLiteral("DEMO.VAP")));
 
     SettingsRecord& settings = SettingsRecord::current();
@@ -379,6 +415,15 @@ QList<WindowSample> windowSamples()
         samples.append({ QStringLiteral("table-%1").arg(mode),
             [mode] { return make<TableEditorDialog>(mode); } });
     }
+    // The text editor: a receipt text, the fixed texts, the endorsements, the owner data.
+    samples.append({ QStringLiteral("text-header"), [] { return textEditor(TextMode::Header); } });
+    samples.append({ QStringLiteral("text-general-texts"),
+        [] { return textEditor(TextMode::GeneralTexts); } });
+    samples.append({ QStringLiteral("text-days"), [] { return textEditor(TextMode::Days); } });
+    samples.append(
+        { QStringLiteral("text-endorsements"), [] { return textEditor(TextMode::Endorsements); } });
+    samples.append({ QStringLiteral("text-owner-data"),
+        [] { return textEditor(TextMode::SlipTrailer, ApplicationConfig::CountryGermany); } });
     // One file configuration window per register file.
     for (int file = 1; file <= ApplicationConfig::FileCount; ++file) {
         samples.append(

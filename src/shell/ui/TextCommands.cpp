@@ -1,0 +1,54 @@
+#include "shell/ui/TextCommands.h"
+
+#include "base/Errors.h"
+#include "base/LanguageFiles.h"
+#include "base/Prompter.h"
+#include "shell/MainCommands.h"
+#include "store/ApplicationStore.h"
+#include "store/TextEditSession.h"
+#include "store/ui/TextEditor.h"
+
+#include <QWidget>
+
+using namespace tillwise::base;
+using namespace tillwise::store;
+
+namespace tillwise::shell {
+
+namespace {
+struct Item {
+    const char* name;
+    TextMode mode;
+};
+constexpr Item kItems[] = {
+    { "M_header_30", TextMode::Header },
+    { "M_trailer_31", TextMode::Trailer },
+    { "M_slipheader_32", TextMode::SlipHeader },
+    { "M_sliptrailer_33", TextMode::SlipTrailer },
+    { "M_general_34", TextMode::GeneralTexts },
+    { "M_error_35", TextMode::ErrorMessages },
+    { "M_guide_36", TextMode::GeneralMessages },
+    { "M_day_37", TextMode::Days },
+    { "M_month_38", TextMode::Months },
+    { "M_prog_39", TextMode::ProgrammingTexts },
+    { "M_endorse_121", TextMode::Endorsements },
+};
+} // namespace
+
+void TextCommands::install(QWidget* window)
+{
+    for (const Item& item : kItems) {
+        MainCommands::instance().set(QString::fromLatin1(item.name), [window, mode = item.mode] {
+            auto session = TextEditSession::open(
+                mode, ApplicationStore::instance(), LanguageFiles::languageMode());
+            if (!session.ok()) {
+                showError(Prompter::current(), session.error());
+                return;
+            }
+            TextEditor editor(std::move(session).value(), {}, window);
+            editor.exec();
+        });
+    }
+}
+
+} // namespace tillwise::shell
