@@ -91,8 +91,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_fleet [REGISTERS] [LATENCY_MS] [PLU_COUNT]\n");
         return 2;
     }
-    const QString app = home.filePath(QStringLiteral("FLEET.vcc"));
-    if (!runCli({ "new", app, "--model", "korva", "--keyboard", "3", "--records",
+    const QString shop = home.filePath(QStringLiteral("FLEET.vcc"));
+    if (!runCli({ "new", shop, "--model", "korva", "--keyboard", "3", "--records",
                     QStringLiteral("4=%1").arg(plus) },
             home.path())
              .ok) {
@@ -126,18 +126,18 @@ int main(int argc, char** argv)
     const QStringList link = { "--lan", base, "--registers", numbers.join(QLatin1Char(',')) };
 
     const Timed installed = runCli(
-        QStringList { "install", app, "--no", "--parallel", QString::number(registers) } + link,
+        QStringList { "install", shop, "--no", "--parallel", QString::number(registers) } + link,
         home.path());
-    if (!installed.ok || !changeEveryPlu(app, plus)) {
+    if (!installed.ok || !changeEveryPlu(shop, plus)) {
         std::fprintf(stderr, "bench_fleet: could not prepare the registers: %s\n",
             installed.output.constData());
         return 1;
     }
     // --no keeps the update file, so each run sends the same changes.
     const Timed one
-        = runCli(QStringList { "changes", app, "--no", "--parallel", "1" } + link, home.path());
+        = runCli(QStringList { "changes", shop, "--no", "--parallel", "1" } + link, home.path());
     const Timed all = runCli(
-        QStringList { "changes", app, "--no", "--parallel", QString::number(registers) } + link,
+        QStringList { "changes", shop, "--no", "--parallel", QString::number(registers) } + link,
         home.path());
     regsim.terminate();
     regsim.waitForFinished(5000);

@@ -7,10 +7,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTimer>
@@ -94,15 +94,18 @@ Result<QList<FleetRegister>> FleetRun::registers(
 
 Result<QString> FleetRun::copyApplication(const QString& source, const QString& folder)
 {
-    const bool container = QFileInfo(source).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) == 0;
-    const QStringList files
-        = container ? QStringList { source } : tillwise::store::FileOperations::ownFilesOfSet(source);
+    const bool container
+        = QFileInfo(source).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) == 0;
+    const QStringList files = container ? QStringList { source }
+                                        : tillwise::store::FileOperations::ownFilesOfSet(source);
     if (!QDir().mkpath(folder))
-        return Error { QStringLiteral("cannot create %1").arg(folder), 0, ErrorKind::FileCreate, folder };
+        return Error { QStringLiteral("cannot create %1").arg(folder), 0, ErrorKind::FileCreate,
+            folder };
     for (const QString& each : files) {
         const QString copy = folder + QLatin1Char('/') + QFileInfo(each).fileName();
         if (!QFile::copy(each, copy))
-            return Error { QStringLiteral("cannot copy %1").arg(each), 0, ErrorKind::FileCreate, copy };
+            return Error { QStringLiteral("cannot copy %1").arg(each), 0, ErrorKind::FileCreate,
+                copy };
     }
     return folder + QLatin1Char('/') + QFileInfo(source).fileName();
 }
@@ -121,8 +124,8 @@ void FleetRun::printSummary(
     const QList<RegisterResult>& results, double seconds, bool json, QTextStream& out)
 {
     if (json)
-        out << QString::fromUtf8(
-            QJsonDocument(RegisterResult::summaryJson(results, seconds)).toJson(QJsonDocument::Compact));
+        out << QString::fromUtf8(QJsonDocument(RegisterResult::summaryJson(results, seconds))
+                                     .toJson(QJsonDocument::Compact));
     else
         out << RegisterResult::summaryLine(results);
     out << QLatin1Char('\n');

@@ -38,7 +38,6 @@ CommandRegistration<ReportCommand> registration;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-
 Result<int> number(const QString& option, const QString& text, int max)
 {
     bool ok = false;

@@ -65,7 +65,6 @@ bool hasSuffix(const QString& path, const char* suffix)
     return QFileInfo(path).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
 }
 
-
 // The settings a command starts from when it opens no application: the program's .SET
 // when there is one (read, never written), else the defaults.
 void startFromProgramSettings(SettingsRecord& settings)
@@ -381,7 +380,8 @@ int TransferCommand::runMany(const QString& file, const CliLinkOptions& options,
                     << QLatin1Char('\n');
                 return kUsage;
             }
-            const auto copy = FleetRun::copyApplication(source, copies.filePath(QString::number(i)));
+            const auto copy
+                = FleetRun::copyApplication(source, copies.filePath(QString::number(i)));
             if (!copy) {
                 err << uiCaptionOr(TextId::FileCreateError, "File Create Error")
                     << QStringLiteral(": ") << copy.error().text << QLatin1Char('\n');
