@@ -145,6 +145,7 @@ struct Running {
     std::unique_ptr<QProcess> process;
     QByteArray out;
     QByteArray errPending;
+    QString lastErrLine; ///< why a job that printed no result ended
     QElapsedTimer clock;
 };
 
@@ -205,8 +206,11 @@ QList<RegisterResult> FleetRun::run(
         qsizetype end = 0;
         while ((end = r.errPending.indexOf('\n')) >= 0 || (all && !r.errPending.isEmpty())) {
             const qsizetype cut = end >= 0 ? end : r.errPending.size();
-            err << targets.at(index).where.name << QStringLiteral(": ")
-                << QString::fromUtf8(r.errPending.left(cut)) << QLatin1Char('\n');
+            const QString line = QString::fromUtf8(r.errPending.left(cut)).trimmed();
+            if (!line.isEmpty())
+                r.lastErrLine = line;
+            err << targets.at(index).where.name << QStringLiteral(": ") << line
+                << QLatin1Char('\n');
             r.errPending.remove(0, qMin(cut + 1, r.errPending.size()));
         }
         err.flush();

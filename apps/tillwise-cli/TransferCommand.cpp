@@ -485,6 +485,9 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
             "use --register N\n");
         return kUsage;
     }
+    // Questions are answered as --yes / --no say, also those a fleet run asks itself.
+    CliPrompter prompter(options->answer());
+    PrompterScope prompterScope(&prompter);
     if (!fleet->fleetFile.isEmpty()) {
         if (options->choosesLink() || !options->registers().isEmpty() || fleet->passwordStdin) {
             err << QStringLiteral("--fleet names every register's link and password; leave out "
@@ -513,8 +516,6 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
         password = *read;
     }
 
-    CliPrompter prompter(options->answer());
-    PrompterScope prompterScope(&prompter);
     out.flush();
     err.flush();
     if (const int opened = openSubject(file, options->answer() == CliLinkOptions::Answer::Yes, err);

@@ -156,6 +156,10 @@ TEST_F(Fleet, AnUpdateReachesThirtyTwoRegistersAtOnce)
         << qPrintable(installed.out);
 
     changeEveryPlu(app, plus);
+    // --no keeps the update file: the same changes can go again.
+    const auto kept = cli(QStringList { "changes", app, "--no" } + link);
+    EXPECT_EQ(kept.status, 0) << qPrintable(kept.err);
+    EXPECT_TRUE(ContainerArchive::readApplicationEntry(app, QStringLiteral(".VUP")).ok());
     const auto changed = cli(QStringList { "changes", app, "--yes", "--json" } + link);
     EXPECT_EQ(changed.status, 0) << qPrintable(changed.err);
     const QList<QJsonObject> objects = jsonLines(changed.out);
