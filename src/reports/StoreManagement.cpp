@@ -93,6 +93,9 @@ Result<Outcome> run(JobRunner& runner, const QString& vapPath, const Application
     if (outcome.result != 1)
         return outcome;
 
+    if (QFile file(path); !file.open(QIODevice::ReadOnly))
+        return Error { QStringLiteral("An Error occured by opening and reading the Report!"), 0,
+            ErrorKind::FileRead, path };
     const bool decimalPoint = config.option(kDecimalPointOption);
     const StoreReport report = StoreReport::read(path, decimalPoint);
     if (report.reload) {
@@ -100,9 +103,11 @@ Result<Outcome> run(JobRunner& runner, const QString& vapPath, const Application
         outcome.reloaded = true;
     }
     outcome.sales = int(report.sales.size());
-    // A PLU file that cannot be opened keeps its stock; the run still ends as updated.
-    StockUpdate::applyToFile(
+    // A PLU file that cannot be updated keeps its stock, and the run says so.
+    const Status applied = StockUpdate::applyToFile(
         plu, report.sales, { articleMode(config), config.option(kUnitSizeOption) });
+    if (!applied.ok())
+        return applied.error();
     QFile::remove(path);
     return outcome;
 }

@@ -13,6 +13,7 @@
 
 #include "TestFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -147,6 +148,17 @@ TEST_F(StoreManagementTest, WithoutPluFileNothingIsAsked)
     ASSERT_FALSE(outcome.ok());
     EXPECT_EQ(outcome.error().text, QStringLiteral("No PLU-File found"));
     EXPECT_TRUE(fixture.sent().isEmpty());
+}
+
+// The register's sales are gone after the store report, so a PLU file that cannot take
+// them fails the run and keeps the report instead of ending as updated.
+TEST_F(StoreManagementTest, APluFileThatCannotBeUpdatedFailsTheRunAndKeepsTheReport)
+{
+    fixture.config().setSizing(RegisterFileId::Plu, SizingField::CodeSize, 0);
+    ASSERT_TRUE(QDir().mkpath(pluPath()));
+    const Result<StoreManagement::Outcome> outcome = runStoreManagement();
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_TRUE(QFileInfo::exists(StoreManagement::reportPath(vap)));
 }
 
 } // namespace
