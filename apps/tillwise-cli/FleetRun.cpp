@@ -313,5 +313,21 @@ QList<RegisterResult> FleetRun::run(
         if (finished)
             finished(results[index]);
     }
+    m_results = results;
     return results;
+}
+
+int FleetRun::runAndPrint(
+    const QList<Target>& targets, bool json, QTextStream& out, QTextStream& err)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const QList<RegisterResult> all = run(
+        targets, [&](const RegisterResult& result) { print(result, json, out); }, err);
+    printSummary(all, double(clock.elapsed()) / 1000.0, json, out);
+    for (const RegisterResult& result : all) {
+        if (!result.ok)
+            return 1;
+    }
+    return 0;
 }

@@ -46,6 +46,11 @@ public:
     /// Runs every target to its end; gives the results in the order of `targets`.
     QList<RegisterResult> run(
         const QList<Target>& targets, const Finished& finished, QTextStream& err);
+    /// Runs every target, prints each register's result as it ends (JSON or a line) and
+    /// the summary; 0 when every register succeeded, else 1.
+    int runAndPrint(const QList<Target>& targets, bool json, QTextStream& out, QTextStream& err);
+    /// The results of the last run, in the order of its targets.
+    const QList<RegisterResult>& results() const { return m_results; }
     /// True when Ctrl-C stopped the run.
     bool aborted() const { return m_aborted; }
 
@@ -69,4 +74,5 @@ private:
     QString m_command;
     int m_parallel;
     bool m_aborted = false;
+    QList<RegisterResult> m_results;
 };

@@ -21,7 +21,6 @@
 #include "store/ApplicationStore.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -139,18 +138,8 @@ int ReportCommand::runMany(const QString& application, const QStringList& choice
                                                                           : QStringLiteral("--no"));
         targets.append({ where, arguments });
     }
-    QElapsedTimer clock;
-    clock.start();
     FleetRun run(name(), fleet.parallel > 0 ? fleet.parallel : 1);
-    const QList<RegisterResult> results = run.run(
-        targets, [&](const RegisterResult& result) { FleetRun::print(result, fleet.json, out); },
-        err);
-    FleetRun::printSummary(results, double(clock.elapsed()) / 1000.0, fleet.json, out);
-    for (const RegisterResult& result : results) {
-        if (!result.ok)
-            return kFailed;
-    }
-    return 0;
+    return run.runAndPrint(targets, fleet.json, out, err);
 }
 
 int ReportCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)

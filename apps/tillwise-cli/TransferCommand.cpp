@@ -32,7 +32,6 @@
 #include "store/UpdateFile.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
@@ -409,13 +408,9 @@ int TransferCommand::runMany(const QString& file, const CliLinkOptions& options,
         sources.append(source);
     }
 
-    QElapsedTimer clock;
-    clock.start();
     FleetRun run(name(), fleet.parallel > 0 ? fleet.parallel : 1);
-    const QList<RegisterResult> results = run.run(
-        targets, [&](const RegisterResult& result) { FleetRun::print(result, fleet.json, out); },
-        err);
-    FleetRun::printSummary(results, double(clock.elapsed()) / 1000.0, fleet.json, out);
+    const int status = run.runAndPrint(targets, fleet.json, out, err);
+    const QList<RegisterResult>& results = run.results();
 
     // An application that reached every one of its registers gets the question about its
     // update file once, as after a job over several registers.
@@ -438,11 +433,7 @@ int TransferCommand::runMany(const QString& file, const CliLinkOptions& options,
             showIfFailed(store.closeApplication());
         }
     }
-    for (const RegisterResult& result : results) {
-        if (!result.ok)
-            return kFailed;
-    }
-    return 0;
+    return status;
 }
 
 int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
