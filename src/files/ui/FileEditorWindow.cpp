@@ -199,7 +199,14 @@ FileEditorWindow::FileEditorWindow(int n, Services services, QWidget* parent)
     }
 }
 
-FileEditorWindow::~FileEditorWindow() = default;
+FileEditorWindow::~FileEditorWindow()
+{
+    // The grid, its model and the field panel are children, destroyed after the editor they
+    // read: they go first, so that no repaint on the way out reaches a deleted editor.
+    delete m_grid;
+    delete m_model;
+    delete m_field;
+}
 
 void FileEditorWindow::buildPanel(QLayout* sideLayout)
 {
