@@ -59,6 +59,7 @@ constexpr EnglishText kTexts[] = {
     {52, "OK"},
     {53, "Cancel"},
     {54, "&Help"},
+    {55, "Load"},
     {56, "Save As"},
     {57, "Version"},
     {58, "Programming tool for Varenta registers."},

@@ -265,4 +265,17 @@ inline constexpr int NoPluFileFound = 1250; // "No PLU-File found"
 inline constexpr int FirstLoadApplication = 1252; // "First must load a Tillwise-File"
 inline constexpr int StoreManagementUpdated = 1251; // "The store management was updated"
 
+// Device manager and translation editor.
+inline constexpr int DeviceManager = 1432; // "Device Manager"
+inline constexpr int DeviceType = 1433; // "Device Type:"
+inline constexpr int Activate = 1434; // "activate"
+inline constexpr int PrinterTypeLabel = 1435; // "Printer Type:"
+inline constexpr int NumberLabel = 1436; // "Number:"
+inline constexpr int ModelType = 1437; // "TYPE:"
+inline constexpr int ComputerPortTitle = 1438; // "Computer Port"
+inline constexpr int NetworkSettingsFound = 1535; // "Warning: May network settings found."
+inline constexpr int NetworkSettingsMayBeLost = 1536; // "By configure, the settings may be lost."
+inline constexpr int Load = 55; // "Load"
+inline constexpr int LanguageFileFilter = 59; // "Varenta Text File (*.wvp)"
+
 } // namespace tillwise::base::TextId

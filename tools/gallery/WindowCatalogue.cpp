@@ -13,6 +13,7 @@
 #include "files/ui/FileEditModel.h"
 #include "files/ui/FileEditorWindow.h"
 #include "files/ui/ScanCodeDialog.h"
+#include "options/ui/DeviceManagerDialog.h"
 #include "options/ui/GeneralOptionsDialog.h"
 #include "options/ui/ParametersOptionsDialog.h"
 #include "options/ui/PictureFileDialogs.h"
@@ -161,6 +162,19 @@ std::unique_ptr<QWidget> parametersOptions(int section, const QString& filter = 
         dialog->setFilter(filter, false);
         dialog->findChild<QPushButton*>(QStringLiteral("Button_Options"))->click();
     }
+    return dialog;
+}
+
+// A receipt printer on COM 2, a scale on COM 3 and an EFT terminal on the network, shown
+// on the printer's tab.
+std::unique_ptr<QWidget> deviceManager()
+{
+    ApplicationConfig& config = ApplicationStore::instance().config();
+    for (const auto& [n, value] :
+        { std::pair { 10, 2 }, { 9, 3 }, { 93, 3 }, { 92, 1 }, { 97, 12 }, { 3, 37 } })
+        config.setParameter(n, std::uint8_t(value));
+    auto dialog = std::make_unique<DeviceManagerDialog>(ApplicationStore::instance());
+    dialog->showPort(2);
     return dialog;
 }
 
@@ -351,6 +365,7 @@ QList<WindowSample> windowSamples()
             } },
         { QStringLiteral("general-options"),
             [] { return make<GeneralOptionsDialog>(ApplicationStore::instance().config()); } },
+        { QStringLiteral("device-manager"), [] { return deviceManager(); } },
         { QStringLiteral("parameters-options-all"), [] { return parametersOptions(1); } },
         { QStringLiteral("parameters-options-round"), [] { return parametersOptions(13); } },
         { QStringLiteral("parameters-options-filter"),

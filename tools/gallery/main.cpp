@@ -20,7 +20,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: tillwise-gallery OUTPUT_FOLDER\n");
+        std::fprintf(stderr, "usage: tillwise-gallery OUTPUT_FOLDER [NAME_PART]\n");
         return 2;
     }
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -33,7 +33,11 @@ int main(int argc, char** argv)
     Prompter::install(&quiet);
     prepareSampleData(work.path());
 
+    // An optional second argument picks the windows whose name contains it.
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     for (const WindowSample& sample : windowSamples()) {
+        if (!sample.name.contains(only))
+            continue;
         const std::unique_ptr<QWidget> window = sample.make();
         window->show();
         QApplication::processEvents();

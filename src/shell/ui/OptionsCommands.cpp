@@ -1,5 +1,6 @@
 #include "shell/ui/OptionsCommands.h"
 
+#include "options/ui/DeviceManagerDialog.h"
 #include "options/ui/ParametersOptionsDialog.h"
 #include "options/ui/TableEditorDialog.h"
 #include "shell/MainCommands.h"
@@ -68,6 +69,10 @@ void OptionsCommands::install(QWidget* window)
             form.exec();
         });
     }
+    MainCommands::instance().set(QStringLiteral("M_DeviceManager"), [window] {
+        DeviceManagerDialog form(ApplicationStore::instance(), window);
+        form.exec();
+    });
 }
 
 } // namespace tillwise::shell
