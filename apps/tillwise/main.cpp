@@ -7,6 +7,7 @@
 #include "shell/ui/CommsCommands.h"
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/IpCommands.h"
+#include "shell/ui/LanguageCommands.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/OptionsCommands.h"
 #include "shell/ui/ReportCommands.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
         TransferCommands::install(window, context.store());
         ReportCommands::install(window);
         OptionsCommands::install(&window);
+        LanguageCommands::install(&window);
         FileCommands::install(&window);
         TextCommands::install(&window);
         UpdateCommands::install(&window);

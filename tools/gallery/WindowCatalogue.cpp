@@ -27,6 +27,7 @@
 #include "shell/ui/CrInfoPanel.h"
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/TranslationEditor.h"
 #include "store/ApplicationStore.h"
 #include "store/EndorsementFile.h"
 #include "store/RegisterFileId.h"
@@ -335,7 +336,13 @@ void prepareSampleData(const QString& folder)
 QList<WindowSample> windowSamples()
 {
     QList<WindowSample> samples = {
-        { QStringLiteral("main-window"), [] { return make<MainWindow>(); } },
+        { QStringLiteral("main-window"),
+            [] {
+                // The menu texts from the text table, as the program's start-up applies them.
+                auto window = std::make_unique<MainWindow>();
+                window->applyMenuTexts();
+                return window;
+            } },
         { QStringLiteral("main-window-register-information"),
             [] {
                 return mainWindow(QStringLiteral("G4151202"), QStringLiteral("00012345"), true);
@@ -366,6 +373,12 @@ QList<WindowSample> windowSamples()
         { QStringLiteral("general-options"),
             [] { return make<GeneralOptionsDialog>(ApplicationStore::instance().config()); } },
         { QStringLiteral("device-manager"), [] { return deviceManager(); } },
+        { QStringLiteral("translation-editor"),
+            [] {
+                auto editor = std::make_unique<TranslationEditor>();
+                editor->showSearch();
+                return editor;
+            } },
         { QStringLiteral("parameters-options-all"), [] { return parametersOptions(1); } },
         { QStringLiteral("parameters-options-round"), [] { return parametersOptions(13); } },
         { QStringLiteral("parameters-options-filter"),

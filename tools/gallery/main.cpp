@@ -3,6 +3,7 @@
 // display:
 //   tillwise-gallery OUTPUT_FOLDER
 #include "WindowCatalogue.h"
+#include "base/LanguageFiles.h"
 
 #include "base/Prompter.h"
 #include "shell/ShellContext.h"
@@ -33,6 +34,12 @@ int main(int argc, char** argv)
     Prompter::install(&quiet);
     prepareSampleData(work.path());
 
+    // TILLWISE_GALLERY_LANGUAGE names a language file to show the windows in.
+    const QString language = QString::fromLocal8Bit(qgetenv("TILLWISE_GALLERY_LANGUAGE"));
+    if (!language.isEmpty() && !tillwise::base::LanguageFiles::instance().load(language).ok()) {
+        std::fprintf(stderr, "cannot load %s\n", qPrintable(language));
+        return 1;
+    }
     // An optional second argument picks the windows whose name contains it.
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     for (const WindowSample& sample : windowSamples()) {

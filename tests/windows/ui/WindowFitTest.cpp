@@ -1,9 +1,11 @@
-// Every window of both programs, opened offscreen with sample data at the default font and
-// at one and a half times its size: no text is cut, no two controls lie on each other, no
-// mnemonic marker shows as '&', and the window fits a 1280 x 800 screen.
+// Every window of both programs, opened offscreen with sample data at the default font, at
+// one and a half times its size and in German (the longest texts we ship): no text is cut,
+// no two controls lie on each other, no mnemonic marker shows as '&', and the window fits a
+// 1280 x 800 screen.
 #include "WindowCatalogue.h"
 
 #include "TestHome.h"
+#include "base/LanguageFiles.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -32,11 +34,21 @@ constexpr QSize SmallScreen(1280, 800);
 struct FitCase {
     QString window;
     double fontScale;
+    QString language; ///< a language file the build writes; empty: the built-in texts
 };
 
 void PrintTo(const FitCase& fit, std::ostream* out)
 {
     *out << fit.window.toStdString() << " at " << fit.fontScale << " x the font size";
+    if (!fit.language.isEmpty())
+        *out << " in " << fit.language.toStdString();
+}
+
+/// A language file of the build tree.
+QString builtLanguageFile(const QString& language)
+{
+    return QString::fromLocal8Bit(qgetenv("TILLWISE_BIN_DIR"))
+        + QStringLiteral("/share/tillwise/lang/") + language + QStringLiteral(".wvp");
 }
 
 /// A part of a compound control (the line edit of a combo box, a spin box's buttons, the
@@ -179,6 +191,11 @@ protected:
         QFont scaled = m_font;
         scaled.setPointSizeF(m_font.pointSizeF() * GetParam().fontScale);
         QApplication::setFont(scaled);
+        if (!GetParam().language.isEmpty()) {
+            const tillwise::Status loaded = tillwise::base::LanguageFiles::instance().load(
+                builtLanguageFile(GetParam().language));
+            ASSERT_TRUE(loaded.ok()) << loaded.error().text.toStdString();
+        }
         prepareSampleData(m_home.path());
     }
     void TearDown() override { QApplication::setFont(m_font); }
@@ -219,8 +236,9 @@ std::vector<FitCase> allCases()
 {
     std::vector<FitCase> cases;
     for (const WindowSample& sample : windowSamples()) {
-        cases.push_back({ sample.name, 1.0 });
-        cases.push_back({ sample.name, 1.5 });
+        cases.push_back({ sample.name, 1.0, {} });
+        cases.push_back({ sample.name, 1.5, {} });
+        cases.push_back({ sample.name, 1.0, QStringLiteral("deutsch") });
     }
     return cases;
 }
@@ -229,6 +247,8 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowFitTest, ::testing::ValuesIn(allCase
     [](const ::testing::TestParamInfo<FitCase>& info) {
         QString name = info.param.window
             + (info.param.fontScale > 1 ? QStringLiteral("_large") : QStringLiteral("_default"));
+        if (!info.param.language.isEmpty())
+            name += QLatin1Char('_') + info.param.language;
         return name.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
     });
 
