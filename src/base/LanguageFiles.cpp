@@ -145,19 +145,31 @@ void LanguageFiles::updateLanguageMode()
     instance().m_languageMode = plain ? text.toInt() : 0;
 }
 
+QString LanguageFiles::languageFolder(bool* translationMode)
+{
+    *translationMode = false;
+    // The program folder's "lang", else its "mtrans" (translators), else the languages
+    // installed with the program.
+    const QString own = ProgramPaths::file(QStringLiteral("lang"));
+    if (QFileInfo(own).isDir())
+        return own;
+    const QString translations = ProgramPaths::file(QStringLiteral("mtrans"));
+    if (QFileInfo(translations).isDir()) {
+        *translationMode = true;
+        return translations;
+    }
+    const QString shipped = ProgramPaths::shippedFolder(QStringLiteral("lang"));
+    return QFileInfo(shipped).isDir() ? shipped : QString();
+}
+
 void LanguageFiles::findLanguages()
 {
-    m_translationMode = false;
-    QString folder = ProgramPaths::shippedFolder(QStringLiteral("lang"));
-    if (!QFileInfo(folder).isDir()) {
-        folder = ProgramPaths::file(QStringLiteral("mtrans"));
-        if (!QFileInfo(folder).isDir()) {
-            m_names.clear();
-            m_paths.clear();
-            Q_EMIT languagesFound();
-            return;
-        }
-        m_translationMode = true;
+    const QString folder = languageFolder(&m_translationMode);
+    if (folder.isEmpty()) {
+        m_names.clear();
+        m_paths.clear();
+        Q_EMIT languagesFound();
+        return;
     }
     QStringList names;
     QStringList paths;

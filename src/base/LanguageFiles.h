@@ -57,7 +57,11 @@ public:
     /// The decimal value of text 46 after the last load or save; 0 when it is no number.
     static int languageMode();
 
-    /// Looks for languages in "lang", else in "mtrans" (translation mode).
+    /// The folder languages come from: the program folder's "lang", else its "mtrans"
+    /// (then `translationMode` is set), else the one installed with the program; empty
+    /// when there is none.
+    static QString languageFolder(bool* translationMode);
+    /// Looks for languages in the language folder.
     void findLanguages();
     /// Entries name + "=" + full path, one per language file found.
     QStringList languageList() const;

@@ -63,8 +63,12 @@ QString ProgramPaths::shippedFolder(const QString& name)
     const QString own = file(name);
     if (QFileInfo(own).isDir() || !QCoreApplication::instance())
         return own;
-    const QString installed = QDir::cleanPath(
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tillwise/") + name);
+    // TILLWISE_SHARE_DIR stands in for <prefix>/share/tillwise (the tests point it away
+    // from the build tree's data, so that they see only what they set up themselves).
+    const QString share = qEnvironmentVariableIsSet("TILLWISE_SHARE_DIR")
+        ? qEnvironmentVariable("TILLWISE_SHARE_DIR")
+        : QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tillwise");
+    const QString installed = QDir::cleanPath(share + QLatin1Char('/') + name);
     return QFileInfo(installed).isDir() ? installed : own;
 }
 

@@ -18,7 +18,8 @@ public:
     static QString file(const QString& name);
     /// A folder of files shipped with the program ("lang", "help"): the one in the program
     /// folder when there is one, else the one installed with the program
-    /// (<prefix>/share/tillwise/<name> beside <prefix>/bin), else the program folder's.
+    /// (<prefix>/share/tillwise/<name> beside <prefix>/bin, or under TILLWISE_SHARE_DIR
+    /// when that is set), else the program folder's.
     static QString shippedFolder(const QString& name);
     /// The program's base name ("tillwise" or "fwload32") plus the given extension,
     /// e.g. withExtension(".SET") -> <folder>/tillwise.SET.

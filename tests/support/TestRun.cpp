@@ -34,6 +34,9 @@ int runTests(int argc, char** argv, std::function<std::shared_ptr<void>()> fresh
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     setenv("TZ", "UTC", 1);
+    // The data the build ships (languages, help) stays out of the tests' way; a test that
+    // needs it names the build tree's file itself.
+    setenv("TILLWISE_SHARE_DIR", "/nonexistent/tillwise-share", 1);
     QLocale::setDefault(QLocale::c());
     QApplication app(argc, argv);
     TestHome home;

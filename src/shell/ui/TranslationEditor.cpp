@@ -92,10 +92,9 @@ TranslationEditor::TranslationEditor(const QString& file, Services services, QWi
 
 QString TranslationEditor::defaultFile()
 {
-    QString folder = ProgramPaths::shippedFolder(QStringLiteral("lang"));
-    if (!QFileInfo(folder).isDir())
-        folder = ProgramPaths::file(QStringLiteral("mtrans"));
-    if (!QFileInfo(folder).isDir())
+    bool translationMode = false;
+    const QString folder = LanguageFiles::languageFolder(&translationMode);
+    if (folder.isEmpty())
         return {};
     QString language = ProgramPreferences::current().language;
     if (language.isEmpty() || language == ProgramPreferences::NoEntry)
