@@ -13,6 +13,7 @@
 #include "files/ui/ExchangeDialog.h"
 #include "files/ui/FileEditModel.h"
 #include "files/ui/FileEditorWindow.h"
+#include "files/ui/LabelRepeatDialog.h"
 #include "files/ui/ScanCodeDialog.h"
 #include "options/ui/GeneralOptionsDialog.h"
 #include "options/ui/ParametersOptionsDialog.h"
@@ -444,6 +445,11 @@ QList<WindowSample> windowSamples()
         samples.append({ QStringLiteral("file-editor-") + QLatin1String(e.name),
             [e] { return fileEditor(e.file, e.code); } });
     samples.append({ QStringLiteral("file-editor-plu-stock"), [] { return stockEditor(); } });
+    samples.append({ QStringLiteral("label-repeat"), [] {
+                        files::ShelfLabels::Settings settings;
+                        settings.extraCaption = true;
+                        return make<files::LabelRepeatDialog>(settings, true);
+                    } });
     samples.append({ QStringLiteral("exchange-export"),
         [] { return exchangeDialog(files::ExchangeDialog::Direction::Export); } });
     samples.append({ QStringLiteral("exchange-import"),

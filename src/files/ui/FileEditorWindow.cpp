@@ -184,6 +184,8 @@ FileEditorWindow::FileEditorWindow(int n, Services services, QWidget* parent)
     WindowPlacement::restore(this, WindowIdBase + n, QSize(980, 580));
     if (!m_openStatus)
         return;
+    if (m_n == File::Plu)
+        m_openedStock = ShelfLabels::stockSnapshot(*m_editor);
     if (m_editor->missingCreated())
         Prompter::current().fileError(uiText(TextId::FileReadError), m_editor->filePath());
     if (m_editor->indexState() == FileEditor::IndexState::Unreadable)

@@ -4,6 +4,7 @@
 #include "files/CellRules.h"
 #include "files/FileEditor.h"
 #include "files/RecordContext.h"
+#include "files/ShelfLabels.h"
 #include "files/ui/StockPanel.h"
 
 #include <QDialog>
@@ -72,6 +73,9 @@ public:
     FileEditModel* model() const { return m_model; }
     QTableView* grid() const { return m_grid; }
     FieldPanel* fieldPanel() const { return m_field; }
+    /// The label choices kept while the window is open, and the stock at open.
+    ShelfLabels::Settings& labelSettings() { return m_labelSettings; }
+    const std::vector<QByteArray>& openedStock() const { return m_openedStock; }
     /// The stock panel (stock mode only, else null).
     StockPanel* stockPanel() const { return m_stock; }
     QMenu* popup() const { return m_popup; }
@@ -121,6 +125,8 @@ private:
     QTableView* m_grid = nullptr;
     FieldPanel* m_field = nullptr;
     StockPanel* m_stock = nullptr;
+    ShelfLabels::Settings m_labelSettings;
+    std::vector<QByteArray> m_openedStock;
     QComboBox* m_sort = nullptr;
     QLineEdit* m_record = nullptr;
     QLabel* m_count = nullptr;

@@ -7,6 +7,7 @@
 #include "files/RegisterFile.h"
 #include "files/StockKeeping.h"
 #include "files/ui/ExchangeDialog.h"
+#include "files/ui/LabelPrinter.h"
 #include "reports/ReportFileList.h"
 #include "reports/ui/StockReportViewer.h"
 #include "shell/MainCommands.h"
@@ -73,6 +74,9 @@ FileEditorWindow::Services FileCommands::services(int n)
     s.settings = CellRules::Settings::fromConfig(store.config());
     s.copyData = ProgramPreferences::current().scanCodeOption;
     if (n == File::Plu) {
+        s.printLabels = [](FileEditorWindow& window, bool changedOnly) {
+            LabelPrinter::printFromEditor(window, changedOnly);
+        };
         s.departments = StockKeeping::departmentList(s.applicationPath, s.context);
         s.stock.unitSizeOption = store.config().option(kUnitSizeOption);
         s.stock.showReport = [](const QString& path) {
