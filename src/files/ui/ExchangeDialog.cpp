@@ -8,6 +8,7 @@
 #include "base/ui/DialogButtons.h"
 #include "base/ui/WindowPlacement.h"
 #include "common/AnsiText.h"
+#include "files/FileCatalogue.h"
 #include "files/FileEditor.h"
 #include "files/ui/FileEditModel.h"
 #include "files/ui/FileEditorWindow.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -64,10 +66,9 @@ std::vector<bool> checks(const QListWidget* list)
     return out;
 }
 
-QString folderOf(const FileEditorWindow& window)
+QString folderOf(FileEditorWindow& window)
 {
-    return QFileInfo(const_cast<FileEditorWindow&>(window).editor().applicationPath())
-        .absolutePath();
+    return QFileInfo(window.editor().applicationPath()).absolutePath();
 }
 } // namespace
 
@@ -236,6 +237,18 @@ void ExchangeDialog::storeSettings()
 void ExchangeDialog::accept()
 {
     FileEditor& editor = m_window.editor();
+    // The progress of the transfer: "File Type : " and the file's name, one step per row.
+    EditorExchange::Options chosen = options();
+    QProgressDialog progress(uiText(TextId::FileType) + QStringLiteral(" : ")
+            + FileCatalogue::displayName(editor.fileNumber()),
+        QString(), 0, std::max(1, chosen.lastRow < 0 ? editor.rowCount() : chosen.lastRow + 1),
+        this);
+    progress.setWindowTitle(windowTitle());
+    progress.setMinimumDuration(500);
+    chosen.progress = [&progress](int row) {
+        if (row % 256 == 0)
+            progress.setValue(row);
+    };
     if (m_direction == Direction::Export) {
         const QString folder = folderOf(m_window);
         const QString path = m_services.askExportFile
@@ -244,11 +257,11 @@ void ExchangeDialog::accept()
                 folder + QStringLiteral("/*.CSV"), QStringLiteral("CSV (*.csv);;TXT (*.txt)"));
         if (path.isEmpty())
             return;
-        if (!showIfFailed(EditorExchange::exportTo(editor, options(), path)))
+        if (!showIfFailed(EditorExchange::exportTo(editor, chosen, path)))
             return;
     } else {
         const Result<EditorExchange::Imported> imported
-            = EditorExchange::importFrom(editor, options(), m_path);
+            = EditorExchange::importFrom(editor, chosen, m_path);
         if (!imported && imported.error().kind == ErrorKind::FileRead) {
             showIfFailed(imported.error());
             return;
