@@ -178,3 +178,25 @@ TEST_F(ExchangeDialogTest, UnreadableImportFileShowsNoDialog)
     import->trigger();
     EXPECT_EQ(prompter.lastCaption(), QStringLiteral("File Read Error"));
 }
+
+TEST_F(ExchangeDialogTest, KeyedArticleImportNeedsTheCodeSort)
+{
+    ctx.records[4] = 4;
+    ctx.captionSize[4] = 12;
+    ctx.pluCodeSize = 4;
+    QByteArray bytes;
+    for (qint64 r = 1; r <= 4; ++r)
+        bytes += DefaultRecords::record(4, r, ctx);
+    writeAll(RegisterFile::pathFor(app, 4), bytes);
+    FileEditorWindow window(4, windowServices());
+    ASSERT_TRUE(window.editor().articleMode());
+    window.editor().sortOn(window.editor().columnOf(Code::Caption));
+    writeAll(csv, "sep=;\r\n\"Code#\";\"Caption\"\r\n1;\"New\"\r\n");
+    ExchangeDialog dialog(window, Direction::Import, csv, services());
+    ASSERT_TRUE(dialog.previewStatus().ok());
+    dialog.accept();
+    EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Entry Error"));
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Must be sorted to number!!"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(window.editor().modified());
+}
