@@ -225,6 +225,7 @@ Result<Imported> importData(FileEditor& editor, const Options& options, QByteArr
     // and are found by the map until the rows are sorted again at the end.
     const int sortedRows = editor.usedCount();
     std::unordered_map<QByteArray, int> added;
+    int hint = 0;
     int next = first; // the row of the next line without a key
     while (!reader.atEnd()) {
         const std::vector<QByteArray> fields = reader.readLine();
@@ -247,7 +248,15 @@ Result<Imported> importData(FileEditor& editor, const Options& options, QByteArr
                 if (!allDigits(key))
                     continue;
                 const QByteArray code = codeOfLength(key, codeDigits);
-                std::optional<int> found = sortedRowOf(editor, code, sortedRows);
+                // A file in code order (as the export writes it) finds each code right after
+                // the one before: that row is tried first.
+                std::optional<int> found;
+                if (hint < sortedRows && editor.cellText(hint, codeColumn) == code)
+                    found = hint;
+                else
+                    found = sortedRowOf(editor, code, sortedRows);
+                if (found)
+                    hint = *found + 1;
                 if (const auto it = added.find(code); !found && it != added.end())
                     found = it->second;
                 if (found) {
