@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressDialog>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -138,10 +139,12 @@ ExchangeDialog::ExchangeDialog(
     m_selection = new QCheckBox(uiTextOr(821, "Selection"), this);
     m_selection->setObjectName(QStringLiteral("CB_selection_821"));
     layout->addWidget(m_selection);
-    layout->addLayout(DialogButtons::okCancelHelp(this, TextId::Help, [this] {
+    auto help = [this] {
         if (m_services.help)
             m_services.help(helpTopic(m_direction));
-    }));
+    };
+    layout->addLayout(DialogButtons::okCancelHelp(this, TextId::Help, help));
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, help);
 
     // The selection: more than one cell ticks "Selection" and limits the ticked columns.
     FileEditor& editor = window.editor();
@@ -268,6 +271,8 @@ void ExchangeDialog::accept()
         }
         if (!imported)
             showIfFailed(imported.error());
+        else if (imported->added > 0)
+            progress.setLabelText(uiText(TextId::IndexingPluFile)); // rows sorted on the code
         m_window.editorChanged();
     }
     storeSettings();

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,12 @@ TEST_F(ExchangeDialogTest, ExportTakesTheSelectionAndKeepsTheSettings)
 
     ExchangeDialog dialog(window, Direction::Export, QString(), services());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Export Data"));
+    int topic = 0;
+    ExchangeDialog::Services withHelp = services();
+    withHelp.help = [&topic](int t) { topic = t; };
+    ExchangeDialog importDialog(window, Direction::Import, csv, withHelp);
+    importDialog.findChild<QPushButton*>(QStringLiteral("B_help_54"))->click();
+    EXPECT_EQ(topic, 501003);
     EXPECT_FALSE(dialog.externalList()->isVisibleTo(&dialog));
     EXPECT_TRUE(dialog.selection()->isEnabled());
     EXPECT_TRUE(dialog.selection()->isChecked());
