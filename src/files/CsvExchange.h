@@ -48,7 +48,9 @@ public:
     static constexpr int MaxFields = 45;
     static constexpr int MaxFieldLength = 59;
 
+    /// Reads `data` in place: it must outlive the reader.
     CsvReader(QByteArrayView data, char field, char text);
+    CsvReader(QByteArray&& data, char field, char text) = delete;
 
     bool atEnd() const { return m_pos >= m_data.size(); }
     /// The fields of the next line (one empty field for an empty line); none at the end.

@@ -101,7 +101,8 @@ TEST(CsvWriter, QuotesAndDoubles)
     EXPECT_EQ(CsvWriter::field("x\"y", true, 0), "x\"y");
     // What the writer quotes, the reader gives back.
     const QByteArray text = "a;\"b\";;\"";
-    CsvReader reader(CsvWriter::field(text, true, '"') + ";z\r\n", ';', '"');
+    const QByteArray line = CsvWriter::field(text, true, '"') + ";z\r\n";
+    CsvReader reader(line, ';', '"');
     EXPECT_EQ(reader.readLine(), std::vector<QByteArray>({ text, "z" }));
 }
 

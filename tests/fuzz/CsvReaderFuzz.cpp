@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const char c : bytes.left(CsvReader::MaxFieldLength))
             if (uchar(c) >= ' ')
                 plain += c;
-        CsvReader back(CsvWriter::field(plain, true, text) + "\r\n", field, text);
+        const QByteArray line = CsvWriter::field(plain, true, text) + "\r\n";
+        CsvReader back(line, field, text);
         const std::vector<QByteArray> read = back.readLine();
         if (read.empty() || read.front() != plain)
             std::abort();
