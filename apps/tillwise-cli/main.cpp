@@ -8,9 +8,11 @@
 #include "store/ContainerArchive.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 using namespace tillwise::base;
 using namespace tillwise::shell;
@@ -18,7 +20,14 @@ using namespace tillwise::store;
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Labels are drawn with fonts, which need the GUI application (without a screen).
+    const bool drawing = argc > 1 && qstrcmp(argv[1], "labels") == 0;
+    if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application = drawing
+        ? std::make_unique<QGuiApplication>(argc, argv)
+        : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *application;
     // The program's settings, texts, open application and store, until main returns.
     ShellContext context;
     DefaultAnswerPrompter prompter(true);

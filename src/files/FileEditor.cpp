@@ -1,6 +1,7 @@
 #include "files/FileEditor.h"
 
 #include "base/Errors.h"
+#include "base/UiTextTable.h"
 #include "common/AnsiText.h"
 #include "files/FieldCodes.h"
 #include "files/FileCatalogue.h"
@@ -197,6 +198,27 @@ std::vector<QByteArray> FileEditor::rowTexts(int r) const
     for (int c = 0; c < columnCount(); ++c)
         texts[size_t(c)] = columnText(rec, c);
     return texts;
+}
+
+QString FileEditor::caption(int column) const
+{
+    const FileColumns::Column& col = m_columns[size_t(column)];
+    if (col.code >= FieldCodes::PriceFirst && col.code <= FieldCodes::PriceLast && m_n == File::Plu)
+        return base::uiText(175) + QLatin1Char(' ')
+            + QString::number(col.code - FieldCodes::PriceFirst + 1);
+    const QString text = base::uiCaption(FieldCodes::captionTextId(col.code, m_n));
+    if (col.index > 0)
+        return text + QLatin1Char(' ') + QString::number(col.index);
+    return text;
+}
+
+bool FileEditor::putText(int r, int column, const QByteArray& text)
+{
+    if (r < 0 || r >= rowCount() || column < 0 || column >= columnCount() || isFreeRow(r)
+        || FieldCodes::isList(codeOf(column)))
+        return false;
+    markChanged(r);
+    return applyText(r, column, text);
 }
 
 QByteArray FileEditor::numberText(int r) const
@@ -476,6 +498,24 @@ std::optional<int> FileEditor::createArticle(const QByteArray& code, std::option
     ++m_used;
     m_modified = true;
     return place;
+}
+
+std::optional<int> FileEditor::appendArticle(const QByteArray& code)
+{
+    const int codeColumn = columnOf(FieldCodes::CodeNumber);
+    if (!m_articleMode || m_used >= rowCount())
+        return std::nullopt;
+    Row& freeRow = m_rows[size_t(m_used)];
+    QByteArray rec = m_records.record(freeRow.record);
+    for (const FileColumns::Column& col : m_columns)
+        RecordFieldCodec::setText(m_n, col, rec, {}, m_context);
+    rec[0] = char(kInUse);
+    RecordFieldCodec::setText(m_n, m_columns[size_t(codeColumn)], rec, code, m_context);
+    m_records.set(freeRow.record, rec);
+    freeRow.marker = Marker::New;
+    m_sortKey = Unsorted;
+    m_modified = true;
+    return m_used++;
 }
 
 void FileEditor::deleteArticle(int r)

@@ -95,6 +95,16 @@ public:
     QByteArray numberText(int r) const;
     /// Every cell of a row (for the views that cache whole rows).
     std::vector<QByteArray> rowTexts(int r) const;
+    /// The caption of a column: the caption text, repeated text lines numbered, PLU price
+    /// levels "Price" and their level.
+    QString caption(int column) const;
+
+    /// Puts a text into a cell as it comes, without the typing rules (the import): the row
+    /// is marked "*" (unless marked) and the editor modified. False when the cell takes no
+    /// text (a list column, a free row of article mode, an unknown column).
+    bool putText(int r, int column, const QByteArray& text);
+    /// Marks the row "*" (unless marked) and the editor modified.
+    void markChanged(int r);
 
     /// A typed text for a cell, by the editing rules.
     Edit setCell(int r, int column, const QByteArray& text);
@@ -134,6 +144,12 @@ public:
     /// Creates an article at its sorted place: "+", the first free record, the code, and the
     /// other fields copied from row `copyFrom` or empty. Refused when every record is used.
     std::optional<int> createArticle(const QByteArray& code, std::optional<int> copyFrom);
+    /// Creates an article after the used rows without sorting (many at once, as an import
+    /// does): "+", the first free record, the code, the other fields empty. The rows count
+    /// as unsorted until `sortOn` runs. Refused when every record is used.
+    std::optional<int> appendArticle(const QByteArray& code);
+    /// The sort key of rows that are in no sorted order.
+    static constexpr int Unsorted = -2;
     /// "--" on an article, and back.
     void deleteArticle(int r);
     void undeleteArticle(int r);
@@ -149,7 +165,6 @@ public:
 private:
     QByteArray columnText(const QByteArray& record, int column) const;
     bool applyText(int r, int column, const QByteArray& shown);
-    void markChanged(int r);
     void buildArticleRows();
     bool readIndex();
     Status writeRecordNow(int r);

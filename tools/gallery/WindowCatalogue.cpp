@@ -10,8 +10,10 @@
 #include "comms/ui/TransferProgressDialog.h"
 #include "extras/ui/FirmwareUpdateDialog.h"
 #include "files/FieldCodes.h"
+#include "files/ui/ExchangeDialog.h"
 #include "files/ui/FileEditModel.h"
 #include "files/ui/FileEditorWindow.h"
+#include "files/ui/LabelRepeatDialog.h"
 #include "files/ui/ScanCodeDialog.h"
 #include "options/ui/DeviceManagerDialog.h"
 #include "options/ui/GeneralOptionsDialog.h"
@@ -45,6 +47,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
@@ -87,6 +90,42 @@ std::unique_ptr<QWidget> fileEditor(int n, int code)
         window->grid()->setCurrentIndex(
             window->model()->index(0, files::FileEditModel::FirstField + column));
     return window;
+}
+
+// The PLU editor in stock mode on the stock column: the stock panel shows.
+std::unique_ptr<QWidget> stockEditor()
+{
+    files::FileEditorWindow::Services services = FileCommands::services(4);
+    services.context.pluFlags |= 0x400;
+    services.departments
+        = { QStringLiteral("ALL"), QStringLiteral("Bakery=1"), QStringLiteral("Drinks=2") };
+    auto window = std::make_unique<files::FileEditorWindow>(4, services);
+    const int column = window->editor().columnOf(files::FieldCodes::InvQty);
+    if (column >= 0)
+        window->grid()->setCurrentIndex(
+            window->model()->index(0, files::FileEditModel::FirstField + column));
+    return window;
+}
+
+// The exchange dialog over the PLU editor (which it then owns), for an import of a sample file.
+std::unique_ptr<QWidget> exchangeDialog(files::ExchangeDialog::Direction direction)
+{
+    std::unique_ptr<QWidget> editor = fileEditor(4, files::FieldCodes::Caption);
+    auto& window = static_cast<files::FileEditorWindow&>(*editor);
+    QString path;
+    if (direction == files::ExchangeDialog::Direction::Import) {
+        path = QFileInfo(CurrentApplication::path())
+                   .absoluteDir()
+                   .filePath(QStringLiteral("articles.csv"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("sep=;\r\n\"Code#\";\"Caption\";\"Extra Caption\";\"Dept#\";\"Price 1\"\r\n"
+                       "4001;\"Cola 0,33\";\"Can\";1;1,20\r\n");
+    }
+    auto dialog = std::make_unique<files::ExchangeDialog>(window, direction, path);
+    dialog->setParent(nullptr, Qt::Dialog);
+    editor.release()->setParent(dialog.get(), Qt::Window);
+    return dialog;
 }
 
 std::unique_ptr<QWidget> logoEditor(int mode, bool dithering)
@@ -433,6 +472,16 @@ QList<WindowSample> windowSamples()
              EditorSample { "clerks", 6, files::FieldCodes::Caption } })
         samples.append({ QStringLiteral("file-editor-") + QLatin1String(e.name),
             [e] { return fileEditor(e.file, e.code); } });
+    samples.append({ QStringLiteral("file-editor-plu-stock"), [] { return stockEditor(); } });
+    samples.append({ QStringLiteral("label-repeat"), [] {
+                        files::ShelfLabels::Settings settings;
+                        settings.extraCaption = true;
+                        return make<files::LabelRepeatDialog>(settings, true);
+                    } });
+    samples.append({ QStringLiteral("exchange-export"),
+        [] { return exchangeDialog(files::ExchangeDialog::Direction::Export); } });
+    samples.append({ QStringLiteral("exchange-import"),
+        [] { return exchangeDialog(files::ExchangeDialog::Direction::Import); } });
     samples.append({ QStringLiteral("scan-code"), [] {
                         auto dialog = std::make_unique<files::ScanCodeDialog>();
                         dialog->setCode(QStringLiteral("00012345"));

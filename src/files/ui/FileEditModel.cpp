@@ -4,6 +4,9 @@
 #include "base/UiTextTable.h"
 #include "common/AnsiText.h"
 #include "files/FieldCodes.h"
+#include "files/StockKeeping.h"
+
+#include <QColor>
 
 using namespace tillwise::base;
 
@@ -12,6 +15,7 @@ namespace tillwise::files {
 FileEditModel::FileEditModel(FileEditor& editor, QObject* parent)
     : QAbstractTableModel(parent)
     , m_editor(editor)
+    , m_stockMode(StockKeeping::stockMode(editor))
 {
 }
 
@@ -25,15 +29,7 @@ int FileEditModel::modelRow(int editorRow) const
 
 QString FileEditModel::caption(int field) const
 {
-    const FileColumns::Column& column = m_editor.columns()[size_t(field)];
-    if (column.code >= FieldCodes::PriceFirst && column.code <= FieldCodes::PriceLast
-        && m_editor.fileNumber() == 4)
-        return uiText(175) + QLatin1Char(' ')
-            + QString::number(column.code - FieldCodes::PriceFirst + 1);
-    const QString text = uiCaption(FieldCodes::captionTextId(column.code, m_editor.fileNumber()));
-    if (column.index > 0)
-        return text + QLatin1Char(' ') + QString::number(column.index);
-    return text;
+    return m_editor.caption(field);
 }
 
 void FileEditModel::refilter()
@@ -98,6 +94,24 @@ const std::vector<QByteArray>& FileEditModel::texts(int editorRow) const
 
 QVariant FileEditModel::data(const QModelIndex& index, int role) const
 {
+    if (role == Qt::ForegroundRole && index.isValid() && m_stockMode) {
+        // Stock mode: the stock quantity blue for a link, red when low.
+        const int field = fieldOf(index.column());
+        if (field < 0 || m_editor.codeOf(field) != FieldCodes::InvQty)
+            return {};
+        const auto& row = texts(editorRow(index.row()));
+        const int minimum = m_editor.columnOf(FieldCodes::InvMin);
+        const QByteArray low = minimum >= 0 ? row[size_t(minimum)] : QByteArray();
+        switch (StockKeeping::colour(row[size_t(field)], low)) {
+        case StockKeeping::Colour::Blue:
+            return QColor(Qt::blue);
+        case StockKeeping::Colour::Red:
+            return QColor(Qt::red);
+        case StockKeeping::Colour::Normal:
+            break;
+        }
+        return {};
+    }
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const int r = editorRow(index.row());

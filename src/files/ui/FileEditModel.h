@@ -59,6 +59,7 @@ private:
     FileEditor& m_editor;
     QString m_filter;
     bool m_filtered = false;
+    bool m_stockMode = false;
     std::vector<int> m_visible;
     mutable QCache<qint32, std::vector<QByteArray>> m_rows { 2048 };
 };

@@ -184,6 +184,8 @@ FileEditorWindow::FileEditorWindow(int n, Services services, QWidget* parent)
     WindowPlacement::restore(this, WindowIdBase + n, QSize(980, 580));
     if (!m_openStatus)
         return;
+    if (m_n == File::Plu)
+        m_openedStock = ShelfLabels::stockSnapshot(*m_editor);
     if (m_editor->missingCreated())
         Prompter::current().fileError(uiText(TextId::FileReadError), m_editor->filePath());
     if (m_editor->indexState() == FileEditor::IndexState::Unreadable)
@@ -206,6 +208,13 @@ FileEditorWindow::~FileEditorWindow()
     delete m_grid;
     delete m_model;
     delete m_field;
+    delete m_stock;
+}
+
+void FileEditorWindow::editorChanged()
+{
+    m_model->reload();
+    updateCount();
 }
 
 void FileEditorWindow::buildPanel(QLayout* sideLayout)
@@ -250,6 +259,15 @@ void FileEditorWindow::buildPanel(QLayout* sideLayout)
     m_field = new FieldPanel(*m_editor, m_services.reportFiles, this);
     m_field->setMinimumWidth(fontMetrics().averageCharWidth() * 30);
     side->addWidget(m_field, 1);
+    if (m_openStatus && StockKeeping::stockMode(*m_editor)) {
+        m_stock = new StockPanel(*m_editor, m_services.departments, m_services.stock, this);
+        m_stock->hide();
+        side->addWidget(m_stock);
+        connect(m_stock, &StockPanel::rowChanged, this, [this](int row) {
+            if (row >= 0)
+                m_model->rowsChanged({ row });
+        });
+    }
     auto* process = new QPushButton(uiText(TextId::Process), this);
     process->setObjectName(QStringLiteral("B_tools_817"));
     process->hide();
@@ -413,10 +431,18 @@ void FileEditorWindow::currentChanged(const QModelIndex& current)
 {
     if (!current.isValid()) {
         m_field->showCell(-1, -1);
+        if (m_stock)
+            m_stock->hide();
         return;
     }
     const int field = FileEditModel::fieldOf(current.column());
     m_field->showCell(m_model->editorRow(current.row()), field >= 0 ? field : -1);
+    if (m_stock) {
+        const bool stockCell = field >= 0 && m_editor->codeOf(field) == FieldCodes::InvQty;
+        m_stock->setVisible(stockCell);
+        if (stockCell)
+            m_stock->showRow(m_model->editorRow(current.row()));
+    }
 }
 
 void FileEditorWindow::selectEditorRow(int row, int field)

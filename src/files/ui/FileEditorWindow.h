@@ -4,6 +4,8 @@
 #include "files/CellRules.h"
 #include "files/FileEditor.h"
 #include "files/RecordContext.h"
+#include "files/ShelfLabels.h"
+#include "files/ui/StockPanel.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -50,6 +52,10 @@ public:
         std::function<void(FileEditorWindow&)> exportData;
         std::function<void(FileEditorWindow&)> importData;
         std::function<void(FileEditorWindow&, bool changedOnly)> printLabels;
+        /// The stock panel of the PLU file in stock mode: the department list of its report
+        /// choice and what it needs from the program.
+        QStringList departments;
+        StockPanel::Services stock;
     };
 
     /// Window ids of the position store: 100 + file number.
@@ -67,6 +73,11 @@ public:
     FileEditModel* model() const { return m_model; }
     QTableView* grid() const { return m_grid; }
     FieldPanel* fieldPanel() const { return m_field; }
+    /// The label choices kept while the window is open, and the stock at open.
+    ShelfLabels::Settings& labelSettings() { return m_labelSettings; }
+    const std::vector<QByteArray>& openedStock() const { return m_openedStock; }
+    /// The stock panel (stock mode only, else null).
+    StockPanel* stockPanel() const { return m_stock; }
     QMenu* popup() const { return m_popup; }
     bool copyData() const { return m_services.copyData; }
 
@@ -79,6 +90,9 @@ public:
     void searchCode(const QString& typed);
     /// Jumps to a record number (or, in article mode, searches a code).
     void jump(const QString& typed);
+    /// The editor's rows changed behind the grid (an import): the grid and the record count
+    /// are shown anew.
+    void editorChanged();
     /// Prints the grid (the selection when `selection`); false when cancelled or failed.
     bool printGrid(QPrinter& printer, bool selection);
 
@@ -110,6 +124,9 @@ private:
     FileEditModel* m_model = nullptr;
     QTableView* m_grid = nullptr;
     FieldPanel* m_field = nullptr;
+    StockPanel* m_stock = nullptr;
+    ShelfLabels::Settings m_labelSettings;
+    std::vector<QByteArray> m_openedStock;
     QComboBox* m_sort = nullptr;
     QLineEdit* m_record = nullptr;
     QLabel* m_count = nullptr;

@@ -5,13 +5,18 @@
 #include "base/ProgramPreferences.h"
 #include "common/AnsiText.h"
 #include "files/RegisterFile.h"
+#include "files/StockKeeping.h"
+#include "files/ui/ExchangeDialog.h"
+#include "files/ui/LabelPrinter.h"
 #include "reports/ReportFileList.h"
+#include "reports/ui/StockReportViewer.h"
 #include "shell/MainCommands.h"
 #include "store/ApplicationFileSet.h"
 #include "store/ApplicationStore.h"
 #include "store/RegisterFileId.h"
 #include "store/TextRecord.h"
 
+#include <QFileInfo>
 #include <QWidget>
 
 using namespace tillwise::base;
@@ -22,6 +27,7 @@ namespace tillwise::shell {
 
 namespace {
 namespace File = store::RegisterFileId;
+constexpr int kUnitSizeOption = 192;
 
 struct Item {
     const char* name;
@@ -67,6 +73,26 @@ FileEditorWindow::Services FileCommands::services(int n)
     s.context = RecordContext::fromConfig(store.config());
     s.settings = CellRules::Settings::fromConfig(store.config());
     s.copyData = ProgramPreferences::current().scanCodeOption;
+    if (n == File::Plu) {
+        s.printLabels = [](FileEditorWindow& window, bool changedOnly) {
+            LabelPrinter::printFromEditor(window, changedOnly);
+        };
+        s.departments = StockKeeping::departmentList(s.applicationPath, s.context);
+        s.stock.unitSizeOption = store.config().option(kUnitSizeOption);
+        s.stock.showReport = [](const QString& path) {
+            const bool order = QFileInfo(path).fileName().startsWith(QLatin1String("Order"));
+            reports::StockReportViewer::open(path,
+                order ? reports::StockReportText::OrderList
+                      : reports::StockReportText::InventoryList,
+                ProgramPreferences::current().fontName);
+        };
+    }
+    s.exportData = [](FileEditorWindow& window) {
+        ExchangeDialog::run(window, ExchangeDialog::Direction::Export);
+    };
+    s.importData = [](FileEditorWindow& window) {
+        ExchangeDialog::run(window, ExchangeDialog::Direction::Import);
+    };
     if (n == File::UserReports) {
         const auto texts = TextRecord::fromBytes(store.textRecord());
         const TextRecord& record = texts ? texts.value() : TextRecord::defaults();
@@ -86,8 +112,17 @@ void FileCommands::edit(int n, QWidget* parent)
         ApplicationFileSet::makeTwin(path);
     {
         FileEditorWindow window(n, services(n), parent);
-        if (showIfFailed(window.openStatus()) && window.exec() == QDialog::Accepted)
+        if (showIfFailed(window.openStatus()) && window.exec() == QDialog::Accepted) {
             ProgramPreferences::current().scanCodeOption = window.copyData();
+            // The stock panel's unit size box changes an option of the configuration.
+            ApplicationStore& store = ApplicationStore::instance();
+            if (window.stockPanel()
+                && window.stockPanel()->unitSizeOption()
+                    != store.config().option(kUnitSizeOption)) {
+                store.config().setOption(kUnitSizeOption, window.stockPanel()->unitSizeOption());
+                showIfFailed(store.save(false));
+            }
+        }
     }
     ApplicationFileSet::dropTwin(path);
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "CliCommand.h"
+
+/// `labels APP OUT.pdf [--changed] [--repetitions N] [--scale PERCENT] [--extra-caption]`:
+/// prints the shelf labels of the PLU file to a PDF file as the PLU editor's "Print Label"
+/// does; `--changed` takes only the PLUs in the application's change list.
+class LabelsCommand final : public CliCommand {
+public:
+    QString name() const override { return QStringLiteral("labels"); }
+    QString arguments() const override
+    {
+        return QStringLiteral(
+            "APP OUT.pdf [--changed] [--repetitions N] [--scale PERCENT] [--extra-caption]");
+    }
+    QString summary() const override { return QStringLiteral("print the PLU shelf labels to PDF"); }
+    int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
+};
