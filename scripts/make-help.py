@@ -54,11 +54,16 @@ class Help:
         self.parts = []
 
     def entry(self, key, title, *paragraphs):
+        # One line per paragraph (the viewer wraps them); a list keeps its lines.
         body = [title, ""]
         for p in paragraphs:
-            for line in textwrap.dedent(p).strip("\n").split("\n"):
-                body.append(line.rstrip())
-            body.append("")
+            if isinstance(p, list):
+                body.extend(p)
+                body.append("")
+                continue
+            for paragraph in re.split(r"\n\s*\n", textwrap.dedent(p).strip("\n")):
+                body.append(" ".join(line.strip() for line in paragraph.split("\n")))
+                body.append("")
         self.parts.append("#$K:%s#%s" % (key, "\r\n".join(body)))
 
     def text(self):
@@ -90,6 +95,7 @@ FILE_EDITOR_ITEMS = [
     ("Messages", """
         "Value out of range": the number typed is larger than the field allows; the old
         value is kept. Type a smaller number.
+
         "Discard Changes Are you sure ?": you pressed Cancel after changing records.
         Answer Yes to throw the changes away, No to go back to the editor.
     """),
@@ -360,6 +366,7 @@ def build():
     """)
     h.entry("I1", "Messages", """
         "No report found": the register has no data for that report and period.
+
         A transfer error: check the connection and read the report again; a Z report is
         cleared in the register only when it has been read completely.
     """)
@@ -416,7 +423,7 @@ def write_catalogue(h, entries, kind, advice):
             continue
         title = plain(named[0][1].replace("\\\"", '"'))
         lines = ["%s %d: %s" % (kind.capitalize(), n, plain(name.replace("\\\"", '"'))) for n, name in named]
-        h.entry("I%d" % offset, title, "\n".join(lines), advice)
+        h.entry("I%d" % offset, title, lines, advice)
 
 
 if __name__ == "__main__":

@@ -103,7 +103,12 @@ void SupportMailDialog::setConfiguration(const QString& path)
 {
     m_configuration = path;
     m_attachment = path;
-    m_fileName->setText(path.isEmpty() ? uiCaptionOr(1501, "no Configuration selected") : path);
+    const QString text = path.isEmpty() ? uiCaptionOr(1501, "no Configuration selected") : path;
+    m_fileName->setText(text);
+    // The whole path shows, up to a width that still fits a small screen.
+    const int needed = m_fileName->fontMetrics().horizontalAdvance(text) + 24;
+    m_fileName->setMinimumWidth(qMin(needed, 760));
+    m_fileName->setCursorPosition(0);
 }
 
 void SupportMailDialog::setRegister(const QString& firmware, const QString& serial)
