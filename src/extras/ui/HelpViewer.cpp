@@ -6,6 +6,7 @@
 #include "base/UiTextTable.h"
 #include "base/ui/WindowPlacement.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
@@ -120,8 +121,10 @@ HelpViewer* HelpViewer::open(const HelpRequest& request)
     filter.section = request.filterSection;
     filter.parameterOffsets = request.parameterOffsets;
     filter.optionOffsets = request.optionOffsets;
-    auto* viewer = new HelpViewer(
-        std::make_unique<HelpDocument>(std::move(document).value()), std::move(filter));
+    // A modal dialog blocks every window but its own: the viewer it asks for belongs to it
+    // (and closes with it).
+    auto* viewer = new HelpViewer(std::make_unique<HelpDocument>(std::move(document).value()),
+        std::move(filter), QApplication::activeModalWidget());
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     openViewer() = viewer;
     viewer->showTopic(request.topic);

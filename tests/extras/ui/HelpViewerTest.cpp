@@ -7,6 +7,7 @@
 #include "TestHome.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -154,4 +156,23 @@ TEST_F(HelpViewerTest, WhatsNewShowsTheNotesAndKeepsTheStartUpChoiceOnOk)
     QFile::remove(m_home.file(QStringLiteral("help/release.html")));
     WhatsNewDialog empty;
     EXPECT_TRUE(empty.notes()->toPlainText().isEmpty());
+}
+
+TEST_F(HelpViewerTest, ViewerAskedForFromAModalDialogBelongsToIt)
+{
+    // A modal dialog blocks other windows: the viewer must be one of its own to be usable.
+    QPointer<HelpViewer> viewer;
+    {
+        QDialog dialog;
+        QTimer::singleShot(0, &dialog, [&] {
+            viewer = open(403000);
+            dialog.reject();
+        });
+        dialog.exec();
+        ASSERT_TRUE(viewer);
+        EXPECT_EQ(viewer->parentWidget(), &dialog);
+        EXPECT_TRUE(viewer->isWindow());
+    }
+    EXPECT_FALSE(viewer);
+    EXPECT_EQ(HelpViewer::current(), nullptr);
 }
