@@ -6,6 +6,7 @@
 #include "shell/ShellContext.h"
 #include "shell/ui/CommsCommands.h"
 #include "shell/ui/FileCommands.h"
+#include "shell/ui/HelpCommands.h"
 #include "shell/ui/IpCommands.h"
 #include "shell/ui/LanguageCommands.h"
 #include "shell/ui/MainWindow.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
         FileCommands::install(&window);
         TextCommands::install(&window);
         UpdateCommands::install(&window);
+        HelpCommands::install(window);
         prompter.setParent(&window);
         if (window.startUp(app.arguments().mid(1))) {
             window.show();

@@ -13,7 +13,8 @@ cmake --install "$build" --prefix "$stage/usr" >/dev/null
 for f in bin/tillwise bin/tillwise-cli bin/fwload32 bin/regsim \
          share/applications/tillwise.desktop share/applications/fwload32.desktop \
          share/icons/hicolor/scalable/apps/tillwise.svg share/mime/packages/tillwise.xml \
-         share/bash-completion/completions/tillwise-cli share/man/man1/tillwise-cli.1; do
+         share/bash-completion/completions/tillwise-cli share/man/man1/tillwise-cli.1 \
+         share/tillwise/help/tillwise.DOC share/tillwise/help/release.html; do
   [ -e "$stage/usr/$f" ] || fail "not installed: $f"
 done
 for f in "$stage"/usr/bin/*; do [ -x "$f" ] || fail "not executable: $f"; done
@@ -47,7 +48,8 @@ deb=$(ls "$stage"/deb/*.deb | head -1)
 [ -f "$deb" ] || fail "no .deb built"
 contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/tillwise-cli ./usr/bin/tillwise ./usr/share/applications/tillwise.desktop \
-         ./usr/share/mime/packages/tillwise.xml ./usr/share/man/man1/tillwise-cli.1; do
+         ./usr/share/mime/packages/tillwise.xml ./usr/share/man/man1/tillwise-cli.1 \
+         ./usr/share/tillwise/help/tillwise.DOC; do
   grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)

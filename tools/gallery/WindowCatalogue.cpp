@@ -8,7 +8,11 @@
 #include "comms/ui/IpConfigDialog.h"
 #include "comms/ui/RegisterChoiceDialog.h"
 #include "comms/ui/TransferProgressDialog.h"
+#include "extras/HelpFile.h"
 #include "extras/ui/FirmwareUpdateDialog.h"
+#include "extras/ui/HelpViewer.h"
+#include "extras/ui/SupportMailDialog.h"
+#include "extras/ui/WhatsNewDialog.h"
 #include "files/FieldCodes.h"
 #include "files/ui/ExchangeDialog.h"
 #include "files/ui/FileEditModel.h"
@@ -268,6 +272,27 @@ std::unique_ptr<QWidget> flashIp()
     return dialog;
 }
 
+// The help viewer on a topic of the shipped help file (a short stand-in when the program
+// has none beside it).
+std::unique_ptr<QWidget> helpViewer(int topic)
+{
+    auto opened = HelpDocument::open(helpFilePath(QStringLiteral("english")));
+    auto document = std::make_unique<HelpDocument>(opened.ok()
+            ? std::move(opened).value()
+            : HelpDocument::fromBytes("#$K:P4#Configuration\r\nThe configuration window.\r\n"
+                                      "#$K:S3#General options\r\nLogos and zones.\r\n"));
+    auto viewer = std::make_unique<HelpViewer>(std::move(document), HelpFilter {});
+    viewer->showTopic(topic);
+    return viewer;
+}
+
+std::unique_ptr<QWidget> supportMail()
+{
+    auto dialog = std::make_unique<SupportMailDialog>();
+    dialog->setConfiguration(QStringLiteral("/home/dealer/shops/DEMO.vcc"));
+    return dialog;
+}
+
 } // namespace
 
 QImage samplePicture()
@@ -456,6 +481,12 @@ QList<WindowSample> windowSamples()
         { QStringLiteral("fwload-ip-configuration"), [] { return flashIp(); } },
     };
     samples.append({ QStringLiteral("report-choice"), [] { return reportChoice(); } });
+    // The help viewer on a section with its items, on an item, and the Help menu's dialogs.
+    samples.append({ QStringLiteral("help-viewer-section"), [] { return helpViewer(403000); } });
+    samples.append({ QStringLiteral("help-viewer-item"), [] { return helpViewer(403002); } });
+    samples.append({ QStringLiteral("help-viewer-contents"), [] { return helpViewer(0); } });
+    samples.append({ QStringLiteral("whats-new"), [] { return make<WhatsNewDialog>(); } });
+    samples.append({ QStringLiteral("support-mail"), [] { return supportMail(); } });
     samples.append({ QStringLiteral("report-viewer-z"), [] { return reportViewer(); } });
     samples.append({ QStringLiteral("stock-report-viewer"), [] { return stockReportViewer(); } });
     samples.append({ QStringLiteral("store-management-done"),

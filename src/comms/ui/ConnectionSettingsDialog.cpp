@@ -1,11 +1,13 @@
 #include "comms/ui/ConnectionSettingsDialog.h"
 
 #include "base/Errors.h"
+#include "base/HelpRequest.h"
 #include "base/ProgramPreferences.h"
 #include "base/SettingsRecord.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "base/ui/DialogButtons.h"
+#include "base/ui/HelpKey.h"
 #include "base/ui/WindowPlacement.h"
 #include "comms/ui/ComPortBox.h"
 #include "comms/ui/SerialFields.h"
@@ -146,10 +148,14 @@ void ConnectionSettingsDialog::build()
     for (QCheckBox* box : { m_clock, m_dialPrompting, m_inventory, m_thaiFont })
         root->addWidget(box);
 
-    root->addLayout(DialogButtons::okCancelHelp(this, 54, [this] {
+    const auto help = [this] {
         if (m_context.help)
             m_context.help();
-    }));
+        else
+            showHelp(906000);
+    };
+    root->addLayout(DialogButtons::okCancelHelp(this, 54, help));
+    HelpKey::onF1(this, help);
 
     for (QRadioButton* b : { m_com, m_lan, m_wan })
         connect(b, &QRadioButton::toggled, this, [this] { updateEnabling(); });

@@ -2,11 +2,13 @@
 
 #include "base/CurrentApplication.h"
 #include "base/Errors.h"
+#include "base/HelpRequest.h"
 #include "base/ProgramPreferences.h"
 #include "base/SettingsRecord.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "base/ui/DialogButtons.h"
+#include "base/ui/HelpKey.h"
 #include "base/ui/WindowPlacement.h"
 #include "comms/ui/AddressFields.h"
 #include "comms/ui/ComPortBox.h"
@@ -168,10 +170,14 @@ void InterfaceSettingsDialog::build()
     m_crInfo->setObjectName(QStringLiteral("CHB_crinfo_1537"));
     root->addWidget(m_crInfo);
 
-    root->addLayout(DialogButtons::okCancelHelp(this, 54, [this] {
+    const auto help = [this] {
         if (m_context.help)
             m_context.help();
-    }));
+        else
+            showHelp(907000);
+    };
+    root->addLayout(DialogButtons::okCancelHelp(this, 54, help));
+    HelpKey::onF1(this, help);
 
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*> {
              m_serial, m_network, m_lan, m_wan, m_wanStatic, m_wanDns, m_ownPort })

@@ -2,6 +2,7 @@
 
 #include "base/CurrentApplication.h"
 #include "base/Errors.h"
+#include "base/HelpRequest.h"
 #include "base/Prompter.h"
 #include "base/SettingsRecord.h"
 #include "base/TextId.h"
@@ -153,6 +154,8 @@ void IpConfigDialog::build()
         connect(help, &QPushButton::clicked, this, [this] {
             if (m_context.help)
                 m_context.help();
+            else
+                showHelp(HelpTopic);
         });
     if (auto* ok = findChild<QPushButton*>(QStringLiteral("B_ok_52")))
         ok->setDefault(true);
@@ -332,8 +335,11 @@ void IpConfigDialog::done(int result)
 
 void IpConfigDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F1 && m_context.help) {
-        m_context.help();
+    if (event->key() == Qt::Key_F1) {
+        if (m_context.help)
+            m_context.help();
+        else
+            showHelp(HelpTopic);
         return;
     }
     QDialog::keyPressEvent(event);

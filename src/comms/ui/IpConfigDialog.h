@@ -52,6 +52,9 @@ public:
     static bool configure(
         int mode, Context context, QWidget* parent = nullptr, const Runner& runner = {});
 
+    /// The help topic of the Help button and F1.
+    static constexpr int HelpTopic = 903000;
+
     /// The dialog of mode 0 or 1; `context` must outlive it.
     IpConfigDialog(int mode, Context& context, QWidget* parent = nullptr);
     ~IpConfigDialog() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/HelpRequest.h"
 #include "common/Result.h"
 #include "files/CellRules.h"
 #include "files/FileEditor.h"
@@ -41,7 +42,7 @@ public:
         QStringList reportFiles;
         /// "copy data from selected PLU"; read back with `copyData()` after OK.
         bool copyData = false;
-        std::function<void(int topic)> help;
+        std::function<void(int topic)> help = [](int topic) { base::showHelp(topic); };
         /// Asks whether to create an article with `code` (ScanCodeDialog by default):
         /// nullopt for Cancel, else the copy-data choice.
         std::function<std::optional<bool>(const QString& code, bool copyData)> askCreate;

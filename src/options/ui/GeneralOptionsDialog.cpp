@@ -4,6 +4,7 @@
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "base/ui/DialogButtons.h"
+#include "base/ui/HelpKey.h"
 #include "base/ui/WindowPlacement.h"
 #include "store/ApplicationConfig.h"
 #include "store/CountryPresets.h"
@@ -118,6 +119,7 @@ GeneralOptionsDialog::GeneralOptionsDialog(ApplicationConfig& config, QWidget* p
     layout->addLayout(columns);
     layout->addLayout(buttons);
     m_changed = false;
+    HelpKey::attach(this, 403000);
     WindowPlacement::restore(this, WindowId, QSize(520, 360));
 }
 

@@ -1,6 +1,7 @@
 #include "options/ui/ParametersOptionsDialog.h"
 
 #include "base/Errors.h"
+#include "base/HelpRequest.h"
 #include "base/MnemonicText.h"
 #include "base/Prompter.h"
 #include "base/TextId.h"
@@ -353,10 +354,42 @@ int ParametersOptionsDialog::helpTopic() const
         : OptionCatalogue::ParameterHelpBase;
 }
 
-void ParametersOptionsDialog::helpClicked()
+namespace {
+// The help offsets of the placed entries in their order, without repeats in a row and
+// without the unnamed entries (offset 0), which have no help item.
+QList<int> helpOffsets(OptionKind kind, const QList<int>& numbers)
+{
+    QList<int> offsets;
+    for (const int n : numbers) {
+        const int offset = OptionCatalogue::entry(kind, n).helpOffset;
+        if (offset != 0 && (offsets.isEmpty() || offsets.last() != offset))
+            offsets.append(offset);
+    }
+    return offsets;
+}
+} // namespace
+
+HelpRequest ParametersOptionsDialog::helpRequest() const
+{
+    HelpRequest request;
+    request.topic = helpTopic();
+    request.filterSection = m_section;
+    request.parameterOffsets = helpOffsets(OptionKind::Parameter, m_parameters);
+    request.optionOffsets = helpOffsets(OptionKind::Option, m_options);
+    return request;
+}
+
+void ParametersOptionsDialog::openHelp()
 {
     if (m_services.help)
         m_services.help(helpTopic());
+    else
+        showHelp(helpRequest());
+}
+
+void ParametersOptionsDialog::helpClicked()
+{
+    openHelp();
     if (m_showOptions)
         m_list->clearSelection();
     else if (!m_parameters.isEmpty())
@@ -431,8 +464,7 @@ bool ParametersOptionsDialog::eventFilter(QObject* watched, QEvent* event)
 void ParametersOptionsDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        if (m_services.help)
-            m_services.help(helpTopic());
+        openHelp();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/HelpRequest.h"
 #include "options/OptionSelection.h"
 #include "options/OptionValues.h"
 
@@ -54,6 +55,9 @@ public:
     const QList<int>& placedOptions() const { return m_options; }
     /// The help topic of the current value cell or the selected option.
     int helpTopic() const;
+    /// The help request of the Help button and F1: the topic and the help offsets of
+    /// the entries placed on the current tab.
+    base::HelpRequest helpRequest() const;
 
     /// Types `text` into the filter box and sets "show only set Values", as the user does.
     void setFilter(const QString& text, bool setOnly);
@@ -81,6 +85,7 @@ private:
     void valueChanged(QTableWidgetItem* item);
     void optionToggled(QListWidgetItem* item);
     void helpClicked();
+    void openHelp();
     void updateCaption();
     int tabOfSection(int section) const;
 

@@ -6,6 +6,7 @@
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "base/ui/DialogButtons.h"
+#include "base/ui/HelpKey.h"
 #include "base/ui/WindowPlacement.h"
 #include "options/LogoKinds.h"
 #include "options/ui/LogoEditorPanel.h"
@@ -84,6 +85,7 @@ TableEditorDialog::TableEditorDialog(int mode, QWidget* parent)
 
     QHBoxLayout* buttons = DialogButtons::okCancelHelp(this);
     layout->addLayout(buttons);
+    HelpKey::attach(this, kind ? kind->helpTopic : m_table->helpTopic());
     WindowPlacement::restore(this, 300 + mode, kind ? QSize(805, 415) : QSize(320, 300));
 }
 

@@ -8,6 +8,7 @@
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "base/ui/DialogButtons.h"
+#include "base/ui/HelpKey.h"
 #include "base/ui/WindowPlacement.h"
 #include "common/AnsiText.h"
 #include "store/ApplicationStore.h"
@@ -124,6 +125,7 @@ void ReportChoiceDialog::build()
     root->addWidget(m_consolidate);
     root->addStretch();
     root->addLayout(DialogButtons::okCancelHelp(this));
+    HelpKey::attach(this, 801000);
 }
 
 ReportRequest ReportChoiceDialog::request() const

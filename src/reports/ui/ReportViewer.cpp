@@ -5,6 +5,7 @@
 #include "base/Prompter.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
+#include "base/ui/HelpKey.h"
 #include "base/ui/WindowPlacement.h"
 #include "reports/ui/ReportCellDelegate.h"
 #include "reports/ui/ReportPrinter.h"
@@ -83,6 +84,7 @@ void ReportViewer::build()
     buttons->addWidget(ok);
     buttons->addWidget(help);
     root->addLayout(buttons);
+    HelpKey::attach(this, 802000);
     connect(m_fonts, &QFontComboBox::currentFontChanged, this, [this](const QFont&) { fill(); });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/HelpRequest.h"
 #include "store/ApplicationConfig.h"
 
 #include <QByteArray>
@@ -28,7 +29,7 @@ public:
         std::function<QString()> chooseRomFile; ///< "Create ROM Config"
         std::function<void()> generalOptions; ///< B_general_364
         std::function<void()> standardKeyLayout; ///< B_Standard_Keylayout
-        std::function<void(int topic)> help;
+        std::function<void(int topic)> help = [](int topic) { base::showHelp(topic); };
         /// Opens the file dialog of file n; the default shows FileConfigDialog modally and
         /// tells whether "Store Management" was toggled.
         std::function<bool(ApplicationConfig&, int file)> fileDialog;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/HelpRequest.h"
 #include "store/ApplicationConfig.h"
 #include "store/FileConfigChoices.h"
 #include "store/ReportLayout.h"
@@ -31,7 +32,7 @@ public:
         /// Store management may be switched on for the PLU file.
         bool storeManagementEnabled = true;
         /// Opens the help topic (Help button and F1).
-        std::function<void(int topic)> help;
+        std::function<void(int topic)> help = [](int topic) { base::showHelp(topic); };
     };
 
     /// Edits file `file` of `config` (written on OK only).

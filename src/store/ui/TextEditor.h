@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/HelpRequest.h"
 #include "store/TextEditSession.h"
 
 #include <QDialog>
@@ -24,7 +25,7 @@ public:
     /// What the editor takes from the program: the help viewer and the file dialogs of
     /// export and import (replaced by tests). A chooser returns an empty text for Cancel.
     struct Options {
-        std::function<void(int topic)> help;
+        std::function<void(int topic)> help = [](int topic) { base::showHelp(topic); };
         std::function<QString(QWidget* parent, const QString& proposedName)> exportFile;
         std::function<QString(QWidget* parent)> importFile;
     };

@@ -2,6 +2,7 @@
 
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
+#include "base/ui/HelpKey.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -71,6 +72,7 @@ TotalizerSizesDialog::TotalizerSizesDialog(ApplicationConfig& config, QWidget* p
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);
+    HelpKey::attach(this, 404000);
 }
 
 void TotalizerSizesDialog::B_ok_52Click()

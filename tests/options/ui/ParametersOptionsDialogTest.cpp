@@ -1,9 +1,12 @@
 // The parameters and options window: what each tab shows, the filter box, the working copy
 // across tabs, what OK writes and when, Cancel's question, help topics and printing.
 #include "options/ui/ParametersOptionsDialog.h"
+
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
 #include "base/CurrentApplication.h"
+#include "base/HelpRequest.h"
+#include "options/OptionCatalogue.h"
 #include "options/OptionPrintout.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
@@ -282,6 +285,33 @@ TEST(ParametersOptionsDialog, HelpTopicOfTheCurrentEntry)
     window.click("B_help_54");
     window.click("B_help_54"); // the first click cleared the selection
     EXPECT_EQ(topics, (QList<int> { 601032, 602065, 602000 }));
+}
+
+// Without a help hook the request goes to the help viewer with the help offsets of the
+// entries on the tab, in their order, repeats in a row and unnamed entries left out.
+TEST(ParametersOptionsDialog, HelpRequestNamesTheHelpOffsetsOfTheTab)
+{
+    OpenApplication app;
+    QList<HelpRequest> requests;
+    const HelpHandler previous
+        = setHelpHandler([&requests](const HelpRequest& request) { requests.append(request); });
+    Window window(13);
+    QList<int> parameters;
+    for (const int n : window.dialog.placedParameters()) {
+        const int offset = OptionCatalogue::entry(OptionKind::Parameter, n).helpOffset;
+        if (offset != 0 && (parameters.isEmpty() || parameters.last() != offset))
+            parameters.append(offset);
+    }
+    window.grid()->setCurrentCell(1, 1); // parameter 91
+    window.click("B_help_54");
+    setHelpHandler(previous);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].topic, 601032);
+    EXPECT_EQ(requests[0].filterSection, 13);
+    EXPECT_EQ(requests[0].parameterOffsets, parameters);
+    EXPECT_FALSE(parameters.isEmpty());
+    for (qsizetype k = 1; k < parameters.size(); ++k)
+        EXPECT_NE(parameters[k], parameters[k - 1]);
 }
 
 int pdfPages(const QString& path)

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace tillwise::base {
+
+/// Ties a window to its help topic: its Help button (`B_help_54`, when it has one) and F1
+/// anywhere in it open the help viewer on the topic. Call it once the window's buttons
+/// exist.
+namespace HelpKey {
+void attach(QWidget* window, std::function<int()> topic);
+void attach(QWidget* window, int topic);
+/// F1 anywhere in the window runs `action` (for windows whose Help button is wired already).
+void onF1(QWidget* window, std::function<void()> action);
+} // namespace HelpKey
+
+} // namespace tillwise::base
