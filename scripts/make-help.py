@@ -258,8 +258,32 @@ def build():
         The register files can be exchanged with other programs as CSV files (text with
         one record per line and fields separated by ";").
     """)
-    h.entry("I2", "CSV export", PLACEHOLDER)
-    h.entry("I3", "CSV import", PLACEHOLDER)
+    h.entry("I2", "CSV export", """
+        "Export Data" on the file editor's pop-up menu writes the rows of the editor into a
+        CSV file. The left list holds the columns of the grid: tick the ones to write.
+        "Field Separator" is the character between fields (";" by default), "Text
+        Separator" the character around texts (a double quote by default; a text separator
+        inside a text is written twice). "First Line Column Header" writes the column
+        captions as the first line; "Selection" writes only the selected rows. Spreadsheet
+        programs read the file as it is: its first line "sep=;" names the separator.
+    """, """
+        The separators and the header choice are kept for the next exchange. When the file
+        cannot be created the dialog stays open, so that another name can be chosen.
+    """)
+    h.entry("I3", "CSV import", """
+        "Import Data" reads a CSV file into the editor's rows. The left list holds the
+        columns of the grid, the right list the columns found in the file: tick the columns
+        to fill on the left and the columns to take them from on the right; they pair in
+        order. With the key column ticked (the record number, or the article code in PLU
+        article mode) every line goes to the record it names: article codes are padded with
+        leading zeros, and a code not yet in the file becomes a new article while there is
+        room. Without the key the lines fill the rows from the first one on.
+    """, """
+        Prices without decimals get the decimals of the application ("12" becomes "12,00").
+        Nothing is saved until OK of the editor; Cancel of the editor undoes the import. A
+        file that cannot be read, or whose lines are not CSV, is refused with a message and
+        nothing changes.
+    """)
     for n in range(1, 42):
         name = files.get(n, "File %d" % n)
         if n == 22:

@@ -343,8 +343,12 @@ QString helpFilePath(const QString& helpFolder, const QString& programFolder,
         return QDir(programFolder).filePath(baseName + QStringLiteral(".DOC"));
     const bool german = languageName.contains(QStringLiteral("german"))
         || languageName.contains(QStringLiteral("deutsch"));
-    return QDir(helpFolder)
-        .filePath(baseName + (german ? QStringLiteral("_ger.doc") : QStringLiteral(".DOC")));
+    const QString english = QDir(helpFolder).filePath(baseName + QStringLiteral(".DOC"));
+    if (!german)
+        return english;
+    // The German language ships before a German help text: it gets the English one.
+    const QString translated = QDir(helpFolder).filePath(baseName + QStringLiteral("_ger.doc"));
+    return QFileInfo::exists(translated) || !QFileInfo::exists(english) ? translated : english;
 }
 
 QString helpFilePath(const QString& languageName)

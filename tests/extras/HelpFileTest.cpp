@@ -276,6 +276,13 @@ TEST(HelpFilePath, ChoosesTheFileByLanguageAndFolder)
                       QString::fromLatin1(c.language)),
             c.path)
             << c.language;
+    // With only the English help text there, a German language gets it.
+    QFile english(help + QStringLiteral("/tillwise.DOC"));
+    ASSERT_TRUE(english.open(QIODevice::WriteOnly));
+    english.close();
+    EXPECT_EQ(
+        helpFilePath(help, home.path(), QStringLiteral("tillwise"), QStringLiteral("deutsch")),
+        help + QStringLiteral("/tillwise.DOC"));
     QDir(help).removeRecursively();
     EXPECT_EQ(helpFilePath(help, home.path(), QStringLiteral("tillwise"), QStringLiteral("german")),
         home.file(QStringLiteral("tillwise.DOC")));

@@ -17,7 +17,7 @@ struct Row {
     QPushButton* help;
 };
 
-Row buildRow(QDialog* dialog, int helpTextId)
+Row buildRow(QDialog* dialog, int helpTextId, bool withHelp = true)
 {
     auto* layout = new QHBoxLayout;
     layout->addStretch();
@@ -29,13 +29,20 @@ Row buildRow(QDialog* dialog, int helpTextId)
     };
     QPushButton* ok = add("B_ok_52", 52);
     QPushButton* cancel = add("B_cancel_53", 53);
-    QPushButton* help = add("B_help_54", helpTextId);
+    QPushButton* help = withHelp ? add("B_help_54", helpTextId) : nullptr;
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return { layout, ok, help };
 }
 
 } // namespace
+
+QHBoxLayout* DialogButtons::okCancel(QDialog* dialog)
+{
+    const Row row = buildRow(dialog, 0, false);
+    row.ok->setDefault(true);
+    return row.layout;
+}
 
 QHBoxLayout* DialogButtons::okCancelHelp(QDialog* dialog)
 {

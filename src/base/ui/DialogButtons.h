@@ -11,6 +11,8 @@ namespace tillwise::base {
 /// rejects, `B_help_54` is left to the dialog.
 namespace DialogButtons {
 QHBoxLayout* okCancelHelp(QDialog* dialog);
+/// OK and Cancel only, OK as the default button, for windows without help.
+QHBoxLayout* okCancel(QDialog* dialog);
 /// The same row with Help captioned by text `helpTextId` and calling `help` (when set),
 /// and OK as the default button.
 QHBoxLayout* okCancelHelp(QDialog* dialog, int helpTextId, std::function<void()> help);

@@ -1,4 +1,5 @@
 #include "files/ui/ExchangeDialog.h"
+#include "base/HelpRequest.h"
 
 #include "base/Errors.h"
 #include "base/Prompter.h"
@@ -142,6 +143,8 @@ ExchangeDialog::ExchangeDialog(
     auto help = [this] {
         if (m_services.help)
             m_services.help(helpTopic(m_direction));
+        else
+            showHelp(helpTopic(m_direction));
     };
     layout->addLayout(DialogButtons::okCancelHelp(this, TextId::Help, help));
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, help);

@@ -56,7 +56,7 @@ LabelRepeatDialog::LabelRepeatDialog(
     m_inventory->setChecked(settings.inventoryRepeat);
     layout->addWidget(m_inventory);
     layout->addStretch(1);
-    layout->addLayout(DialogButtons::okCancelHelp(this));
+    layout->addLayout(DialogButtons::okCancel(this));
     m_repetitions->setEnabled(!settings.inventoryRepeat);
     connect(m_inventory, &QCheckBox::toggled, m_repetitions, &QWidget::setDisabled);
     WindowPlacement::restore(this, WindowId, QSize(260, 365));

@@ -14,7 +14,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -57,10 +56,7 @@ DeviceManagerDialog::DeviceManagerDialog(store::ApplicationStore& store, QWidget
     layout->addWidget(buildComputerPort());
     layout->addWidget(m_tabs);
     layout->addWidget(m_pages, 1);
-    layout->addLayout(DialogButtons::okCancelHelp(this));
-    // The window has OK and Cancel only.
-    if (auto* help = findChild<QPushButton*>(QStringLiteral("B_help_54")))
-        help->hide();
+    layout->addLayout(DialogButtons::okCancel(this));
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this] { showSlot(); });
     showSlot();

@@ -89,8 +89,12 @@ TEST_F(HelpViewerTest, OpensOnTheTopicsSectionAndReplacesTheOpenViewer)
 
 TEST_F(HelpViewerTest, MissingHelpFileIsReportedAndOpensNothing)
 {
-    // A German language name asks for the German file, which this folder lacks.
+    // Without the German help text a German language gets the English one; without
+    // that either, the German file is reported missing.
     ProgramPreferences::current().language = QStringLiteral("deutsch");
+    EXPECT_NE(open(0), nullptr);
+    delete HelpViewer::current();
+    ASSERT_TRUE(QFile::remove(m_home.file(QStringLiteral("help/tillwise.DOC"))));
     EXPECT_EQ(open(0), nullptr);
     EXPECT_EQ(m_prompter.lastCaption(), QStringLiteral("File Read Error"));
     EXPECT_TRUE(m_prompter.lastText().endsWith(QStringLiteral("help/tillwise_ger.doc")));

@@ -103,11 +103,12 @@ TEST_F(SupportMailReadTest, ReadPacksConfigurationAndMemoryIntoAZipNamedBySerial
     const QString zip = SupportPackage::folder() + QStringLiteral("SNSIM0000001.zip");
     EXPECT_EQ(QFileInfo(dialog.attachment()).absoluteFilePath(), QFileInfo(zip).absoluteFilePath());
     EXPECT_EQ(zipEntries(zip),
-        QStringList({ "SNSIM0000001_configBackup.vcc", "SNSIM0000001_memBackup.vbu",
-            "createStamp" }));
+        QStringList(
+            { "SNSIM0000001_configBackup.vcc", "SNSIM0000001_memBackup.vbu", "createStamp" }));
     // The packed inputs are gone; only the package stays for the mail.
-    EXPECT_FALSE(QFileInfo::exists(
-        SupportPackage::configurationPath(SupportPackage::folder(), QStringLiteral("SNSIM0000001"))));
-    EXPECT_TRUE(SupportPackage::memoryFiles(SupportPackage::folder(), QStringLiteral("SNSIM0000001"))
+    EXPECT_FALSE(QFileInfo::exists(SupportPackage::configurationPath(
+        SupportPackage::folder(), QStringLiteral("SNSIM0000001"))));
+    EXPECT_TRUE(
+        SupportPackage::memoryFiles(SupportPackage::folder(), QStringLiteral("SNSIM0000001"))
             .isEmpty());
 }
