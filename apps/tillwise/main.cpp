@@ -8,6 +8,7 @@
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/IpCommands.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/KeyboardCommands.h"
 #include "shell/ui/OptionsCommands.h"
 #include "shell/ui/ReportCommands.h"
 #include "shell/ui/StoreCommands.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
         TransferCommands::install(window, context.store());
         ReportCommands::install(window);
         OptionsCommands::install(&window);
+        KeyboardCommands::install(&window);
         FileCommands::install(&window);
         TextCommands::install(&window);
         UpdateCommands::install(&window);
