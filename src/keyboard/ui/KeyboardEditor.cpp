@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -285,9 +286,10 @@ void KeyboardEditor::buildPanel()
     m_levelLabel->setBuddy(m_levels);
     m_name = new QLineEdit(panel);
     m_name->setObjectName(QStringLiteral("E_name"));
-    column->addWidget(m_levelLabel);
-    column->addWidget(m_levels);
-    column->addWidget(m_name);
+    auto* choices = new QFormLayout;
+    choices->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    choices->addRow(m_levelLabel, m_levels);
+    choices->addRow(m_name);
     connect(m_levels, &QComboBox::activated, this, [this](int index) { levelChosen(index); });
     connect(m_name, &QLineEdit::textEdited, this,
         [this](const QString& text) { m_layout->setLevelName(text); });
@@ -296,9 +298,12 @@ void KeyboardEditor::buildPanel()
     typeLabel->setObjectName(QStringLiteral("L_boardtype_311"));
     m_types = new QComboBox(panel);
     m_types->setObjectName(QStringLiteral("CB_boardtype"));
+    m_types->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_types->setMinimumContentsLength(12);
     typeLabel->setBuddy(m_types);
-    column->addWidget(typeLabel);
-    column->addWidget(m_types);
+    choices->addRow(typeLabel);
+    choices->addRow(m_types);
+    column->addLayout(choices);
     connect(m_types, &QComboBox::activated, this, [this](int index) { typeChosen(index); });
 
     auto* edit = new QPushButton(textOr(783, "&Edit Properties"), panel);
@@ -311,18 +316,19 @@ void KeyboardEditor::buildPanel()
     m_print = new QPushButton(textOr(317, "&Print Keyboard"), panel);
     m_print->setObjectName(QStringLiteral("B_print_317"));
     connect(m_print, &QPushButton::clicked, this, [this] { printClicked(); });
-    column->addWidget(edit);
-    column->addWidget(m_print);
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(edit);
+    actions->addWidget(m_print);
+    column->addLayout(actions);
 
     auto* info = new QGroupBox(textOr(305, "Key Info"), panel);
     info->setObjectName(QStringLiteral("G_info_305"));
-    auto* form = new QVBoxLayout(info);
+    auto* form = new QFormLayout(info);
     auto addLabelled = [&](const char* labelName, int id, const char* english, QWidget* field) {
         auto* label = new QLabel(textOr(id, english), info);
         label->setObjectName(QString::fromLatin1(labelName));
         label->setBuddy(field);
-        form->addWidget(label);
-        form->addWidget(field);
+        form->addRow(label, field);
         return label;
     };
     m_keyNumber = new QComboBox(info);
@@ -347,7 +353,9 @@ void KeyboardEditor::buildPanel()
     m_function = new QComboBox(info);
     m_function->setObjectName(QStringLiteral("CB_func"));
     m_function->setMaxVisibleItems(20);
-    form->addWidget(m_function);
+    m_function->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_function->setMinimumContentsLength(10);
+    form->addRow(m_function);
     m_system = new QComboBox(info);
     m_system->setObjectName(QStringLiteral("CB_sys"));
     for (int code : kSystemCodes)
@@ -359,7 +367,7 @@ void KeyboardEditor::buildPanel()
     m_asciiLabel = addLabelled("L_ascii_310", 310, "Ascii Key", m_ascii);
     column->addWidget(info);
     column->addStretch();
-    panel->setFixedWidth(qMax(182, panel->sizeHint().width()));
+    panel->setMinimumWidth(182);
 
     connect(m_keyNumber, &QComboBox::activated, this, [this](int index) {
         int row = 0;
