@@ -56,7 +56,7 @@ QString kindName(int code)
     const int base = KeyCodes::codeOffset(code);
     for (const KeyCodes::KeyKind& kind : KeyCodes::keyKinds()) {
         if (kind.base == base)
-            return uiText(kind.textId);
+            return uiText(kind.textId).remove(QLatin1Char('&'));
     }
     return uiTextOr(316, "Fixed Function");
 }

@@ -341,7 +341,7 @@ void KeyboardEditor::buildPanel()
     m_kind = new QComboBox(info);
     m_kind->setObjectName(QStringLiteral("CB_type"));
     for (const KeyCodes::KeyKind& kind : KeyCodes::keyKinds())
-        m_kind->addItem(uiText(kind.textId));
+        m_kind->addItem(withoutAmpersand(uiText(kind.textId)));
     addLabelled("L_type_307", 307, "Type", m_kind);
     m_pluCode = new QLineEdit(info);
     m_pluCode->setObjectName(QStringLiteral("E_code"));
