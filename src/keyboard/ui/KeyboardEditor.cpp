@@ -38,6 +38,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <climits>
+
 using namespace tillwise::base;
 
 namespace tillwise::keyboard {
@@ -894,11 +896,13 @@ bool KeyboardEditor::print(QPrinter& printer)
         key = { 16.8, 16.5 };
     painter.setPen(QPen(Qt::black, 0));
     if (!outline.isEmpty())
-        painter.drawRect(QRectF(left * mm / 2, top * mm / 2, outline.width() * mm, outline.height() * mm));
+        painter.drawRect(QRectF((left - 1.5) * mm, (top - 1.5) * mm, outline.width() * mm,
+            outline.height() * mm));
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(10);
     painter.setFont(font);
-    const double pointScale = printer.resolution() / double(painter.device()->logicalDpiY());
+    // Point sizes already follow the printer's resolution.
+    const double pointScale = 1.0;
     for (int row = 0; row < m_layout->rows(); ++row) {
         for (int column = 0; column < m_layout->columns(); ++column) {
             const QRect rect(int((left + column * key.width()) * mm), int((top + row * key.height()) * mm),

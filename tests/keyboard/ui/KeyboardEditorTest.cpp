@@ -280,6 +280,7 @@ TEST(KeyboardEditor, KeyMatrixPrintsToPdfAndKeepsItsZoom)
     EditorApp f(2, 1);
     {
         KeyboardEditor editor(f.config, f.options());
+        editor.show();
         EXPECT_TRUE(child<QPushButton>(&editor, "B_print_317")->isEnabled());
         EXPECT_EQ(editor.zoom(), 100);
         click(editor, 15, 0);
