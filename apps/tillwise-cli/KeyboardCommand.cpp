@@ -109,8 +109,9 @@ int KeyboardCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
                        .arg(uiText(KeyboardTypes::keyboardTypeInfo(type).nameTextId))
                        .arg(level)
                        .arg(layout.levelCount());
-            out << QStringLiteral("Key#").leftJustified(6) << QStringLiteral("Code").rightJustified(6)
-                << QStringLiteral("  ") << QStringLiteral("Kind").leftJustified(22)
+            out << QStringLiteral("Key#").leftJustified(6)
+                << QStringLiteral("Code").rightJustified(6) << QStringLiteral("  ")
+                << QStringLiteral("Kind").leftJustified(22)
                 << QStringLiteral("Record").rightJustified(7) << QStringLiteral("  Text\n");
             const int keys = KeyboardTypes::keyNumberListLength(type);
             for (int index = 0; index < keys; ++index) {

@@ -9,7 +9,10 @@ class KeyboardCommand final : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("keyboard"); }
     QString arguments() const override { return QStringLiteral("APP [--level N] [--extra]"); }
-    QString summary() const override { return QStringLiteral("print a keyboard layout as a table"); }
+    QString summary() const override
+    {
+        return QStringLiteral("print a keyboard layout as a table");
+    }
     int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
 };
 

@@ -12,8 +12,8 @@ namespace DefaultKeyboardPackage {
 
 namespace {
 
-const char kMagic[10] = { '\x76', '\x23', '\xA3', '\x5A', '\xF1', '\x96', '\x24', '\xBC', '\xE4',
-    '\x5D' };
+const char kMagic[10]
+    = { '\x76', '\x23', '\xA3', '\x5A', '\xF1', '\x96', '\x24', '\xBC', '\xE4', '\x5D' };
 
 QString fileOf(const QString& applicationPath, const char* extension)
 {
@@ -42,7 +42,8 @@ QByteArray modelText(char family)
     return "Standard";
 }
 
-QByteArray header(const store::ApplicationConfig& config, const std::array<qint32, FileCount>& sizes)
+QByteArray header(
+    const store::ApplicationConfig& config, const std::array<qint32, FileCount>& sizes)
 {
     QByteArray bytes(kMagic, sizeof kMagic);
     // The four-byte text fields carry the start of each text; nothing reads them back.

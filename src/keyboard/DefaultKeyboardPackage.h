@@ -24,7 +24,8 @@ const std::array<const char*, FileCount>& extensions();
 /// The model text: "Tarn9xx" for model family '1', "Tarn4x" for '2', else "Standard".
 QByteArray modelText(char family);
 /// The 310 header bytes for files of the given sizes (-1 for a missing file).
-QByteArray header(const store::ApplicationConfig& config, const std::array<qint32, FileCount>& sizes);
+QByteArray header(
+    const store::ApplicationConfig& config, const std::array<qint32, FileCount>& sizes);
 /// The package file beside a program: its path with the extension ".def".
 QString packagePathFor(const QString& programPath);
 /// Writes the package of the application at `applicationPath` (empty: none open, every

@@ -98,8 +98,7 @@ QString KeyNames::pluCode(int code)
     const qint64 index = code - KeyCodes::PluBase - 1;
     if (!plu || index >= qint64(plu->entries().size()))
         return {};
-    return QString::fromLatin1(
-        RecordEncoding::decodeBcd(plu->entries()[size_t(index)].code, 0, 8));
+    return QString::fromLatin1(RecordEncoding::decodeBcd(plu->entries()[size_t(index)].code, 0, 8));
 }
 
 std::optional<int> KeyNames::pluKeyOf(const QByteArray& digits)

@@ -12,7 +12,7 @@
 namespace tillwise::files {
 class RegisterFile;
 class PluCodeIndex;
-}
+} // namespace tillwise::files
 
 namespace tillwise::keyboard {
 

@@ -102,8 +102,7 @@ const char* const kExtraBackupPairs[][2] = {
     { ".V66", ".B66" },
 };
 
-template <typename Fn>
-void forPairs(bool extra, Fn fn)
+template <typename Fn> void forPairs(bool extra, Fn fn)
 {
     if (extra) {
         for (const auto& pair : kExtraBackupPairs)
@@ -206,10 +205,10 @@ Status KeyboardLayout::open()
     for (int offset = AreaColoursOffset; offset < AreaColoursOffset + 30; offset += 2)
         anySet = anySet || m_config.u16(offset) != 0;
     for (int area = 0; area < 8; ++area) {
-        const int background = area == 0 ? AreaColoursOffset : AreaColoursOffset + 2 + 4 * (area - 1);
-        m_areaBackground[size_t(area)] = anySet
-            ? KeyColors::colourFromRgb565(m_config.u16(background))
-            : QColor(Qt::white);
+        const int background
+            = area == 0 ? AreaColoursOffset : AreaColoursOffset + 2 + 4 * (area - 1);
+        m_areaBackground[size_t(area)]
+            = anySet ? KeyColors::colourFromRgb565(m_config.u16(background)) : QColor(Qt::white);
         m_areaText[size_t(area)] = anySet && area > 0
             ? KeyColors::colourFromRgb565(m_config.u16(background + 2))
             : QColor(Qt::black);
@@ -248,7 +247,8 @@ Status KeyboardLayout::open()
 
     // The key data file; the editor works on the packed-flags layout.
     if (!m_options.extra) {
-        const QString v57 = KeyboardBackups::sibling(m_options.applicationPath, QStringLiteral(".V57"));
+        const QString v57
+            = KeyboardBackups::sibling(m_options.applicationPath, QStringLiteral(".V57"));
         static QSet<QString> converted;
         if (QFile::exists(v57) && (!QFile::exists(dataPath()) || !converted.contains(dataPath()))) {
             convertKeyDataToV2(v57, dataPath(), m_type);
@@ -367,7 +367,8 @@ Status KeyboardLayout::writeLevel()
         QByteArray nameSlot = name.left(KeyboardLevels::NameSize - 1);
         nameSlot.resize(KeyboardLevels::NameSize, '\0');
         file.write(head);
-        file.seek(KeyboardLevels::ExtraHeadSize + qint64(m_level) * KeyboardLevels::ExtraRecordSize);
+        file.seek(
+            KeyboardLevels::ExtraHeadSize + qint64(m_level) * KeyboardLevels::ExtraRecordSize);
         file.write(nameSlot + codeBytes(0, 256));
         return {};
     }
@@ -557,8 +558,7 @@ Status KeyboardLayout::setKeyCode(int row, int column, int code)
                     continue;
                 setCodes(row + dr, column + dc, code, system);
                 KeyRecord covered = fresh;
-                covered.setSizeFlags(
-                    (fresh.sizeFlags() & ~0x60u) | quint32((dr * 2 + dc) << 5));
+                covered.setSizeFlags((fresh.sizeFlags() & ~0x60u) | quint32((dr * 2 + dc) << 5));
                 writeRecord(row + dr, column + dc, covered);
             }
         }
@@ -640,8 +640,8 @@ void KeyboardLayout::setTextColour(int row, int column, quint32 colour)
     writeRecord(row, column, rec);
 }
 
-void KeyboardLayout::setFont(int row, int column, const QByteArray& name, int points,
-    quint8 style, quint32 characterSet, quint32 colour)
+void KeyboardLayout::setFont(int row, int column, const QByteArray& name, int points, quint8 style,
+    quint32 characterSet, quint32 colour)
 {
     KeyRecord rec = record(row, column);
     if (touch()) {
@@ -788,8 +788,8 @@ void KeyboardLayout::copy(int row, int column)
     board.system = systemCode(row, column);
     board.record = record(row, column);
     // A picture travels with its key.
-    board.picture = board.record.displayKind() == KeyRecord::Picture ? picture(row, column)
-                                                                     : QImage();
+    board.picture
+        = board.record.displayKind() == KeyRecord::Picture ? picture(row, column) : QImage();
 }
 
 bool KeyboardLayout::canPaste(int row, int column) const
@@ -892,7 +892,8 @@ Status KeyboardLayout::save()
                 = area == 0 ? AreaColoursOffset : AreaColoursOffset + 2 + 4 * (area - 1);
             m_config.setU16(background, KeyColors::colourToRgb565(m_areaBackground[size_t(area)]));
             if (area > 0)
-                m_config.setU16(background + 2, KeyColors::colourToRgb565(m_areaText[size_t(area)]));
+                m_config.setU16(
+                    background + 2, KeyColors::colourToRgb565(m_areaText[size_t(area)]));
         }
         changes.add(QStringLiteral("254"));
     }
@@ -960,7 +961,8 @@ Status KeyboardLayout::save()
             status = saved;
     }
     if (!m_options.extra && m_dataUsable)
-        convertKeyDataToV1(dataPath(), KeyboardBackups::sibling(app, QStringLiteral(".V57")), m_type);
+        convertKeyDataToV1(
+            dataPath(), KeyboardBackups::sibling(app, QStringLiteral(".V57")), m_type);
     return status;
 }
 

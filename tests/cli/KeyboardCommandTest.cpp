@@ -47,8 +47,9 @@ qint32 i32At(const QByteArray& bytes, int offset)
 QString keyboardContainer(const TestHome& home)
 {
     const QString path = home.file("SHOP.vcc");
-    EXPECT_EQ(run<NewCommand>({ path, "--model", "tarn40", "--records", "3=5", "--records", "23=2" })
-                  .status,
+    EXPECT_EQ(
+        run<NewCommand>({ path, "--model", "tarn40", "--records", "3=5", "--records", "23=2" })
+            .status,
         0);
     ApplicationStore& store = ApplicationStore::instance();
     EXPECT_TRUE(store.load(path));
@@ -77,15 +78,16 @@ TEST(KeyboardCli, PrintsALevelAsATable)
     ASSERT_EQ(first.status, 0) << first.err.toStdString();
     EXPECT_TRUE(first.out.startsWith(QStringLiteral("Keyboard type 11: ")));
     EXPECT_TRUE(first.out.contains(QStringLiteral("level 1 of 2")));
-    EXPECT_TRUE(first.out.contains(
-        QStringLiteral("\n1         48  Fixed Function              -  0\n")))
+    EXPECT_TRUE(
+        first.out.contains(QStringLiteral("\n1         48  Fixed Function              -  0\n")))
         << first.out.toStdString();
-    EXPECT_TRUE(first.out.contains(
-        QStringLiteral("\n2          1  Fixed Function              -  CLR\n")));
+    EXPECT_TRUE(
+        first.out.contains(QStringLiteral("\n2          1  Fixed Function              -  CLR\n")));
 
     const CliRun second = run<KeyboardCommand>({ path, "--level", "2" });
     ASSERT_EQ(second.status, 0) << second.err.toStdString();
-    EXPECT_TRUE(second.out.contains(QStringLiteral("\n3       5002  Departments                 2  ")))
+    EXPECT_TRUE(
+        second.out.contains(QStringLiteral("\n3       5002  Departments                 2  ")))
         << second.out.toStdString();
     EXPECT_TRUE(second.out.contains(QStringLiteral("\n1          0  -")));
 

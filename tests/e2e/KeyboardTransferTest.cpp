@@ -52,10 +52,11 @@ QList<QByteArray> registerForms(const QByteArray& keyData, int type, int levels)
             const auto position = KeyboardTypes::positionOfKey(type, index);
             if (!position)
                 continue;
-            const KeyRecord record = KeyRecord::fromBytes(keyData.mid(
-                KeyDataFile::offsetOf(level, position->rowFromBottom, position->column),
-                KeyRecord::Size));
-            forms << registerKeyRecordFromKeyRecord(record, type, index + 1, record.lines()).bytes();
+            const KeyRecord record = KeyRecord::fromBytes(
+                keyData.mid(KeyDataFile::offsetOf(level, position->rowFromBottom, position->column),
+                    KeyRecord::Size));
+            forms
+                << registerKeyRecordFromKeyRecord(record, type, index + 1, record.lines()).bytes();
         }
     }
     return forms;

@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (record.bytes().size() != KeyRecord::Size)
         std::abort();
     const RegisterKeyRecord registerRecord = RegisterKeyRecord::fromBytes(rest);
-    const KeyRecord back = keyRecordFromRegisterKeyRecord(registerRecord, type, 1 + quint8(input.at(1)), false);
+    const KeyRecord back
+        = keyRecordFromRegisterKeyRecord(registerRecord, type, 1 + quint8(input.at(1)), false);
     if (back.bytes().size() != KeyRecord::Size)
         std::abort();
 
@@ -75,8 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     std::abort();
                 const QImage picture = layout.picture(row, column);
                 const auto expected = KeyboardTypes::pictureSize(type, column);
-                if (!picture.isNull()
-                    && picture.size() != QSize(expected.width, expected.height))
+                if (!picture.isNull() && picture.size() != QSize(expected.width, expected.height))
                     std::abort();
                 (void)layout.text(row, column);
             }

@@ -15,8 +15,8 @@ namespace {
 QByteArray le32(qint32 value)
 {
     const quint32 v = quint32(value);
-    const char bytes[4] = { char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF),
-        char(v >> 24) };
+    const char bytes[4]
+        = { char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24) };
     return QByteArray(bytes, 4);
 }
 

@@ -9,8 +9,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <QImage>
+#include <QMap>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -145,8 +145,7 @@ TEST(KeyboardLayout, TouchKeysTravelToTheLevelFilesKeyDataPicturesAndChangeList)
     EXPECT_EQ(data.mid(keyOffset(1, 0, 4), 164), hotTea);
     // `.V57` keeps point sizes: 12 points for size code 0.
     const QByteArray v57 = readAll(f.sibling(".V57"));
-    EXPECT_EQ(v57.mid(keyOffset(0, 0, 5), 164),
-        keyBytes(2, { "COFFEE" }, 0x00FF00, 0, 12));
+    EXPECT_EQ(v57.mid(keyOffset(0, 0, 5), 164), keyBytes(2, { "COFFEE" }, 0x00FF00, 0, 12));
 
     const QByteArray levels = readAll(f.sibling(".V23"));
     ASSERT_EQ(levels.size(), 2 * 282);
@@ -165,8 +164,7 @@ TEST(KeyboardLayout, TouchKeysTravelToTheLevelFilesKeyDataPicturesAndChangeList)
         QByteArray(slotBytes - 91 * 53 * 2, '\0'));
     EXPECT_EQ(pictures.mid(16 * slotBytes, slotBytes), QByteArray(slotBytes, '\0'));
 
-    EXPECT_EQ(f.changes(),
-        QSet<QString>({ "15,0", "252,1", "252,2", "13,17", "13,18", "13,73" }));
+    EXPECT_EQ(f.changes(), QSet<QString>({ "15,0", "252,1", "252,2", "13,17", "13,18", "13,73" }));
     EXPECT_TRUE(f.config.u8(3917) & 0x20);
     EXPECT_EQ(f.config.keyCode(17), 5002); // the level shown last fills the key table
 }
@@ -317,7 +315,8 @@ TEST(KeyboardLayout, DiscardWithBackupsLeavesEveryFileAsItWas)
 
     EXPECT_TRUE(f.config == before);
     for (auto it = files.cbegin(); it != files.cend(); ++it)
-        EXPECT_EQ(readAll(f.sibling(it.key().toLatin1().constData())), it.value()) << it.key().toStdString();
+        EXPECT_EQ(readAll(f.sibling(it.key().toLatin1().constData())), it.value())
+            << it.key().toStdString();
     EXPECT_FALSE(QFile::exists(f.sibling(".B57V2")));
 }
 

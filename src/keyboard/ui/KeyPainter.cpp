@@ -108,7 +108,8 @@ void drawCell(QPainter& painter, const QRect& rect, const KeyboardLayout& layout
             lines = layout.defaultLines(row, column);
         }
         if (!layout.touch()) {
-            QFont own(QString::fromLatin1(record.fontName().isEmpty() ? "Arial" : record.fontName()));
+            QFont own(
+                QString::fromLatin1(record.fontName().isEmpty() ? "Arial" : record.fontName()));
             int points = int(record.sizeFlags());
             if (points <= 0 || points > 72)
                 points = 10;
@@ -126,7 +127,8 @@ void drawCell(QPainter& painter, const QRect& rect, const KeyboardLayout& layout
             large.setPointSizeF(qMax(1.0, 14 * pointScale));
             painter.setFont(large);
         }
-        drawLines(painter, rect.adjusted(2, 2, -2, -2), lines.mid(0, layout.lineLimit(row, column)));
+        drawLines(
+            painter, rect.adjusted(2, 2, -2, -2), lines.mid(0, layout.lineLimit(row, column)));
     }
     const quint8 system = layout.systemCode(row, column);
     if (system != 0 && system != layout.keyCode(row, column)) {

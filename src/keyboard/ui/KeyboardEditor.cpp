@@ -138,9 +138,10 @@ std::optional<QFont> askFont(QWidget* parent, const QFont& current, bool touch)
         const QStringList sizes = { QStringLiteral("12"), QStringLiteral("14"),
             QStringLiteral("16"), QStringLiteral("18") };
         bool ok = false;
-        const QString chosen = QInputDialog::getItem(parent, withoutAmpersand(textOr(304, "Font &Type")),
-            withoutAmpersand(textOr(304, "Font &Type")), sizes,
-            int(sizes.indexOf(QString::number(current.pointSize()))), false, &ok);
+        const QString chosen
+            = QInputDialog::getItem(parent, withoutAmpersand(textOr(304, "Font &Type")),
+                withoutAmpersand(textOr(304, "Font &Type")), sizes,
+                int(sizes.indexOf(QString::number(current.pointSize()))), false, &ok);
         if (!ok)
             return std::nullopt;
         QFont font = current;
@@ -162,8 +163,7 @@ KeyboardEditor::Dialogs& KeyboardEditor::Dialogs::current()
     return dialogs;
 }
 
-KeyboardEditor::KeyboardEditor(
-    store::ApplicationConfig& config, Options options, QWidget* parent)
+KeyboardEditor::KeyboardEditor(store::ApplicationConfig& config, Options options, QWidget* parent)
     : QDialog(parent)
     , m_config(config)
     , m_options(std::move(options))
@@ -220,8 +220,9 @@ KeyboardEditor::KeyboardEditor(
 
     const int windowId = WindowIdBase + m_layout->type();
     const int storedZoom = WindowPlacement::readExtra(windowId);
-    m_zoom->setValue(storedZoom >= 40 && storedZoom <= 200 ? storedZoom
-                                                            : KeyboardGrid::defaultZoom(m_layout->type()));
+    m_zoom->setValue(storedZoom >= 40 && storedZoom <= 200
+            ? storedZoom
+            : KeyboardGrid::defaultZoom(m_layout->type()));
     zoomChanged(m_zoom->value());
     WindowPlacement::restore(this, windowId, KeyboardGrid::defaultWindowSize(m_layout->type()));
     setMinimumSize(qMin(700, minimumWidth()), qMin(550, minimumHeight()));
@@ -384,13 +385,14 @@ void KeyboardEditor::buildPanel()
             applyCode(m_keyCode->text().toInt());
     });
     connect(m_kind, &QComboBox::activated, this, [this](int index) { applyTypeChoice(index); });
-    connect(m_function, &QComboBox::activated, this,
-        [this](int index) { applyFunctionChoice(index); });
+    connect(
+        m_function, &QComboBox::activated, this, [this](int index) { applyFunctionChoice(index); });
     connect(m_functionNumber->lineEdit(), &QLineEdit::returnPressed, this,
         [this] { applyFunctionNumber(); });
     connect(m_pluCode, &QLineEdit::returnPressed, this, [this] { applyPluCode(); });
     connect(m_system, &QComboBox::activated, this, [this](int index) { applySystemChoice(index); });
-    connect(m_ascii, &QLineEdit::textEdited, this, [this](const QString& text) { applyAscii(text); });
+    connect(
+        m_ascii, &QLineEdit::textEdited, this, [this](const QString& text) { applyAscii(text); });
 
     fillLevels();
     fillTypes();
@@ -444,8 +446,8 @@ void KeyboardEditor::selectCell(int row, int column)
 {
     m_grid->clearSelection();
     m_grid->setCurrent(row, column);
-    m_scroll->ensureVisible(m_grid->cellRect(row, column).center().x(),
-        m_grid->cellRect(row, column).center().y());
+    m_scroll->ensureVisible(
+        m_grid->cellRect(row, column).center().x(), m_grid->cellRect(row, column).center().y());
 }
 
 void KeyboardEditor::showKey()
@@ -456,10 +458,9 @@ void KeyboardEditor::showKey()
     const int index = m_layout->keyIndex(row, column);
     const int code = m_layout->keyCode(row, column);
     const auto position = KeyboardTypes::positionOfKey(m_layout->type(), index);
-    m_position->setText(position ? QStringLiteral("X: %1 Y: %2")
-                                       .arg(position->rowFromBottom)
-                                       .arg(position->column)
-                                 : QString());
+    m_position->setText(position
+            ? QStringLiteral("X: %1 Y: %2").arg(position->rowFromBottom).arg(position->column)
+            : QString());
     m_keyNumber->setCurrentIndex(index);
     m_keyCode->setText(code == 0 ? QString() : QString::number(code));
     m_keyCode->setModified(false);
@@ -552,7 +553,8 @@ void KeyboardEditor::applyFunctionNumber()
     const int kind = m_kind->currentIndex();
     const int base = kind > 0 ? KeyCodes::keyKinds()[size_t(kind)].base : 0;
     if (number <= 0) {
-        Prompter::current().message(QString(), textOr(216, "Invalid Keycode"), Prompter::Icon::Error);
+        Prompter::current().message(
+            QString(), textOr(216, "Invalid Keycode"), Prompter::Icon::Error);
         return;
     }
     applyCode(base + number);
@@ -580,7 +582,8 @@ void KeyboardEditor::applySystemChoice(int index)
 {
     if (index < 0 || index >= int(std::size(kSystemCodes)))
         return;
-    m_layout->setSystemCode(m_grid->currentRow(), m_grid->currentColumn(), quint8(kSystemCodes[index]));
+    m_layout->setSystemCode(
+        m_grid->currentRow(), m_grid->currentColumn(), quint8(kSystemCodes[index]));
     refresh();
 }
 
@@ -623,7 +626,8 @@ void KeyboardEditor::chooseColour(bool background)
     const int column = m_grid->currentColumn();
     const int area = KeyboardGrid::screenArea(m_layout->type(), row, column);
     if (area >= 0) {
-        const QColor current = background ? m_layout->areaBackground(area) : m_layout->areaText(area);
+        const QColor current
+            = background ? m_layout->areaBackground(area) : m_layout->areaText(area);
         if (const auto chosen = Dialogs::current().colour(this, current))
             m_layout->setAreaColour(area, background, *chosen);
         m_grid->update();
@@ -738,28 +742,26 @@ void KeyboardEditor::prepareMenu(int row, int column)
         return;
     KeyRecord record = m_layout->record(row, column);
     const int shown = record.displayKind() > KeyRecord::Picture ? 0 : record.displayKind();
-    QAction* defaultText = add("PI_Default_784", 784, "&Default Text", [this] {
-        forTargets([this](int r, int c) { m_layout->setDefaultText(r, c); });
-    });
+    QAction* defaultText = add("PI_Default_784", 784, "&Default Text",
+        [this] { forTargets([this](int r, int c) { m_layout->setDefaultText(r, c); }); });
     QAction* userText = add("PI_User_785", 785, "&User Defined Text", [this] { chooseUserText(); });
     QAction* bitmap = add("PI_Bitmap_786", 786, "&Bitmap", [this] { choosePicture(); });
     bitmap->setVisible(m_layout->type() != 4);
-    add("PI_Bitmap_Dialog", 1595, "Bitmap Dialog", [this] { choosePicture(); })
-        ->setVisible(m_layout->type() != 4);
+    add("PI_Bitmap_Dialog", 1595, "Bitmap Dialog", [this] {
+        choosePicture();
+    })->setVisible(m_layout->type() != 4);
     for (QAction* action : { defaultText, userText, bitmap })
         action->setCheckable(true);
     (shown == 0 ? defaultText : shown == 1 ? userText : bitmap)->setChecked(true);
-    add("PI_Clear_787", 787, "&Clear", [this] {
-        forTargets([this](int r, int c) { m_layout->clearKey(r, c); });
-    });
+    add("PI_Clear_787", 787, "&Clear",
+        [this] { forTargets([this](int r, int c) { m_layout->clearKey(r, c); }); });
     m_menu->addSeparator();
     add("PI_Color_788", 788, "Back&ground Color", [this] { chooseColour(true); });
     if (touchColours)
         add("PI_TextColor", 0, "Text Color", [this] { chooseColour(false); });
     add("PI_Font_304", 304, "Font &Type", [this] { chooseFont(); });
-    QAction* bold = add("PI_Bold_897", 897, "Alpha &Key Bold", [this] {
-        forTargets([this](int r, int c) { m_layout->toggleAlphaBold(r, c); });
-    });
+    QAction* bold = add("PI_Bold_897", 897, "Alpha &Key Bold",
+        [this] { forTargets([this](int r, int c) { m_layout->toggleAlphaBold(r, c); }); });
     bold->setCheckable(true);
     bold->setChecked(record.alphaBold());
     if (m_layout->touch()) {
@@ -796,9 +798,8 @@ void KeyboardEditor::prepareMenu(int row, int column)
     }
     m_menu->addSeparator();
     if (!uiText(792).isEmpty() || true) {
-        QAction* copy = add("PI_Copy_1096", 1096, "Copy", [this] {
-            m_layout->copy(m_grid->currentRow(), m_grid->currentColumn());
-        });
+        QAction* copy = add("PI_Copy_1096", 1096, "Copy",
+            [this] { m_layout->copy(m_grid->currentRow(), m_grid->currentColumn()); });
         copy->setShortcut(QKeySequence::Copy);
         copy->setEnabled(m_grid->selection().empty());
         QAction* paste = add("PI_Paste_1097", 1097, "Paste", [this] {
@@ -809,9 +810,8 @@ void KeyboardEditor::prepareMenu(int row, int column)
         paste->setEnabled(m_layout->canPaste(row, column));
     }
     add("PI_All_789", 789, "Select &All", [this] { m_grid->selectAll(); });
-    add("PI_Reset_791", 791, "&Reset to Default", [this] {
-        forTargets([this](int r, int c) { m_layout->resetToDefault(r, c); });
-    });
+    add("PI_Reset_791", 791, "&Reset to Default",
+        [this] { forTargets([this](int r, int c) { m_layout->resetToDefault(r, c); }); });
 }
 
 void KeyboardEditor::levelChosen(int index)
@@ -865,8 +865,8 @@ bool KeyboardEditor::print(QPrinter& printer)
     if (m_layout->touch())
         return false;
     const int type = m_layout->type();
-    const bool landscape = type == 3 || type == 12 || type == 13 || type == 17 || type == 21
-        || type == 22;
+    const bool landscape
+        = type == 3 || type == 12 || type == 13 || type == 17 || type == 21 || type == 22;
     printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setDocName(windowTitle());
     printer.setFullPage(true);
@@ -896,8 +896,8 @@ bool KeyboardEditor::print(QPrinter& printer)
         key = { 16.8, 16.5 };
     painter.setPen(QPen(Qt::black, 0));
     if (!outline.isEmpty())
-        painter.drawRect(QRectF((left - 1.5) * mm, (top - 1.5) * mm, outline.width() * mm,
-            outline.height() * mm));
+        painter.drawRect(QRectF(
+            (left - 1.5) * mm, (top - 1.5) * mm, outline.width() * mm, outline.height() * mm));
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(10);
     painter.setFont(font);
@@ -905,8 +905,9 @@ bool KeyboardEditor::print(QPrinter& printer)
     const double pointScale = 1.0;
     for (int row = 0; row < m_layout->rows(); ++row) {
         for (int column = 0; column < m_layout->columns(); ++column) {
-            const QRect rect(int((left + column * key.width()) * mm), int((top + row * key.height()) * mm),
-                int(key.width() * mm), int(key.height() * mm));
+            const QRect rect(int((left + column * key.width()) * mm),
+                int((top + row * key.height()) * mm), int(key.width() * mm),
+                int(key.height() * mm));
             KeyPainter::drawCell(painter, rect, *m_layout, row, column, pointScale, true);
         }
     }
@@ -950,8 +951,7 @@ void KeyboardEditor::reject()
     m_keyCode->setModified(false);
     if (m_layout->hasChanges()) {
         m_layout->discard();
-        KeyboardBackups::restore(m_options.applicationPath, m_options.extra,
-            m_config.u8(3534) & 1);
+        KeyboardBackups::restore(m_options.applicationPath, m_options.extra, m_config.u8(3534) & 1);
     }
     QDialog::reject();
 }

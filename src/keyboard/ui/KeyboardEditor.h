@@ -53,8 +53,7 @@ public:
         /// A picture chosen by the user, already read; null when cancelled.
         std::function<QImage(QWidget* parent)> picture;
         /// Points (touch types: 12/14/16/18) or a font for other types; none when cancelled.
-        std::function<std::optional<QFont>(QWidget* parent, const QFont& current, bool touch)>
-            font;
+        std::function<std::optional<QFont>(QWidget* parent, const QFont& current, bool touch)> font;
         static Dialogs& current();
     };
 

@@ -1,3 +1,4 @@
+#include "keyboard/ui/KeyboardEditor.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -6,7 +7,6 @@
 #include "keyboard/KeyboardLayout.h"
 #include "keyboard/KeyboardLevels.h"
 #include "keyboard/ui/KeyGridView.h"
-#include "keyboard/ui/KeyboardEditor.h"
 #include "store/ApplicationConfig.h"
 #include "store/UpdateFile.h"
 
@@ -145,8 +145,9 @@ void typeCode(KeyboardEditor& editor, const QString& code)
 TEST(KeyboardEditor, TouchKeysSetInTheWindowAreSavedAsTheFilesKeepThem)
 {
     EditorApp f(6, 2);
-    KeyboardEditor::Dialogs::current().userText
-        = [](QWidget*, const QStringList&) { return std::optional<QStringList>({ "HOT", "TEA" }); };
+    KeyboardEditor::Dialogs::current().userText = [](QWidget*, const QStringList&) {
+        return std::optional<QStringList>({ "HOT", "TEA" });
+    };
     KeyboardEditor::Dialogs::current().colour = [](QWidget*, const QColor&) {
         static int call = 0;
         return std::optional<QColor>(++call % 2 ? QColor(255, 0, 0) : QColor(255, 255, 255));
@@ -223,7 +224,8 @@ TEST(KeyboardEditor, TypeSwitchAsksAndNoKeepsTheType)
     types->setCurrentIndex(lumoGraphic);
     Q_EMIT types->activated(lumoGraphic);
     EXPECT_EQ(f.prompter.lastCaption(), QStringLiteral("Keyboard Bitmaps"));
-    EXPECT_TRUE(f.prompter.lastText().startsWith(QStringLiteral("Convert to 256 Color Key Bitmaps?")));
+    EXPECT_TRUE(
+        f.prompter.lastText().startsWith(QStringLiteral("Convert to 256 Color Key Bitmaps?")));
     EXPECT_EQ(editor.layout().type(), 6);
     EXPECT_EQ(types->currentData().toInt(), 6);
 
