@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -954,6 +955,17 @@ void KeyboardEditor::reject()
         KeyboardBackups::restore(m_options.applicationPath, m_options.extra, m_config.u8(3534) & 1);
     }
     QDialog::reject();
+}
+
+void KeyboardEditor::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focus = focusWidget();
+    if (enter && focus && !qobject_cast<QPushButton*>(focus)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void KeyboardEditor::closeEvent(QCloseEvent* event)

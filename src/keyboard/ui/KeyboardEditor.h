@@ -74,6 +74,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    /// Enter in the key fields applies the field; it does not close the window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildPanel();
