@@ -3,7 +3,10 @@
 
 #include "TestFiles.h"
 #include "TestHome.h"
+#include "files/RecordContext.h"
+#include "files/RegisterFile.h"
 #include "keyboard/KeyboardLayout.h"
+#include "keyboard/KeyboardLevels.h"
 #include "store/ApplicationStore.h"
 
 #include <QFileInfo>
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace tillwise;
+using namespace tillwise::files;
 using namespace tillwise::keyboard;
 using namespace tillwise::store;
 
@@ -54,6 +58,15 @@ QString keyboardContainer(const TestHome& home)
     ApplicationStore& store = ApplicationStore::instance();
     EXPECT_TRUE(store.load(path));
     store.config().setKeyboardType(11);
+    // The department file and the level file of two levels, as the editor finds them
+    // once the application's files were built.
+    RegisterFile departments;
+    EXPECT_TRUE(departments.open(ApplicationStore::currentPath(), 3, RegisterFile::Mode::Create,
+        RecordContext::fromConfig(store.config())));
+    departments.close();
+    writeAll(KeyboardBackups::sibling(ApplicationStore::currentPath(), ".V23"),
+        KeyboardLevels::defaultRecord(23, 0, store.config())
+            + KeyboardLevels::defaultRecord(23, 1, store.config()));
     {
         KeyboardLayout layout(store.config(), { ApplicationStore::currentPath(), false, {} });
         EXPECT_TRUE(layout.open());
