@@ -5,8 +5,12 @@
 #include "E2eHelpers.h"
 
 #include "TestHome.h"
+#include "files/RecordContext.h"
+#include "files/RegisterFile.h"
+#include "keyboard/KeyCodes.h"
 #include "keyboard/KeyRecord.h"
 #include "keyboard/KeyboardLayout.h"
+#include "keyboard/KeyboardLevels.h"
 #include "keyboard/KeyboardTypes.h"
 #include "keyboard/RegisterKeyRecord.h"
 #include "store/ApplicationStore.h"
@@ -19,6 +23,7 @@
 #include <gtest/gtest.h>
 
 using namespace tillwise;
+using namespace tillwise::files;
 using namespace tillwise::keyboard;
 using namespace tillwise::store;
 
@@ -42,9 +47,17 @@ QMap<QString, QByteArray> keyboardFiles(const QString& container)
     return files;
 }
 
-// Every key of every level as the register keeps it.
-QList<QByteArray> registerForms(const QByteArray& keyData, int type, int levels)
+quint16 codeAt(const QByteArray& bytes, int at)
 {
+    return quint16(quint8(bytes.at(at)) | (quint8(bytes.at(at + 1)) << 8));
+}
+
+// Every key of every level in the form the register keeps it, with the text the sender
+// gives it: its user text, or the fixed text of its code (level 1 from the configuration's
+// key table, other levels from the level file).
+QList<QByteArray> registerForms(const QMap<QString, QByteArray>& files, int type, int levels)
+{
+    const QByteArray keyData = files.value(".V57V2");
     QList<QByteArray> forms;
     const int keys = KeyboardTypes::keyboardTypeInfo(type).keysPerLevel;
     for (int level = 0; level < levels; ++level) {
@@ -55,8 +68,12 @@ QList<QByteArray> registerForms(const QByteArray& keyData, int type, int levels)
             const KeyRecord record = KeyRecord::fromBytes(
                 keyData.mid(KeyDataFile::offsetOf(level, position->rowFromBottom, position->column),
                     KeyRecord::Size));
-            forms
-                << registerKeyRecordFromKeyRecord(record, type, index + 1, record.lines()).bytes();
+            const int code = level == 0 ? codeAt(files.value(".VAP"), 9 + 1522 + 2 * index)
+                                        : codeAt(files.value(".V23"), level * 282 + 26 + 2 * index);
+            const QList<QByteArray> lines = record.displayKind() == KeyRecord::UserText
+                ? record.lines()
+                : QList<QByteArray> { KeyCodes::defaultKeyText(code).toLatin1() };
+            forms << registerKeyRecordFromKeyRecord(record, type, index + 1, lines).bytes();
         }
     }
     return forms;
@@ -75,6 +92,16 @@ TEST(KeyboardTransfer, AnEditedTouchKeyboardComesBackFromTheRegister)
 
     ApplicationStore& store = ApplicationStore::instance();
     ASSERT_TRUE(store.load(sent));
+    // The department file and the two keyboard levels the editor works on.
+    RegisterFile departments;
+    ASSERT_TRUE(departments.open(ApplicationStore::currentPath(), 3, RegisterFile::Mode::Create,
+        RecordContext::fromConfig(store.config())));
+    departments.close();
+    QFile levels(KeyboardBackups::sibling(ApplicationStore::currentPath(), ".V23"));
+    ASSERT_TRUE(levels.open(QIODevice::WriteOnly));
+    levels.write(KeyboardLevels::defaultRecord(23, 0, store.config())
+        + KeyboardLevels::defaultRecord(23, 1, store.config()));
+    levels.close();
     {
         KeyboardLayout layout(store.config(), { ApplicationStore::currentPath(), false, {} });
         ASSERT_TRUE(layout.open());
@@ -107,7 +134,11 @@ TEST(KeyboardTransfer, AnEditedTouchKeyboardComesBackFromTheRegister)
     EXPECT_EQ(a.value(".VAP").mid(9 + 3901, 1), b.value(".VAP").mid(9 + 3901, 1));
     EXPECT_EQ(a.value(".V23"), b.value(".V23"));
     ASSERT_FALSE(b.value(".V57V2").isEmpty());
-    EXPECT_EQ(registerForms(a.value(".V57V2"), 7, 2), registerForms(b.value(".V57V2"), 7, 2));
+    const QList<QByteArray> sentKeys = registerForms(a, 7, 2);
+    const QList<QByteArray> receivedKeys = registerForms(b, 7, 2);
+    ASSERT_EQ(sentKeys.size(), receivedKeys.size());
+    for (int i = 0; i < sentKeys.size(); ++i)
+        EXPECT_EQ(sentKeys.at(i).toHex(' '), receivedKeys.at(i).toHex(' ')) << "key " << i;
     // The picture key's slot (key index 17 on level 1) is the same on both sides.
     const int slot = 4823 * 2;
     EXPECT_EQ(a.value(".V65").mid(17 * slot, slot), b.value(".V65").mid(17 * slot, slot));
