@@ -60,7 +60,10 @@ void drawCell(QPainter& painter, const QRect& rect, const KeyboardLayout& layout
         const int area = KeyboardGrid::screenArea(layout.type(), row, column);
         painter.fillRect(rect, layout.areaBackground(area));
         painter.setPen(layout.areaText(area));
-        drawLines(painter, rect.adjusted(2, 2, -2, -2), splitAt(uiText(974 + area), 7));
+        static const char* const names[] = { "Background", "Transaction", "Regi Info",
+            "Entry Field", "Table Field", "Default Menu", "Errors", "Alfa Keyboard" };
+        drawLines(painter, rect.adjusted(2, 2, -2, -2),
+            splitAt(uiTextOr(974 + area, names[area]), 7).mid(0, 2));
         painter.restore();
         return;
     }
