@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <climits>
@@ -227,6 +228,14 @@ KeyboardEditor::KeyboardEditor(store::ApplicationConfig& config, Options options
     zoomChanged(m_zoom->value());
     WindowPlacement::restore(this, windowId, KeyboardGrid::defaultWindowSize(m_layout->type()));
     setMinimumSize(qMin(700, minimumWidth()), qMin(550, minimumHeight()));
+    if (storedZoom < 0) {
+        // Nothing stored: wide enough for the whole keyboard where the screen allows.
+        const int frame
+            = 2 * m_scroll->frameWidth() + 24 + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const QSize whole(m_grid->sizeHint().width() + right->sizeHint().width() + frame,
+            m_grid->sizeHint().height() + m_status->sizeHint().height() + frame);
+        resize(size().expandedTo(whole.boundedTo(QSize(1250, 780))));
+    }
 
     // Start on the bottom-left cell.
     selectCell(m_layout->rows() - 1, 0);
