@@ -663,6 +663,26 @@ void KeyboardLayout::toggleAlphaBold(int row, int column)
     writeRecord(row, column, rec);
 }
 
+Status KeyboardLayout::fillRange(const QList<QPair<int, int>>& cells, int startCode)
+{
+    if (startCode < 300 || KeyCodes::keyKindOfCode(startCode) == 0)
+        return Error { uiText(216), 216, ErrorKind::Refused };
+    const int base = KeyCodes::codeOffset(startCode);
+    int code = startCode;
+    for (const auto& [row, column] : cells) {
+        if (keyIndex(row, column) < 0)
+            continue;
+        if (m_names->textOf(code)) {
+            setKeyCode(row, column, code);
+            ++code;
+        } else {
+            setKeyCode(row, column, 0);
+            code = base + 1;
+        }
+    }
+    return {};
+}
+
 bool KeyboardLayout::setPicture(int row, int column, const QImage& image)
 {
     const int slot = pictureSlot(row, column);

@@ -110,6 +110,11 @@ public:
     void setFont(int row, int column, const QByteArray& name, int points, quint8 style,
         quint32 characterSet, quint32 colour);
     void toggleAlphaBold(int row, int column);
+    /// Fill Range: gives the cells, in the order given, codes counting up from `startCode`
+    /// (300 or more, of a record kind); a code whose record does not exist puts 0 on its
+    /// cell and the count starts again at the kind's first record. "Invalid Keycode"
+    /// for another start.
+    Status fillRange(const QList<QPair<int, int>>& cells, int startCode);
     /// Stores a picture fitted to the key's picture size; false when its slot cannot be held.
     bool setPicture(int row, int column, const QImage& picture);
 

@@ -232,6 +232,25 @@ TEST(KeyboardLayout, KeyCodeRulesForSystemCodesAndMissingRecords)
     EXPECT_EQ(layout.text(7, 0), QStringLiteral("DEPT#3"));
 }
 
+// Four departments, the third unnamed: a fill from department 2 over six cells runs past
+// the last record and starts again at the first.
+TEST(KeyboardLayout, FillRangeCountsUpAndStartsAgainAfterTheLastRecord)
+{
+    KeyboardApp f(0);
+    KeyboardLayout layout(f.config, { f.app, false, {} });
+    layout.open();
+    QList<QPair<int, int>> row;
+    for (int column = 0; column < 6; ++column)
+        row.append({ 7, column });
+    ASSERT_TRUE(layout.fillRange(row, 5002));
+    QList<int> codes;
+    for (int column = 0; column < 6; ++column)
+        codes << layout.keyCode(7, column);
+    EXPECT_EQ(codes, QList<int>({ 5002, 5003, 5004, 0, 5001, 5002 }));
+    EXPECT_FALSE(layout.fillRange(row, 49)); // not a record kind
+    EXPECT_FALSE(layout.fillRange(row, 270));
+}
+
 TEST(KeyboardLayout, SpansCoverTheirNeighboursAndDeleteRestoresThem)
 {
     KeyboardApp f(7);

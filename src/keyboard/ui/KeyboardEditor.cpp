@@ -820,6 +820,17 @@ void KeyboardEditor::prepareMenu(int row, int column)
         paste->setEnabled(m_layout->canPaste(row, column));
     }
     add("PI_All_789", 789, "Select &All", [this] { m_grid->selectAll(); });
+    add("PI_Fill_790", 790, "&Fill Range", [this] {
+        QList<QPair<int, int>> cells;
+        if (m_grid->selection().empty())
+            cells.append({ m_grid->currentRow(), m_grid->currentColumn() });
+        for (const auto& [r, c] : m_grid->selection()) // rows top to bottom, then columns
+            cells.append({ r, c });
+        const Status filled = m_layout->fillRange(cells, m_keyCode->text().toInt());
+        if (!filled.ok())
+            Prompter::current().message(QString(), filled.error().text, Prompter::Icon::Error);
+        refresh();
+    });
     add("PI_Reset_791", 791, "&Reset to Default",
         [this] { forTargets([this](int r, int c) { m_layout->resetToDefault(r, c); }); });
 }
