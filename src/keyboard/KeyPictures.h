@@ -23,6 +23,8 @@ public:
     bool sixteenBit() const { return m_sixteenBit; }
     int slotBytes() const;
     const QByteArray& bytes() const { return m_bytes; }
+    /// Replaces the whole buffer (a key file's pictures put in place).
+    void setBytes(const QByteArray& bytes) { m_bytes = bytes; }
     /// Grows the buffer (zero-filled) to hold `levelCount` levels.
     void reserveLevels(int levelCount);
 

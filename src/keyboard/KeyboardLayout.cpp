@@ -838,6 +838,77 @@ void KeyboardLayout::paste(int row, int column)
         setSpan(row, column, kind);
 }
 
+KeyFile KeyboardLayout::toKeyFile() const
+{
+    KeyFile file;
+    file.keyboardType = m_type;
+    for (int i = 0; i < 256; ++i) {
+        file.keyCodes[2 * i] = char(m_codes[size_t(i)] & 0xFF);
+        file.keyCodes[2 * i + 1] = char(m_codes[size_t(i)] >> 8);
+        file.systemCodes[i] = char(m_system[size_t(i)]);
+    }
+    bool pictures = false;
+    for (int row = 0; row < rows(); ++row) {
+        for (int column = 0; column < columns(); ++column) {
+            KeyRecord rec = record(row, column);
+            const int area = KeyboardGrid::screenArea(m_type, row, column);
+            if (area >= 0) {
+                rec.setBackground(KeyColors::toColorRef(m_areaBackground[size_t(area)]));
+                rec.setTextColour(KeyColors::toColorRef(m_areaText[size_t(area)]));
+            }
+            pictures = pictures
+                || (keyIndex(row, column) >= 0 && rec.displayKind() == KeyRecord::Picture);
+            file.records.append(rec);
+        }
+    }
+    if (pictures) {
+        file.pictureState = m_pictures.sixteenBit() ? KeyFile::Pictures64K : KeyFile::Pictures256;
+        const int keys = KeyboardTypes::keyboardTypeInfo(m_type).keysPerLevel;
+        file.pictures = m_pictures.bytes().mid(
+            qint64(m_level) * keys * m_pictures.slotBytes(), qint64(keys) * m_pictures.slotBytes());
+    }
+    return file;
+}
+
+void KeyboardLayout::applyKeyFile(const KeyFile& file)
+{
+    int at = 0;
+    for (int row = 0; row < rows(); ++row) {
+        for (int column = 0; column < columns(); ++column, ++at) {
+            if (at >= file.records.size())
+                break;
+            const KeyRecord& rec = file.records.at(at);
+            const int area = KeyboardGrid::screenArea(m_type, row, column);
+            if (area >= 0) {
+                setAreaColour(area, true, KeyColors::fromColorRef(rec.background()));
+                setAreaColour(area, false, KeyColors::fromColorRef(rec.textColour()));
+            } else {
+                writeRecord(row, column, rec);
+            }
+        }
+    }
+    for (int i = 0; i < 256; ++i) {
+        m_codes[size_t(i)]
+            = quint16(quint8(file.keyCodes.at(2 * i)) | (quint8(file.keyCodes.at(2 * i + 1)) << 8));
+        if (m_system[size_t(i)] != quint8(file.systemCodes.at(i))) {
+            m_system[size_t(i)] = quint8(file.systemCodes.at(i));
+            m_systemChanged = true;
+        }
+    }
+    if (file.pictureState != KeyFile::NoPictures) {
+        const int keys = KeyboardTypes::keyboardTypeInfo(m_type).keysPerLevel;
+        m_pictures.reserveLevels(m_level + 1);
+        QByteArray buffer = m_pictures.bytes();
+        const qint64 start = qint64(m_level) * keys * m_pictures.slotBytes();
+        const QByteArray part = file.pictures.left(buffer.size() - start);
+        buffer.replace(start, part.size(), part);
+        m_pictures.setBytes(buffer);
+        for (int index = 0; index < keys; ++index)
+            m_changedSlots[m_level].insert(index);
+    }
+    markLevel();
+}
+
 void KeyboardLayout::setLevelName(const QString& name)
 {
     if (name == m_levelName)

@@ -2,6 +2,7 @@
 
 #include "common/Result.h"
 #include "keyboard/KeyDataFile.h"
+#include "keyboard/KeyFile.h"
 #include "keyboard/KeyNames.h"
 #include "keyboard/KeyPictures.h"
 #include "keyboard/KeyRecord.h"
@@ -128,6 +129,13 @@ public:
     void paste(int row, int column);
     /// Empties the clipboard (each time an editor opens).
     static void clearClipboard();
+
+    /// Save to KeyFile: type, codes, the shown level's records in grid order (screen-area
+    /// cells carry their area's colours) and, when a key shows one, the level's pictures.
+    KeyFile toKeyFile() const;
+    /// Load from KeyFile: records, codes, system codes, screen-area colours and pictures
+    /// replace those of the shown level, which counts as changed.
+    void applyKeyFile(const KeyFile& file);
 
     void setLevelName(const QString& name);
     /// Writes the shown level and reads level `index`.

@@ -303,6 +303,35 @@ TEST(KeyboardLayout, TypeChangeAsksBeforeConvertingPictures)
     EXPECT_EQ(pictures.mid(16 * 4823, 4), QByteArray(4, '\xFF'));
 }
 
+// A level saved to a key file and loaded into another application gives the same keys.
+TEST(KeyboardLayout, KeyFileCarriesALevelToAnotherApplication)
+{
+    KeyboardApp from(6);
+    KeyboardLayout source(from.config, { from.app, false, {} });
+    source.open();
+    ASSERT_TRUE(source.setKeyCode(7, 4, 5002));
+    source.setUserText(7, 4, { "HOT", "TEA" });
+    ASSERT_TRUE(source.setKeyCode(7, 5, 5001));
+    ASSERT_TRUE(source.setPicture(7, 5, solid(91, 53, Qt::red)));
+    source.setAreaColour(3, true, QColor(0, 0, 255));
+    const QByteArray bytes = source.toKeyFile().toBytes();
+    EXPECT_EQ(bytes.at(10), 2); // 64K pictures
+
+    KeyboardApp to(6);
+    KeyboardLayout target(to.config, { to.app, false, {} });
+    target.open();
+    const Result<KeyFile> file = KeyFile::fromBytes(bytes, 6, 2, false, "SHOP.vkb2");
+    ASSERT_TRUE(file.ok());
+    target.applyKeyFile(*file);
+    for (int column = 4; column <= 5; ++column) {
+        EXPECT_EQ(target.record(7, column), source.record(7, column));
+        EXPECT_EQ(target.keyCode(7, column), source.keyCode(7, column));
+    }
+    EXPECT_EQ(target.picture(7, 5), source.picture(7, 5));
+    EXPECT_EQ(target.areaBackground(3), QColor(0, 0, 255));
+    EXPECT_TRUE(target.hasChanges());
+}
+
 // Cancel after edits: the backups come back and every keyboard file is as before.
 TEST(KeyboardLayout, DiscardWithBackupsLeavesEveryFileAsItWas)
 {

@@ -18,7 +18,12 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -157,11 +162,29 @@ std::optional<QFont> askFont(QWidget* parent, const QFont& current, bool touch)
     return font;
 }
 
+QString askKeyFile(QWidget* parent, bool save, const QString& suggested, const QString& folder)
+{
+    const QString title = QStringLiteral("Varenta Keyboard File");
+    if (save)
+        return QFileDialog::getSaveFileName(
+            parent, title, suggested, QStringLiteral("Varenta Keyboard File (*.vkb2)"));
+    return QFileDialog::getOpenFileName(parent, title, folder,
+        folder.isEmpty() ? QStringLiteral("Varenta Keyboard File (*.vkb *.vkb2)")
+                         : QStringLiteral("Varenta Keyboard File (*.vkb2)"));
+}
+
+// "DefaultKeyboards" beside the program.
+QString defaultKeyboardsFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral("DefaultKeyboards"));
+}
+
 } // namespace
 
 KeyboardEditor::Dialogs& KeyboardEditor::Dialogs::current()
 {
-    static Dialogs dialogs { askColour, askUserText, askPicture, askFont };
+    static Dialogs dialogs { askColour, askUserText, askPicture, askFont, askKeyFile };
     return dialogs;
 }
 
@@ -833,6 +856,56 @@ void KeyboardEditor::prepareMenu(int row, int column)
     });
     add("PI_Reset_791", 791, "&Reset to Default",
         [this] { forTargets([this](int r, int c) { m_layout->resetToDefault(r, c); }); });
+    m_menu->addSeparator();
+    add("PI_Load_792", 792, "&Load from KeyFile", [this] { loadKeyFile(QString()); });
+    add("PI_Load_Default", 1610, "Load Default Keyfile", [this] {
+        loadKeyFile(defaultKeyboardsFolder());
+    })->setVisible(QFileInfo(defaultKeyboardsFolder()).isDir());
+    add("PI_Save_793", 793, "&Save to KeyFile", [this] { saveKeyFile(); });
+}
+
+void KeyboardEditor::saveKeyFile()
+{
+    QString path = Dialogs::current().keyFile(this, true,
+        QFileInfo(m_options.applicationPath).completeBaseName() + QStringLiteral(".vkb2"),
+        QString());
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".vkb2");
+    QFile file(path);
+    const QByteArray bytes = m_layout->toKeyFile().toBytes();
+    if (!file.open(QIODevice::WriteOnly)) {
+        Prompter::current().fileError(textOr(201, "File Create Error"), path);
+        return;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        file.close();
+        file.remove();
+        Prompter::current().fileError(textOr(202, "File Write Error"), path);
+    }
+}
+
+void KeyboardEditor::loadKeyFile(const QString& folder)
+{
+    const QString path = Dialogs::current().keyFile(this, false, QString(), folder);
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Prompter::current().fileError(textOr(203, "File Read Error"), path);
+        return;
+    }
+    const bool old
+        = QFileInfo(path).suffix().compare(QStringLiteral("vkb"), Qt::CaseInsensitive) == 0;
+    const Result<KeyFile> read = KeyFile::fromBytes(file.readAll(), m_layout->type(),
+        m_layout->picturesSixteenBit() ? 2 : 1, old, QFileInfo(path).fileName());
+    if (!read.ok()) {
+        showError(Prompter::current(), read.error());
+        return;
+    }
+    m_layout->applyKeyFile(*read);
+    refresh();
 }
 
 void KeyboardEditor::levelChosen(int index)

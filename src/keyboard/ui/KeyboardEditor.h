@@ -54,6 +54,11 @@ public:
         std::function<QImage(QWidget* parent)> picture;
         /// Points (touch types: 12/14/16/18) or a font for other types; none when cancelled.
         std::function<std::optional<QFont>(QWidget* parent, const QFont& current, bool touch)> font;
+        /// A key file to save to (`save`) or load from, empty when cancelled; `folder` is
+        /// where the open dialog starts (empty: anywhere).
+        std::function<QString(
+            QWidget* parent, bool save, const QString& suggested, const QString& folder)>
+            keyFile;
         static Dialogs& current();
     };
 
@@ -99,6 +104,8 @@ private:
     void chooseFont();
     void chooseUserText();
     void choosePicture();
+    void saveKeyFile();
+    void loadKeyFile(const QString& folder);
     void levelChosen(int index);
     void typeChosen(int index);
     void zoomChanged(int value);

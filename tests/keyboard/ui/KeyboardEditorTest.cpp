@@ -309,3 +309,34 @@ TEST(KeyboardEditor, KeyMatrixPrintsToPdfAndKeepsItsZoom)
     QPrinter printer;
     EXPECT_FALSE(touchEditor.print(printer));
 }
+
+TEST(KeyboardEditor, KeyFileSavedFromTheMenuLoadsIntoTheSameTypeOnly)
+{
+    EditorApp f(6, 1);
+    const QString keyFile = f.home.file("LAYOUT.vkb2");
+    KeyboardEditor::Dialogs::current().keyFile
+        = [&](QWidget*, bool, const QString&, const QString&) { return keyFile; };
+    {
+        KeyboardEditor editor(f.config, f.options());
+        editor.show();
+        click(editor, 7, 4);
+        typeCode(editor, QStringLiteral("5002"));
+        choose(editor, 7, 4, "PI_Save_793");
+        editor.reject();
+    }
+    ASSERT_TRUE(readAll(keyFile).startsWith(QByteArray("VKBF1.00\0", 9)));
+
+    EditorApp same(6, 1);
+    KeyboardEditor editor(same.config, same.options());
+    editor.show();
+    choose(editor, 7, 5, "PI_Load_792");
+    EXPECT_EQ(editor.layout().keyCode(7, 4), 5002);
+    EXPECT_EQ(editor.layout().text(7, 4), QStringLiteral("TEA"));
+
+    EditorApp other(9, 1);
+    KeyboardEditor wrong(other.config, other.options());
+    wrong.show();
+    choose(wrong, 7, 5, "PI_Load_792");
+    EXPECT_EQ(other.prompter.lastCaption(), QStringLiteral("Wrong Keyboard Type"));
+    EXPECT_EQ(wrong.layout().keyCodeOfIndex(16), 0);
+}
