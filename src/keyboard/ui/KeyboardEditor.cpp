@@ -12,6 +12,7 @@
 #include "keyboard/ui/KeyPainter.h"
 #include "options/PictureOperations.h"
 #include "options/ui/PictureFileDialogs.h"
+#include "options/ui/PicturePreviewDialog.h"
 #include "store/ApplicationConfig.h"
 
 #include <QAction>
@@ -139,6 +140,26 @@ QImage askPicture(QWidget* parent)
     return picture;
 }
 
+// The choices of the preview dialog are kept from one use to the next during the run.
+QImage askPreview(QWidget* parent, QSize size, const QColor& background)
+{
+    static QString customColours;
+    static QColor changeColour = Qt::white;
+    static bool changeOn = false;
+    options::PicturePreviewDialog dialog(parent);
+    dialog.setCustomColours(customColours);
+    dialog.setTargetSize(size);
+    dialog.setChangeColour(changeColour);
+    dialog.setChangeColourOn(changeOn);
+    dialog.setBackgroundColour(background);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    customColours = dialog.customColours();
+    changeColour = dialog.changeColour();
+    changeOn = dialog.changeColourOn();
+    return dialog.result();
+}
+
 std::optional<QFont> askFont(QWidget* parent, const QFont& current, bool touch)
 {
     if (touch) {
@@ -184,7 +205,7 @@ QString defaultKeyboardsFolder()
 
 KeyboardEditor::Dialogs& KeyboardEditor::Dialogs::current()
 {
-    static Dialogs dialogs { askColour, askUserText, askPicture, askFont, askKeyFile };
+    static Dialogs dialogs { askColour, askUserText, askPicture, askPreview, askFont, askKeyFile };
     return dialogs;
 }
 
@@ -751,6 +772,29 @@ void KeyboardEditor::choosePicture()
     });
 }
 
+void KeyboardEditor::previewPicture()
+{
+    int row = m_grid->currentRow();
+    int column = m_grid->currentColumn();
+    m_layout->spanCarrier(&row, &column);
+    const KeyRecord record = m_layout->record(row, column);
+    const auto size = KeyboardTypes::pictureSize(m_layout->type(), column);
+    const int span = m_layout->touch() ? record.spanKind() : 0;
+    // A span's picture covers its cells: doubled in the spanned directions.
+    const QSize target(
+        size.width * (span == KeyboardLayout::Horizontal || span == KeyboardLayout::Block ? 2 : 1),
+        size.height * (span == KeyboardLayout::Vertical || span == KeyboardLayout::Block ? 2 : 1));
+    const QColor background = m_layout->hasRecord(row, column)
+        ? KeyColors::displayColour(record.background(),
+            KeyboardTypes::keyboardTypeInfo(m_layout->type()).colourModel, true)
+        : QColor(Qt::white);
+    const QImage picture = Dialogs::current().preview(this, target, background);
+    if (picture.isNull())
+        return;
+    m_layout->setPicture(row, column, picture);
+    refresh();
+}
+
 void KeyboardEditor::prepareMenu(int row, int column)
 {
     m_menu->clear();
@@ -781,7 +825,7 @@ void KeyboardEditor::prepareMenu(int row, int column)
     QAction* bitmap = add("PI_Bitmap_786", 786, "&Bitmap", [this] { choosePicture(); });
     bitmap->setVisible(m_layout->type() != 4);
     add("PI_Bitmap_Dialog", 1595, "Bitmap Dialog", [this] {
-        choosePicture();
+        previewPicture();
     })->setVisible(m_layout->type() != 4);
     for (QAction* action : { defaultText, userText, bitmap })
         action->setCheckable(true);

@@ -52,6 +52,9 @@ public:
             userText;
         /// A picture chosen by the user, already read; null when cancelled.
         std::function<QImage(QWidget* parent)> picture;
+        /// The picture preview dialog for a key: target size and background; the result
+        /// picture, null when cancelled.
+        std::function<QImage(QWidget* parent, QSize size, const QColor& background)> preview;
         /// Points (touch types: 12/14/16/18) or a font for other types; none when cancelled.
         std::function<std::optional<QFont>(QWidget* parent, const QFont& current, bool touch)> font;
         /// A key file to save to (`save`) or load from, empty when cancelled; `folder` is
@@ -104,6 +107,7 @@ private:
     void chooseFont();
     void chooseUserText();
     void choosePicture();
+    void previewPicture();
     void saveKeyFile();
     void loadKeyFile(const QString& folder);
     void levelChosen(int index);

@@ -175,6 +175,17 @@ TEST(KeyboardEditor, TouchKeysSetInTheWindowAreSavedAsTheFilesKeepThem)
     click(editor, 7, 5);
     typeCode(editor, QStringLiteral("5001"));
     choose(editor, 7, 5, "PI_Bitmap_786");
+    // The preview dialog is asked for the key's picture size on its background colour.
+    QSize asked;
+    QColor background;
+    KeyboardEditor::Dialogs::current().preview = [&](QWidget*, QSize size, const QColor& colour) {
+        asked = size;
+        background = colour;
+        return QImage();
+    };
+    choose(editor, 7, 5, "PI_Bitmap_Dialog");
+    EXPECT_EQ(asked, QSize(91, 53));
+    EXPECT_EQ(background, QColor(0, 255, 0)); // a department key
 
     // A code without a record is refused.
     click(editor, 7, 6);
