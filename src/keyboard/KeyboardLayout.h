@@ -146,6 +146,8 @@ public:
     void changeType(int newType);
 
     bool hasChanges() const;
+    /// A level's codes, records or name changed (what the extra keyboard asks about).
+    bool levelsChanged() const { return !m_changedLevels.empty() || levelCodesChanged(); }
     /// OK: writes codes, levels, pictures and `.V57`, and records the change entries.
     Status save();
     /// Cancel: the configuration as it was when the layout opened.

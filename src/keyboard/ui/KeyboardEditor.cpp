@@ -1059,7 +1059,7 @@ void KeyboardEditor::storePlacement()
 
 bool KeyboardEditor::confirmDiscard()
 {
-    if (!m_layout->hasChanges())
+    if (m_layout->extra() ? !m_layout->levelsChanged() : !m_layout->hasChanges())
         return true;
     return Prompter::current().askYesNo(
         textOr(53, "Cancel"), textOr(200, "Discard Changes Are you sure ?"), Prompter::Answer::No);
