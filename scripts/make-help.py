@@ -374,8 +374,29 @@ def build():
     # 7: keyboard
     h.entry("P7", "The Keyboard menu", """
         The keyboard editor places functions, departments and PLUs on the keys of the
-        register's keyboard, on every keyboard level.
-    """, PLACEHOLDER)
+        register's keyboard, on every keyboard level. "Standard Keyboard" edits the keyboard
+        the register is set up with; "Extra Keyboard" edits the extra levels of a touch
+        register. The editor works on copies: Cancel puts every keyboard file back as it
+        was, OK keeps the changes and marks them for the next "Send to Reg".
+    """, """
+        The editor draws the keyboard as the register shows it. Click a key to see its
+        details on the right: key number, key code, what kind of key it is (function,
+        department, PLU, clerk and so on) and the record it calls, with the record's name
+        from the register files. Change the kind and the record there; a code that names no
+        record shows "Invalid Keycode".
+    """, """
+        The right mouse button opens the key menu: the default text (the record's name) or
+        a text of your own, a picture for the key (touch registers; the picture is scaled
+        to the key and converted to the register's colours), background and text colours,
+        the font, copy and paste of a key (also to another level), joining neighbouring keys
+        into one larger key and splitting them again, and the name of the level.
+    """, """
+        Choosing another keyboard type asks whether the keys are to be converted to the new
+        layout or cleared. The zoom slider makes the drawing larger or smaller; the zoom
+        and the window size are kept for each keyboard type. "Print" prints key-matrix
+        keyboards as a key plan. "Save" and "Load" keep a keyboard in a key file to use it
+        in another application.
+    """)
 
     # 8: reports
     h.entry("P8", "The Report menu", """

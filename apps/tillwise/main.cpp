@@ -8,6 +8,7 @@
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/HelpCommands.h"
 #include "shell/ui/IpCommands.h"
+#include "shell/ui/KeyboardCommands.h"
 #include "shell/ui/LanguageCommands.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/OptionsCommands.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
         ReportCommands::install(window);
         OptionsCommands::install(&window);
         LanguageCommands::install(&window);
+        KeyboardCommands::install(&window);
         FileCommands::install(&window);
         TextCommands::install(&window);
         UpdateCommands::install(&window);

@@ -19,6 +19,8 @@
 #include "files/ui/FileEditorWindow.h"
 #include "files/ui/LabelRepeatDialog.h"
 #include "files/ui/ScanCodeDialog.h"
+#include "keyboard/ui/KeyGridView.h"
+#include "keyboard/ui/KeyboardEditor.h"
 #include "options/ui/DeviceManagerDialog.h"
 #include "options/ui/GeneralOptionsDialog.h"
 #include "options/ui/ParametersOptionsDialog.h"
@@ -57,6 +59,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+
+#include <map>
 
 using namespace tillwise::base;
 using namespace tillwise::store;
@@ -139,6 +143,45 @@ std::unique_ptr<QWidget> logoEditor(int mode, bool dithering)
     editor->findChild<QPushButton*>(QStringLiteral("B_logo_372"))->click();
     if (dithering)
         editor->findChild<QRadioButton*>(QStringLiteral("RadioButtonDithering"))->click();
+    return editor;
+}
+
+// The keyboard editor on a keyboard of `type` with sample keys: digits and fixed
+// functions, coloured keys and, on touch types, a picture key and a span.
+std::unique_ptr<QWidget> keyboardEditor(int type)
+{
+    static std::map<int, ApplicationConfig> configs;
+    ApplicationConfig& config = configs[type];
+    config = ApplicationStore::instance().config();
+    config.setKeyboardType(type);
+    config.setU16(3529, 1);
+    const QString folder = QFileInfo(CurrentApplication::path()).path();
+    tillwise::keyboard::KeyboardEditor::Options options;
+    options.applicationPath = QDir(folder).filePath(QStringLiteral("KEYS%1.VAP").arg(type));
+    auto editor = std::make_unique<tillwise::keyboard::KeyboardEditor>(config, options);
+    tillwise::keyboard::KeyboardLayout& layout = editor->layout();
+    const int codes[] = { 55, 56, 57, 1, 52, 53, 54, 28, 49, 50, 51, 17, 48, 6, 29, 15, 2, 7, 256,
+        21, 22, 26, 27, 30 };
+    int next = 0;
+    for (int row = layout.rows() - 1; row >= 0 && next < int(std::size(codes)); --row) {
+        for (int column = 0; column < layout.columns() && next < int(std::size(codes)); ++column) {
+            if (layout.keyIndex(row, column) >= 0)
+                layout.setKeyCode(row, column, codes[next++]);
+        }
+    }
+    if (layout.touch()) {
+        const int row = layout.rows() - 1;
+        const int last = layout.columns() - 1 - (type >= 18 && type <= 20 ? 4 : 0);
+        layout.setBackground(row, last, 0x0000FF);
+        layout.setTextColour(row, last, 0xFFFFFF);
+        layout.setUserText(row, last, { QStringLiteral("HOT"), QStringLiteral("TEA") });
+        layout.setPicture(row - 1, last, samplePicture());
+        layout.setSpan(row - 2, last - 1, tillwise::keyboard::KeyboardLayout::Horizontal);
+        layout.setBackground(row - 2, last - 1, 0x00FFFF);
+    } else {
+        layout.setBackground(layout.rows() - 1, 0, 0x00FFFF);
+    }
+    editor->grid()->update();
     return editor;
 }
 
@@ -451,6 +494,9 @@ QList<WindowSample> windowSamples()
         { QStringLiteral("logo-dithering"), [] { return logoEditor(0, true); } },
         { QStringLiteral("logo-bottom"), [] { return logoEditor(10, false); } },
         { QStringLiteral("logo-screen"), [] { return logoEditor(11, false); } },
+        { QStringLiteral("keyboard-touch"), [] { return keyboardEditor(6); } },
+        { QStringLiteral("keyboard-touch-lumo7"), [] { return keyboardEditor(19); } },
+        { QStringLiteral("keyboard-matrix"), [] { return keyboardEditor(2); } },
         { QStringLiteral("picture-preview"),
             [] {
                 auto preview = std::make_unique<PicturePreviewDialog>();

@@ -9,6 +9,7 @@
 #include "files/RecordContext.h"
 #include "files/RegisterByteOrder.h"
 #include "files/RegisterFileChecker.h"
+#include "keyboard/DefaultKeyboardPackage.h"
 #include "options/ui/GeneralOptionsDialog.h"
 #include "shell/ApplicationSession.h"
 #include "shell/MainCommands.h"
@@ -27,6 +28,7 @@
 #include "store/ui/LockedContainerDialog.h"
 #include "store/ui/RomImageMessages.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -36,6 +38,7 @@ using namespace tillwise::base;
 using namespace tillwise::store;
 using namespace tillwise::files;
 using namespace tillwise::options;
+using namespace tillwise::keyboard;
 
 namespace tillwise::shell {
 
@@ -87,6 +90,11 @@ struct Context {
     {
         ApplicationConfigDialog::Services services;
         services.serviceMode = ShellState::instance().serviceMode;
+        services.standardKeyLayout = [this] {
+            // The package lies beside the program; the result is not reported.
+            DefaultKeyboardPackage::write(CurrentApplication::path(), store->config(),
+                DefaultKeyboardPackage::packagePathFor(QCoreApplication::applicationFilePath()));
+        };
         services.generalOptions = [this] {
             GeneralOptionsDialog dialog(store->config(), window);
             dialog.exec();
