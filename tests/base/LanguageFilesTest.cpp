@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -209,6 +210,39 @@ TEST_F(LanguageFilesTest, LangFolderBeforeMtrans)
                 << c.name;
         }
     }
+}
+
+TEST_F(LanguageFilesTest, InstalledLanguagesComeAfterTheProgramFolders)
+{
+    TestHome home;
+    QTemporaryDir share;
+    const QByteArray previous = qgetenv("TILLWISE_SHARE_DIR");
+    qputenv("TILLWISE_SHARE_DIR", share.path().toLocal8Bit());
+    writeAll(share.filePath(QStringLiteral("lang/deutsch.wvp")), languageImage("deutsch"));
+
+    files().findLanguages();
+    EXPECT_EQ(files().names(), QStringList { QStringLiteral("deutsch") });
+    EXPECT_FALSE(files().translationMode());
+    // A translator's mtrans folder in the program folder comes first.
+    writeAll(ProgramPaths::file(QStringLiteral("mtrans/english.wvp")), languageImage("english"));
+    files().findLanguages();
+    EXPECT_EQ(files().names(), QStringList { QStringLiteral("english") });
+    EXPECT_TRUE(files().translationMode());
+    qputenv("TILLWISE_SHARE_DIR", previous);
+}
+
+// The language files the build writes: English as built in, German with its own texts.
+TEST_F(LanguageFilesTest, ShippedLanguageFilesLoad)
+{
+    const QString folder = QString::fromLocal8Bit(qgetenv("TILLWISE_BIN_DIR"))
+        + QStringLiteral("/share/tillwise/lang/");
+    const QByteArray builtIn = UiTextTable::instance().bytes();
+    ASSERT_TRUE(files().load(folder + QStringLiteral("english.wvp")).ok());
+    EXPECT_EQ(UiTextTable::instance().bytes(), builtIn);
+    ASSERT_TRUE(files().load(folder + QStringLiteral("deutsch.wvp")).ok());
+    EXPECT_EQ(UiTextTable::instance().text(53), "Abbrechen");
+    EXPECT_EQ(UiTextTable::instance().text(1432), "Ger\xe4te-Manager");
+    EXPECT_EQ(LanguageFiles::languageMode(), 0);
 }
 
 TEST_F(LanguageFilesTest, SelectingALanguage)

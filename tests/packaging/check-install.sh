@@ -14,7 +14,8 @@ for f in bin/tillwise bin/tillwise-cli bin/fwload32 bin/regsim \
          share/applications/tillwise.desktop share/applications/fwload32.desktop \
          share/icons/hicolor/scalable/apps/tillwise.svg share/mime/packages/tillwise.xml \
          share/bash-completion/completions/tillwise-cli share/man/man1/tillwise-cli.1 \
-         share/tillwise/help/tillwise.DOC share/tillwise/help/release.html; do
+         share/tillwise/help/tillwise.DOC share/tillwise/help/release.html \
+         share/tillwise/lang/english.wvp share/tillwise/lang/deutsch.wvp; do
   [ -e "$stage/usr/$f" ] || fail "not installed: $f"
 done
 for f in "$stage"/usr/bin/*; do [ -x "$f" ] || fail "not executable: $f"; done
@@ -49,7 +50,7 @@ deb=$(ls "$stage"/deb/*.deb | head -1)
 contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/tillwise-cli ./usr/bin/tillwise ./usr/share/applications/tillwise.desktop \
          ./usr/share/mime/packages/tillwise.xml ./usr/share/man/man1/tillwise-cli.1 \
-         ./usr/share/tillwise/help/tillwise.DOC; do
+         ./usr/share/tillwise/help/tillwise.DOC ./usr/share/tillwise/lang/deutsch.wvp; do
   grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)

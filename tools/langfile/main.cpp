@@ -18,7 +18,9 @@ namespace {
 
 void setEntry(QByteArray& table, int id, const QByteArray& text)
 {
-    const QByteArray entry = text.leftJustified(UiTextTable::EntrySize, '\0', true);
+    // At most 40 bytes of text, then NUL: the built-in table cuts its longer texts as well.
+    const QByteArray entry
+        = text.left(UiTextTable::EntrySize - 1).leftJustified(UiTextTable::EntrySize, '\0');
     table.replace(id * UiTextTable::EntrySize, UiTextTable::EntrySize, entry);
 }
 
