@@ -41,26 +41,11 @@ Clipboard& clipboard()
     return board;
 }
 
-// System codes that are cleared when a level-1 key gets a code outside the follow set.
+// System codes that are cleared when a level-1 key gets a code outside the follow set:
+// the function codes among the ones a system code follows, not the digits.
 bool clearsWithCode(int system)
 {
-    switch (system) {
-    case 1:
-    case 2:
-    case 6:
-    case 7:
-    case 15:
-    case 16:
-    case 17:
-    case 21:
-    case 22:
-    case 26:
-    case 27:
-    case 29:
-        return true;
-    default:
-        return false;
-    }
+    return KeyCodes::systemCodeFollowsKeyCode(system) && (system < 48 || system > 57);
 }
 
 QStringList wrapped(const QString& text, int width, int maxLines)
