@@ -29,8 +29,9 @@ for t in $targets; do
         -artifact_prefix="$findings/" >"$log" 2>&1 || status=1
     start=$(grep -m1 -o 'INITED cov: [0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
     end=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo 0)
-    execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || true)
-    [ -z "$execs" ] && execs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')
+    # "Done N runs" at a normal end; after a finding the last status line's count.
+    execs=$(grep -o 'Done [0-9]* runs' "$log" | grep -o '[0-9]*' || true)
+    [ -z "$execs" ] && execs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#' || true)
     found=$(ls "$findings" | tr '\n' ' ')
     printf '%-22s %12s %10s %10s  %s\n' "$t" "${execs:-0}" "$start" "$end" "${found:-none}"
 done
