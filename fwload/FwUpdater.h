@@ -68,6 +68,8 @@ public:
     /// Milliseconds waited after starting a touch terminal's update (10000; 3300 on
     /// model 6) and the longest wait for its end (50000).
     void setLumoWaits(int settleMs, int settleModel6Ms, int pollMs);
+    /// Milliseconds waited for a printer module to restart into its loader (2000).
+    void setRebootWait(int ms) { m_rebootWaitMs = ms; }
     /// Replaces the transports made from the connection (for tests that talk to a
     /// simulated register in the same process).
     using TransportFactory
@@ -120,6 +122,7 @@ private:
     int m_lumoSettleMs = 10000;
     int m_lumoSettleModel6Ms = 3300;
     int m_lumoPollMs = 50000;
+    int m_rebootWaitMs = 2000;
     TransportFactory m_factory;
 };
 

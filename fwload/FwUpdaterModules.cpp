@@ -126,7 +126,7 @@ bool FwUpdater::writePrinterModule()
     if (type != PrinterLoaderType) {
         m_link.sendOnly('X', 'C', QByteArray(1, char(PrinterDevice & 15)) + "RB" + char(1));
         m_progress.setStatus(QStringLiteral("Wait for Reboot"));
-        wait(2000);
+        wait(m_rebootWaitMs);
         if (!identifyPrinterModule(memory, type)) {
             if (!m_link.failed())
                 error(StatusMessage, QStringLiteral("No PRN-Modul found"));

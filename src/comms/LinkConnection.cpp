@@ -26,8 +26,17 @@ void LinkConnection::setResolver(NetworkTarget::Resolver resolver)
     m_resolver = std::move(resolver);
 }
 
+void LinkConnection::useTransport(std::unique_ptr<Transport> transport)
+{
+    closeLink();
+    m_link.reset();
+    m_given = std::move(transport);
+}
+
 Transport* LinkConnection::transport()
 {
+    if (m_given)
+        return m_given.get();
     if (m_network)
         return m_udp.get();
     return m_serial.get();
@@ -41,8 +50,12 @@ QString LinkConnection::place()
 
 bool LinkConnection::openLink()
 {
-    m_network = m_settings.isNetwork();
-    if (m_network) {
+    m_network = m_given ? m_given->isDatagram() : m_settings.isNetwork();
+    if (m_given) {
+        if (!m_given->open())
+            return false;
+        m_link = std::make_unique<RegisterLink>(*m_given);
+    } else if (m_network) {
         m_udp = std::make_unique<UdpTransport>();
         if (!m_udp->open()) {
             m_udp.reset();
@@ -69,13 +82,18 @@ bool LinkConnection::openLink()
     m_link->setVariant(m_settings.variant);
     m_link->setBaudIndex(m_settings.baudIndex);
     m_link->setFileNamer(&linkFileName);
-    m_link->log().note(m_network ? QStringLiteral("open network link")
-                                 : QStringLiteral("open ") + m_serial->devicePath());
+    m_link->log().note(m_network
+            ? QStringLiteral("open network link")
+            : QStringLiteral("open ") + (m_given ? m_given->place() : m_serial->devicePath()));
     return true;
 }
 
 void LinkConnection::closeLink()
 {
+    if (m_given) {
+        m_given->close();
+        return;
+    }
     if (m_network) {
         if (m_udp)
             m_udp->close();
@@ -100,6 +118,8 @@ bool LinkConnection::setTarget()
         return true;
     }
     m_link->setAddress(0);
+    if (m_given)
+        return true;
     bool changed = false;
     const Result<NetworkTarget> target = NetworkTarget::compute(m_settings, &changed, m_resolver);
     if (!target) {

@@ -32,6 +32,10 @@ public:
     LinkSettings& settings() { return m_settings; }
     void setSettings(const LinkSettings& settings) { m_settings = settings; }
 
+    /// Runs the link over `transport` from now on instead of the line or socket the
+    /// settings choose (a simulated register in the same process); a datagram transport
+    /// counts as a network link, whose target the transport itself knows.
+    void useTransport(std::unique_ptr<Transport> transport);
     /// Opens the link chosen by the settings. A COM port that cannot be opened shows
     /// "Error Opening Port" with the port name as caption; a socket failure shows nothing.
     bool openLink();
@@ -60,6 +64,7 @@ private:
     NetworkTarget::Resolver m_resolver;
     std::unique_ptr<SerialTransport> m_serial;
     std::unique_ptr<UdpTransport> m_udp;
+    std::unique_ptr<Transport> m_given;
     std::unique_ptr<RegisterLink> m_link;
     std::unique_ptr<ModemControl> m_modem;
     bool m_network = false;

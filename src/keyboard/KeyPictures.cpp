@@ -8,7 +8,38 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <array>
+
 namespace tillwise::keyboard {
+
+namespace {
+
+// Pixel conversions between the two depths, worked out once: a picture file holds millions
+// of pixels, but only 256 colours on one side and 65536 on the other.
+const std::array<quint16, 256>& rgb565From332()
+{
+    static const auto table = [] {
+        std::array<quint16, 256> t {};
+        for (int i = 0; i < 256; ++i)
+            t[std::size_t(i)] = KeyColors::pixelToRgb565(KeyColors::palette332(i));
+        return t;
+    }();
+    return table;
+}
+
+const std::array<uchar, 65536>& nearest332FromRgb565()
+{
+    static const auto table = [] {
+        std::array<uchar, 65536> t {};
+        for (int v = 0; v < 65536; ++v)
+            t[std::size_t(v)]
+                = uchar(KeyColors::nearest332(KeyColors::pixelFromRgb565(quint16(v))));
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
 
 KeyPictures::KeyPictures(int keyboardType, bool sixteenBit)
     : m_type(KeyboardTypes::normalisedType(keyboardType))
@@ -117,6 +148,8 @@ void KeyPictures::convertDepth(bool sixteenBit)
     QByteArray converted(slotCount * pixelsPerSlot * (sixteenBit ? 2 : 1), '\0');
     const uchar* from = reinterpret_cast<const uchar*>(m_bytes.constData());
     char* to = converted.data();
+    const auto& toSixteen = rgb565From332();
+    const auto& toEight = nearest332FromRgb565();
     for (qint64 slot = 0; slot < slotCount; ++slot) {
         // Each slot is converted over its picture area, never more than the slot holds.
         const int pixels = qMin(slot < 16 ? 69 * 53 : 91 * 53, pixelsPerSlot);
@@ -124,12 +157,12 @@ void KeyPictures::convertDepth(bool sixteenBit)
         char* target = to + slot * pixelsPerSlot * (sixteenBit ? 2 : 1);
         for (int i = 0; i < pixels; ++i) {
             if (sixteenBit) {
-                const quint16 value = KeyColors::pixelToRgb565(KeyColors::palette332(source[i]));
+                const quint16 value = toSixteen[source[i]];
                 target[2 * i] = char(value & 0xFF);
                 target[2 * i + 1] = char(value >> 8);
             } else {
                 const quint16 value = quint16(source[2 * i] | (source[2 * i + 1] << 8));
-                target[i] = char(KeyColors::nearest332(KeyColors::pixelFromRgb565(value)));
+                target[i] = char(toEight[value]);
             }
         }
     }

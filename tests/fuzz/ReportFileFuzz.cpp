@@ -20,8 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A text file's binary twin: every line shifted as a retrieval writes it.
     if (!ReportFiles::isBinary(bytes)) {
+        // A final line end closes the last line; it does not open an empty one.
+        QList<QByteArray> lines = bytes.split('\n');
+        if (bytes.endsWith('\n'))
+            lines.removeLast();
         QByteArray twin;
-        for (const QByteArray& line : bytes.split('\n'))
+        for (const QByteArray& line : lines)
             twin += ReportFiles::binaryLine(line.endsWith('\r') ? line.chopped(1) : line);
         // A twin whose first byte is not a shifted digit or line end reads as text.
         if (!ReportFiles::isBinary(twin))

@@ -1,0 +1,49 @@
+// A datagram line whose replies are a fuzz input: every receive takes the next reply (a
+// two-byte little-endian length, then that many bytes, cut short at the end of the input);
+// once the input is used up every receive times out at once. Sends always succeed. The
+// transports a program opens one after another may share one input.
+#pragma once
+
+#include "comms/Transport.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+struct FuzzReplies {
+    QByteArray bytes;
+    qsizetype at = 0;
+
+    QByteArray next()
+    {
+        if (at + 2 > bytes.size())
+            return {};
+        const int length = static_cast<unsigned char>(bytes.at(at))
+            | static_cast<unsigned char>(bytes.at(at + 1)) << 8;
+        at += 2;
+        const QByteArray reply = bytes.mid(at, length);
+        at += reply.size();
+        return reply;
+    }
+};
+
+class FuzzTransport final : public tillwise::comms::Transport {
+public:
+    explicit FuzzTransport(std::shared_ptr<FuzzReplies> replies)
+        : m_replies(std::move(replies))
+    {
+    }
+
+    tillwise::Status open() override { return tillwise::Status::success(); }
+    void close() override { }
+    bool isOpen() const override { return true; }
+    bool isDatagram() const override { return true; }
+    bool send(const QByteArray& /*bytes*/) override { return true; }
+    QByteArray receive(int /*timeoutMs*/) override { return m_replies->next(); }
+    void purge() override { }
+    QString place() const override { return QStringLiteral("fuzz"); }
+
+private:
+    std::shared_ptr<FuzzReplies> m_replies;
+};
