@@ -28,15 +28,11 @@ namespace fwload {
 namespace {
 constexpr int Ack = FlashLink::StatusAck;
 constexpr int IdentityTimeoutMs = 100;
-constexpr int LumoTimeoutMs = 20000;
 constexpr int MainArea = 17;
 constexpr int WorkingMemory = 32;
-constexpr int InterfaceDevice = 40;
-constexpr int PrinterDevice = 2;
 constexpr int IdentitySize = 32;
 constexpr uint32_t MachineNumberAddress = 1904;
 constexpr uint32_t FirmwareVersionAddress = 1920;
-constexpr char PrinterLoaderType = 'D';
 
 const QString StatusMessage = QStringLiteral("Status Message");
 const QString FileError = QStringLiteral("File Error");

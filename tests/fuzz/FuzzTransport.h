@@ -1,7 +1,9 @@
 // A datagram line whose replies are a fuzz input: every receive takes the next reply (a
 // two-byte little-endian length, then that many bytes, cut short at the end of the input);
-// once the input is used up every receive times out at once. Sends always succeed. The
-// transports a program opens one after another may share one input.
+// once the input is used up every receive times out at once, and `exhausted` is called (a
+// link that waits out its time-out by the clock is told to stop there, as an Abort would).
+// Sends always succeed. The transports a program opens one after another may share one
+// input.
 #pragma once
 
 #include "comms/Transport.h"
@@ -9,16 +11,26 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct FuzzReplies {
+    explicit FuzzReplies(QByteArray input)
+        : bytes(std::move(input))
+    {
+    }
+
     QByteArray bytes;
     qsizetype at = 0;
+    std::function<void()> exhausted;
 
     QByteArray next()
     {
-        if (at + 2 > bytes.size())
+        if (at + 2 > bytes.size()) {
+            if (exhausted)
+                exhausted();
             return {};
+        }
         const int length = static_cast<unsigned char>(bytes.at(at))
             | static_cast<unsigned char>(bytes.at(at + 1)) << 8;
         at += 2;

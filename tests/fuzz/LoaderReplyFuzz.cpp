@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(rest.left(fileLength));
     file.close();
 
-    auto replies = std::make_shared<FuzzReplies>(FuzzReplies { rest.mid(fileLength) });
+    auto replies = std::make_shared<FuzzReplies>(rest.mid(fileLength));
     FwUpdater updater(fwload::FlashProgress::none(), nullptr);
     FwUpdater::Connection connection;
     // The address is given over the serial line only.

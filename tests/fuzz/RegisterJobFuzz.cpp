@@ -8,7 +8,9 @@
 
 #include "comms/JobContext.h"
 #include "comms/LinkConnection.h"
+#include "comms/LinkSettings.h"
 #include "comms/RegisterInformation.h"
+#include "comms/RegisterLink.h"
 #include "comms/TransferJob.h"
 #include "reports/ReportRequest.h"
 #include "reports/ReportRetrieval.h"
@@ -65,8 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     LinkConnection connection;
     connection.settings().variant = (data[1] & 0x80) != 0;
-    connection.useTransport(std::make_unique<FuzzTransport>(std::make_shared<FuzzReplies>(
-        QByteArray(reinterpret_cast<const char*>(data) + 2, qsizetype(size - 2)))));
+    auto replies = std::make_shared<FuzzReplies>(
+        QByteArray(reinterpret_cast<const char*>(data) + 2, qsizetype(size - 2)));
+    // A register that has nothing more to say: the link would wait out its time-outs.
+    replies->exhausted = [&connection] {
+        if (RegisterLink* link = connection.link())
+            link->setError(LinkError::TimeOut);
+    };
+    connection.useTransport(std::make_unique<FuzzTransport>(replies));
     if (!connection.openLink())
         return 0;
 
