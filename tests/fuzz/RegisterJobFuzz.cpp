@@ -1,9 +1,9 @@
-// Whole transfer jobs against a register whose UDP replies are the input: the first byte
-// picks the job, the second the register model and the "XX" link variant, the rest are the
-// replies (see FuzzTransport). Every reader of a register's replies is reached through the
-// job code that uses it: log-in and identity, register information, PLU records by number
-// and by index, key, logo and file records, memory backups, report lines, and the
-// acceptance of the records a send writes. A job may fail; nothing may crash or hang.
+// Whole transfer jobs against a register whose replies are the input: the first byte picks
+// the job, the second the register model, the "XX" link variant (0x80) and a serial line
+// instead of UDP (0x40), the rest are the replies (see FuzzTransport). Every reader of a register's
+// replies is reached through the job code that uses it: log-in and identity, register information,
+// PLU records by number and by index, key, logo and file records, memory backups, report lines, and
+// the acceptance of the records a send writes. A job may fail; nothing may crash or hang.
 #include "FuzzTransport.h"
 
 #include "comms/JobContext.h"
@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2)
         return 0;
     const JobKind kind = kJobs[data[0] % kJobs.size()];
-    const ModelCode model = kModels[(data[1] & 0x7f) % kModels.size()];
+    const ModelCode model = kModels[(data[1] & 0x3f) % kModels.size()];
+    const bool serial = (data[1] & 0x40) != 0;
 
     store::ApplicationConfig config = store::ApplicationConfig::defaultRecord();
     config.setModelCode(model.family, model.variant, model.printer);
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (RegisterLink* link = connection.link())
             link->setError(LinkError::TimeOut);
     };
-    connection.useTransport(std::make_unique<FuzzTransport>(replies));
+    connection.useTransport(std::make_unique<FuzzTransport>(replies, serial));
     if (!connection.openLink())
         return 0;
 
