@@ -2,6 +2,8 @@
 // application and text headers (.VAP, .VST), memory backups (.vbu), the update file
 // (.VUP), the text and report layout records, the PLU code index, store reports and
 // pictures (.BMP). The first byte picks the reader, the rest is the file.
+#include "FuzzFiles.h"
+
 #include "files/PluCodeIndex.h"
 #include "options/PictureOperations.h"
 #include "reports/StoreReport.h"
@@ -24,11 +26,7 @@ namespace {
 
 QString written(const QTemporaryDir& scratch, const QString& name, const QByteArray& bytes)
 {
-    const QString path = scratch.filePath(name);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-    return path;
+    return writeFuzzFile(scratch.filePath(name), bytes);
 }
 
 } // namespace

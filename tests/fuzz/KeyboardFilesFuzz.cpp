@@ -2,6 +2,8 @@
 // both forms, and a level file, key data file and key bitmap file opened by the keyboard
 // editing session. Nothing may crash or read outside a buffer; every key shows a record
 // of 164 bytes and a picture of its column's size or none.
+#include "FuzzFiles.h"
+
 #include "keyboard/KeyFile.h"
 #include "keyboard/KeyRecord.h"
 #include "keyboard/KeyboardLayout.h"
@@ -19,17 +21,6 @@
 using namespace tillwise;
 using namespace tillwise::keyboard;
 using namespace tillwise::store;
-
-namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -59,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QTemporaryDir folder;
     const QString app = folder.filePath(QStringLiteral("FUZZ.VAP"));
     if (!v23.isEmpty())
-        writeFile(KeyboardBackups::sibling(app, QStringLiteral(".V23")), v23);
-    writeFile(KeyboardBackups::sibling(app, QStringLiteral(".V57V2")), v57v2);
-    writeFile(KeyboardBackups::sibling(app, QStringLiteral(".V65")), v65);
+        writeFuzzFile(KeyboardBackups::sibling(app, QStringLiteral(".V23")), v23);
+    writeFuzzFile(KeyboardBackups::sibling(app, QStringLiteral(".V57V2")), v57v2);
+    writeFuzzFile(KeyboardBackups::sibling(app, QStringLiteral(".V65")), v65);
     ApplicationConfig config;
     config.setKeyboardType(type);
     config.setU16(3529, quint16(levels));

@@ -4,6 +4,7 @@
 // by every link the action opens. Identification, the machine number, the memory map, the
 // flash replies and the touch terminal's polling are all read from them. An action may fail;
 // nothing may crash or hang.
+#include "FuzzFiles.h"
 #include "FuzzTransport.h"
 
 #include "FlashProgress.h"
@@ -54,12 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int action = data[0] % 9;
     const int fileLength = data[2] | data[3] << 8 | data[4] << 16;
     const QByteArray rest(reinterpret_cast<const char*>(data) + 5, qsizetype(size - 5));
-    const QString path = folder.filePath(QStringLiteral("KV30PROG.BIN"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return 0;
-    file.write(rest.left(fileLength));
-    file.close();
+    const QString path
+        = writeFuzzFile(folder.filePath(QStringLiteral("KV30PROG.BIN")), rest.left(fileLength));
 
     auto replies = std::make_shared<FuzzReplies>(rest.mid(fileLength));
     FwUpdater updater(fwload::FlashProgress::none(), nullptr);

@@ -2,6 +2,8 @@
 // the settings record (.SET), the preferences, the window positions, the recent list
 // (.HST), a container's default.set, and the firmware updater's settings and history. The
 // first byte picks the reader, the rest is the file.
+#include "FuzzFiles.h"
+
 #include "FwloadHistory.h"
 #include "FwloadSettings.h"
 #include "base/ProgramPreferences.h"
@@ -22,11 +24,7 @@ namespace {
 
 QString written(const QTemporaryDir& scratch, const QByteArray& bytes)
 {
-    const QString path = scratch.filePath(QStringLiteral("file"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-    return path;
+    return writeFuzzFile(scratch.filePath(QStringLiteral("file")), bytes);
 }
 
 } // namespace
