@@ -88,7 +88,8 @@ QByteArray RegisterLink::receiveFrame(int waitMs)
         if (left < 0)
             return {};
         m_pending = m_transport.receive(static_cast<int>(left));
-        if (m_pending.isEmpty() && clock.elapsed() >= waitMs)
+        // An Abort ends the wait at the next quiet moment of the line.
+        if (m_pending.isEmpty() && (clock.elapsed() >= waitMs || m_error.load() != LinkError::None))
             return {};
     }
 }
