@@ -31,8 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!ReportFiles::isBinary(twin))
             return 0;
         const ReportTable fromTwin = ReportTable::read(twin);
-        const ReportTable fromText
-            = ReportTable::read(bytes.endsWith('\n') ? bytes : bytes + "\r\n");
+        // The text file as the retrieval would have ended it: its last line closed too.
+        const QByteArray closed = bytes.endsWith('\n') ? bytes
+            : bytes.endsWith('\r')                     ? bytes + "\n"
+                                                       : bytes + "\r\n";
+        const ReportTable fromText = ReportTable::read(closed);
         if (fromTwin.rows().size() != fromText.rows().size())
             std::abort();
         for (int r = 0; r < fromTwin.rows().size(); ++r) {
