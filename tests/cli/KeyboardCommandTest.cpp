@@ -1,4 +1,5 @@
 #include "KeyboardCommand.h"
+#include "CliRun.h"
 #include "NewCommand.h"
 
 #include "TestFiles.h"
@@ -19,25 +20,6 @@ using namespace tillwise::keyboard;
 using namespace tillwise::store;
 
 namespace {
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-template <typename Command> CliRun run(const QStringList& arguments)
-{
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    Command command;
-    const int status = command.run(arguments, outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    return { status, out, err };
-}
-
 qint32 i32At(const QByteArray& bytes, int offset)
 {
     quint32 value = 0;

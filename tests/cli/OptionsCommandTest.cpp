@@ -1,6 +1,7 @@
 // `options`: listing, finding and changing parameters and options of an application
 // without the window, with the window's rules and change-list entry.
 #include "OptionsCommand.h"
+#include "CliRun.h"
 #include "NewCommand.h"
 
 #include "store/ApplicationConfig.h"
@@ -19,25 +20,6 @@ using namespace tillwise;
 using namespace tillwise::store;
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-template <typename Command> CliRun run(const QStringList& arguments)
-{
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    Command command;
-    const int status = command.run(arguments, outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    return { status, out, err };
-}
 
 QByteArray containerEntry(const QString& path, const char* extension)
 {

@@ -1,4 +1,5 @@
 #include "ReportCommand.h"
+#include "CliRun.h"
 #include "CommandRegistry.h"
 
 #include "regsim/Simulator.h"
@@ -17,26 +18,6 @@ using namespace tillwise;
 using namespace tillwise::reports;
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-CliRun run(const QStringList& arguments)
-{
-    CliRun result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
-    auto command = CommandRegistry::instance().create(arguments.first());
-    if (!command)
-        return result;
-    result.status = command->run(arguments.mid(1), out, err);
-    out.flush();
-    err.flush();
-    return result;
-}
 
 TEST(ReportCommand, OptionsMakeTheRequest)
 {

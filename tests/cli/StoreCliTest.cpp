@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "NewCommand.h"
 #include "RomCommand.h"
 #include "ShowCommand.h"
@@ -18,25 +19,6 @@ using namespace tillwise;
 using namespace tillwise::store;
 
 namespace {
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-template <typename Command> CliRun run(const QStringList& arguments)
-{
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    Command command;
-    const int status = command.run(arguments, outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    return { status, out, err };
-}
-
 ApplicationConfig containerConfig(const QString& path)
 {
     const Result<QByteArray> vap

@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "CommandRegistry.h"
 #include "CompareCommand.h"
 
@@ -21,26 +22,6 @@ using namespace tillwise::base;
 using namespace tillwise::store;
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-CliRun run(const QStringList& arguments)
-{
-    CliRun result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
-    auto command = CommandRegistry::instance().create(arguments.first());
-    if (!command)
-        return result;
-    result.status = command->run(arguments.mid(1), out, err);
-    out.flush();
-    err.flush();
-    return result;
-}
 
 QString newContainer(const TestHome& home, const QString& name, const QStringList& extra = {})
 {

@@ -1,4 +1,5 @@
 #include "keyboard/ui/KeyboardEditor.h"
+#include "../KeyBytes.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -28,34 +29,6 @@ using namespace tillwise::keyboard;
 using namespace tillwise::store;
 
 namespace {
-
-QByteArray le16(quint16 value)
-{
-    const char bytes[2] = { char(value & 0xFF), char(value >> 8) };
-    return QByteArray(bytes, 2);
-}
-
-QByteArray le32(quint32 value)
-{
-    return le16(quint16(value & 0xFFFF)) + le16(quint16(value >> 16));
-}
-
-// A key record put together field by field: attributes, four lines, colours, character set
-// 1, flags, no style and "Courier New".
-QByteArray keyBytes(quint16 attributes, const QList<QByteArray>& lines, quint32 background,
-    quint32 textColour, quint32 flags)
-{
-    QByteArray bytes = le16(attributes);
-    for (int i = 0; i < 4; ++i) {
-        QByteArray line = i < lines.size() ? lines.at(i) : QByteArray();
-        line.resize(26, '\0');
-        bytes += line;
-    }
-    bytes += le32(background) + le32(1) + le32(textColour) + le32(flags) + QByteArray(1, '\0');
-    QByteArray font("Courier New");
-    font.resize(41, '\0');
-    return bytes + font;
-}
 
 // An application folder with two named departments and `levels` keyboard levels; the
 // editor's dialogs answer from the fixture.
