@@ -17,8 +17,8 @@ inline QByteArray le32(quint32 value)
 
 /// A 164-byte key record: attributes, four lines of 26 bytes, background, character set 1,
 /// text colour, flags, no style and "Courier New".
-inline QByteArray keyBytes(quint16 attributes, const QList<QByteArray>& lines,
-    quint32 background, quint32 textColour, quint32 flags)
+inline QByteArray keyBytes(quint16 attributes, const QList<QByteArray>& lines, quint32 background,
+    quint32 textColour, quint32 flags)
 {
     QByteArray bytes = le16(attributes);
     for (int i = 0; i < 4; ++i) {
