@@ -1,10 +1,9 @@
 // A datagram line, or a serial line, whose replies are a fuzz input: every receive takes the
 // next reply (a two-byte little-endian length, then that many bytes, cut short at the end of
-// the input), on a serial line wrapped in a frame with the right CRC;
-// once the input is used up every receive times out at once, and `exhausted` is called (a
-// link that waits out its time-out by the clock is told to stop there, as an Abort would).
-// Sends always succeed. The transports a program opens one after another may share one
-// input.
+// the input), on a serial line wrapped in a frame with the right CRC. Once the input is used
+// up every receive times out at once, and `exhausted` is called (a link that waits out its
+// time-out by the clock is told to stop there, as an Abort would). Sends always succeed.
+// The transports a program opens one after another may share one input.
 #pragma once
 
 #include "common/FrameEncoder.h"
@@ -25,6 +24,13 @@ struct FuzzReplies {
     QByteArray bytes;
     qsizetype at = 0;
     std::function<void()> exhausted;
+
+    /// A reply as the input holds it (the seed writers pack conversations with it).
+    static QByteArray pack(const QByteArray& reply)
+    {
+        return QByteArray(1, char(reply.size() & 0xFF)) + char((reply.size() >> 8) & 0xFF)
+            + reply.left(0xFFFF);
+    }
 
     QByteArray next()
     {

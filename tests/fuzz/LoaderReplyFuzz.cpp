@@ -1,16 +1,15 @@
 // The firmware updater's actions against a loader whose UDP replies are the input: the
-// first byte picks the action, then comes the file the action writes (a two-byte
-// little-endian length and the file), the rest are the replies (see FuzzTransport), shared
-// by every link the action opens. Identification, the machine number, the memory map, the
-// flash replies and the touch terminal's polling are all read from them. An action may fail;
-// nothing may crash or hang.
+// first byte picks the action, the second the register model, then comes the file the
+// action writes (a three-byte little-endian length and the file); the rest are the replies
+// (see FuzzTransport), shared by every link the action opens. Identification, the machine
+// number, the memory map, the flash replies and the touch terminal's polling are all read
+// from them. An action may fail; nothing may crash or hang.
 #include "FuzzFiles.h"
 #include "FuzzTransport.h"
 
 #include "FlashProgress.h"
 #include "FwUpdater.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstddef>

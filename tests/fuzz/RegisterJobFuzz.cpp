@@ -1,9 +1,10 @@
 // Whole transfer jobs against a register whose replies are the input: the first byte picks
 // the job, the second the register model, the "XX" link variant (0x80) and a serial line
-// instead of UDP (0x40), the rest are the replies (see FuzzTransport). Every reader of a register's
-// replies is reached through the job code that uses it: log-in and identity, register information,
-// PLU records by number and by index, key, logo and file records, memory backups, report lines, and
-// the acceptance of the records a send writes. A job may fail; nothing may crash or hang.
+// instead of UDP (0x40); the rest are the replies (see FuzzTransport). Every reader of a
+// register's replies is reached through the job code that uses it: log-in and identity,
+// register information, PLU records by number and by index, key, logo and file records,
+// memory backups, report lines, and the acceptance of the records a send writes. A job
+// may fail; nothing may crash or hang.
 #include "FuzzTransport.h"
 
 #include "comms/JobContext.h"

@@ -1,6 +1,8 @@
 // Writes seeds for the loader target from real conversations: each firmware updater action
 // runs against a simulated loader in this process, and the action byte, the file and the
 // loader's replies are packed as the target reads them. Usage: record_loader_replies OUT_DIR
+#include "../FuzzTransport.h"
+
 #include "FirmwareCrc32.h"
 #include "FlashProgress.h"
 #include "FwUpdater.h"
@@ -44,9 +46,7 @@ public:
     QByteArray receive(int) override
     {
         const QByteArray reply = std::exchange(m_reply, {});
-        m_replies += char(reply.size() & 0xFF);
-        m_replies += char(reply.size() >> 8);
-        m_replies += reply;
+        m_replies += FuzzReplies::pack(reply);
         return reply;
     }
     void purge() override { m_reply.clear(); }
