@@ -2,7 +2,7 @@
 
 #include "CommandRegistry.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/SettingsRecord.h"
 #include "files/CellRules.h"

@@ -7,7 +7,7 @@
 #include "FleetRun.h"
 #include "StderrProgress.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/ProgramPreferences.h"
 #include "base/SettingsRecord.h"

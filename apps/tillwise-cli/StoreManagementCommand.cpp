@@ -6,7 +6,7 @@
 #include "CommandRegistry.h"
 #include "StderrProgress.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/ProgramPreferences.h"
 #include "base/SettingsRecord.h"

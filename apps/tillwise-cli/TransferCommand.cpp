@@ -9,7 +9,7 @@
 #include "RegisterResult.h"
 #include "StderrProgress.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/ProgramPaths.h"
 #include "base/ProgramPreferences.h"

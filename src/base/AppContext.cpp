@@ -1,29 +1,31 @@
 #include "base/AppContext.h"
 
+#include <utility>
+
 namespace tillwise::base {
 
 AppContext::AppContext()
     : m_preferences(ProgramPreferences::defaults())
+    , m_languages(m_preferences)
 {
-    m_slot.enter(this);
 }
 
-AppContext::~AppContext()
+void AppContext::showHelp(int topic) const
 {
-    // Contexts end in the reverse order of their start; one that is not the innermost
-    // leaves the current one alone.
-    m_slot.leave(this);
+    HelpRequest request;
+    request.topic = topic;
+    showHelp(request);
 }
 
-AppContext& AppContext::current()
+void AppContext::showHelp(const HelpRequest& request) const
 {
-    return CurrentSlot<AppContext>::require(
-        "No application context: main (or the test) must create one first");
+    if (m_help)
+        m_help(request);
 }
 
-bool AppContext::exists()
+HelpHandler AppContext::setHelpHandler(HelpHandler handler)
 {
-    return CurrentSlot<AppContext>::get() != nullptr;
+    return std::exchange(m_help, std::move(handler));
 }
 
 } // namespace tillwise::base

@@ -1,51 +1,32 @@
 #pragma once
 
-#include "base/CurrentSlot.h"
+#include "base/HelpRequest.h"
 #include "base/LanguageFiles.h"
 #include "base/ProgramPreferences.h"
 #include "base/Prompter.h"
 #include "base/SettingsRecord.h"
-#include "base/UiTextTable.h"
 #include "base/WindowPositions.h"
-
-#include <QString>
 
 namespace tillwise::base {
 
-/// The program-wide state of one run of a program: connection settings, preferences, the
-/// UI text table, window positions, language files, the open application's path and the
-/// prompter. `main` creates one before anything else and keeps it until it returns; each
-/// test gets a fresh one.
+/// What one program (or one test) works with besides the open application: connection
+/// settings, preferences, the working WAN port, window positions, language files, the
+/// prompter and the help handler. `main` creates one and hands it down to whatever needs
+/// a part of it; nothing reaches it any other way.
 ///
-/// A context makes itself the current one when it is constructed and gives the place
-/// back to the one before when it is destroyed, so contexts nest (innermost wins). The
-/// shorthand accessors (`SettingsRecord::current()`, `uiText()`...) read the current
-/// context; calling them while none exists is a programming error and aborts.
-///
-/// Construct and destroy a context on the GUI (main) thread, and not while a job's worker
-/// thread runs: the workers only read the context.
+/// It belongs to the thread that created it (the GUI thread of a desktop program). A
+/// transfer job never reads it: the job gets copies of the values it needs.
 class AppContext final {
 public:
     AppContext();
-    ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
-
-    /// The innermost living context; aborts when there is none.
-    static AppContext& current();
-    /// A context exists.
-    static bool exists();
 
     SettingsRecord& settings() { return m_settings; }
     ProgramPreferences& preferences() { return m_preferences; }
     WorkingWanPort& wanPort() { return m_wanPort; }
-    UiTextTable& texts() { return m_texts; }
     WindowPositions& windowPositions() { return m_windowPositions; }
     LanguageFiles& languages() { return m_languages; }
-
-    /// The `.VAP` path of the open application; empty when none is open.
-    const QString& applicationPath() const { return m_applicationPath; }
-    void setApplicationPath(const QString& path) { m_applicationPath = path; }
 
     /// The installed prompter, else a silent one that gives the default answers.
     Prompter& prompter() { return m_prompter ? *m_prompter : m_silent; }
@@ -53,17 +34,21 @@ public:
     void setPrompter(Prompter* prompter) { m_prompter = prompter; }
     bool hasOwnPrompter() const { return m_prompter != nullptr; }
 
+    /// Opens the help viewer on a topic through the installed handler; nothing without one.
+    void showHelp(int topic) const;
+    void showHelp(const HelpRequest& request) const;
+    /// Installs the help handler and gives back the one it replaces.
+    HelpHandler setHelpHandler(HelpHandler handler);
+
 private:
-    CurrentSlot<AppContext> m_slot;
     SettingsRecord m_settings;
     ProgramPreferences m_preferences;
     WorkingWanPort m_wanPort;
-    UiTextTable m_texts;
     WindowPositions m_windowPositions;
     LanguageFiles m_languages;
-    QString m_applicationPath;
     DefaultAnswerPrompter m_silent;
     Prompter* m_prompter = nullptr;
+    HelpHandler m_help;
 };
 
 } // namespace tillwise::base

@@ -71,10 +71,10 @@ void showError(Prompter& prompter, const Error& error)
         prompter.message(errorCaption(error.code), error.text, Prompter::Icon::Error);
 }
 
-bool showIfFailed(const Status& status)
+bool showIfFailed(Prompter& prompter, const Status& status)
 {
     if (!status.ok())
-        showError(Prompter::current(), status.error());
+        showError(prompter, status.error());
     return status.ok();
 }
 

@@ -32,8 +32,8 @@ void showFileError(Prompter& prompter, const Error& error);
 /// all.
 void showError(Prompter& prompter, const Error& error);
 
-/// Shows the error of a failed status in the current prompter (see `showError`); true when
-/// the status is a success. For ui commands and the command-line front end.
-bool showIfFailed(const Status& status);
+/// Shows the error of a failed status in `prompter` (see `showError`); true when the status
+/// is a success. For ui commands and the command-line front end.
+bool showIfFailed(Prompter& prompter, const Status& status);
 
 } // namespace tillwise::base

@@ -17,12 +17,7 @@ struct HelpRequest {
 };
 
 /// The help viewer lives above every dialog that asks for it: the program installs the
-/// handler at start-up and the dialogs call showHelp(). Without a handler a request does
-/// nothing.
+/// handler in its `AppContext` at start-up and the dialogs ask the context.
 using HelpHandler = std::function<void(const HelpRequest&)>;
-/// Installs the handler and gives back the one it replaces.
-HelpHandler setHelpHandler(HelpHandler handler);
-void showHelp(int topic);
-void showHelp(const HelpRequest& request);
 
 } // namespace tillwise::base

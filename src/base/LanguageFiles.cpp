@@ -1,6 +1,5 @@
 #include "base/LanguageFiles.h"
 
-#include "base/AppContext.h"
 #include "base/Errors.h"
 #include "base/ProgramPaths.h"
 #include "base/ProgramPreferences.h"
@@ -37,27 +36,21 @@ QByteArray scramble(QByteArray data, std::uint32_t key)
 
 } // namespace
 
-LanguageFiles& LanguageFiles::instance()
+LanguageFiles::LanguageFiles(ProgramPreferences& preferences)
+    : m_preferences(preferences)
 {
-    return AppContext::current().languages();
 }
 
-std::uint32_t LanguageFiles::scrambleKey()
+std::uint32_t LanguageFiles::scrambleKey() const
 {
-    if (AppContext::exists() && instance().m_key)
-        return *instance().m_key;
+    return m_key ? *m_key : defaultScrambleKey();
+}
+
+std::uint32_t LanguageFiles::defaultScrambleKey()
+{
     bool ok = false;
     const std::uint32_t fromEnvironment = qgetenv("TILLWISE_WVP_KEY").trimmed().toUInt(&ok, 0);
     return ok ? fromEnvironment : DefaultScrambleKey;
-}
-
-void LanguageFiles::setScrambleKey(std::uint32_t key)
-{
-    instance().m_key = key;
-}
-void LanguageFiles::resetScrambleKey()
-{
-    instance().m_key.reset();
 }
 
 QString LanguageFiles::ownLanguageFile()
@@ -112,7 +105,6 @@ Status LanguageFiles::load(const QString& path)
     if (!table)
         return fileError(ErrorKind::FileRead, fileName);
     UiTextTable::instance().replaceEntries(*table);
-    updateLanguageMode();
     return Status::success();
 }
 
@@ -127,22 +119,7 @@ Status LanguageFiles::save(const QString& path)
         file.cancelWriting();
         return fileError(ErrorKind::FileWrite, fileName);
     }
-    updateLanguageMode();
     return Status::success();
-}
-
-int LanguageFiles::languageMode()
-{
-    return instance().m_languageMode;
-}
-
-void LanguageFiles::updateLanguageMode()
-{
-    const QByteArray text = UiTextTable::instance().text(TextId::LanguageNumber);
-    bool plain = !text.isEmpty() && text.size() <= 9;
-    for (const char c : text)
-        plain = plain && c >= '0' && c <= '9';
-    instance().m_languageMode = plain ? text.toInt() : 0;
 }
 
 QString LanguageFiles::languageFolder(bool* translationMode)
@@ -198,7 +175,7 @@ QStringList LanguageFiles::languageList() const
 
 int LanguageFiles::selectedIndex() const
 {
-    return int(m_names.indexOf(ProgramPreferences::current().language));
+    return int(m_names.indexOf(m_preferences.language));
 }
 
 Status LanguageFiles::selectLanguage(const QString& name)
@@ -213,7 +190,7 @@ Status LanguageFiles::selectLanguage(const QString& name)
     const Status loaded = load(m_paths.at(index));
     if (loaded.ok()) {
         // The list's own spelling is stored, so that the selector finds it again.
-        ProgramPreferences::current().language = m_names.at(index);
+        m_preferences.language = m_names.at(index);
         Q_EMIT textsChanged();
     }
     Q_EMIT selectionChanged(selectedIndex());
@@ -229,7 +206,7 @@ bool LanguageFiles::loadStartupLanguage(QList<Error>* failures)
     };
     if (!hasList())
         return tried(load());
-    QString name = ProgramPreferences::current().language;
+    QString name = m_preferences.language;
     if (name.isEmpty() || name == ProgramPreferences::NoEntry)
         name = QStringLiteral("english");
     if (!tried(selectLanguage(name)) && !tried(selectLanguage(m_names.first())))

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "base/ProgramPreferences.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -25,15 +27,16 @@ public:
     static constexpr int FileSize200 = 82013;
     static constexpr std::uint32_t DefaultScrambleKey = 0x6B2E95D3u;
 
-    /// The instance of the current application context.
-    static LanguageFiles& instance();
+    /// The language files of a program whose chosen language is kept in `preferences`.
+    explicit LanguageFiles(ProgramPreferences& preferences);
 
-    /// The key the table words are XORed with: the value set with `setScrambleKey` (kept by
-    /// the current application context), else the
-    /// environment variable TILLWISE_WVP_KEY (decimal or 0x-hex), else the built-in default.
-    static std::uint32_t scrambleKey();
-    static void setScrambleKey(std::uint32_t key);
-    static void resetScrambleKey();
+    /// The key the table words are XORed with: the value set with `setScrambleKey`, else
+    /// `defaultScrambleKey`.
+    std::uint32_t scrambleKey() const;
+    void setScrambleKey(std::uint32_t key) { m_key = key; }
+    void resetScrambleKey() { m_key.reset(); }
+    /// The environment variable TILLWISE_WVP_KEY (decimal or 0x-hex), else the built-in key.
+    static std::uint32_t defaultScrambleKey();
 
     /// The program's own language file, next to the program.
     static QString ownLanguageFile();
@@ -53,9 +56,6 @@ public:
     /// Writes the text table as a "WVP 2.00" file (the own file when `path` is empty); a
     /// failure is returned as a create or write file error with the path (not shown).
     Status save(const QString& path = {});
-
-    /// The decimal value of text 46 after the last load or save; 0 when it is no number.
-    static int languageMode();
 
     /// The folder languages come from: the program folder's "lang", else its "mtrans"
     /// (then `translationMode` is set), else the one installed with the program; empty
@@ -94,15 +94,11 @@ Q_SIGNALS:
     void selectionChanged(int index);
 
 private:
-    friend class AppContext;
-    LanguageFiles() = default;
-    static void updateLanguageMode();
-
+    ProgramPreferences& m_preferences;
     QStringList m_names;
     QStringList m_paths;
     bool m_translationMode = false;
     std::optional<std::uint32_t> m_key;
-    int m_languageMode = 0;
 };
 
 } // namespace tillwise::base

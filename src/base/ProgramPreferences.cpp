@@ -1,6 +1,5 @@
 #include "base/ProgramPreferences.h"
 
-#include "base/AppContext.h"
 #include "base/ProgramPaths.h"
 
 #include <QFile>
@@ -181,26 +180,16 @@ bool ProgramPreferences::write(const QString& path) const
     return file.commit();
 }
 
-ProgramPreferences& ProgramPreferences::current()
-{
-    return AppContext::current().preferences();
-}
-
-WorkingWanPort& WorkingWanPort::current()
-{
-    return AppContext::current().wanPort();
-}
-
 void WorkingWanPort::takeFrom(const ProgramPreferences& settings)
 {
-    current().individual = settings.individualWanPort;
-    current().port = settings.wanPort;
+    individual = settings.individualWanPort;
+    port = settings.wanPort;
 }
 
-void WorkingWanPort::giveBackTo(ProgramPreferences& settings)
+void WorkingWanPort::giveBackTo(ProgramPreferences& settings) const
 {
-    settings.individualWanPort = current().individual;
-    settings.wanPort = current().port;
+    settings.individualWanPort = individual;
+    settings.wanPort = port;
 }
 
 } // namespace tillwise::base

@@ -40,9 +40,6 @@ struct ProgramPreferences {
         const QString& runningVersion = QStringLiteral(TILLWISE_VERSION));
     /// Writes the 15 lines; errors are ignored (false tells the caller).
     bool write(const QString& path = filePath()) const;
-
-    /// The preferences in use by the program (those of the current application context).
-    static ProgramPreferences& current();
 };
 
 /// The WAN port the link uses: copied from the preferences at start-up, overridden while
@@ -55,13 +52,11 @@ struct WorkingWanPort {
     /// The UDP port for WAN links: `port` when `individual` is set, else 2030.
     int effectivePort() const { return individual ? port : ProgramPreferences::DefaultWanPort; }
 
-    /// The working values of the program (those of the current application context).
-    static WorkingWanPort& current();
     /// Start-up: preferences -> working values.
-    static void takeFrom(const ProgramPreferences& settings);
+    void takeFrom(const ProgramPreferences& settings);
     /// Application closed or loaded from the register with no container open:
     /// working values -> preferences.
-    static void giveBackTo(ProgramPreferences& settings);
+    void giveBackTo(ProgramPreferences& settings) const;
 };
 
 } // namespace tillwise::base

@@ -1,18 +1,8 @@
 #include "base/Prompter.h"
 
-#include "base/AppContext.h"
-
 #include <cstdio>
 
 namespace tillwise::base {
-
-namespace {
-/// Answers for code that runs outside any context (e.g. during a test program's set-up).
-/// It has no state of its own.
-DefaultAnswerPrompter g_silent;
-/// The prompter of a program that has no application context (the firmware loader).
-Prompter* g_withoutContext = nullptr;
-} // namespace
 
 void Prompter::message(const QString& caption, const QString& text, Icon icon)
 {
@@ -27,21 +17,6 @@ bool Prompter::askYesNo(const QString& caption, const QString& text, Answer defa
 void Prompter::fileError(const QString& caption, const QString& path)
 {
     show({ caption, path, Icon::Error, Buttons::Ok, Answer::Ok });
-}
-
-Prompter& Prompter::current()
-{
-    if (AppContext::exists())
-        return AppContext::current().prompter();
-    return g_withoutContext ? *g_withoutContext : g_silent;
-}
-
-void Prompter::install(Prompter* prompter)
-{
-    if (AppContext::exists())
-        AppContext::current().setPrompter(prompter);
-    else
-        g_withoutContext = prompter;
 }
 
 Prompter::Answer DefaultAnswerPrompter::show(const Request& request)

@@ -9,9 +9,9 @@ namespace tillwise::base {
 
 /// Shows messages and asks questions on behalf of code that has no widgets.
 ///
-/// The core calls `Prompter::current()`; the desktop programs install a message-box
-/// implementation, the command-line front end one that answers with defaults, and tests a
-/// scripted fake. Captions and texts are passed exactly as the system words them.
+/// Whoever needs one is handed it: the desktop programs make a message-box implementation,
+/// the command-line front end one that answers as its options say, and tests a scripted
+/// fake. Captions and texts are passed exactly as the system words them.
 class Prompter {
 public:
     enum class Icon { None, Information, Warning, Error, Question };
@@ -35,14 +35,6 @@ public:
     bool askYesNo(const QString& caption, const QString& text, Answer defaultAnswer = Answer::Yes);
     /// A file error: the path as text under one of the file-error captions.
     void fileError(const QString& caption, const QString& path);
-
-    /// The prompter of the current application context (see `AppContext`); a silent
-    /// default-answering one until a program installs its own. A program that creates no
-    /// context has one program-wide slot instead.
-    static Prompter& current();
-    /// Installs a prompter in the current application context, or in the program-wide slot
-    /// when there is none (ownership stays with the caller); nullptr restores the default.
-    static void install(Prompter* prompter);
 };
 
 /// Answers every request with its default answer and shows nothing; optionally logs to stderr.

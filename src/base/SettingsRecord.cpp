@@ -1,7 +1,6 @@
 #include "base/SettingsRecord.h"
 
-#include "base/AppContext.h"
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/ProgramPaths.h"
 #include "common/AnsiText.h"
@@ -58,7 +57,7 @@ void SettingsRecord::correct()
 QString SettingsRecord::loadPath(const QString& applicationPath)
 {
     const QString vst
-        = CurrentApplication::replaceExtension(applicationPath, QStringLiteral(".VST"));
+        = ApplicationPath::replaceExtension(applicationPath, QStringLiteral(".VST"));
     if (!vst.isEmpty() && QFileInfo::exists(vst))
         return vst;
     return ProgramPaths::withExtension(QStringLiteral(".SET"));
@@ -67,7 +66,7 @@ QString SettingsRecord::loadPath(const QString& applicationPath)
 QString SettingsRecord::savePath(const QString& applicationPath)
 {
     if (!applicationPath.isEmpty() && QFileInfo::exists(applicationPath))
-        return CurrentApplication::replaceExtension(applicationPath, QStringLiteral(".VST"));
+        return ApplicationPath::replaceExtension(applicationPath, QStringLiteral(".VST"));
     return ProgramPaths::withExtension(QStringLiteral(".SET"));
 }
 
@@ -103,19 +102,7 @@ Status SettingsRecord::save(const QString& applicationPath) const
     return Status::success();
 }
 
-Status SettingsRecord::load()
-{
-    return load(CurrentApplication::path());
-}
-Status SettingsRecord::save() const
-{
-    return save(CurrentApplication::path());
-}
 
-SettingsRecord& SettingsRecord::current()
-{
-    return AppContext::current().settings();
-}
 
 int SettingsRecord::baudRate() const
 {

@@ -60,12 +60,6 @@ public:
     /// Writes header and record; a creation or write error is a file error of that kind
     /// about the path (shown under "File Create Error" / "File Write Error").
     Status save(const QString& applicationPath) const;
-    /// The same for the open application (`currentApplicationPath`).
-    Status load();
-    Status save() const;
-
-    /// The program-wide settings in use (those of the current application context).
-    static SettingsRecord& current();
 
     // Fields, in record order.
     int baudIndex() const { return u16(0); }

@@ -1,6 +1,6 @@
 #include "base/UiTextTable.h"
 
-#include "base/AppContext.h"
+#include "base/TextId.h"
 #include "base/EnglishTexts.h"
 #include "base/MnemonicText.h"
 #include "common/AnsiText.h"
@@ -9,7 +9,8 @@ namespace tillwise::base {
 
 UiTextTable& UiTextTable::instance()
 {
-    return AppContext::current().texts();
+    static UiTextTable table;
+    return table;
 }
 
 UiTextTable::UiTextTable()
@@ -48,6 +49,15 @@ void UiTextTable::setText(int id, const QByteArray& text)
     QByteArray entry = text.left(EntrySize - 1);
     entry.resize(EntrySize, '\0');
     m_table.replace(id * EntrySize, EntrySize, entry);
+}
+
+int UiTextTable::languageMode() const
+{
+    const QByteArray number = text(TextId::LanguageNumber);
+    bool plain = !number.isEmpty() && number.size() <= 9;
+    for (const char c : number)
+        plain = plain && c >= '0' && c <= '9';
+    return plain ? number.toInt() : 0;
 }
 
 void UiTextTable::replaceEntries(const QByteArray& data)

@@ -8,13 +8,17 @@ namespace tillwise::base {
 /// The table of 2000 numbered UI texts (41 bytes each: up to 40 bytes of 8-bit text and a
 /// NUL) from which every caption, menu text and message is taken. It starts as the
 /// built-in English table and is replaced by language files.
+///
+/// There is one table per process, read by every thread. It is written only while a program
+/// starts (its language file) and by the desktop program's language and translation commands
+/// on the GUI thread, which run while no transfer job does; everything else only reads it.
 class UiTextTable final {
 public:
     static constexpr int Count = 2000;
     static constexpr int EntrySize = 41;
     static constexpr int TableSize = Count * EntrySize;
 
-    /// The table of the current application context.
+    /// The table of the process.
     static UiTextTable& instance();
 
     /// Entry `id` up to its first NUL; empty for an id outside 0..1999.
@@ -34,8 +38,11 @@ public:
     /// Restores the built-in English texts.
     void resetToEnglish();
 
+    /// The language mode of the table: the decimal value of text 46 when it is a plain
+    /// number of up to nine digits, else 0.
+    int languageMode() const;
+
 private:
-    friend class AppContext;
     UiTextTable();
     QByteArray m_table;
 };

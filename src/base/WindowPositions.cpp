@@ -1,6 +1,5 @@
 #include "base/WindowPositions.h"
 
-#include "base/AppContext.h"
 #include "base/LineFile.h"
 #include "base/ProgramPaths.h"
 
@@ -8,11 +7,6 @@
 #include <QSaveFile>
 
 namespace tillwise::base {
-
-WindowPositions& WindowPositions::instance()
-{
-    return AppContext::current().windowPositions();
-}
 
 QString WindowPositions::defaultFilePath()
 {

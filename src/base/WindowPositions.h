@@ -9,12 +9,11 @@
 
 namespace tillwise::base {
 
-/// The program's one store of window positions, kept in its `.pos` file: windows look
+/// The program's store of window positions, kept in its `.pos` file: windows look
 /// themselves up when they are created and store themselves when they close.
 class WindowPositions final {
 public:
-    /// The handler of the current application context.
-    static WindowPositions& instance();
+    WindowPositions() = default;
 
     /// The program's `.pos` file.
     static QString defaultFilePath();
@@ -49,9 +48,6 @@ public:
     static std::optional<WindowPosition> parseLine(const QByteArray& line);
 
 private:
-    friend class AppContext;
-    WindowPositions() = default;
-
     QString m_fileName;
     QList<WindowPosition> m_positions;
 };

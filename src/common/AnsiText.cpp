@@ -6,17 +6,12 @@
 namespace tillwise {
 
 namespace {
-QByteArray g_codec = "windows-1252";
-}
-
-void AnsiText::setCodec(const QByteArray& name)
-{
-    g_codec = name;
+constexpr const char* kCodec = "windows-1252";
 }
 
 QString AnsiText::decode(const QByteArray& bytes)
 {
-    QStringDecoder decoder(g_codec.constData());
+    QStringDecoder decoder(kCodec);
     if (!decoder.isValid())
         return QString::fromLatin1(bytes);
     return decoder.decode(bytes);
@@ -24,7 +19,7 @@ QString AnsiText::decode(const QByteArray& bytes)
 
 QByteArray AnsiText::encode(const QString& text)
 {
-    QStringEncoder encoder(g_codec.constData(), QStringConverter::Flag::Default);
+    QStringEncoder encoder(kCodec, QStringConverter::Flag::Default);
     if (!encoder.isValid())
         return text.toLatin1();
     return encoder.encode(text);

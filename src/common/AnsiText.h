@@ -7,14 +7,13 @@ namespace tillwise {
 
 /// Converts the 8-bit texts kept in files and on the wire to and from what the screen
 /// shows. Bytes stay bytes everywhere else; only the display decodes them, as
-/// Windows-1252 unless `setCodec` chose another code page.
+/// Windows-1252.
 namespace AnsiText {
 QString decode(const QByteArray& bytes);
 /// Encodes for storage; characters the code page lacks become '?'.
 QByteArray encode(const QString& text);
 /// The bytes up to the first NUL (all of them when there is none).
 QByteArray untilNul(const QByteArray& bytes);
-void setCodec(const QByteArray& name);
 } // namespace AnsiText
 
 } // namespace tillwise

@@ -9,8 +9,8 @@ using namespace tillwise::base;
 
 namespace tillwise::comms {
 
-bool DialPrompt::run(
-    bool menuCommand, SettingsRecord& settings, bool modemConnected, const Hooks& hooks)
+bool DialPrompt::run(bool menuCommand, SettingsRecord& settings, bool modemConnected,
+    Prompter& prompter, const Hooks& hooks)
 {
     const bool network
         = settings.hasFlag(SettingsRecord::Lan) || settings.hasFlag(SettingsRecord::Wan);
@@ -18,7 +18,7 @@ bool DialPrompt::run(
         return true;
     if (menuCommand) {
         if (modemConnected) {
-            if (!Prompter::current().askYesNo(
+            if (!prompter.askYesNo(
                     uiCaption(TextId::Command), uiCaption(TextId::HangUp)))
                 return false;
             if (hooks.hangUp)
@@ -40,7 +40,7 @@ bool DialPrompt::run(
                 hooks.saveSettings();
             return true;
         }
-        Prompter::current().message(
+        prompter.message(
             uiCaption(TextId::Dial), uiText(TextId::EntryError), Prompter::Icon::Warning);
         number = *typed;
     }

@@ -6,8 +6,9 @@
 #include <optional>
 
 namespace tillwise::base {
+class Prompter;
 class SettingsRecord;
-}
+} // namespace tillwise::base
 
 namespace tillwise::comms {
 
@@ -27,8 +28,8 @@ public:
 
     /// True when the job (or the dial) may go on. `menuCommand` tells the "Dial" command
     /// from an ordinary job; `modemConnected` is the state of the modem line.
-    static bool run(
-        bool menuCommand, base::SettingsRecord& settings, bool modemConnected, const Hooks& hooks);
+    static bool run(bool menuCommand, base::SettingsRecord& settings, bool modemConnected,
+        base::Prompter& prompter, const Hooks& hooks);
 
     /// A number is accepted with 1 to 19 characters.
     static bool acceptable(const QString& number)

@@ -21,12 +21,13 @@ constexpr int kUpdatesHeading = base::TextId::Updates;
 } // namespace
 
 JobContext::JobContext(JobKind kind, LinkConnection& connection, ApplicationConfig& config,
-    QByteArray& textRecord, QString applicationPath)
+    QByteArray& textRecord, QString applicationPath, Prompter& prompter)
     : m_kind(kind)
     , m_connection(connection)
     , m_config(config)
     , m_text(textRecord)
     , m_path(std::move(applicationPath))
+    , m_prompter(prompter)
 {
 }
 

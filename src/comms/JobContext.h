@@ -12,9 +12,12 @@
 
 #include <mutex>
 
+namespace tillwise::base {
+class Prompter;
+}
 namespace tillwise::store {
 class ApplicationConfig;
-}
+} // namespace tillwise::store
 
 namespace tillwise::comms {
 
@@ -24,14 +27,14 @@ class RegisterLink;
 
 /// What one transfer job works on: its kind, the open link, the application (configuration,
 /// text record and the path of its file set, or the backup file of a memory job), the
-/// values of the register loop and the progress lines.
+/// values of the register loop, the progress lines and the prompter of its messages.
 ///
 /// The job's error word is the link's: the first failure (or Abort) sets it and the steps
 /// that follow do nothing once it is set.
 class JobContext final : public LinkObserver {
 public:
     JobContext(JobKind kind, LinkConnection& connection, store::ApplicationConfig& config,
-        QByteArray& textRecord, QString applicationPath);
+        QByteArray& textRecord, QString applicationPath, base::Prompter& prompter);
 
     JobKind kind() const { return m_kind; }
     /// False when the job reads from the register (kinds 0, 6, 18).
@@ -43,6 +46,8 @@ public:
     QByteArray& textRecord() { return m_text; }
     /// The application's .VAP path; for backup and restore the .vbu file.
     const QString& applicationPath() const { return m_path; }
+    /// Shows the job's messages and asks its questions; called on the job's thread.
+    base::Prompter& prompter() { return m_prompter; }
 
     // --- the error word -------------------------------------------------------------------
     int error() const;
@@ -104,6 +109,7 @@ private:
     store::ApplicationConfig& m_config;
     QByteArray& m_text;
     QString m_path;
+    base::Prompter& m_prompter;
     JobProgress* m_progress = nullptr;
     mutable std::mutex m_mutex;
     JobProgressLines m_lines;

@@ -61,18 +61,17 @@ QString JobErrors::caption(JobKind kind)
     return title.isEmpty() ? uiCaption(TextId::Communication) : title;
 }
 
-void JobErrors::showFinalMessage(JobKind kind, int code, bool silent)
+void JobErrors::showFinalMessage(Prompter& prompter, JobKind kind, int code, bool silent)
 {
     if (code == None) {
         if (silent || kind == JobKind::Dial || kind == JobKind::HangUp)
             return;
-        Prompter::current().message(
-            caption(kind), uiText(TextId::Finished), Prompter::Icon::Information);
+        prompter.message(caption(kind), uiText(TextId::Finished), Prompter::Icon::Information);
         return;
     }
     const QString message = text(code);
     if (!message.isEmpty())
-        Prompter::current().message(caption(kind), message, Prompter::Icon::Error);
+        prompter.message(caption(kind), message, Prompter::Icon::Error);
 }
 
 } // namespace tillwise::comms

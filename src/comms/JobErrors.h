@@ -4,12 +4,18 @@
 
 #include <QString>
 
+namespace tillwise::base {
+class Prompter;
+}
+
 namespace tillwise::comms {
 
 /// The error codes a transfer job ends with, their message texts, and the message shown
 /// when a job ends.
 class JobErrors final {
 public:
+    /// The link could not be opened; the job never started.
+    static constexpr int LinkNotOpened = -1;
     static constexpr int None = 0;
     static constexpr int ReadFailed = 1;
     static constexpr int TimeOut = 2;
@@ -39,7 +45,7 @@ public:
     static QString caption(JobKind kind);
     /// The message at the end of a job: "Finished !!" with an information icon (not when
     /// `silent`, nor after dial and hang up), or the error's text with a stop icon.
-    static void showFinalMessage(JobKind kind, int code, bool silent);
+    static void showFinalMessage(base::Prompter& prompter, JobKind kind, int code, bool silent);
 };
 
 } // namespace tillwise::comms

@@ -1,6 +1,5 @@
 #include "comms/LinkConnection.h"
 
-#include "base/Prompter.h"
 #include "base/UiTextTable.h"
 #include "comms/LinkFileNames.h"
 
@@ -48,33 +47,32 @@ QString LinkConnection::place()
     return t ? t->place() : QString();
 }
 
-bool LinkConnection::openLink()
+Status LinkConnection::openLink()
 {
     m_network = m_given ? m_given->isDatagram() : m_settings.isNetwork();
     if (m_given) {
-        if (!m_given->open())
-            return false;
+        if (const Status opened = m_given->open(); !opened)
+            return opened;
         m_link = std::make_unique<RegisterLink>(*m_given);
     } else if (m_network) {
         m_udp = std::make_unique<UdpTransport>();
-        if (!m_udp->open()) {
+        if (const Status opened = m_udp->open(); !opened) {
             m_udp.reset();
-            return false;
+            return opened;
         }
         m_link = std::make_unique<RegisterLink>(*m_udp);
     } else {
         if (modemConnected() && m_serial && m_serial->isOpen())
-            return true;
+            return Status::success();
         const int com = m_settings.comPortIndex + 1;
         m_serial = std::make_unique<SerialTransport>(
             m_ports.devicePath(com), LinkTiming::baudRate(m_settings.baudIndex));
         m_serial->setPortName(ComPortTable::portName(com));
-        const Status opened = m_serial->open();
-        if (!opened) {
-            Prompter::current().message(
-                ComPortTable::portName(com), opened.error().text, Prompter::Icon::Warning);
+        if (const Status opened = m_serial->open(); !opened) {
             m_serial.reset();
-            return false;
+            Error error = opened.error();
+            error.path = ComPortTable::portName(com);
+            return error;
         }
         m_link = std::make_unique<RegisterLink>(*m_serial);
         m_modem = std::make_unique<ModemControl>(*m_serial, *m_link);
@@ -85,7 +83,7 @@ bool LinkConnection::openLink()
     m_link->log().note(m_network
             ? QStringLiteral("open network link")
             : QStringLiteral("open ") + (m_given ? m_given->place() : m_serial->devicePath()));
-    return true;
+    return Status::success();
 }
 
 void LinkConnection::closeLink()

@@ -36,9 +36,9 @@ public:
     /// settings choose (a simulated register in the same process); a datagram transport
     /// counts as a network link, whose target the transport itself knows.
     void useTransport(std::unique_ptr<Transport> transport);
-    /// Opens the link chosen by the settings. A COM port that cannot be opened shows
-    /// "Error Opening Port" with the port name as caption; a socket failure shows nothing.
-    bool openLink();
+    /// Opens the link chosen by the settings. A COM port that cannot be opened is a link error
+    /// "Error Opening Port" (code: its text id) with the port name ("COM3") as path.
+    Status openLink();
     void closeLink();
     /// Computes the network target for the current register number (nothing on a serial
     /// line but the frame address); false with the link's error set when a name does not

@@ -234,8 +234,10 @@ void RegisterLink::fiscalError(const QByteArray& request, std::uint8_t code)
     } else {
         text = uiText(TextId::Number) + QStringLiteral(" : ") + number;
     }
-    const Prompter::Answer answer = Prompter::current().show({ caption, text,
-        Prompter::Icon::Warning, Prompter::Buttons::OkCancel, Prompter::Answer::Ok });
+    const Prompter::Answer answer = m_prompter
+        ? m_prompter->show({ caption, text, Prompter::Icon::Warning, Prompter::Buttons::OkCancel,
+            Prompter::Answer::Ok })
+        : Prompter::Answer::Ok;
     if (answer == Prompter::Answer::Cancel)
         setError(LinkError::UserBreak);
 }

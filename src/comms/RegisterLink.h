@@ -12,6 +12,10 @@
 #include <atomic>
 #include <functional>
 
+namespace tillwise::base {
+class Prompter;
+}
+
 namespace tillwise::comms {
 
 /// The request/response turn of the register link over one transport: frames a request,
@@ -36,6 +40,9 @@ public:
         m_fileNamer = std::move(namer);
     }
     ProtocolLog& log() { return m_log; }
+    /// Asks whether to go on after a fiscal error the register reports (not owned); without
+    /// one the job goes on (the question's default answer).
+    void setPrompter(base::Prompter* prompter) { m_prompter = prompter; }
 
     /// The job's error word: written by Abort on another thread, polled at every turn.
     int error() const { return m_error.load(); }
@@ -83,6 +90,7 @@ private:
     ProtocolLog m_log;
     LinkObserver* m_observer = nullptr;
     std::function<QString(int)> m_fileNamer;
+    base::Prompter* m_prompter = nullptr;
     std::atomic<int> m_error { 0 };
     bool m_variant = false;
     int m_address = 0;

@@ -17,7 +17,6 @@
 #include "store/ApplicationConfig.h"
 
 #include <algorithm>
-#include <mutex>
 
 using namespace tillwise::base;
 
@@ -31,27 +30,12 @@ constexpr int kRegisterInWorkParameter = 174;
 constexpr int kDefaultNetworkSize = 24;
 constexpr int kMaxRegisters = 64;
 
-std::mutex g_reportMutex;
-TransferJob::ReportStep g_reportStep;
-
-TransferJob::ReportStep reportStep()
-{
-    std::lock_guard lock(g_reportMutex);
-    return g_reportStep;
-}
-
 bool isOneOf(JobKind kind, std::initializer_list<JobKind> kinds)
 {
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
 } // namespace
-
-void TransferJob::setReportStep(ReportStep step)
-{
-    std::lock_guard lock(g_reportMutex);
-    g_reportStep = std::move(step);
-}
 
 TransferJob::TransferJob(JobContext& job, Options options)
     : m_job(job)
@@ -159,8 +143,8 @@ void TransferJob::workOnRegister()
 
     switch (m_job.kind()) {
     case JobKind::Report:
-        if (const ReportStep step = reportStep())
-            step(m_job);
+        if (m_job.report.retrieve)
+            m_job.report.retrieve(m_job);
         break;
     case JobKind::TimeDate:
         RegisterSteps::setClock(m_job);
@@ -247,11 +231,11 @@ void TransferJob::endJob()
     // message is up.
     m_job.showOutcome(withoutMnemonics(
         code == JobErrors::None ? uiText(TextId::Finished) : JobErrors::text(code)));
-    JobErrors::showFinalMessage(m_job.kind(), code, m_options.silent);
+    JobErrors::showFinalMessage(m_job.prompter(), m_job.kind(), code, m_options.silent);
 
     LinkConnection& connection = m_job.connection();
     if (connection.modemConnected() && m_job.kind() != JobKind::Dial) {
-        if (Prompter::current().askYesNo(uiCaption(TextId::Command), uiText(TextId::HangUp)))
+        if (m_job.prompter().askYesNo(uiCaption(TextId::Command), uiText(TextId::HangUp)))
             connection.modem()->hangUpModem();
     }
 }

@@ -15,11 +15,6 @@ class JobContext;
 /// job with EOT and shows the job's message.
 class TransferJob final {
 public:
-    /// Report retrieval (kind 4) is done by the reports part of the program, which
-    /// installs its step here; without one the kind does nothing.
-    using ReportStep = std::function<void(JobContext&)>;
-    static void setReportStep(ReportStep step);
-
     struct Options {
         /// No "Finished !!" box (errors are still shown).
         bool silent = false;

@@ -134,7 +134,7 @@ void UpdateFileTransfer::send()
     }
     files.closeFile();
     if (plu.articleFileFull())
-        Prompter::current().message(
+        m_job.prompter().message(
             uiCaption(TextId::Updates), uiText(TextId::ArticleFileIsFull), Prompter::Icon::Warning);
     if (m_job.failed())
         return;

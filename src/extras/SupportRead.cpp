@@ -1,6 +1,6 @@
 #include "extras/SupportRead.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "comms/JobKind.h"
 #include "comms/JobRunner.h"
 #include "comms/RegisterInformation.h"

@@ -41,12 +41,6 @@ constexpr Default kDefaults[] = {
 };
 // clang-format on
 
-KeyboardProvider& keyboardProvider()
-{
-    static KeyboardProvider provider;
-    return provider;
-}
-
 QByteArray defaultText(int textId)
 {
     return UiTextTable::instance().text(textId).replace("&", "");
@@ -122,8 +116,8 @@ QByteArray record(int n, qint64 r, const RecordContext& ctx)
     if (size <= 0)
         return {};
     if (n == File::KeyboardLevels || n == File::LevelsExtraKeyboard || n == File::UpperKeyCodes) {
-        if (keyboardProvider()) {
-            QByteArray rec = keyboardProvider()(n, r, ctx);
+        if (ctx.keyboardRecord) {
+            QByteArray rec = ctx.keyboardRecord(n, r);
             rec.resize(size, '\0');
             return rec;
         }
@@ -162,11 +156,6 @@ QByteArray record(int n, qint64 r, const RecordContext& ctx)
         break;
     }
     return rec;
-}
-
-void setKeyboardProvider(KeyboardProvider provider)
-{
-    keyboardProvider() = std::move(provider);
 }
 
 } // namespace DefaultRecords

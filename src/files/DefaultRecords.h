@@ -24,12 +24,6 @@ QByteArray record(int n, qint64 recordNumber, const RecordContext& context);
 void writeNumberedCaption(QByteArray& record, int offset, const QByteArray& text, int captionSize,
     int k, qint64 recordNumber, int slotSize = 26);
 
-/// The keyboard model supplies the default records of Keyboard Levels (23), Levels Extra
-/// Keyboard (35) and the upper key codes (58); without a provider they are zero bytes.
-using KeyboardProvider
-    = std::function<QByteArray(int n, qint64 recordNumber, const RecordContext&)>;
-void setKeyboardProvider(KeyboardProvider provider);
-
 } // namespace DefaultRecords
 
 } // namespace tillwise::files

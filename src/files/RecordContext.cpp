@@ -1,6 +1,6 @@
 #include "files/RecordContext.h"
 
-#include "base/LanguageFiles.h"
+#include "base/UiTextTable.h"
 #include "files/FileCatalogue.h"
 #include "files/RecordEncoding.h"
 #include "store/ApplicationConfig.h"
@@ -55,7 +55,7 @@ RecordContext RecordContext::fromConfigBytes(const QByteArray& c)
     RecordContext ctx;
     ctx.family = c.size() > 1 ? c[1] : 'A';
     ctx.variant = c.size() > 2 ? c[2] : 'P';
-    ctx.languageModeOne = LanguageFiles::languageMode() == 1;
+    ctx.languageModeOne = UiTextTable::instance().languageMode() == 1;
     for (const Sizing& s : kSizing) {
         ctx.records[s.file] = readWidth(c, s.recordsOffset, s.recordsWidth);
         if (s.captionOffset >= 0)

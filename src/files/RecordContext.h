@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace tillwise::store {
 class ApplicationConfig;
@@ -72,6 +73,11 @@ struct RecordContext {
     // Report totalizers and general flags
     int periodOneAmountSize = 0;
     quint8 generalFlags = 0;
+
+    /// The default records of Keyboard Levels (23), Levels Extra Keyboard (35) and the upper
+    /// key codes (58), counted from 1, which only the keyboard model knows; without it they
+    /// are zero bytes. Whoever builds or extends those files sets it.
+    std::function<QByteArray(int n, qint64 recordNumber)> keyboardRecord;
 
     static constexpr int ConfigSize = 5111;
 

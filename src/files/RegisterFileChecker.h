@@ -15,9 +15,6 @@ namespace RegisterFileChecker {
 /// is the file error of the file (not shown).
 Status checkFile(const QString& vapPath, int n, bool create, const RecordContext& context,
     const RegisterFile::ProgressFn& progress = {});
-/// Installs `checkFile` as the application store's file checker, taking the counts and
-/// sizes from the store's configuration.
-void install(const RegisterFile::ProgressFn& progress = {});
 
 } // namespace RegisterFileChecker
 

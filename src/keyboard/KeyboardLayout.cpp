@@ -26,21 +26,6 @@ constexpr int ExtraNameLengthOffset = 4350;
 constexpr int AreaColoursOffset = 4352;
 constexpr quint8 ColourPicturesBit = 0x20;
 
-struct Clipboard {
-    bool full = false;
-    int level = 0;
-    int code = 0;
-    quint8 system = 255;
-    KeyRecord record;
-    QImage picture;
-};
-
-Clipboard& clipboard()
-{
-    static Clipboard board;
-    return board;
-}
-
 // System codes that are cleared when a level-1 key gets a code outside the follow set:
 // the function codes among the ones a system code follows, not the digits.
 bool clearsWithCode(int system)
@@ -181,7 +166,7 @@ QString KeyboardLayout::dataPath() const
 
 Status KeyboardLayout::open()
 {
-    clearClipboard();
+    m_clipboard = Clipboard {};
     m_names = std::make_unique<KeyNames>(
         m_options.applicationPath, files::RecordContext::fromConfig(m_config));
 
@@ -234,11 +219,9 @@ Status KeyboardLayout::open()
     if (!m_options.extra) {
         const QString v57
             = KeyboardBackups::sibling(m_options.applicationPath, QStringLiteral(".V57"));
-        static QSet<QString> converted;
-        if (QFile::exists(v57) && (!QFile::exists(dataPath()) || !converted.contains(dataPath()))) {
+        // The register's own file is the one a receive or a save wrote last.
+        if (QFile::exists(v57))
             convertKeyDataToV2(v57, dataPath(), m_type);
-            converted.insert(dataPath());
-        }
     }
     m_data = std::make_unique<KeyDataFile>(dataPath(), m_type);
     QByteArray level1(256, '\0');
@@ -777,16 +760,11 @@ void KeyboardLayout::deleteSpan(int row, int column)
     }
 }
 
-void KeyboardLayout::clearClipboard()
-{
-    clipboard() = Clipboard {};
-}
-
 void KeyboardLayout::copy(int row, int column)
 {
     if (keyIndex(row, column) < 0)
         return;
-    Clipboard& board = clipboard();
+    Clipboard& board = m_clipboard;
     board.full = true;
     board.level = m_level;
     board.code = keyCode(row, column);
@@ -799,7 +777,7 @@ void KeyboardLayout::copy(int row, int column)
 
 bool KeyboardLayout::canPaste(int row, int column) const
 {
-    const Clipboard& board = clipboard();
+    const Clipboard& board = m_clipboard;
     if (!board.full || keyIndex(row, column) < 0 || record(row, column).spanKind() != NoSpan)
         return false;
     const int kind = touch() ? board.record.spanKind() : int(NoSpan);
@@ -810,7 +788,7 @@ void KeyboardLayout::paste(int row, int column)
 {
     if (!canPaste(row, column))
         return;
-    const Clipboard board = clipboard();
+    const Clipboard board = m_clipboard;
     const int kind = touch() ? board.record.spanKind() : int(NoSpan);
     KeyRecord rec = board.record;
     if (touch())

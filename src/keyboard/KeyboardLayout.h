@@ -126,9 +126,8 @@ public:
 
     void copy(int row, int column);
     bool canPaste(int row, int column) const;
+    /// The clipboard of the layout is empty each time it opens.
     void paste(int row, int column);
-    /// Empties the clipboard (each time an editor opens).
-    static void clearClipboard();
 
     /// Save to KeyFile: type, codes, the shown level's records in grid order (screen-area
     /// cells carry their area's colours) and, when a key shows one, the level's pictures.
@@ -154,6 +153,15 @@ public:
     void discard();
 
 private:
+    /// A copied key.
+    struct Clipboard {
+        bool full = false;
+        int level = 0;
+        int code = 0;
+        quint8 system = 255;
+        KeyRecord record;
+        QImage picture;
+    };
     struct Cell {
         KeyRecord record;
         bool valid = false;
@@ -182,6 +190,7 @@ private:
     int m_originalType = 0;
     int m_levelCount = 1;
     int m_level = 0;
+    Clipboard m_clipboard;
     QString m_levelName;
     std::array<quint16, 256> m_codes {};
     std::array<quint8, 256> m_system {};

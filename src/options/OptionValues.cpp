@@ -66,7 +66,7 @@ Status OptionValues::store(ApplicationStore& store) const
 {
     applyTo(store.config());
     const Status saved = store.save(false);
-    const QString path = ApplicationStore::currentPath();
+    const QString path = store.path();
     if (!path.isEmpty())
         UpdateFile::addEntry(path, ConfigurationEntry);
     return saved;

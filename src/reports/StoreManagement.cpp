@@ -1,6 +1,6 @@
 #include "reports/StoreManagement.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/SettingsRecord.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
@@ -61,7 +61,7 @@ QString reportPath(const QString& vapPath)
 
 QString stockCopyPath(const QString& vapPath)
 {
-    return CurrentApplication::replaceExtension(vapPath, QStringLiteral(".VSM"));
+    return ApplicationPath::replaceExtension(vapPath, QStringLiteral(".VSM"));
 }
 
 Result<Outcome> run(JobRunner& runner, const QString& vapPath, const ApplicationConfig& config,

@@ -1,6 +1,6 @@
 #include "shell/CoreSetup.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "comms/JobRunner.h"
 #include "files/DefaultRecords.h"
 #include "files/PluCodeIndex.h"
@@ -30,7 +30,7 @@ void CoreSetup::install()
     ApplicationStore::Hooks hooks;
     hooks.afterLoad = [&store](const QString& vapPath) {
         KeyboardLevels::importLevelCodes(
-            store.config(), CurrentApplication::replaceExtension(vapPath, QStringLiteral(".V23")));
+            store.config(), ApplicationPath::replaceExtension(vapPath, QStringLiteral(".V23")));
     };
     store.setHooks(hooks);
     JobRunner::setPluIndexKeeper(

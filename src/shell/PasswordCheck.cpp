@@ -1,6 +1,6 @@
 #include "shell/PasswordCheck.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"

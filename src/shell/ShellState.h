@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "store/ApplicationConfig.h"
 
 #include <QByteArray>

@@ -1,6 +1,7 @@
 #include "store/ApplicationStore.h"
 
-#include "base/CurrentApplication.h"
+#include "base/AppContext.h"
+#include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/ProgramPaths.h"
 #include "base/SettingsRecord.h"
@@ -13,7 +14,6 @@
 #include "store/HeaderFile.h"
 #include "store/LogoFiles.h"
 #include "store/RegisterFileId.h"
-#include "store/StoreContext.h"
 #include "store/TextRecord.h"
 #include "store/UpdateFile.h"
 
@@ -27,12 +27,6 @@ namespace tillwise::store {
 
 namespace {
 
-ApplicationStore::FileChecker& fileChecker()
-{
-    static ApplicationStore::FileChecker checker;
-    return checker;
-}
-
 bool hasExtension(const QString& path, const char* extension)
 {
     return QFileInfo(path).suffix().compare(QLatin1String(extension), Qt::CaseInsensitive) == 0;
@@ -44,49 +38,42 @@ QString samePath(const QString& path)
 }
 } // namespace
 
-ApplicationStore::ApplicationStore()
-    : m_config(ApplicationConfig::defaultRecord())
+ApplicationStore::ApplicationStore(base::AppContext& context)
+    : m_context(context)
+    , m_config(ApplicationConfig::defaultRecord())
     , m_text(HeaderFile::TextSize, '\0')
 {
 }
 
 ApplicationStore::~ApplicationStore() = default;
 
-QString ApplicationStore::currentPath()
+void ApplicationStore::setPath(const QString& path)
 {
-    return CurrentApplication::path();
+    m_path = ApplicationPath::normalised(path);
 }
 
-void ApplicationStore::setCurrentPath(const QString& path)
+QString ApplicationStore::withExtension(const QString& extension) const
 {
-    CurrentApplication::setPath(path);
+    return ApplicationPath::replaceExtension(m_path, extension);
 }
 
-ApplicationStore& ApplicationStore::instance()
+Status ApplicationStore::saveSettings() const
 {
-    return StoreContext::current().store();
+    return m_context.settings().save(m_path);
 }
 
 ContainerArchive& ApplicationStore::containers()
 {
-    if (!m_vcc)
+    if (!m_vcc) {
         m_vcc = std::make_unique<ContainerArchive>();
+        m_vcc->setPrompter(m_context.prompter());
+    }
     return *m_vcc;
 }
 
 bool ApplicationStore::containerOpen() const
 {
     return m_vcc && m_vcc->isOpen();
-}
-
-void ApplicationStore::setFileChecker(FileChecker checker)
-{
-    fileChecker() = std::move(checker);
-}
-
-Error ApplicationStore::containerFailure()
-{
-    return containerError(containers().status());
 }
 
 Status ApplicationStore::readHeaders(
@@ -145,10 +132,12 @@ Result<QString> ApplicationStore::resolveContainer(const QString& path)
         if (!closed.ok())
             return closed.error();
     }
-    if (!hasExtension(absolute, "vcc") && !vcc.convert(container, absolute, true))
-        return containerFailure();
-    if (!vcc.open(container))
-        return vcc.lockedRefused() ? cancelled() : containerFailure();
+    if (!hasExtension(absolute, "vcc")) {
+        if (const Status converted = vcc.convert(container, absolute, true); !converted)
+            return converted.error();
+    }
+    if (const Status opened = vcc.open(container); !opened)
+        return opened.error();
     return vcc.workingApplicationPath();
 }
 
@@ -167,8 +156,12 @@ Status ApplicationStore::load(const QString& path)
     QByteArray text;
     const Status read = readHeaders(vapPath, &config, &text);
     if (!read.ok()) {
-        if (containerOpen() && samePath(containers().workingApplicationPath()) == samePath(vapPath))
-            closeContainer();
+        if (containerOpen()
+            && samePath(containers().workingApplicationPath()) == samePath(vapPath)) {
+            // The unreadable application's container is closed again; its headers' error is
+            // the one to report.
+            [[maybe_unused]] const Status closed = closeContainer();
+        }
         return read;
     }
     m_config = config;
@@ -178,10 +171,10 @@ Status ApplicationStore::load(const QString& path)
             FileOperations::basePath(vapPath), RegisterFileId::ActionTables));
     if (m_config.countryId() != 0 || m_config.configFlag(ApplicationConfig::VbcActivated))
         ConfigurationCalculator(m_config).recompute();
-    CurrentApplication::setPath(vapPath);
+    setPath(vapPath);
     if (m_hooks.afterLoad)
         m_hooks.afterLoad(vapPath);
-    return SettingsRecord::current().load(vapPath);
+    return m_context.settings().load(vapPath);
 }
 
 Status ApplicationStore::writeHeaders(const QString& vapPath, bool withSettings)
@@ -191,7 +184,7 @@ Status ApplicationStore::writeHeaders(const QString& vapPath, bool withSettings)
     if (!head.ok())
         return head;
     if (withSettings) {
-        const Status settings = SettingsRecord::current().save(vapPath);
+        const Status settings = m_context.settings().save(vapPath);
         if (!settings.ok())
             return settings;
     }
@@ -201,13 +194,13 @@ Status ApplicationStore::writeHeaders(const QString& vapPath, bool withSettings)
 
 Status ApplicationStore::save(bool close)
 {
-    if (currentPath().isEmpty())
+    if (m_path.isEmpty())
         return Status::success();
-    const Status written = writeHeaders(currentPath(), true);
+    const Status written = writeHeaders(m_path, true);
     if (!written.ok())
         return written;
     if (close)
-        CurrentApplication::clear();
+        clearPath();
     return Status::success();
 }
 
@@ -217,10 +210,10 @@ Status ApplicationStore::closeContainer()
         return Status::success();
     ContainerArchive& vcc = containers();
     const QString working = vcc.workingApplicationPath();
-    if (!vcc.close())
-        return containerFailure();
-    if (samePath(working) == samePath(currentPath()))
-        CurrentApplication::clear();
+    if (const Status closed = vcc.close(); !closed)
+        return closed;
+    if (samePath(working) == samePath(m_path))
+        clearPath();
     return Status::success();
 }
 
@@ -228,8 +221,8 @@ void ApplicationStore::discardContainer()
 {
     if (!containerOpen())
         return;
-    if (samePath(containers().workingApplicationPath()) == samePath(currentPath()))
-        CurrentApplication::clear();
+    if (samePath(containers().workingApplicationPath()) == samePath(m_path))
+        clearPath();
     containers().discard();
 }
 
@@ -261,41 +254,42 @@ void ApplicationStore::deleteApplication(const QString& path)
     const QString absolute = samePath(path);
     if (hasExtension(absolute, "vcc")) {
         if (containerOpen() && samePath(containers().containerPath()) == absolute) {
-            save(true);
-            closeContainer();
+            // The container is deleted next: what saving or packing it fails on is moot.
+            [[maybe_unused]] const Status saved = save(true);
+            [[maybe_unused]] const Status closed = closeContainer();
         }
         QFile::remove(absolute);
         return;
     }
-    if (!currentPath().isEmpty()
-        && QString::compare(samePath(currentPath()), absolute, Qt::CaseInsensitive) == 0)
-        CurrentApplication::clear();
+    if (!m_path.isEmpty()
+        && QString::compare(samePath(m_path), absolute, Qt::CaseInsensitive) == 0)
+        clearPath();
     ApplicationFileSet::deleteSet(FileOperations::basePath(absolute));
 }
 
 Status ApplicationStore::checkFile(int file, CheckMode mode)
 {
-    if (currentPath().isEmpty())
+    if (m_path.isEmpty())
         return Error {};
-    const FileChecker& checker = fileChecker();
-    return checker ? checker(currentPath(), file, mode) : Status::success();
+    const FileChecker& checker = m_hooks.checkFile;
+    return checker ? checker(m_path, m_config, file, mode) : Status::success();
 }
 
 Status ApplicationStore::checkFileSet(CheckMode mode)
 {
-    if (currentPath().isEmpty())
+    if (m_path.isEmpty())
         return Error {};
-    const FileChecker& checker = fileChecker();
+    const FileChecker& checker = m_hooks.checkFile;
     if (checker) {
         for (int file = 1; file <= ApplicationConfig::FileCount; ++file) {
-            Status checked = checker(currentPath(), file, mode);
+            Status checked = checker(m_path, m_config, file, mode);
             if (checked.ok() && file == RegisterFileId::KeyboardLevels)
-                checked = checker(currentPath(), RegisterFileId::UpperKeyCodes, mode);
+                checked = checker(m_path, m_config, RegisterFileId::UpperKeyCodes, mode);
             if (!checked.ok())
                 return checked;
         }
     }
-    const QString base = FileOperations::basePath(currentPath());
+    const QString base = FileOperations::basePath(m_path);
     struct Logo {
         int kind;
         int file;
@@ -318,18 +312,18 @@ Status ApplicationStore::checkFileSet(CheckMode mode)
 
 Status ApplicationStore::createApplication(const QString& vapPath)
 {
-    CurrentApplication::setPath(samePath(vapPath));
+    setPath(samePath(vapPath));
     Status built = save(false);
     if (built.ok())
         built = checkFileSet(CheckMode::Create);
     if (!built.ok()) {
-        ApplicationFileSet::deleteSet(FileOperations::basePath(currentPath()));
-        CurrentApplication::clear();
+        ApplicationFileSet::deleteSet(FileOperations::basePath(m_path));
+        clearPath();
         return built;
     }
-    QFile::remove(UpdateFile::pathFor(currentPath()));
-    const QString loose = currentPath();
-    CurrentApplication::clear();
+    QFile::remove(UpdateFile::pathFor(m_path));
+    const QString loose = m_path;
+    clearPath();
     return load(loose);
 }
 
@@ -352,8 +346,8 @@ Status ApplicationStore::copyApplication(
             return containers().lockedChooser() ? containers().lockedChooser()(text)
                                                 : ContainerArchive::LockedChoice::Cancel;
         });
-        if (!source.open(sourceVap))
-            return source.lockedRefused() ? cancelled() : containerError(source.status());
+        if (const Status opened = source.open(sourceVap); !opened)
+            return opened;
         sourceVap = source.workingApplicationPath();
     }
     if (QFileInfo::exists(target))
@@ -367,15 +361,12 @@ Status ApplicationStore::copyApplication(
     if (!copied.ok())
         return copied;
     const Status loaded = load(targetBase + QStringLiteral(".VAP"));
-    if (!CurrentApplication::isOpen())
+    if (!isOpen())
         return loaded;
     if (fromContainer)
         containers().setSettings(settings);
     if (clearPlu) {
-        const FileChecker& checker = fileChecker();
-        const Status cleared = checker
-            ? checker(currentPath(), RegisterFileId::Plu, CheckMode::Create)
-            : Status::success();
+        const Status cleared = checkFile(RegisterFileId::Plu, CheckMode::Create);
         if (!cleared.ok())
             return cleared;
     }
@@ -398,7 +389,8 @@ Status ApplicationStore::restoreContainerBackup(const QString& containerPath)
     if (!QFileInfo::exists(backup))
         return fileError(ErrorKind::FileRead, backup);
     if (containerOpen()) {
-        save(true);
+        // The backup replaces the container: its unsaved records go with it.
+        [[maybe_unused]] const Status saved = save(true);
         const Status closed = closeContainer();
         if (!closed.ok())
             return closed;

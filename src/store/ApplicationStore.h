@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/ApplicationConfig.h"
+#include "store/RomImage.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,40 +9,65 @@
 #include <functional>
 #include <memory>
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::store {
 
 class ContainerArchive;
 
-/// The open application of the program: its configuration record and text record in
+/// The open application of a program: its configuration record and text record in
 /// memory, its file set on disk (normally inside an open configuration container), and
-/// the load, save, new, copy, delete and close operations on them.
+/// the load, save, new, copy, delete and close operations on them. It belongs to the
+/// program context it was made for, whose connection settings it loads and saves beside
+/// the application and whose prompter asks its questions.
 class ApplicationStore final {
 public:
-    /// Hooks other parts of the program attach to loading and saving (the keyboard-level
-    /// import). Each gets the application's .VAP path.
+    /// The build and check of one register file (create or extend it to the configured
+    /// count); the register-file layer gives it.
+    enum class CheckMode { Create, Check };
+    using FileChecker = std::function<Status(
+        const QString& vapPath, const ApplicationConfig& config, int file, CheckMode mode)>;
+
+    /// Hooks other parts of the program attach to loading and to the file set. Each gets
+    /// the application's .VAP path.
     struct Hooks {
+        /// After an application was loaded (the keyboard-level import).
         std::function<void(const QString&)> afterLoad;
+        /// Creates or extends one register file; without one nothing is built.
+        FileChecker checkFile;
+        /// Puts records into the register's byte order for a ROM image.
+        RomImage::RecordConverter toRegisterOrder;
     };
 
-    ApplicationStore();
+    explicit ApplicationStore(base::AppContext& context);
     ~ApplicationStore();
     ApplicationStore(const ApplicationStore&) = delete;
     ApplicationStore& operator=(const ApplicationStore&) = delete;
 
-    /// The store of the current store context (see `StoreContext`).
-    static ApplicationStore& instance();
+    /// The program context the store belongs to.
+    base::AppContext& context() { return m_context; }
 
     ApplicationConfig& config() { return m_config; }
     const ApplicationConfig& config() const { return m_config; }
     QByteArray& textRecord() { return m_text; }
     const QByteArray& textRecord() const { return m_text; }
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    const Hooks& hooks() const { return m_hooks; }
 
     /// `currentApplicationPath`: the open application's .VAP, empty when none.
-    /// (Kept by `CurrentApplication`.)
-    static QString currentPath();
-    static void setCurrentPath(const QString& path);
-    static bool isOpen() { return !currentPath().isEmpty(); }
+    const QString& path() const { return m_path; }
+    /// Makes `path` the open application ("locked" and blanks count as none).
+    void setPath(const QString& path);
+    void clearPath() { m_path.clear(); }
+    bool isOpen() const { return !m_path.isEmpty(); }
+    /// The open application's file with another extension (".VST", ".V01"...); empty when
+    /// no application is open.
+    QString withExtension(const QString& extension) const;
+    /// Saves the connection settings of the context beside the open application (the
+    /// program's .SET when none is open).
+    Status saveSettings() const;
 
     /// The container handler, created on first use.
     ContainerArchive& containers();
@@ -82,15 +108,11 @@ public:
 
     /// The register files' default records for the configuration: builds (create) or
     /// extends (check) every register file and the logo files of the open application.
-    enum class CheckMode { Create, Check };
-    using FileChecker = std::function<Status(const QString& vapPath, int file, CheckMode mode)>;
-    /// The register-file layer installs the opener that creates or extends one file.
-    static void setFileChecker(FileChecker checker);
     /// Stops at the first file that fails and returns its file error (not shown); an
     /// error of kind Other when no application is open.
     Status checkFileSet(CheckMode mode);
-    /// Builds or extends one register file of the open application through the installed
-    /// opener; a success when none is installed.
+    /// Builds or extends one register file of the open application through the hook; a
+    /// success when there is none.
     Status checkFile(int file, CheckMode mode);
 
     /// New with OK: builds the file set at `vapPath` from the records in memory, then packs
@@ -116,8 +138,8 @@ public:
 private:
     Status readHeaders(const QString& vapPath, ApplicationConfig* config, QByteArray* text);
     Result<QString> resolveContainer(const QString& path);
-    Error containerFailure();
-
+    base::AppContext& m_context;
+    QString m_path;
     ApplicationConfig m_config;
     QByteArray m_text;
     Hooks m_hooks;

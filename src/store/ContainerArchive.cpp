@@ -1,5 +1,6 @@
 #include "store/ContainerArchive.h"
 
+#include "base/Errors.h"
 #include "base/Prompter.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
@@ -61,10 +62,20 @@ QString folderWithSlash(const QString& path)
 {
     return QDir(path).absolutePath() + QLatin1Char('/');
 }
+
+/// A failed container operation, with the text the user sees.
+Error failure(const QString& text)
+{
+    return containerError(text);
+}
+
+/// Answers the questions of an archive that was given no prompter with their defaults.
+DefaultAnswerPrompter g_defaultAnswers;
 } // namespace
 
 ContainerArchive::ContainerArchive()
-    : m_status(QStringLiteral("No Error."))
+    : m_prompter(&g_defaultAnswers)
+    , m_unpackLimit(defaultUnpackLimit())
 {
 }
 
@@ -212,16 +223,14 @@ ContainerArchive::Settings ContainerArchive::parseSettings(
     return s;
 }
 
-bool ContainerArchive::packFiles(
+Status ContainerArchive::packFiles(
     const QString& containerPath, const QString& applicationPath, const QString& defaultSetFolder)
 {
     if (containerPath.isEmpty()) {
-        m_status = QStringLiteral("The Containername can not be NULL.");
-        return false;
+        return failure(QStringLiteral("The Containername can not be NULL."));
     }
     if (applicationPath.isEmpty()) {
-        m_status = QStringLiteral("No files for insert in the container founde, no valid list.");
-        return false;
+        return failure(QStringLiteral("No files for insert in the container founde, no valid list."));
     }
     const QString target = QFileInfo(containerPath).absoluteFilePath();
     // A working folder holds the set alone; beside a loose set there may be other files of
@@ -230,17 +239,14 @@ bool ContainerArchive::packFiles(
                                                    : FileOperations::filesOfSet(applicationPath);
     files.removeAll(target);
     if (files.isEmpty()) {
-        m_status = QStringLiteral("No files for insert in the container found, list is empty.");
-        return false;
+        return failure(QStringLiteral("No files for insert in the container found, list is empty."));
     }
     int error = 0;
     zip_t* archive
         = zip_open(QFile::encodeName(target).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive) {
-        m_status
-            = QStringLiteral("Something went wrong by creating the container file. Errorcode: %1")
-                  .arg(error);
-        return false;
+        return failure(QStringLiteral("Something went wrong by creating the container file. Errorcode: %1")
+                  .arg(error));
     }
     const auto addFile = [archive](const QString& path, const QString& name) {
         zip_source_t* source = zip_source_file(archive, QFile::encodeName(path).constData(), 0, -1);
@@ -256,11 +262,11 @@ bool ContainerArchive::packFiles(
     };
     for (const QString& file : files) {
         if (!addFile(file, QFileInfo(file).fileName())) {
-            m_status = QStringLiteral(
+            const Error error = failure(QStringLiteral(
                 "Something went wrong by add the files to the container. Errorcode: %1")
-                           .arg(zipErrorOf(archive));
+                           .arg(zipErrorOf(archive)));
             zip_discard(archive);
-            return false;
+            return error;
         }
     }
     const QByteArray stamp
@@ -277,60 +283,56 @@ bool ContainerArchive::packFiles(
     if (withDefaultSet)
         added = addFile(defaultSet, kDefaultSet);
     if (!added) {
-        m_status = QStringLiteral(
+        const Error error = failure(QStringLiteral(
             "Something went wrong by add the files to the container. Errorcode: %1")
-                       .arg(zipErrorOf(archive));
+                       .arg(zipErrorOf(archive)));
         zip_discard(archive);
-        return false;
+        return error;
     }
     if (zip_close(archive) < 0) {
-        m_status = QStringLiteral(
+        const Error error = failure(QStringLiteral(
             "Something went wrong by add the files to the container. Errorcode: %1")
-                       .arg(zipErrorOf(archive));
+                       .arg(zipErrorOf(archive)));
         zip_discard(archive);
-        return false;
+        return error;
     }
     if (withDefaultSet)
         QFile::remove(defaultSet);
-    m_status = QStringLiteral("No Error");
     m_containerPath = target;
-    return true;
+    return Status::success();
 }
 
-bool ContainerArchive::pack(const QString& containerPath, const QString& applicationPath)
+Status ContainerArchive::pack(const QString& containerPath, const QString& applicationPath)
 {
     const QString appFolder = folderWithSlash(QFileInfo(applicationPath).absolutePath());
     const bool inWorkingFolder = !m_workingFolder.isEmpty() && appFolder == m_workingFolder;
     return packFiles(containerPath, applicationPath, inWorkingFolder ? m_workingFolder : QString());
 }
 
-bool ContainerArchive::convert(
+Status ContainerArchive::convert(
     const QString& containerPath, const QString& applicationPath, bool deleteFiles)
 {
     QStringList files = FileOperations::ownFilesOfSet(applicationPath);
-    if (!pack(containerPath, applicationPath))
-        return false;
+    if (const Status packed = pack(containerPath, applicationPath); !packed)
+        return packed;
     if (!deleteFiles)
-        return true;
+        return Status::success();
     files.removeAll(QFileInfo(containerPath).absoluteFilePath());
     for (const QString& file : files) {
         if (QFileInfo::exists(file) && !QFile::remove(file)) {
-            m_status
-                = QStringLiteral("File %1 couldn\u00b4t delete by archive converting").arg(file);
-            return false;
+            return failure(QStringLiteral("File %1 couldn\u00b4t delete by archive converting").arg(file));
         }
     }
-    return true;
+    return Status::success();
 }
 
-bool ContainerArchive::create(const QString& containerPath)
+Status ContainerArchive::create(const QString& containerPath)
 {
     const QString path = QFileInfo(containerPath).absoluteFilePath();
     QString stamp;
     const QString folder = freeWorkingFolder(path, now(), &stamp);
     if (!QDir().mkpath(folder)) {
-        m_status = QStringLiteral("Working folder couldn\u00b4t create: %1").arg(folder);
-        return false;
+        return failure(QStringLiteral("Working folder couldn\u00b4t create: %1").arg(folder));
     }
     m_containerPath = path;
     m_workingFolder = folder;
@@ -341,56 +343,51 @@ bool ContainerArchive::create(const QString& containerPath)
     holdLock(lockPath(path));
     m_settings = Settings {};
     m_open = true;
-    m_status = QStringLiteral("No Error.");
-    return true;
+    return Status::success();
 }
 
-bool ContainerArchive::restoreLocked(const QString& containerPath)
+Status ContainerArchive::restoreLocked(const QString& containerPath)
 {
     bool ok = false;
     const QByteArray lock = readFile(lockPath(containerPath), &ok);
     const QString stamp = firstLine(lock);
     if (!ok || stamp.isEmpty()) {
-        m_status = QStringLiteral("Lockfile couldn\u00b4t read.");
-        return false;
+        return failure(QStringLiteral("Lockfile couldn\u00b4t read."));
     }
     const QString folder = folderWithSlash(QFileInfo(containerPath).absolutePath())
         + QStringLiteral(".tmp") + stamp + QLatin1Char('/');
     if (stamp.contains(QLatin1Char('/')) || stamp.contains(QLatin1String(".."))
         || !QFileInfo(folder).isDir()) {
-        m_status = QStringLiteral("No locked archiv found for restore.");
-        return false;
+        return failure(QStringLiteral("No locked archiv found for restore."));
     }
     const QStringList applications = QDir(folder).entryList(
         { QStringLiteral("*.vap") }, QDir::Files | QDir::Hidden, QDir::Name);
     if (applications.size() != 1) {
-        m_status = QStringLiteral("No application file found.");
-        return false;
+        return failure(QStringLiteral("No application file found."));
     }
-    if (!packFiles(containerPath, folder + applications.first(), folder))
-        return false;
+    if (const Status packed = packFiles(containerPath, folder + applications.first(), folder);
+        !packed)
+        return packed;
     QFile::remove(lockPath(containerPath));
     FileOperations::removeFolder(folder);
-    return true;
+    return Status::success();
 }
 
-bool ContainerArchive::extractInto(
+Status ContainerArchive::extractInto(
     const QString& containerPath, const QString& folder, QString* applicationPath)
 {
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &error);
     if (!archive) {
-        m_status
-            = QStringLiteral("Something went wrong by opening the container file. Errorcode: %1")
-                  .arg(error);
-        return false;
+        return failure(QStringLiteral("Something went wrong by opening the container file. Errorcode: %1")
+                  .arg(error));
     }
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count < 0) {
-        m_status = QStringLiteral("Inserted Item couldn\u00b4t analyzed correct. Errorcode: %1")
-                       .arg(zipErrorOf(archive));
+        const Error error = failure(QStringLiteral("Inserted Item couldn\u00b4t analyzed correct. Errorcode: %1")
+                       .arg(zipErrorOf(archive)));
         zip_discard(archive);
-        return false;
+        return error;
     }
     // Every name is checked before anything is written: an archive with one unsafe entry
     // is refused as a whole.
@@ -399,10 +396,10 @@ bool ContainerArchive::extractInto(
         const char* raw = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         const QString name = raw ? QString::fromUtf8(raw) : QString();
         if (!isSafeEntryName(name)) {
-            m_status = QStringLiteral("Container item has no plain file name and is refused: %1")
-                           .arg(name);
+            const Error error = failure(QStringLiteral("Container item has no plain file name and is refused: %1")
+                           .arg(name));
             zip_discard(archive);
-            return false;
+            return error;
         }
         names << name;
     }
@@ -410,11 +407,10 @@ bool ContainerArchive::extractInto(
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_file_t* entry = zip_fopen_index(archive, zip_uint64_t(i), 0);
         if (!entry) {
-            m_status
-                = QStringLiteral("Container item couldn\u00b4t extract successful. Errorcode: %1")
-                      .arg(zipErrorOf(archive));
+            const Error error = failure(QStringLiteral("Container item couldn\u00b4t extract successful. Errorcode: %1")
+                      .arg(zipErrorOf(archive)));
             zip_discard(archive);
-            return false;
+            return error;
         }
         // Entries go to disk as they inflate; the whole container may unpack to no more than
         // the limit, however small the archive itself is.
@@ -425,128 +421,105 @@ bool ContainerArchive::extractInto(
         zip_int64_t n = 0;
         while (written && (n = zip_fread(entry, buffer, sizeof buffer)) > 0) {
             unpacked += n;
-            if (unpacked > unpackLimit())
+            if (unpacked > m_unpackLimit)
                 break;
             written = out.write(buffer, qint64(n)) == qint64(n);
         }
         const int entryError = zip_error_code_zip(zip_file_get_error(entry));
         zip_fclose(entry);
         out.close();
-        if (unpacked > unpackLimit()) {
-            m_status = tooLargeText();
+        if (unpacked > m_unpackLimit) {
+            const Error error = failure(tooLargeText());
             zip_discard(archive);
-            return false;
+            return error;
         }
         if (n < 0) {
-            m_status
-                = QStringLiteral("Container item couldn\u00b4t extract successful. Errorcode: %1")
-                      .arg(entryError);
+            const Error error = failure(QStringLiteral("Container item couldn\u00b4t extract successful. Errorcode: %1")
+                      .arg(entryError));
             zip_discard(archive);
-            return false;
+            return error;
         }
         if (!written) {
-            m_status = QStringLiteral(
+            const Error error = failure(QStringLiteral(
                 "Container item couldn\u00b4t save in file successful. Errorcode: %1")
-                           .arg(0);
+                           .arg(0));
             zip_discard(archive);
-            return false;
+            return error;
         }
         if (QFileInfo(target).suffix().compare(QLatin1String("vap"), Qt::CaseInsensitive) == 0)
             *applicationPath = target;
     }
     zip_discard(archive);
     if (applicationPath->isEmpty()) {
-        m_status = QStringLiteral("No application file found.");
-        return false;
+        return failure(QStringLiteral("No application file found."));
     }
-    return true;
+    return Status::success();
 }
 
-namespace {
-qint64& unpackLimitValue()
+qint64 ContainerArchive::defaultUnpackLimit()
 {
-    static qint64 limit = [] {
-        bool ok = false;
-        const qint64 megabytes = qEnvironmentVariable("TILLWISE_UNPACK_LIMIT_MB").toLongLong(&ok);
-        return (ok && megabytes > 0 ? megabytes : 256) * 1024 * 1024;
-    }();
-    return limit;
-}
-} // namespace
-
-qint64 ContainerArchive::unpackLimit()
-{
-    return unpackLimitValue();
+    bool ok = false;
+    const qint64 megabytes = qEnvironmentVariable("TILLWISE_UNPACK_LIMIT_MB").toLongLong(&ok);
+    return (ok && megabytes > 0 ? megabytes : 256) * 1024 * 1024;
 }
 
-void ContainerArchive::setUnpackLimit(qint64 bytes)
-{
-    unpackLimitValue() = bytes;
-}
-
-QString ContainerArchive::tooLargeText()
+QString ContainerArchive::tooLargeText() const
 {
     return QStringLiteral("The container unpacks to more than %1 MB and is refused.")
-        .arg(unpackLimit() / (1024 * 1024));
+        .arg(m_unpackLimit / (1024 * 1024));
 }
 
-bool ContainerArchive::open(const QString& containerPath)
+Status ContainerArchive::open(const QString& containerPath)
 {
     m_lockedRefused = false;
     if (containerPath.isEmpty()) {
-        m_status = QStringLiteral("The Containername can not be NULL.");
-        return false;
+        return failure(QStringLiteral("The Containername can not be NULL."));
     }
     const QString path = QFileInfo(containerPath).absoluteFilePath();
     if (!QFileInfo(path).isFile()) {
-        m_status = QStringLiteral("The container file don\u00b4t exist.");
-        return false;
+        return failure(QStringLiteral("The container file don\u00b4t exist."));
     }
     if (QFileInfo::exists(lockPath(path))) {
         const LockedChoice choice
             = m_chooseLocked ? m_chooseLocked(lockedDialogText()) : LockedChoice::Cancel;
         if (choice == LockedChoice::Cancel) {
-            m_status = lockedText();
             m_lockedRefused = true;
-            return false;
+            return Error { lockedText(), TextId::VccError, ErrorKind::Aborted };
         }
         if (choice == LockedChoice::Open) {
             QFile::remove(lockPath(path));
-        } else if (!restoreLocked(path)) {
-            return false;
+        } else if (const Status restored = restoreLocked(path); !restored) {
+            return restored;
         }
     }
     QString stamp;
     const QString folder = freeWorkingFolder(path, now(), &stamp);
     if (!QDir().mkpath(folder)) {
-        m_status = QStringLiteral("Working folder couldn\u00b4t create: %1").arg(folder);
-        return false;
+        return failure(QStringLiteral("Working folder couldn\u00b4t create: %1").arg(folder));
     }
     QString application;
-    if (!extractInto(path, folder, &application)) {
+    if (const Status extracted = extractInto(path, folder, &application); !extracted) {
         FileOperations::removeFolder(folder);
-        return false;
+        return extracted;
     }
     m_containerPath = path;
     m_workingFolder = folder;
     m_timeStamp = stamp;
     m_workingApplicationPath = application;
     m_open = true;
-    m_status = QStringLiteral("No Error.");
     if (!QFileInfo::exists(lockPath(path)))
         writeFile(lockPath(path), stamp.toLatin1() + "\r\n");
     holdLock(lockPath(path));
     bool ok = false;
     const QByteArray settings = readFile(folder + kDefaultSet, &ok);
+    // A container without its settings opens with the default ones.
     m_settings = parseSettings(ok ? settings : QByteArray(), containerFolder());
-    if (!ok)
-        m_status = QStringLiteral("Default Settings couldn\u00b4t load successful.");
-    return true;
+    return Status::success();
 }
 
 bool ContainerArchive::checkLockOnClose()
 {
-    Prompter& prompter = Prompter::current();
+    Prompter& prompter = *m_prompter;
     const QString caption = uiTextOr(TextId::VccLockedError, "VCC Locked Error");
     const QString lock = lockPath(m_containerPath);
     bool ok = false;
@@ -577,24 +550,22 @@ void ContainerArchive::clearPaths()
     m_workingApplicationPath.clear();
 }
 
-bool ContainerArchive::close()
+Status ContainerArchive::close()
 {
     if (!m_open) {
-        m_status = QStringLiteral("No Archiv open for closing!");
-        return false;
+        return failure(QStringLiteral("No Archiv open for closing!"));
     }
     if (m_containerPath.isEmpty() || m_workingFolder.isEmpty()
         || m_workingApplicationPath.isEmpty()) {
         clearPaths();
         m_open = false;
-        m_status = QStringLiteral("No open VCC archiv found!");
-        return false;
+        return failure(QStringLiteral("No open VCC archiv found!"));
     }
     writeFile(m_workingFolder + kDefaultSet, settingsText(m_settings, containerFolder()));
     if (!checkLockOnClose()) {
         const QString caption = uiTextOr(TextId::VccLockedError, "VCC Locked Error");
         const bool other
-            = Prompter::current().show({ caption,
+            = m_prompter->show({ caption,
                   uiTextOr(TextId::SaveWithOtherName, "Do you want save with a other name?"),
                   Prompter::Icon::Warning, Prompter::Buttons::YesNo, Prompter::Answer::No })
             == Prompter::Answer::Yes;
@@ -602,30 +573,26 @@ bool ContainerArchive::close()
         if (!target.isEmpty()) {
             if (QFileInfo(target).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) != 0)
                 target += QStringLiteral(".vcc");
-            const bool packed = pack(target, m_workingApplicationPath);
+            const Status packed = pack(target, m_workingApplicationPath);
             QFile::remove(m_workingFolder + kDefaultSet);
             return packed;
         }
         QFile::remove(m_workingFolder + kDefaultSet);
-        m_status
-            = QStringLiteral("Archiv is modified by another session and can\u00b4t synchronise.");
-        return false;
+        return failure(QStringLiteral("Archiv is modified by another session and can\u00b4t synchronise."));
     }
-    if (!pack(m_containerPath, m_workingApplicationPath)) {
+    if (!pack(m_containerPath, m_workingApplicationPath).ok()) {
         QFile::remove(m_workingFolder + kDefaultSet);
-        m_status = QStringLiteral(
-            "Don\u00b4t performed the update, because the archiv file couldn\u00b4t rewrite.");
-        return false;
+        return failure(QStringLiteral(
+            "Don\u00b4t performed the update, because the archiv file couldn\u00b4t rewrite."));
     }
     m_folderKept = false;
     if (!FileOperations::removeFolder(m_workingFolder)) {
-        m_status = QStringLiteral("Open Archiv couldn\u00b4t remove correctly!");
         m_folderKept = true;
         m_keptFolder = m_workingFolder;
     }
     m_open = false;
     clearPaths();
-    return true;
+    return Status::success();
 }
 
 void ContainerArchive::discard()
@@ -716,7 +683,7 @@ Result<QByteArray> ContainerArchive::readApplicationEntry(
             char buffer[65536];
             zip_int64_t n = 0;
             while ((n = zip_fread(entry, buffer, sizeof buffer)) > 0
-                && data.size() + n <= unpackLimit())
+                && data.size() + n <= defaultUnpackLimit())
                 data.append(buffer, qsizetype(n));
             ok = n == 0;
             zip_fclose(entry);

@@ -7,11 +7,15 @@
 
 #include <functional>
 
+namespace tillwise::base {
+class Prompter;
+}
+
 namespace tillwise::store {
 
 /// The configuration container of the open application: a ZIP archive (.vcc) unpacked
 /// into a hidden working folder beside it while open, protected by a lock file, packed
-/// back on close.
+/// back on close. A failed operation gives a container error with the text the user sees.
 class ContainerArchive final {
 public:
     /// The answer of the locked-container dialog.
@@ -34,8 +38,10 @@ public:
     ContainerArchive(const ContainerArchive&) = delete;
     ContainerArchive& operator=(const ContainerArchive&) = delete;
 
-    /// Result text of the last operation.
-    const QString& status() const { return m_status; }
+    /// Asks the questions of closing a container whose lock changed (not owned); without
+    /// one they get their default answers.
+    void setPrompter(base::Prompter& prompter) { m_prompter = &prompter; }
+
     bool isOpen() const { return m_open; }
     const QString& workingApplicationPath() const { return m_workingApplicationPath; }
     const QString& containerPath() const { return m_containerPath; }
@@ -47,16 +53,18 @@ public:
     void setSettings(const Settings& settings) { m_settings = settings; }
 
     /// Packs every file named like the application (any extension) into a new archive.
-    bool pack(const QString& containerPath, const QString& applicationPath);
+    Status pack(const QString& containerPath, const QString& applicationPath);
     /// Pack, then (with `deleteFiles`) delete the packed loose files.
-    bool convert(const QString& containerPath, const QString& applicationPath, bool deleteFiles);
+    Status convert(const QString& containerPath, const QString& applicationPath, bool deleteFiles);
     /// Starts a new, empty open container: working folder, working application path, lock.
-    bool create(const QString& containerPath);
-    /// Unpacks the container into a new working folder; false when it fails or the user
-    /// leaves a locked container alone (then `lockedRefused()` is true).
-    bool open(const QString& containerPath);
-    /// Writes "default.set", checks the lock, packs and removes the working folder.
-    bool close();
+    Status create(const QString& containerPath);
+    /// Unpacks the container into a new working folder. When the user leaves a locked
+    /// container alone the error is a cancellation (kind Aborted) with the locked text and
+    /// `lockedRefused()` is true.
+    Status open(const QString& containerPath);
+    /// Writes "default.set", checks the lock, packs and removes the working folder. When
+    /// the working folder cannot be removed it stays (`folderKept`) and the close succeeds.
+    Status close();
     /// Closes without packing: the working folder and the lock file are deleted.
     void discard();
     /// Checks that a container can be opened: a readable ZIP whose entries are plain file
@@ -107,10 +115,11 @@ public:
     /// The most a container may unpack to (all entries together): 256 MB, far above any
     /// real application, or the megabytes of the TILLWISE_UNPACK_LIMIT_MB environment
     /// setting. A container that unpacks to more is refused and what was unpacked removed.
-    static qint64 unpackLimit();
-    static void setUnpackLimit(qint64 bytes);
+    static qint64 defaultUnpackLimit();
+    qint64 unpackLimit() const { return m_unpackLimit; }
+    void setUnpackLimit(qint64 bytes) { m_unpackLimit = bytes; }
     /// The refusal's text.
-    static QString tooLargeText();
+    QString tooLargeText() const;
     /// True for entry names that are plain file names (no folder, no "..", not absolute).
     static bool isSafeEntryName(const QString& name);
 
@@ -118,10 +127,11 @@ public:
     static QString lockedDialogText();
 
 private:
-    bool packFiles(const QString& containerPath, const QString& applicationPath,
+    Status packFiles(const QString& containerPath, const QString& applicationPath,
         const QString& defaultSetFolder);
-    bool extractInto(const QString& containerPath, const QString& folder, QString* applicationPath);
-    bool restoreLocked(const QString& containerPath);
+    Status extractInto(
+        const QString& containerPath, const QString& folder, QString* applicationPath);
+    Status restoreLocked(const QString& containerPath);
     bool checkLockOnClose();
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
     QString containerFolder() const;
@@ -129,7 +139,8 @@ private:
     void holdLock(const QString& lock);
     void releaseLock();
 
-    QString m_status;
+    base::Prompter* m_prompter;
+    qint64 m_unpackLimit;
     QString m_workingApplicationPath;
     QString m_containerPath;
     QString m_workingFolder;

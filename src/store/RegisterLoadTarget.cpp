@@ -1,5 +1,6 @@
 #include "store/RegisterLoadTarget.h"
 
+#include "base/AppContext.h"
 #include "base/Errors.h"
 #include "base/Prompter.h"
 #include "base/TextId.h"
@@ -41,7 +42,8 @@ Result<RegisterLoadTarget::Outcome> RegisterLoadTarget::prepare(
 
     ContainerArchive& containers = store.containers();
     if (isContainer(target)) {
-        if (containers.open(target)) {
+        const Status opened = containers.open(target);
+        if (opened) {
             if (containers.settings().storeManagement) {
                 if ((chooser ? chooser() : OverwriteChoice::Cancel) != OverwriteChoice::Cancel)
                     return Outcome::KeptContainer;
@@ -55,7 +57,7 @@ Result<RegisterLoadTarget::Outcome> RegisterLoadTarget::prepare(
         }
     }
 
-    if (!Prompter::current().askYesNo(uiCaption(TextId::FileError),
+    if (!store.context().prompter().askYesNo(uiCaption(TextId::FileError),
             uiText(TextId::FileExistsOverwrite), Prompter::Answer::No))
         return Outcome::Cancelled;
     if (!ApplicationStore::backupBeforeOverwrite(target)) {
@@ -100,9 +102,9 @@ Status RegisterLoadTarget::createStaging(ContainerArchive& containers, const QSt
     const QString staged = stagingPath(target);
     if (!QDir().mkpath(stagingFolder(target)))
         return fileError(ErrorKind::FileCreate, stagingFolder(target));
-    if (!containers.create(staged)) {
+    if (const Status created = containers.create(staged); !created) {
         dropStaging(target);
-        return containerError(containers.status());
+        return created;
     }
     ContainerArchive::Settings settings = containers.settings();
     settings.reportFolder = QFileInfo(target).absolutePath();

@@ -33,12 +33,6 @@ constexpr RomImage::Slot kSlots[] = {
 };
 // clang-format on
 
-std::function<QByteArray(int, const QByteArray&, const ApplicationConfig&)>& recordConverter()
-{
-    static std::function<QByteArray(int, const QByteArray&, const ApplicationConfig&)> converter;
-    return converter;
-}
-
 void put(QByteArray& image, int offset, const QByteArray& data)
 {
     const int n = std::min<int>(data.size(), image.size() - offset);
@@ -55,13 +49,6 @@ QString fileName(int file)
 std::span<const RomImage::Slot> RomImage::slots()
 {
     return kSlots;
-}
-
-void RomImage::setRecordConverter(
-    std::function<QByteArray(int file, const QByteArray& record, const ApplicationConfig& config)>
-        converter)
-{
-    recordConverter() = std::move(converter);
 }
 
 QByteArray RomImage::logoBytes(const QImage& picture)
@@ -139,7 +126,7 @@ QByteArray RomImage::fileBytes(const QByteArray& image, bool familyOne)
 }
 
 RomImage::Sources RomImage::applicationSources(
-    const QString& vapPath, const ApplicationConfig& config)
+    const QString& vapPath, const ApplicationConfig& config, const RecordConverter& converter)
 {
     Sources sources;
     const QString base = FileOperations::basePath(vapPath);
@@ -154,8 +141,8 @@ RomImage::Sources RomImage::applicationSources(
             return std::nullopt;
         return data;
     };
-    sources.toRegisterOrder = [config](int file, const QByteArray& record) {
-        return recordConverter() ? recordConverter()(file, record, config) : record;
+    sources.toRegisterOrder = [config, converter](int file, const QByteArray& record) {
+        return converter ? converter(file, record, config) : record;
     };
     const QString logo = ApplicationFileSet::registerFile(base, RegisterFileId::ScreenLogo);
     if (QFileInfo::exists(logo))
@@ -165,9 +152,9 @@ RomImage::Sources RomImage::applicationSources(
 
 Result<QStringList> RomImage::create(const QString& targetPath, const QString& vapPath,
     const ApplicationConfig& config, const QByteArray& textRecord, std::uint8_t variantByte,
-    const std::function<void(int step)>& progress)
+    const RecordConverter& converter, const std::function<void(int step)>& progress)
 {
-    Sources sources = applicationSources(vapPath, config);
+    Sources sources = applicationSources(vapPath, config, converter);
     sources.progress = progress;
     QStringList warnings;
     const QByteArray image = build(

@@ -66,21 +66,23 @@ public:
     /// a set bit for a dark pixel.
     static QByteArray logoBytes(const QImage& picture);
 
+    /// Turns a PC record of register file `file` into the register's byte order (family-1
+    /// images); the register-file layer knows how.
+    using RecordConverter = std::function<QByteArray(
+        int file, const QByteArray& record, const ApplicationConfig& config)>;
+
     /// Sources reading the register files of the application at `vapPath` (records of the
-    /// PC record size of each file) and its screen logo file.
-    static Sources applicationSources(const QString& vapPath, const ApplicationConfig& config);
+    /// PC record size of each file, converted with `converter` when there is one) and its
+    /// screen logo file.
+    static Sources applicationSources(const QString& vapPath, const ApplicationConfig& config,
+        const RecordConverter& converter);
 
     /// Create ROM Config: builds the image of the open application and writes `targetPath`.
     /// The build's warnings (shown under "Create ROM Config") on success, a create or write
     /// file error when the file cannot be written.
     static Result<QStringList> create(const QString& targetPath, const QString& vapPath,
         const ApplicationConfig& config, const QByteArray& textRecord, std::uint8_t variantByte,
-        const std::function<void(int step)>& progress = {});
-
-    /// Converts records for family-1 images; the register-file layer installs it.
-    static void setRecordConverter(std::function<QByteArray(
-            int file, const QByteArray& record, const ApplicationConfig& config)>
-            converter);
+        const RecordConverter& converter, const std::function<void(int step)>& progress = {});
 };
 
 } // namespace tillwise::store

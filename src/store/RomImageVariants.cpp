@@ -27,10 +27,11 @@ QString RomImageVariants::imageName(const QString& vapPath, int variant, int sub
 
 Result<QStringList> RomImageVariants::run(ApplicationStore& store, const QString& folder)
 {
-    const QString application = ApplicationStore::currentPath();
+    const QString application = store.path();
     if (application.isEmpty())
         return cancelled();
-    store.save(true);
+    if (const Status saved = store.save(true); !saved)
+        return saved.error();
     const QString output = folder + QStringLiteral("/config/");
     if (!QDir().mkpath(output))
         return fileError(ErrorKind::FileCreate, output);
@@ -88,13 +89,15 @@ Result<QStringList> RomImageVariants::run(ApplicationStore& store, const QString
             config.setParameter(13, std::uint8_t(c));
             config.setScreenLogo(j >= 2 ? 1 : 0);
             ConfigurationCalculator(config).recompute();
-            const Result<QStringList> created = RomImage::create(
-                output + imageName(application, i, j), application, config, store.textRecord(), 0);
+            const Result<QStringList> created
+                = RomImage::create(output + imageName(application, i, j), application, config,
+                    store.textRecord(), 0, store.hooks().toRegisterOrder);
             if (created.ok())
                 warnings += *created;
             else
                 keep(created.error());
-            store.save(true);
+            if (const Status saved = store.save(true); !saved)
+                keep(saved.error());
         }
     }
     const Status reloaded = store.load(application);

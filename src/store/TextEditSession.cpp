@@ -1,6 +1,6 @@
 #include "store/TextEditSession.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "store/ApplicationFileSet.h"
 #include "store/ApplicationStore.h"
@@ -48,7 +48,7 @@ TextEditSession::TextEditSession(TextMode mode, ApplicationStore& store, const T
     : m_mode(mode)
     , m_store(store)
     , m_sheet(sheet)
-    , m_applicationPath(ApplicationStore::currentPath())
+    , m_applicationPath(store.path())
 {
 }
 
@@ -62,7 +62,7 @@ Result<std::unique_ptr<TextEditSession>> TextEditSession::open(
 {
     ApplicationConfig& config = store.config();
     const TextSheet::Layout layout = TextSheet::layoutFor(mode, config, languageMode);
-    const QString path = ApplicationStore::currentPath();
+    const QString path = store.path();
     switch (layout.place) {
     case TextPlace::ReceiptBlock:
     case TextPlace::OwnerData: {

@@ -210,12 +210,12 @@ void UpdateFile::showEmpty(Prompter& prompter, const QString& applicationPath)
     prompter.message(applicationFileName(applicationPath), uiText(TextId::UpdateFileIsEmpty));
 }
 
-void UpdateFile::offerDeleteAfterSend(const QString& applicationPath)
+void UpdateFile::offerDeleteAfterSend(Prompter& prompter, const QString& applicationPath)
 {
     const QString path = pathFor(applicationPath);
     if (!QFileInfo::exists(path))
         return;
-    if (Prompter::current().askYesNo(
+    if (prompter.askYesNo(
             applicationFileName(applicationPath), uiText(TextId::DeleteUpdateFile)))
         QFile::remove(path);
 }

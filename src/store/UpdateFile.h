@@ -62,7 +62,7 @@ public:
     /// Says "Update File is Empty !" under the application's file name.
     static void showEmpty(base::Prompter& prompter, const QString& applicationPath);
     /// The question after a successful sending job; Yes deletes the file.
-    static void offerDeleteAfterSend(const QString& applicationPath);
+    static void offerDeleteAfterSend(base::Prompter& prompter, const QString& applicationPath);
 
 private:
     int indexOf(const QString& entry, bool* found) const;

@@ -167,11 +167,12 @@ TEST(WorkingWanPort, FollowsThePreferencesBothWays)
     ProgramPreferences s = ProgramPreferences::defaults();
     s.individualWanPort = true;
     s.wanPort = 4001;
-    WorkingWanPort::takeFrom(s);
-    EXPECT_EQ(WorkingWanPort::current().effectivePort(), 4001);
-    WorkingWanPort::current().individual = false; // as a container may set it
-    EXPECT_EQ(WorkingWanPort::current().effectivePort(), 2030);
-    WorkingWanPort::giveBackTo(s);
+    WorkingWanPort working;
+    working.takeFrom(s);
+    EXPECT_EQ(working.effectivePort(), 4001);
+    working.individual = false; // as a container may set it
+    EXPECT_EQ(working.effectivePort(), 2030);
+    working.giveBackTo(s);
     EXPECT_FALSE(s.individualWanPort);
     EXPECT_EQ(s.wanPort, 4001);
 }

@@ -4,7 +4,7 @@
 #include "reports/StockFields.h"
 #include "reports/StoreManagement.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "comms/JobRunner.h"
 #include "comms/TransferJob.h"
 #include "store/ApplicationConfig.h"

@@ -1,5 +1,5 @@
 #include "shell/PasswordCheck.h"
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "shell/ApplicationSession.h"

@@ -1,7 +1,7 @@
 // The text editor's work on an open application: what OK writes and records, the language
 // mode 1 cut, the endorsement file and its twin, and the export and import files.
 #include "store/TextEditSession.h"
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "store/ApplicationFileSet.h"
 #include "store/ApplicationStore.h"
 #include "store/EndorsementFile.h"

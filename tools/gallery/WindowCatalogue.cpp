@@ -1,6 +1,6 @@
 #include "WindowCatalogue.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/SettingsRecord.h"
 #include "base/ui/PasswordDialog.h"
 #include "comms/ui/ConnectionSettingsDialog.h"

@@ -1,6 +1,6 @@
 #include "base/ui/HelpKey.h"
 
-#include "base/HelpRequest.h"
+#include "base/AppContext.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -37,11 +37,12 @@ private:
 
 } // namespace
 
-void HelpKey::attach(QWidget* window, std::function<int()> topic)
+void HelpKey::attach(const AppContext& app, QWidget* window, std::function<int()> topic)
 {
-    onF1(window, [topic] { showHelp(topic()); });
+    const auto show = [&app, topic] { app.showHelp(topic()); };
+    onF1(window, show);
     if (auto* help = window->findChild<QPushButton*>(QStringLiteral("B_help_54")))
-        QObject::connect(help, &QPushButton::clicked, window, [topic] { showHelp(topic()); });
+        QObject::connect(help, &QPushButton::clicked, window, show);
 }
 
 void HelpKey::onF1(QWidget* window, std::function<void()> action)
@@ -49,9 +50,9 @@ void HelpKey::onF1(QWidget* window, std::function<void()> action)
     window->installEventFilter(new F1Filter(window, std::move(action)));
 }
 
-void HelpKey::attach(QWidget* window, int topic)
+void HelpKey::attach(const AppContext& app, QWidget* window, int topic)
 {
-    attach(window, [topic] { return topic; });
+    attach(app, window, [topic] { return topic; });
 }
 
 } // namespace tillwise::base

@@ -12,8 +12,9 @@
 
 namespace tillwise::base {
 
-PasswordDialog::PasswordDialog(const QString& caption, QWidget* parent)
+PasswordDialog::PasswordDialog(WindowPositions& positions, const QString& caption, QWidget* parent)
     : QDialog(parent)
+    , m_positions(positions)
 {
     setObjectName(QStringLiteral("TEntryForm"));
     setWindowTitle(caption);
@@ -41,7 +42,7 @@ PasswordDialog::PasswordDialog(const QString& caption, QWidget* parent)
 
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    WindowPlacement::restore(this, WindowId, QSize(255, 165));
+    WindowPlacement::restore(m_positions, this, WindowId, QSize(255, 165));
 }
 
 QString PasswordDialog::enteredText() const
@@ -51,13 +52,14 @@ QString PasswordDialog::enteredText() const
 
 void PasswordDialog::done(int result)
 {
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_positions, this, WindowId);
     QDialog::done(result);
 }
 
-std::optional<QString> PasswordDialog::ask(const QString& caption, QWidget* parent)
+std::optional<QString> PasswordDialog::ask(
+    WindowPositions& positions, const QString& caption, QWidget* parent)
 {
-    PasswordDialog form(caption, parent);
+    PasswordDialog form(positions, caption, parent);
     if (form.exec() != QDialog::Accepted)
         return std::nullopt;
     return form.enteredText();

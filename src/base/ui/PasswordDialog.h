@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace tillwise::base {
 
+class WindowPositions;
+
 /// The one-field entry dialog: a caption, the label "Password:" and a password-style
 /// edit field with OK and Cancel.
 class PasswordDialog final : public QDialog {
@@ -17,16 +19,18 @@ class PasswordDialog final : public QDialog {
 public:
     static constexpr int WindowId = 16;
 
-    explicit PasswordDialog(const QString& caption, QWidget* parent = nullptr);
+    PasswordDialog(WindowPositions& positions, const QString& caption, QWidget* parent = nullptr);
     QString enteredText() const;
 
     /// Shows the dialog modally; the typed text on OK, nothing on Cancel.
-    static std::optional<QString> ask(const QString& caption, QWidget* parent = nullptr);
+    static std::optional<QString> ask(
+        WindowPositions& positions, const QString& caption, QWidget* parent = nullptr);
 
 protected:
     void done(int result) override;
 
 private:
+    WindowPositions& m_positions;
     QLabel* m_label = nullptr;
     QLineEdit* m_edit = nullptr;
     QPushButton* m_ok = nullptr;

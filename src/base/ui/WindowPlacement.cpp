@@ -86,7 +86,8 @@ void WindowPlacement::apply(QWidget* window, const WindowGeometry::Placement& pl
     window->setWindowState(states);
 }
 
-void WindowPlacement::restore(QWidget* window, int windowId, QSize defaultSize)
+void WindowPlacement::restore(
+    WindowPositions& positions, QWidget* window, int windowId, QSize defaultSize)
 {
     if (!window)
         return;
@@ -97,13 +98,12 @@ void WindowPlacement::restore(QWidget* window, int windowId, QSize defaultSize)
     QSize size = defaultSize.expandedTo(window->minimumSize());
     if (workArea().isValid())
         size = size.boundedTo(workArea());
-    WindowPositions& handler = WindowPositions::instance();
     const std::optional<WindowPosition> stored
-        = handler.ensureLoaded() ? handler.lookup(windowId) : std::nullopt;
+        = positions.ensureLoaded() ? positions.lookup(windowId) : std::nullopt;
     apply(window, WindowGeometry::place(stored, size, screens()));
 }
 
-void WindowPlacement::store(QWidget* window, int windowId, int extra)
+void WindowPlacement::store(WindowPositions& positions, QWidget* window, int windowId, int extra)
 {
     if (!window)
         return;
@@ -123,12 +123,7 @@ void WindowPlacement::store(QWidget* window, int windowId, int extra)
     position.windowId = windowId;
     position.extra = extra;
     position.caption = window->windowTitle();
-    WindowPositions::instance().store(position);
-}
-
-int WindowPlacement::readExtra(int windowId)
-{
-    return WindowPositions::instance().readExtra(windowId);
+    positions.store(position);
 }
 
 } // namespace tillwise::base

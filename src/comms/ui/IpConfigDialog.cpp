@@ -1,6 +1,6 @@
 #include "comms/ui/IpConfigDialog.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/HelpRequest.h"
 #include "base/Prompter.h"

@@ -1,6 +1,6 @@
 #include "comms/ui/RegisterChoiceDialog.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/SettingsRecord.h"
 #include "base/TextId.h"

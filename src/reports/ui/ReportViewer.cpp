@@ -1,6 +1,6 @@
 #include "reports/ui/ReportViewer.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/Prompter.h"
 #include "base/TextId.h"

@@ -1,6 +1,6 @@
 #include "shell/ui/HelpCommands.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/HelpRequest.h"
 #include "base/Prompter.h"
 #include "comms/JobRunner.h"

@@ -1,6 +1,6 @@
 #include "shell/ui/KeyboardCommands.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "keyboard/KeyboardLayout.h"
 #include "keyboard/ui/KeyboardEditor.h"

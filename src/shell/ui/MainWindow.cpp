@@ -1,6 +1,6 @@
 #include "shell/ui/MainWindow.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/LanguageFiles.h"
 #include "base/ProgramPaths.h"

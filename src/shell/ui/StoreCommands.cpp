@@ -1,6 +1,6 @@
 #include "shell/ui/StoreCommands.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/ProgramPreferences.h"
 #include "base/Prompter.h"

@@ -1,7 +1,7 @@
 #include "shell/ui/TransferCommands.h"
 
 #include "base/AuditLog.h"
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/ProgramPaths.h"
 #include "base/ProgramPreferences.h"

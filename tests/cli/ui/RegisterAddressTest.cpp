@@ -2,7 +2,7 @@
 // shows it, stores it and uses it.
 #include "NewCommand.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/SettingsRecord.h"
 #include "base/ui/GuiThreadPrompter.h"
 #include "comms/JobRunner.h"

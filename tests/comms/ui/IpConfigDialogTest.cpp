@@ -1,5 +1,5 @@
 #include "comms/ui/IpConfigDialog.h"
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/SettingsRecord.h"
 #include "comms/ui/AddressFields.h"
 #include "comms/ui/IpConfiguration.h"

@@ -1,5 +1,5 @@
 #include "comms/ui/RegisterChoiceDialog.h"
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/SettingsRecord.h"
 #include "shell/ShellState.h"
 #include "store/ApplicationConfig.h"

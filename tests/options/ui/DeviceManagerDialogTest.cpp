@@ -3,7 +3,7 @@
 #include "options/ui/DeviceManagerDialog.h"
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 #include "store/UpdateFile.h"

@@ -1,6 +1,6 @@
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/UiTextTable.h"
 #include "options/ui/GeneralOptionsDialog.h"
 #include "options/ui/LogoEditorPanel.h"

@@ -4,7 +4,7 @@
 
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/HelpRequest.h"
 #include "options/OptionCatalogue.h"
 #include "options/OptionPrintout.h"

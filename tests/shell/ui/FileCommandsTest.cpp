@@ -1,6 +1,6 @@
 #include "shell/ui/FileCommands.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "files/RecordContext.h"
 #include "files/RegisterFile.h"
 #include "shell/MainCommands.h"

@@ -1,6 +1,6 @@
 #include "shell/ui/KeyboardCommands.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "keyboard/ui/KeyboardEditor.h"
 #include "shell/MainCommands.h"
 #include "store/ApplicationConfig.h"

@@ -1,5 +1,5 @@
 #include "shell/ui/MainWindow.h"
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/LanguageFiles.h"
 #include "base/ProgramPreferences.h"
 #include "base/SettingsRecord.h"

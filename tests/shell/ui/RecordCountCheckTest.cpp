@@ -1,4 +1,4 @@
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/ProgramPaths.h"
 #include "base/WindowPositions.h"
 #include "files/DefaultRecords.h"

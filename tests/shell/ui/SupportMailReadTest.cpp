@@ -3,7 +3,7 @@
 // by the register's serial number, and the application that was open opened again.
 #include "shell/ui/HelpCommands.h"
 
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/ProgramPreferences.h"
 #include "base/SettingsRecord.h"
 #include "base/ui/GuiThreadPrompter.h"

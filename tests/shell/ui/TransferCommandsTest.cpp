@@ -1,5 +1,5 @@
 #include "shell/ui/TransferCommands.h"
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "base/ProgramPreferences.h"
 #include "base/SettingsRecord.h"
 #include "base/TextId.h"

@@ -2,7 +2,7 @@
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestHome.h"
-#include "base/CurrentApplication.h"
+#include "base/ApplicationPath.h"
 #include "store/ApplicationStore.h"
 #include "store/EndorsementFile.h"
 #include "store/RegisterFileId.h"
