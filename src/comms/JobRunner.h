@@ -47,6 +47,9 @@ public:
     /// given on the command line); the settings keep their own.
     void setLink(std::optional<LinkSettings> link) { m_link = std::move(link); }
 
+    /// The store whose open application the jobs work on.
+    store::ApplicationStore& store() { return m_store; }
+
     /// Kind 4: the report the next job fetches and the writer of its lines.
     void setReportOrder(ReportOrder order) { m_reportOrder = std::move(order); }
 

@@ -24,14 +24,14 @@ namespace {
 // receive failed still holds what came and is attached all the same.
 bool receiveConfiguration(JobRunner& runner, const QString& path)
 {
-    ApplicationStore& store = ApplicationStore::instance();
+    ApplicationStore& store = runner.store();
     store.loadTemplate();
     QFile::remove(path);
     if (!RegisterLoadTarget::createStaging(store.containers(), path).ok())
         return false;
-    CurrentApplication::setPath(store.containers().workingApplicationPath());
-    const bool received = runner.runJob(JobKind::Receive) == 1;
-    const QString vapPath = CurrentApplication::path();
+    store.setPath(store.containers().workingApplicationPath());
+    const bool received = runner.runJob(JobKind::Receive).ok();
+    const QString vapPath = store.path();
     const bool saved = store.save(false).ok();
     QFile::remove(FileOperations::withExtension(vapPath, QStringLiteral(".VUP")));
     const bool packed = store.closeContainer().ok() && RegisterLoadTarget::commitStaging(path).ok();
@@ -39,7 +39,7 @@ bool receiveConfiguration(JobRunner& runner, const QString& path)
         store.discardContainer();
         RegisterLoadTarget::dropStaging(path);
     }
-    CurrentApplication::clear();
+    store.clearPath();
     store.loadTemplate();
     return received && saved && packed;
 }
@@ -50,8 +50,8 @@ SupportRead::Outcome SupportRead::run(JobRunner& runner, const QString& folder,
     const QString& chosenConfiguration, const QDateTime& now)
 {
     Outcome outcome;
-    RegisterInformation info;
-    outcome.information = runner.runJob(JobKind::RegisterInfo, &info) == 1;
+    outcome.information = runner.runJob(JobKind::RegisterInfo).ok();
+    const RegisterInformation& info = runner.lastOutcome().information;
     outcome.firmware = info.firmwareVersion;
     outcome.serial = info.serialNumber;
 
@@ -72,7 +72,7 @@ SupportRead::Outcome SupportRead::run(JobRunner& runner, const QString& folder,
 
     const QString memory = SupportPackage::memoryPath(folder, files.base);
     runner.setApplicationPath(memory);
-    outcome.memory = runner.runJob(JobKind::Backup) == 1;
+    outcome.memory = runner.runJob(JobKind::Backup).ok();
     runner.setApplicationPath(QString());
     files.memoryFiles = SupportPackage::memoryFiles(folder, files.base);
     return outcome;

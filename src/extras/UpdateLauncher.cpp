@@ -52,12 +52,6 @@ void startAndWait(const QString& program, const QStringList& arguments)
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-UpdateLauncher::Runner& runner()
-{
-    static UpdateLauncher::Runner current = startAndWait;
-    return current;
-}
-
 } // namespace
 
 QString UpdateLauncher::updaterPath()
@@ -147,14 +141,9 @@ QStringList UpdateLauncher::arguments(const Choice& choice, const QStringList& d
     return QStringList { QStringLiteral("-P"), choice.file, choice.model } + destination;
 }
 
-void UpdateLauncher::setRunner(Runner runner_)
-{
-    runner() = runner_ ? std::move(runner_) : startAndWait;
-}
-
 void UpdateLauncher::run(const QString& program, const QStringList& arguments)
 {
-    runner()(program, arguments);
+    startAndWait(program, arguments);
 }
 
 } // namespace tillwise::extras

@@ -58,9 +58,8 @@ public:
     /// the model and the destination's arguments.
     static QStringList arguments(const Choice& choice, const QStringList& destination);
 
-    /// The runner used by `run`: by default a QProcess started and waited for without a
-    /// time limit (a process that cannot start ends the wait at once).
-    static void setRunner(Runner runner);
+    /// Starts the updater as a QProcess and waits for it without a time limit (a process
+    /// that cannot start ends the wait at once): the default `Runner`.
     static void run(const QString& program, const QStringList& arguments);
 };
 

@@ -1,9 +1,10 @@
 #include "reports/ReportFetch.h"
 
+#include "base/AppContext.h"
 #include "base/ProgramPaths.h"
-#include "base/ProgramPreferences.h"
 #include "comms/JobRunner.h"
 #include "reports/ReportFileWriter.h"
+#include "reports/ReportRetrieval.h"
 #include "store/ApplicationStore.h"
 #include "store/ContainerArchive.h"
 
@@ -18,27 +19,27 @@ namespace tillwise::reports {
 
 namespace ReportFetch {
 
-QString folder()
+QString folder(ApplicationStore& store)
 {
-    ContainerArchive& containers = ApplicationStore::instance().containers();
+    ContainerArchive& containers = store.containers();
     if (containers.isOpen()) {
         const QString own = containers.settings().reportFolder;
         return own.isEmpty() ? ProgramPaths::folder() : own;
     }
-    const QString last = ProgramPreferences::current().reportFolder;
+    const QString last = store.context().preferences().reportFolder;
     return last.isEmpty() ? ProgramPaths::folder() : last;
 }
 
-void rememberFolder(const QString& folder)
+void rememberFolder(ApplicationStore& store, const QString& folder)
 {
-    ContainerArchive& containers = ApplicationStore::instance().containers();
+    ContainerArchive& containers = store.containers();
     if (containers.isOpen()) {
         ContainerArchive::Settings settings = containers.settings();
         settings.reportFolder = folder;
         containers.setSettings(settings);
         return;
     }
-    ProgramPreferences& preferences = ProgramPreferences::current();
+    ProgramPreferences& preferences = store.context().preferences();
     preferences.reportFolder = folder;
     preferences.write();
 }
@@ -53,13 +54,14 @@ Result<Outcome> run(
     order.request = request;
     order.fileName = QFileInfo(path).fileName();
     order.writeLine = [&writer](const QByteArray& line) { return writer.writeLine(line); };
+    order.retrieve = &ReportRetrieval::run;
     runner.setReportOrder(order);
     Outcome outcome;
-    outcome.result = runner.runJob(JobKind::Report);
+    outcome.job = runner.runJob(JobKind::Report);
     runner.setReportOrder({});
     outcome.lines = writer.lineCount();
     writer.close();
-    rememberFolder(QFileInfo(path).absolutePath());
+    rememberFolder(runner.store(), QFileInfo(path).absolutePath());
     return outcome;
 }
 

@@ -9,6 +9,9 @@
 namespace tillwise::comms {
 class JobRunner;
 }
+namespace tillwise::store {
+class ApplicationStore;
+}
 
 namespace tillwise::reports {
 
@@ -20,19 +23,20 @@ namespace ReportFetch {
 /// The folder a retrieval proposes: the open container's report folder (the program's
 /// folder when it has none), else the last report folder of the preferences when set, else
 /// the program's folder.
-QString folder();
+QString folder(store::ApplicationStore& store);
 /// Remembers `folder` as the report folder: in the open container's settings, else in the
 /// preferences (saved).
-void rememberFolder(const QString& folder);
+void rememberFolder(store::ApplicationStore& store, const QString& folder);
 
 /// The outcome of `run`.
 struct Outcome {
-    int result = 0; ///< the job's result (1: success)
+    Status job; ///< the job's result (its message has been shown)
     int lines = 0; ///< lines written
 };
 
 /// Creates the files of `format` for `path` (a file create error, and no job, when one
-/// cannot be made), then runs job 4 for `request` with `runner`; the lines go into the files.
+/// cannot be made), then runs job 4 for `request` with `runner`; the lines go into the files
+/// and the folder is remembered in the runner's store.
 Result<Outcome> run(comms::JobRunner& runner, const QByteArray& request, const QString& path,
     ReportFiles::Format format);
 

@@ -28,11 +28,6 @@ bool endsReport(const QByteArray& reply)
 
 } // namespace
 
-void install()
-{
-    TransferJob::setReportStep(&run);
-}
-
 void run(JobContext& job)
 {
     const ReportOrder& order = job.report;

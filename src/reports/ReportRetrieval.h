@@ -13,9 +13,8 @@ namespace tillwise::reports {
 /// the register ends the report with ACK.
 namespace ReportRetrieval {
 
-/// Installs `run` as the job engine's report step.
-void install();
-/// Runs the retrieval of `job.report` on the job's link.
+/// Runs the retrieval of `job.report` on the job's link (the `retrieve` step of a report
+/// order).
 void run(comms::JobContext& job);
 
 } // namespace ReportRetrieval

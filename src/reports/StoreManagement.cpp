@@ -1,7 +1,6 @@
 #include "reports/StoreManagement.h"
 
 #include "base/ApplicationPath.h"
-#include "base/SettingsRecord.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "comms/JobRunner.h"
@@ -10,6 +9,7 @@
 #include "files/RecordContext.h"
 #include "files/RegisterFile.h"
 #include "reports/ReportFileWriter.h"
+#include "reports/ReportRetrieval.h"
 #include "reports/StockUpdate.h"
 #include "reports/StoreReport.h"
 #include "store/ApplicationConfig.h"
@@ -46,9 +46,12 @@ void reload(JobRunner& runner, const QString& vapPath, const ApplicationConfig& 
     const QString copy = stockCopyPath(vapPath);
     if (!QFileInfo::exists(copy))
         QFile::copy(plu, copy);
-    runner.runJob(JobKind::PluReceive);
-    if (config.records(RegisterFileId::Plu) > 0 && articleMode(config))
-        PluCodeIndex::rebuild(vapPath, RecordContext::fromConfig(config));
+    // Whatever the reload got (its message has been shown), the stock fields come back.
+    [[maybe_unused]] const Status received = runner.runJob(JobKind::PluReceive);
+    if (config.records(RegisterFileId::Plu) > 0 && articleMode(config)) {
+        [[maybe_unused]] const Status rebuilt
+            = PluCodeIndex::rebuild(vapPath, RecordContext::fromConfig(config));
+    }
     StockUpdate::restoreStockFields(plu, copy);
     QFile::remove(copy);
 }
@@ -84,13 +87,13 @@ Result<Outcome> run(JobRunner& runner, const QString& vapPath, const Application
         order.request = LinkRequest::storeReport(network).bytes;
         order.fileName = QFileInfo(path).fileName();
         order.writeLine = [&writer](const QByteArray& line) { return writer.writeLine(line); };
-        SettingsRecord::current().setRegisterNumber(1);
+        order.retrieve = &ReportRetrieval::run;
         runner.setSilent(true);
         runner.setReportOrder(order);
-        outcome.result = runner.runJob(JobKind::Report);
+        outcome.job = runner.runJob(JobKind::Report);
         runner.setReportOrder({});
     }
-    if (outcome.result != 1)
+    if (!outcome.job)
         return outcome;
 
     if (QFile file(path); !file.open(QIODevice::ReadOnly))

@@ -26,13 +26,13 @@ QString reportPath(const QString& vapPath);
 QString stockCopyPath(const QString& vapPath);
 
 struct Outcome {
-    int result = 0; ///< the report job's result (1: fetched and applied)
+    Status job; ///< the report job's result (its message has been shown)
     bool reloaded = false; ///< the PLU file was reloaded from the register
     int sales = 0; ///< sale lines in the report
 };
 
 /// Runs store management on the open application at `vapPath` with `runner` (its jobs run
-/// silently). An error, and no job, when the application has no PLU file or the report
+/// silently; the caller has chosen register 1). An error, and no job, when the application has no PLU file or the report
 /// file cannot be created. `severalRegisters`: the link's setting, which with a network
 /// size (parameter 55) asks for the store report in its network form.
 Result<Outcome> run(comms::JobRunner& runner, const QString& vapPath,

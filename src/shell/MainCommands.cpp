@@ -1,15 +1,8 @@
 #include "shell/MainCommands.h"
 
-#include "shell/ShellContext.h"
-
 #include <QStringList>
 
 namespace tillwise::shell {
-
-MainCommands& MainCommands::instance()
-{
-    return ShellContext::current().commands();
-}
 
 void MainCommands::set(const QString& name, Handler handler, const void* owner)
 {

@@ -14,8 +14,6 @@ class MainCommands final {
 public:
     using Handler = std::function<void()>;
 
-    static MainCommands& instance();
-
     /// Registers (or replaces) the handler of an item; an empty handler removes it.
     /// `owner` tags the handler so that its owner can take back only its own ones.
     void set(const QString& name, Handler handler, const void* owner = nullptr);

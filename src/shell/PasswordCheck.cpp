@@ -20,21 +20,20 @@ quint32 typedNumber(const QString& text)
 }
 } // namespace
 
-Status PasswordCheck::run(Mode mode, const Ask& ask)
+Status PasswordCheck::run(ShellState& shell, Mode mode, const Ask& ask)
 {
-    ShellState& shell = ShellState::instance();
     if (mode == Mode::AfterLoading) {
         if (!shell.applicationOpen())
             return cancelled();
         const quint32 stored = shell.configuration().dealerId();
         if (stored == 0)
             return Status::success();
-        const std::optional<QString> typed = ask(CurrentApplication::path());
+        const std::optional<QString> typed = ask(shell.applicationPath());
         if (!typed)
             return cancelled();
         if (typedNumber(*typed) == stored)
             return Status::success();
-        return Error { CurrentApplication::path(), TextId::WrongPassword, ErrorKind::Refused };
+        return Error { shell.applicationPath(), TextId::WrongPassword, ErrorKind::Refused };
     }
 
     if (shell.applicationOpen())

@@ -9,6 +9,8 @@
 
 namespace tillwise::shell {
 
+class ShellState;
+
 /// The login-number check of an opened application (mode 1) and the entry of a login
 /// number before register jobs when no application is open (mode 0).
 class PasswordCheck final {
@@ -21,7 +23,7 @@ public:
     /// Uses the shell state's application path and configuration record. A wrong number
     /// after loading is refused with "Wrong Password" and the path; no application or no
     /// answer is a cancellation.
-    static Status run(Mode mode, const Ask& ask);
+    static Status run(ShellState& shell, Mode mode, const Ask& ask);
 };
 
 } // namespace tillwise::shell

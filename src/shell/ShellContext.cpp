@@ -3,19 +3,10 @@
 namespace tillwise::shell {
 
 ShellContext::ShellContext()
+    : m_store(m_base)
+    , m_state(m_store)
+    , m_session(m_base, m_store, m_state)
 {
-    m_slot.enter(this);
-}
-
-ShellContext::~ShellContext()
-{
-    m_slot.leave(this);
-}
-
-ShellContext& ShellContext::current()
-{
-    return base::CurrentSlot<ShellContext>::require(
-        "No application context: main (or the test) must create one first");
 }
 
 } // namespace tillwise::shell

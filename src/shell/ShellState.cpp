@@ -1,12 +1,12 @@
 #include "shell/ShellState.h"
 
-#include "shell/ShellContext.h"
+#include "store/ApplicationStore.h"
 
 namespace tillwise::shell {
 
-ShellState& ShellState::instance()
+QString ShellState::applicationPath() const
 {
-    return ShellContext::current().state();
+    return m_store->path();
 }
 
 } // namespace tillwise::shell
