@@ -32,6 +32,8 @@ public:
     TextEditSession& operator=(const TextEditSession&) = delete;
 
     TextMode mode() const { return m_mode; }
+    /// The store whose open application the session edits.
+    ApplicationStore& store() { return m_store; }
     TextSheet& sheet() { return m_sheet; }
     const TextSheet& sheet() const { return m_sheet; }
 

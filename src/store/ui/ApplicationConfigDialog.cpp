@@ -6,6 +6,7 @@
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "base/ui/WindowPlacement.h"
+#include "base/AppContext.h"
 #include "store/ApplicationStore.h"
 #include "store/ConfigurationCalculator.h"
 #include "store/ModelChoice.h"
@@ -56,6 +57,8 @@ ApplicationConfigDialog::ApplicationConfigDialog(
     , m_atOpen(store.config())
     , m_textAtOpen(store.textRecord())
 {
+    if (!m_services.help)
+        m_services.help = [&store](int topic) { store.context().showHelp(topic); };
     setObjectName(QStringLiteral("TConfigForm_63"));
     setWindowTitle(uiCaption(TextId::ApplicationConfiguration));
     auto* layout = new QVBoxLayout(this);
@@ -79,7 +82,7 @@ ApplicationConfigDialog::ApplicationConfigDialog(
     m_customer->setMaxLength(9);
     m_customer->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_customer));
-    if (ApplicationStore::isOpen() && store.config().dealerId() != 0)
+    if (m_store.isOpen() && store.config().dealerId() != 0)
         m_customer->setText(QString::number(store.config().dealerId()));
     top->addWidget(m_customer);
     auto* protect = new QComboBox;
@@ -117,8 +120,8 @@ ApplicationConfigDialog::ApplicationConfigDialog(
     QPushButton* ok = button("B_ok_52", 52);
     QPushButton* cancel = button("B_cancel_53", 53);
     QPushButton* help = button("B_help_54", 54);
-    load->setVisible(load->isVisible() && !ApplicationStore::isOpen());
-    rom->setVisible(rom->isVisible() && ApplicationStore::isOpen());
+    load->setVisible(load->isVisible() && !m_store.isOpen());
+    rom->setVisible(rom->isVisible() && m_store.isOpen());
     keyLayout->setVisible(m_services.serviceMode && store.config().modelFamily() == '2');
     for (QPushButton* b : { general, sizes, asDefault, load, rom, keyLayout })
         tools->addWidget(b);
@@ -138,12 +141,12 @@ ApplicationConfigDialog::ApplicationConfigDialog(
         refresh();
     });
     connect(sizes, &QPushButton::clicked, this, [this] {
-        TotalizerSizesDialog dialog(m_store.config(), this);
+        TotalizerSizesDialog dialog(m_store.context(), m_store.config(), this);
         dialog.exec();
         refresh();
     });
     connect(
-        asDefault, &QPushButton::clicked, this, [this] { showIfFailed(m_store.saveAsDefault()); });
+        asDefault, &QPushButton::clicked, this, [this] { showIfFailed(m_store.context().prompter(), m_store.saveAsDefault()); });
     connect(load, &QPushButton::clicked, this, &ApplicationConfigDialog::B_load_433Click);
     connect(rom, &QPushButton::clicked, this, &ApplicationConfigDialog::B_config_136Click);
     connect(keyLayout, &QPushButton::clicked, this, [this] {
@@ -160,7 +163,7 @@ ApplicationConfigDialog::ApplicationConfigDialog(
     connect(m_country, &QComboBox::activated, this, &ApplicationConfigDialog::CB_countryChange);
 
     refresh();
-    WindowPlacement::restore(this, kWindowId, QSize(640, 560));
+    WindowPlacement::restore(m_store.context().windowPositions(), this, kWindowId, QSize(640, 560));
 }
 
 void ApplicationConfigDialog::refresh()
@@ -196,7 +199,7 @@ void ApplicationConfigDialog::openFile(int row)
     const int file = row + 1;
     if (file > ApplicationConfig::FileCount) {
         const QTableWidgetItem* item = m_table->item(row, 0);
-        Prompter::current().message(
+        m_store.context().prompter().message(
             item ? item->text() : QString(), uiText(TextId::NotImplementedYet));
         return;
     }
@@ -207,14 +210,14 @@ void ApplicationConfigDialog::openFile(int row)
         FileConfigDialog::Options options;
         options.serviceMode = m_services.serviceMode;
         options.help = m_services.help;
-        FileConfigDialog dialog(m_store.config(), file, std::move(options), this);
+        FileConfigDialog dialog(m_store.context(), m_store.config(), file, std::move(options), this);
         dialog.exec();
         toggled = dialog.storeManagementToggled();
     }
     if (toggled) {
         m_smToggled = !m_smToggled;
-        if (ApplicationStore::isOpen())
-            UpdateFile::addEntry(ApplicationStore::currentPath(), 254);
+        if (m_store.isOpen())
+            UpdateFile::addEntry(m_store.path(), 254);
     }
     refresh();
 }
@@ -244,7 +247,7 @@ void ApplicationConfigDialog::CB_modelChange(int index)
         return;
     const QString question
         = m_model->itemText(index) + QStringLiteral("\n\r") + uiText(TextId::ChangesCannotBeUndone);
-    if (!Prompter::current().askYesNo(
+    if (!m_store.context().prompter().askYesNo(
             uiCaption(TextId::ApplicationConfiguration), question, Prompter::Answer::No)) {
         m_model->setCurrentIndex(m_shownModel);
         return;
@@ -259,7 +262,7 @@ void ApplicationConfigDialog::CB_countryChange(int index)
         return;
     const QString question = m_country->itemText(index) + QStringLiteral("\n\r")
         + uiText(TextId::ChangesCannotBeUndone);
-    if (!Prompter::current().askYesNo(
+    if (!m_store.context().prompter().askYesNo(
             uiCaption(TextId::ApplicationConfiguration), question, Prompter::Answer::No)) {
         m_country->setCurrentIndex(m_shownCountry);
         return;
@@ -275,8 +278,8 @@ void ApplicationConfigDialog::B_ok_52Click()
     bool ok = false;
     const uint id = m_customer->text().toUInt(&ok);
     config.setDealerId(ok ? id : 0);
-    if (before == 0 && config.dealerId() != 0 && ApplicationStore::isOpen())
-        UpdateFile::addEntry(ApplicationStore::currentPath(), 254);
+    if (before == 0 && config.dealerId() != 0 && m_store.isOpen())
+        UpdateFile::addEntry(m_store.path(), 254);
     ConfigurationCalculator(config, ConfigurationCalculator::Options { m_services.serviceMode })
         .recompute();
     accept();
@@ -284,13 +287,13 @@ void ApplicationConfigDialog::B_ok_52Click()
 
 void ApplicationConfigDialog::B_cancel_53Click()
 {
-    if (!Prompter::current().askYesNo(
+    if (!m_store.context().prompter().askYesNo(
             uiCaption(TextId::Cancel), uiText(TextId::DiscardChanges), Prompter::Answer::No))
         return;
     // Every edit is dropped: the open application is read again from disk; without one
     // the record found at open comes back.
-    if (!ApplicationStore::isOpen()
-        || !showIfFailed(m_store.loadHeaders(ApplicationStore::currentPath()))) {
+    if (!m_store.isOpen()
+        || !showIfFailed(m_store.context().prompter(), m_store.loadHeaders(m_store.path()))) {
         m_store.config() = m_atOpen;
         m_store.textRecord() = m_textAtOpen;
     }
@@ -304,23 +307,24 @@ void ApplicationConfigDialog::B_load_433Click()
         = m_services.chooseApplicationFile ? m_services.chooseApplicationFile() : QString();
     if (path.isEmpty())
         return;
-    showIfFailed(m_store.loadHeaders(path));
-    ApplicationStore::setCurrentPath({});
+    showIfFailed(m_store.context().prompter(), m_store.loadHeaders(path));
+    m_store.clearPath();
     refresh();
 }
 
 void ApplicationConfigDialog::B_config_136Click()
 {
     const QString path = m_services.chooseRomFile ? m_services.chooseRomFile() : QString();
-    if (path.isEmpty() || !ApplicationStore::isOpen())
+    if (path.isEmpty() || !m_store.isOpen())
         return;
-    showRomImageResult(RomImage::create(path, ApplicationStore::currentPath(), m_store.config(),
-        m_store.textRecord(), m_services.romVariantByte));
+    showRomImageResult(m_store.context().prompter(),
+        RomImage::create(path, m_store.path(), m_store.config(), m_store.textRecord(),
+            m_services.romVariantByte, m_store.hooks().toRegisterOrder));
 }
 
 void ApplicationConfigDialog::done(int result)
 {
-    WindowPlacement::store(this, kWindowId);
+    WindowPlacement::store(m_store.context().windowPositions(), this, kWindowId);
     QDialog::done(result);
 }
 

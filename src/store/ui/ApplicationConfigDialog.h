@@ -29,7 +29,8 @@ public:
         std::function<QString()> chooseRomFile; ///< "Create ROM Config"
         std::function<void()> generalOptions; ///< B_general_364
         std::function<void()> standardKeyLayout; ///< B_Standard_Keylayout
-        std::function<void(int topic)> help = [](int topic) { base::showHelp(topic); };
+        /// Opens the help viewer; without one the program context's viewer.
+        std::function<void(int topic)> help;
         /// Opens the file dialog of file n; the default shows FileConfigDialog modally and
         /// tells whether "Store Management" was toggled.
         std::function<bool(ApplicationConfig&, int file)> fileDialog;

@@ -1,5 +1,6 @@
 #include "store/ui/ContainerOverwriteDialog.h"
 
+#include "base/AppContext.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "base/ui/WindowPlacement.h"
@@ -14,8 +15,9 @@ using namespace tillwise::base;
 
 namespace tillwise::store {
 
-ContainerOverwriteDialog::ContainerOverwriteDialog(QWidget* parent)
+ContainerOverwriteDialog::ContainerOverwriteDialog(base::AppContext& app, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
 {
     using Choice = RegisterLoadTarget::OverwriteChoice;
     setObjectName(QStringLiteral("TVCCOpenWriteDialog"));
@@ -53,20 +55,21 @@ ContainerOverwriteDialog::ContainerOverwriteDialog(QWidget* parent)
         row->addWidget(button);
     }
     layout->addLayout(row);
-    WindowPlacement::restore(this, WindowId, sizeHint());
+    WindowPlacement::restore(m_app.windowPositions(), this, WindowId, sizeHint());
 }
 
 void ContainerOverwriteDialog::done(int result)
 {
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     QDialog::done(result);
 }
 
-RegisterLoadTarget::OverwriteChooser ContainerOverwriteDialog::chooser(QWidget* parent)
+RegisterLoadTarget::OverwriteChooser ContainerOverwriteDialog::chooser(
+    base::AppContext& app, QWidget* parent)
 {
     QPointer<QWidget> owner(parent);
-    return [owner] {
-        ContainerOverwriteDialog dialog(owner.data());
+    return [&app, owner] {
+        ContainerOverwriteDialog dialog(app, owner.data());
         dialog.exec();
         return dialog.choice();
     };

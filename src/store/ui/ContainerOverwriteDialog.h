@@ -4,6 +4,10 @@
 
 #include <QDialog>
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::store {
 
 /// The question before an application is loaded from the register into an existing
@@ -13,16 +17,17 @@ class ContainerOverwriteDialog final : public QDialog {
 public:
     static constexpr int WindowId = 27;
 
-    explicit ContainerOverwriteDialog(QWidget* parent = nullptr);
+    ContainerOverwriteDialog(base::AppContext& app, QWidget* parent = nullptr);
 
     RegisterLoadTarget::OverwriteChoice choice() const { return m_choice; }
     /// A chooser for RegisterLoadTarget that shows this dialog modally.
-    static RegisterLoadTarget::OverwriteChooser chooser(QWidget* parent);
+    static RegisterLoadTarget::OverwriteChooser chooser(base::AppContext& app, QWidget* parent);
 
 protected:
     void done(int result) override;
 
 private:
+    base::AppContext& m_app;
     RegisterLoadTarget::OverwriteChoice m_choice = RegisterLoadTarget::OverwriteChoice::Cancel;
 };
 

@@ -1,5 +1,6 @@
 #include "store/ui/DefaultApplicationDialog.h"
 
+#include "base/AppContext.h"
 #include "base/ProgramPreferences.h"
 #include "base/Prompter.h"
 #include "base/TextId.h"
@@ -22,14 +23,15 @@ constexpr int kWindowId = 21;
 const QString kNoFile = QStringLiteral("No Config File select");
 } // namespace
 
-DefaultApplicationDialog::DefaultApplicationDialog(
+DefaultApplicationDialog::DefaultApplicationDialog(base::AppContext& app, 
     std::function<QString()> chooseFile, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
     , m_chooseFile(std::move(chooseFile))
 {
     setObjectName(QStringLiteral("TDefaultLoadDialog"));
     setWindowTitle(uiCaption(TextId::SetDefaultLoadConfigFile));
-    const ProgramPreferences& settings = ProgramPreferences::current();
+    const ProgramPreferences& settings = m_app.preferences();
     auto* layout = new QVBoxLayout(this);
     m_path = new QLineEdit;
     m_path->setObjectName(QStringLiteral("E_path"));
@@ -57,7 +59,7 @@ DefaultApplicationDialog::DefaultApplicationDialog(
     connect(m_active, &QCheckBox::clicked, this, &DefaultApplicationDialog::C_activeClick);
     connect(ok, &QPushButton::clicked, this, &DefaultApplicationDialog::B_ok_52Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    WindowPlacement::restore(this, kWindowId, QSize(340, 200));
+    WindowPlacement::restore(m_app.windowPositions(), this, kWindowId, QSize(340, 200));
 }
 
 void DefaultApplicationDialog::B_setClick()
@@ -73,7 +75,7 @@ void DefaultApplicationDialog::B_setClick()
 void DefaultApplicationDialog::C_activeClick(bool on)
 {
     if (on && !QFileInfo(m_path->text()).isFile()) {
-        Prompter::current().message(uiCaption(TextId::FileError),
+        m_app.prompter().message(uiCaption(TextId::FileError),
             uiText(TextId::ConfigFileIsInvalid), Prompter::Icon::Error);
         m_active->setChecked(false);
     }
@@ -81,12 +83,12 @@ void DefaultApplicationDialog::C_activeClick(bool on)
 
 void DefaultApplicationDialog::B_ok_52Click()
 {
-    ProgramPreferences& settings = ProgramPreferences::current();
+    ProgramPreferences& settings = m_app.preferences();
     settings.defaultApplication
         = m_path->text() == kNoFile ? ProgramPreferences::NoEntry : m_path->text();
     settings.defaultLoading = m_active->isChecked();
     settings.write();
-    WindowPlacement::store(this, kWindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, kWindowId);
     accept();
 }
 

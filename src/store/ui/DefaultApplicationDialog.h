@@ -7,6 +7,10 @@
 class QCheckBox;
 class QLineEdit;
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::store {
 
 /// "Set default load config file": the application opened at start-up and whether that
@@ -16,7 +20,7 @@ class DefaultApplicationDialog final : public QDialog {
 public:
     /// `chooseFile` asks for the container (a save dialog "Varenta Config Container");
     /// empty for Cancel.
-    explicit DefaultApplicationDialog(
+    DefaultApplicationDialog(base::AppContext& app, 
         std::function<QString()> chooseFile, QWidget* parent = nullptr);
 
     void B_setClick();
@@ -24,6 +28,7 @@ public:
     void B_ok_52Click();
 
 private:
+    base::AppContext& m_app;
     std::function<QString()> m_chooseFile;
     QLineEdit* m_path = nullptr;
     QCheckBox* m_active = nullptr;

@@ -1,5 +1,6 @@
 #include "store/ui/FileConfigDialog.h"
 
+#include "base/AppContext.h"
 #include "base/Prompter.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
@@ -90,19 +91,23 @@ QList<int> FileConfigDialog::tabPointers(const ApplicationConfig& config)
     return { 0, 1, 2, 3, 4, 5, 6 };
 }
 
-FileConfigDialog::FileConfigDialog(ApplicationConfig& config, int file, QWidget* parent)
-    : FileConfigDialog(config, file, Options {}, parent)
+FileConfigDialog::FileConfigDialog(
+    base::AppContext& app, ApplicationConfig& config, int file, QWidget* parent)
+    : FileConfigDialog(app, config, file, Options {}, parent)
 {
 }
 
 FileConfigDialog::FileConfigDialog(
-    ApplicationConfig& config, int file, Options options, QWidget* parent)
+    base::AppContext& app, ApplicationConfig& config, int file, Options options, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
     , m_config(config)
     , m_file(file)
     , m_options(std::move(options))
     , m_pluCodeSizeAtOpen(int(config.sizing(File::Plu, SizingField::CodeSize)))
 {
+    if (!m_options.help)
+        m_options.help = [&app](int topic) { app.showHelp(topic); };
     setObjectName(QStringLiteral("TFileConfig_90"));
     setWindowTitle(uiCaption(TextId::FileConfiguration) + QStringLiteral(": ")
         + uiCaption(FileSizingLayout::nameTextId(file)));
@@ -165,7 +170,7 @@ FileConfigDialog::FileConfigDialog(
         fields->sizeHint().height() + outer->spacing() + buttons->sizeHint().height()
             + margins.top() + margins.bottom());
     scroll->setMinimumWidth(fields->minimumSizeHint().width() + bar);
-    WindowPlacement::restore(this, kWindowIdBase + file, whole);
+    WindowPlacement::restore(m_app.windowPositions(), this, kWindowIdBase + file, whole);
 }
 
 void FileConfigDialog::buildDataGroup(QFormLayout* form)
@@ -423,7 +428,7 @@ void FileConfigDialog::checkRecords()
     const int value = m_records->text().trimmed().toInt(&ok);
     if (ok && value >= min && value <= max)
         return;
-    Prompter::current().show({ uiCaption(TextId::EntryError),
+    m_app.prompter().show({ uiCaption(TextId::EntryError),
         uiText(TextId::ValueMustBeInRange) + QStringLiteral(": ") + QString::number(min)
             + QStringLiteral(" - ") + QString::number(max),
         Prompter::Icon::Warning, Prompter::Buttons::Ok, Prompter::Answer::Ok });
@@ -471,7 +476,7 @@ void FileConfigDialog::B_ok_52Click()
 
 void FileConfigDialog::B_cancel_53Click()
 {
-    if (!Prompter::current().askYesNo(
+    if (!m_app.prompter().askYesNo(
             uiCaption(TextId::Cancel), uiText(TextId::DiscardChanges), Prompter::Answer::No))
         return;
     m_smToggled = false;
@@ -505,7 +510,7 @@ bool FileConfigDialog::eventFilter(QObject* watched, QEvent* event)
 
 void FileConfigDialog::done(int result)
 {
-    WindowPlacement::store(this, kWindowIdBase + m_file);
+    WindowPlacement::store(m_app.windowPositions(), this, kWindowIdBase + m_file);
     QDialog::done(result);
 }
 

@@ -18,6 +18,10 @@ class QGroupBox;
 class QLineEdit;
 class QTabBar;
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::store {
 
 /// "File Configuration" of one register file: its record count, field sizes, options and
@@ -31,13 +35,14 @@ public:
         bool serviceMode = false;
         /// Store management may be switched on for the PLU file.
         bool storeManagementEnabled = true;
-        /// Opens the help topic (Help button and F1).
-        std::function<void(int topic)> help = [](int topic) { base::showHelp(topic); };
+        /// Opens the help topic (Help button and F1); without one the program context's
+        /// help viewer.
+        std::function<void(int topic)> help;
     };
 
     /// Edits file `file` of `config` (written on OK only).
-    FileConfigDialog(ApplicationConfig& config, int file, QWidget* parent = nullptr);
-    FileConfigDialog(
+    FileConfigDialog(base::AppContext& app, ApplicationConfig& config, int file, QWidget* parent = nullptr);
+    FileConfigDialog(base::AppContext& app, 
         ApplicationConfig& config, int file, Options options, QWidget* parent = nullptr);
 
     /// The allowed record range of the file on the record's model.
@@ -85,6 +90,8 @@ private:
     QComboBox* combo(SizingField field) const;
     QCheckBox* flagBox(int bit) const;
     void setRowShown(QWidget* field, bool shown);
+
+    base::AppContext& m_app;
 
     ApplicationConfig& m_config;
     int m_file;

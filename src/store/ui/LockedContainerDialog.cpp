@@ -1,5 +1,6 @@
 #include "store/ui/LockedContainerDialog.h"
 
+#include "base/AppContext.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "base/ui/WindowPlacement.h"
@@ -18,8 +19,9 @@ namespace {
 constexpr int kWindowId = 26;
 } // namespace
 
-LockedContainerDialog::LockedContainerDialog(const QString& text, QWidget* parent)
+LockedContainerDialog::LockedContainerDialog(base::AppContext& app, const QString& text, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
 {
     setObjectName(QStringLiteral("TVCCDialogForm"));
     setWindowTitle(uiTextOr(TextId::VccLockedError, "VCC Locked Error").remove(QLatin1Char('&')));
@@ -45,21 +47,21 @@ LockedContainerDialog::LockedContainerDialog(const QString& text, QWidget* paren
         const ContainerArchive::LockedChoice choice = b.choice;
         connect(button, &QPushButton::clicked, this, [this, choice] {
             m_choice = choice;
-            WindowPlacement::store(this, kWindowId);
+            WindowPlacement::store(m_app.windowPositions(), this, kWindowId);
             choice == ContainerArchive::LockedChoice::Cancel ? reject() : accept();
         });
         row->addWidget(button);
     }
     layout->addLayout(row);
-    WindowPlacement::restore(this, kWindowId, QSize(420, 200));
+    WindowPlacement::restore(m_app.windowPositions(), this, kWindowId, QSize(420, 200));
 }
 
 std::function<ContainerArchive::LockedChoice(const QString&)> LockedContainerDialog::chooser(
-    QWidget* parent)
+    base::AppContext& app, QWidget* parent)
 {
     QPointer<QWidget> owner(parent);
-    return [owner](const QString& text) {
-        LockedContainerDialog dialog(text, owner.data());
+    return [&app, owner](const QString& text) {
+        LockedContainerDialog dialog(app, text, owner.data());
         dialog.exec();
         return dialog.choice();
     };

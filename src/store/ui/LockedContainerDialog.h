@@ -4,6 +4,10 @@
 
 #include <QDialog>
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::store {
 
 /// The question shown when a container is locked: open it anyway, restore the copy a
@@ -11,13 +15,15 @@ namespace tillwise::store {
 class LockedContainerDialog final : public QDialog {
     Q_OBJECT
 public:
-    LockedContainerDialog(const QString& text, QWidget* parent = nullptr);
+    LockedContainerDialog(base::AppContext& app, const QString& text, QWidget* parent = nullptr);
 
     ContainerArchive::LockedChoice choice() const { return m_choice; }
     /// A chooser for ContainerArchive that shows this dialog modally.
-    static std::function<ContainerArchive::LockedChoice(const QString&)> chooser(QWidget* parent);
+    static std::function<ContainerArchive::LockedChoice(const QString&)> chooser(
+        base::AppContext& app, QWidget* parent);
 
 private:
+    base::AppContext& m_app;
     ContainerArchive::LockedChoice m_choice = ContainerArchive::LockedChoice::Cancel;
 };
 

@@ -9,9 +9,8 @@ using namespace tillwise::base;
 
 namespace tillwise::store {
 
-void showRomImageResult(const Result<QStringList>& result)
+void showRomImageResult(Prompter& prompter, const Result<QStringList>& result)
 {
-    Prompter& prompter = Prompter::current();
     if (!result.ok()) {
         showError(prompter, result.error());
         return;

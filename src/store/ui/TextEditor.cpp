@@ -1,5 +1,7 @@
 #include "store/ui/TextEditor.h"
 
+#include "base/AppContext.h"
+#include "store/ApplicationStore.h"
 #include "base/Errors.h"
 #include "base/Prompter.h"
 #include "base/SettingsRecord.h"
@@ -123,6 +125,8 @@ TextEditor::TextEditor(std::unique_ptr<TextEditSession> session, Options options
     , m_session(std::move(session))
     , m_options(std::move(options))
 {
+    if (!m_options.help)
+        m_options.help = [this](int topic) { app().showHelp(topic); };
     setObjectName(QStringLiteral("TTextForm"));
     const TextSheet::Layout& layout = m_session->sheet().layout();
     setWindowTitle(
@@ -201,7 +205,7 @@ TextEditor::TextEditor(std::unique_ptr<TextEditSession> session, Options options
     connect(m_print1, &QListWidget::itemChanged, this, &TextEditor::printListChanged);
     connect(m_print2, &QListWidget::itemChanged, this, &TextEditor::printListChanged);
 
-    WindowPlacement::restore(
+    WindowPlacement::restore(app().windowPositions(),
         this, TextModes::windowId(layout.mode), TextModes::info(layout.mode).defaultSize);
 }
 
@@ -224,7 +228,7 @@ void TextEditor::buildGrid()
     m_grid->setColumnCount(columns);
     // A fixed-pitch font measured by its "W"; with the Thai font setting the program's own
     // font, measured by its "a".
-    const bool thai = SettingsRecord::current().hasFlag(SettingsRecord::ThaiFont);
+    const bool thai = app().settings().hasFlag(SettingsRecord::ThaiFont);
     const QFont font = thai ? this->font() : QFontDatabase::systemFont(QFontDatabase::FixedFont);
     m_grid->setFont(font);
     const int u = QFontMetrics(font).horizontalAdvance(QLatin1Char(thai ? 'a' : 'W'));
@@ -382,7 +386,7 @@ void TextEditor::recordChosen(int index)
     if (m_filling || index < 0)
         return;
     commitEditor();
-    showIfFailed(m_session->selectRecord(index + 1));
+    showIfFailed(app().prompter(), m_session->selectRecord(index + 1));
     fillRecordControls();
     fillGrid();
 }
@@ -422,7 +426,7 @@ void TextEditor::exportTexts()
     const QString file = QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".csv") : path;
     const Status written = TextCsv::exportTo(m_session->sheet(), file);
     if (!written.ok())
-        Prompter::current().message(
+        app().prompter().message(
             QStringLiteral("Error"), written.error().text, Prompter::Icon::Error);
 }
 
@@ -436,7 +440,7 @@ void TextEditor::importTexts()
         return;
     const Status read = TextCsv::importFrom(m_session->sheet(), path);
     if (!read.ok()) {
-        Prompter::current().message(
+        app().prompter().message(
             QStringLiteral("Error"), read.error().text, Prompter::Icon::Error);
         return;
     }
@@ -479,13 +483,13 @@ void TextEditor::keyPressEvent(QKeyEvent* event)
 void TextEditor::storePosition()
 {
     m_closing = true;
-    WindowPlacement::store(this, TextModes::windowId(m_session->mode()));
+    WindowPlacement::store(app().windowPositions(), this, TextModes::windowId(m_session->mode()));
 }
 
 void TextEditor::accept()
 {
     commitEditor();
-    showIfFailed(m_session->save());
+    showIfFailed(app().prompter(), m_session->save());
     storePosition();
     QDialog::accept();
 }
@@ -494,10 +498,10 @@ void TextEditor::reject()
 {
     commitEditor();
     if (m_session->hasChanges()
-        && !Prompter::current().askYesNo(
+        && !app().prompter().askYesNo(
             uiCaption(TextId::Cancel), uiText(TextId::DiscardChanges), Prompter::Answer::No))
         return;
-    showIfFailed(m_session->discard());
+    showIfFailed(app().prompter(), m_session->discard());
     storePosition();
     QDialog::reject();
 }
@@ -510,6 +514,11 @@ void TextEditor::closeEvent(QCloseEvent* event)
     }
     event->ignore();
     reject();
+}
+
+base::AppContext& TextEditor::app()
+{
+    return m_session->store().context();
 }
 
 } // namespace tillwise::store

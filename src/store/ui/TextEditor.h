@@ -14,6 +14,10 @@ class QListWidget;
 class QTableWidget;
 class QWidget;
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::store {
 
 /// The text editor: one grid row per text line of a receipt text, fixed-text block or
@@ -25,7 +29,8 @@ public:
     /// What the editor takes from the program: the help viewer and the file dialogs of
     /// export and import (replaced by tests). A chooser returns an empty text for Cancel.
     struct Options {
-        std::function<void(int topic)> help = [](int topic) { base::showHelp(topic); };
+        /// Opens the help viewer; without one the program context's viewer.
+        std::function<void(int topic)> help;
         std::function<QString(QWidget* parent, const QString& proposedName)> exportFile;
         std::function<QString(QWidget* parent)> importFile;
     };
@@ -63,6 +68,8 @@ private:
     void duplicateLeft();
     void commitEditor();
     void storePosition();
+    /// The program context of the session's store.
+    base::AppContext& app();
 
     std::unique_ptr<TextEditSession> m_session;
     Options m_options;

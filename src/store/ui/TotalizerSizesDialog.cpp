@@ -1,5 +1,6 @@
 #include "store/ui/TotalizerSizesDialog.h"
 
+#include "base/AppContext.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "base/ui/HelpKey.h"
@@ -26,8 +27,9 @@ bool twoPeriodFamily(const ApplicationConfig& config)
 }
 } // namespace
 
-TotalizerSizesDialog::TotalizerSizesDialog(ApplicationConfig& config, QWidget* parent)
+TotalizerSizesDialog::TotalizerSizesDialog(base::AppContext& app, ApplicationConfig& config, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
     , m_config(config)
 {
     setObjectName(QStringLiteral("TReportSizes_68"));
@@ -72,7 +74,7 @@ TotalizerSizesDialog::TotalizerSizesDialog(ApplicationConfig& config, QWidget* p
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);
-    HelpKey::attach(this, 404000);
+    HelpKey::attach(m_app, this, 404000);
 }
 
 void TotalizerSizesDialog::B_ok_52Click()

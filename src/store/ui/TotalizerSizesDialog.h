@@ -6,6 +6,10 @@
 
 class QComboBox;
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::store {
 
 /// "Change Report Totalizer Sizes": the byte sizes of the customer-count, quantity and
@@ -14,7 +18,7 @@ class TotalizerSizesDialog final : public QDialog {
     Q_OBJECT
 public:
     /// Edits `config` (written on OK only).
-    explicit TotalizerSizesDialog(ApplicationConfig& config, QWidget* parent = nullptr);
+    TotalizerSizesDialog(base::AppContext& app, ApplicationConfig& config, QWidget* parent = nullptr);
 
     /// The combo of a row (0 customer count, 1 quantity, 2 amount, 3 currencies) and
     /// period (0..3).
@@ -23,6 +27,7 @@ public:
     void B_ok_52Click();
 
 private:
+    base::AppContext& m_app;
     ApplicationConfig& m_config;
     QComboBox* m_combos[4][4] = {};
 };
