@@ -1,6 +1,6 @@
 #include "files/ui/ExchangeDialog.h"
-#include "base/HelpRequest.h"
 
+#include "base/AppContext.h"
 #include "base/Errors.h"
 #include "base/Prompter.h"
 #include "base/SettingsRecord.h"
@@ -87,7 +87,7 @@ void ExchangeDialog::run(FileEditorWindow& window, Direction direction, Services
             return;
     }
     ExchangeDialog dialog(window, direction, path, std::move(services));
-    if (!showIfFailed(dialog.previewStatus()))
+    if (!showIfFailed(window.app().prompter(), dialog.previewStatus()))
         return;
     dialog.exec();
 }
@@ -105,9 +105,13 @@ ExchangeDialog::ExchangeDialog(
     setWindowTitle(import ? withoutMnemonic(TextId::ImportData, "Import Data")
                           : withoutMnemonic(TextId::ExportData, "Export Data"));
     if (!m_services.settings)
-        m_services.settings = &SettingsRecord::current();
+        m_services.settings = &m_window.app().settings();
     if (!m_services.saveSettings)
-        m_services.saveSettings = [] { return showIfFailed(SettingsRecord::current().save()); };
+        m_services.saveSettings = [this] {
+            base::AppContext& app = m_window.app();
+            return showIfFailed(
+                app.prompter(), app.settings().save(m_window.editor().applicationPath()));
+        };
 
     auto* layout = new QVBoxLayout(this);
     auto* lists = new QHBoxLayout;
@@ -144,7 +148,7 @@ ExchangeDialog::ExchangeDialog(
         if (m_services.help)
             m_services.help(helpTopic(m_direction));
         else
-            showHelp(helpTopic(m_direction));
+            m_window.app().showHelp(helpTopic(m_direction));
     };
     layout->addLayout(DialogButtons::okCancelHelp(this, TextId::Help, help));
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, help);
@@ -191,7 +195,7 @@ ExchangeDialog::ExchangeDialog(
     });
 
     setMinimumSize(355, 340);
-    WindowPlacement::restore(this, WindowId, QSize(355, 340));
+    WindowPlacement::restore(m_window.app().windowPositions(), this, WindowId, QSize(355, 340));
 }
 
 ExchangeSettings ExchangeDialog::settings() const
@@ -263,30 +267,30 @@ void ExchangeDialog::accept()
                 folder + QStringLiteral("/*.CSV"), QStringLiteral("CSV (*.csv);;TXT (*.txt)"));
         if (path.isEmpty())
             return;
-        if (!showIfFailed(EditorExchange::exportTo(editor, chosen, path)))
+        if (!showIfFailed(m_window.app().prompter(), EditorExchange::exportTo(editor, chosen, path)))
             return;
     } else {
         const Result<EditorExchange::Imported> imported
             = EditorExchange::importFrom(editor, chosen, m_path);
         if (!imported && imported.error().kind == ErrorKind::FileRead) {
-            showIfFailed(imported.error());
+            showIfFailed(m_window.app().prompter(), imported.error());
             return;
         }
         if (!imported)
-            showIfFailed(imported.error());
+            showIfFailed(m_window.app().prompter(), imported.error());
         else if (imported->added > 0)
             progress.setLabelText(uiText(TextId::IndexingPluFile)); // rows sorted on the code
         m_window.editorChanged();
     }
     storeSettings();
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_window.app().windowPositions(), this, WindowId);
     QDialog::accept();
 }
 
 void ExchangeDialog::reject()
 {
     storeSettings();
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_window.app().windowPositions(), this, WindowId);
     QDialog::reject();
 }
 

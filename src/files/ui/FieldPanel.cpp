@@ -1,5 +1,6 @@
 #include "files/ui/FieldPanel.h"
 
+#include "base/AppContext.h"
 #include "base/Prompter.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
@@ -66,8 +67,9 @@ QLineEdit* numberEdit(const char* name)
 }
 } // namespace
 
-FieldPanel::FieldPanel(FileEditor& editor, QStringList reportFiles, QWidget* parent)
+FieldPanel::FieldPanel(base::AppContext& app, FileEditor& editor, QStringList reportFiles, QWidget* parent)
     : QGroupBox(parent)
+    , m_app(app)
     , m_editor(editor)
     , m_reportFiles(std::move(reportFiles))
 {
@@ -334,10 +336,10 @@ bool FieldPanel::commit()
     Q_EMIT rowChanged(m_row);
     if (!written) {
         if (written.error().kind == ErrorKind::Refused)
-            Prompter::current().message(
+            m_app.prompter().message(
                 uiText(TextId::EntryError), uiText(TextId::InvalidEntry), Prompter::Icon::Error);
         else
-            Prompter::current().fileError(uiText(TextId::FileWriteError), written.error().path);
+            m_app.prompter().fileError(uiText(TextId::FileWriteError), written.error().path);
         return false;
     }
     return true;

@@ -13,6 +13,10 @@ class QListWidget;
 class QListWidgetItem;
 class QTableWidget;
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::files {
 
 /// The field box of the file editor: for a flag cell the bit panel, for a list cell the
@@ -22,7 +26,7 @@ namespace tillwise::files {
 class FieldPanel final : public QGroupBox {
     Q_OBJECT
 public:
-    FieldPanel(FileEditor& editor, QStringList reportFiles, QWidget* parent = nullptr);
+    FieldPanel(base::AppContext& app, FileEditor& editor, QStringList reportFiles, QWidget* parent = nullptr);
 
     /// Shows what the cell at (editor row, field column) needs; a pending list edit is
     /// written first. -1 hides everything.
@@ -31,6 +35,8 @@ public:
     bool commit();
     /// Drops a pending list edit and hides the panel.
     void discard();
+
+    base::AppContext& m_app;
 
     QListWidget* bits() const { return m_bits; }
     QTableWidget* listGrid() const { return m_list; }

@@ -1,5 +1,6 @@
 #include "files/ui/FileEditorWindow.h"
 
+#include "base/AppContext.h"
 #include "base/Errors.h"
 #include "base/Prompter.h"
 #include "base/TextId.h"
@@ -109,12 +110,15 @@ bool FileEditorWindow::restoresTwin(int n)
     }
 }
 
-FileEditorWindow::FileEditorWindow(int n, Services services, QWidget* parent)
+FileEditorWindow::FileEditorWindow(base::AppContext& app, int n, Services services, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
     , m_n(n)
     , m_services(std::move(services))
     , m_editor(std::make_unique<FileEditor>())
 {
+    if (!m_services.help)
+        m_services.help = [&app](int topic) { app.showHelp(topic); };
     setObjectName(QStringLiteral("TFileEdit_169"));
     setWindowTitle(uiText(TextId::EditFile) + QStringLiteral(": ") + FileCatalogue::displayName(n));
     m_openStatus
@@ -181,15 +185,15 @@ FileEditorWindow::FileEditorWindow(int n, Services services, QWidget* parent)
     connect(
         m_field, &FieldPanel::rowChanged, this, [this](int row) { m_model->rowsChanged({ row }); });
 
-    WindowPlacement::restore(this, WindowIdBase + n, QSize(980, 580));
+    WindowPlacement::restore(m_app.windowPositions(), this, WindowIdBase + n, QSize(980, 580));
     if (!m_openStatus)
         return;
     if (m_n == File::Plu)
         m_openedStock = ShelfLabels::stockSnapshot(*m_editor);
     if (m_editor->missingCreated())
-        Prompter::current().fileError(uiText(TextId::FileReadError), m_editor->filePath());
+        m_app.prompter().fileError(uiText(TextId::FileReadError), m_editor->filePath());
     if (m_editor->indexState() == FileEditor::IndexState::Unreadable)
-        Prompter::current().message(uiText(TextId::FileReadError),
+        m_app.prompter().message(uiText(TextId::FileReadError),
             uiText(TextId::IndexFile) + QStringLiteral("\n") + m_editor->indexPath(),
             Prompter::Icon::Error);
     updateCount();
@@ -256,11 +260,11 @@ void FileEditorWindow::buildPanel(QLayout* sideLayout)
             m_model->setFilter({});
     });
 
-    m_field = new FieldPanel(*m_editor, m_services.reportFiles, this);
+    m_field = new FieldPanel(m_app, *m_editor, m_services.reportFiles, this);
     m_field->setMinimumWidth(fontMetrics().averageCharWidth() * 30);
     side->addWidget(m_field, 1);
     if (m_openStatus && StockKeeping::stockMode(*m_editor)) {
-        m_stock = new StockPanel(*m_editor, m_services.departments, m_services.stock, this);
+        m_stock = new StockPanel(m_app, *m_editor, m_services.departments, m_services.stock, this);
         m_stock->hide();
         side->addWidget(m_stock);
         connect(m_stock, &StockPanel::rowChanged, this, [this](int row) {
@@ -400,7 +404,7 @@ void FileEditorWindow::clearCells()
 
 void FileEditorWindow::entryError(const QString& text)
 {
-    Prompter::current().message(uiText(TextId::EntryError), text, Prompter::Icon::Error);
+    m_app.prompter().message(uiText(TextId::EntryError), text, Prompter::Icon::Error);
 }
 
 void FileEditorWindow::editAnswered(
@@ -530,7 +534,7 @@ void FileEditorWindow::searchCode(const QString& typed)
     if (m_services.askCreate) {
         answer = m_services.askCreate(shown, m_services.copyData);
     } else {
-        ScanCodeDialog dialog(this);
+        ScanCodeDialog dialog(m_app, this);
         dialog.setCode(shown);
         dialog.setCopyData(m_services.copyData);
         if (dialog.exec() == QDialog::Accepted)
@@ -540,7 +544,7 @@ void FileEditorWindow::searchCode(const QString& typed)
         return;
     m_services.copyData = *answer;
     if (m_editor->usedCount() >= m_editor->rowCount()) {
-        Prompter::current().message(
+        m_app.prompter().message(
             uiText(TextId::FileError), uiText(TextId::ArticleFileIsFull), Prompter::Icon::Error);
         return;
     }
@@ -567,9 +571,9 @@ void FileEditorWindow::deleteKey()
         = AnsiText::decode(m_editor->cellText(r, m_editor->columnOf(FieldCodes::CodeNumber)));
     const auto marker = m_editor->row(r).marker;
     if (marker == FileEditor::Marker::Deleted) {
-        if (Prompter::current().askYesNo(code, uiText(TextId::CreateArticle)))
+        if (m_app.prompter().askYesNo(code, uiText(TextId::CreateArticle)))
             m_editor->undeleteArticle(r);
-    } else if (Prompter::current().askYesNo(code, uiText(TextId::DeleteArticle))) {
+    } else if (m_app.prompter().askYesNo(code, uiText(TextId::DeleteArticle))) {
         m_editor->deleteArticle(r);
     }
     m_model->rowsChanged({ r });
@@ -651,16 +655,16 @@ void FileEditorWindow::accept()
     }
     if (!m_field->commit())
         return;
-    if (!showIfFailed(m_editor->save()))
+    if (!showIfFailed(m_app.prompter(), m_editor->save()))
         return;
-    WindowPlacement::store(this, WindowIdBase + m_n);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowIdBase + m_n);
     QDialog::accept();
 }
 
 void FileEditorWindow::reject()
 {
     if (m_editor->modified()
-        && !Prompter::current().askYesNo(
+        && !m_app.prompter().askYesNo(
             uiText(TextId::Cancel), uiText(TextId::DiscardChanges), Prompter::Answer::No))
         return;
     if (m_editor->modified() && restoresTwin(m_n)) {
@@ -671,7 +675,7 @@ void FileEditorWindow::reject()
         m_model->reload();
         ApplicationFileSet::restoreTwin(path);
     }
-    WindowPlacement::store(this, WindowIdBase + m_n);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowIdBase + m_n);
     QDialog::reject();
 }
 

@@ -22,6 +22,10 @@ class QMenu;
 class QPrinter;
 class QTableView;
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::files {
 
 class FieldPanel;
@@ -42,7 +46,8 @@ public:
         QStringList reportFiles;
         /// "copy data from selected PLU"; read back with `copyData()` after OK.
         bool copyData = false;
-        std::function<void(int topic)> help = [](int topic) { base::showHelp(topic); };
+        /// Opens the help viewer; without one the program context's viewer.
+        std::function<void(int topic)> help;
         /// Asks whether to create an article with `code` (ScanCodeDialog by default):
         /// nullopt for Cancel, else the copy-data choice.
         std::function<std::optional<bool>(const QString& code, bool copyData)> askCreate;
@@ -65,11 +70,14 @@ public:
     static bool restoresTwin(int n);
     static int helpTopic(int n) { return 503000 + 1000 * n; }
 
-    FileEditorWindow(int n, Services services, QWidget* parent = nullptr);
+    FileEditorWindow(base::AppContext& app, int n, Services services, QWidget* parent = nullptr);
     ~FileEditorWindow() override;
 
     /// Whether the file could be opened; the window is not shown otherwise.
+    base::AppContext& m_app;
     const Status& openStatus() const { return m_openStatus; }
+    /// The program context the window belongs to.
+    base::AppContext& app() { return m_app; }
     FileEditor& editor() { return *m_editor; }
     FileEditModel* model() const { return m_model; }
     QTableView* grid() const { return m_grid; }

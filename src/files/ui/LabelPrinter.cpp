@@ -1,5 +1,7 @@
 #include "files/ui/LabelPrinter.h"
 
+#include "base/AppContext.h"
+
 #include "base/Errors.h"
 #include "base/Prompter.h"
 #include "base/UiTextTable.h"
@@ -46,7 +48,7 @@ void printFromEditor(FileEditorWindow& window, bool changedOnly,
     const std::function<bool(QPrinter& printer, bool selection)>& choosePrinter)
 {
     FileEditor& editor = window.editor();
-    LabelRepeatDialog dialog(
+    LabelRepeatDialog dialog(window.app(),
         window.labelSettings(), editor.columnOf(FieldCodes::ExtraCaption) >= 0, &window);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -67,10 +69,10 @@ void printFromEditor(FileEditorWindow& window, bool changedOnly,
             window.labelSettings(), window.openedStock()),
         window.labelSettings());
     if (!printed && printed.error().kind == ErrorKind::Refused)
-        Prompter::current().message(
+        window.app().prompter().message(
             QStringLiteral("!"), printed.error().text, Prompter::Icon::Warning);
     else
-        showIfFailed(printed);
+        showIfFailed(window.app().prompter(), printed);
 }
 
 } // namespace LabelPrinter

@@ -1,5 +1,6 @@
 #include "files/ui/LabelRepeatDialog.h"
 
+#include "base/AppContext.h"
 #include "base/UiTextTable.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/WindowPlacement.h"
@@ -26,9 +27,10 @@ QSpinBox* spin(QWidget* parent, const char* name, int minimum, int maximum, int 
 }
 } // namespace
 
-LabelRepeatDialog::LabelRepeatDialog(
+LabelRepeatDialog::LabelRepeatDialog(base::AppContext& app, 
     const ShelfLabels::Settings& settings, bool extraCaption, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
 {
     setObjectName(QStringLiteral("TPrintRepeatDialog"));
     setWindowTitle(uiTextOr(1388, "Repetitions and scaling of one label"));
@@ -59,7 +61,7 @@ LabelRepeatDialog::LabelRepeatDialog(
     layout->addLayout(DialogButtons::okCancel(this));
     m_repetitions->setEnabled(!settings.inventoryRepeat);
     connect(m_inventory, &QCheckBox::toggled, m_repetitions, &QWidget::setDisabled);
-    WindowPlacement::restore(this, WindowId, QSize(260, 365));
+    WindowPlacement::restore(m_app.windowPositions(), this, WindowId, QSize(260, 365));
 }
 
 ShelfLabels::Settings LabelRepeatDialog::settings() const
@@ -76,7 +78,7 @@ ShelfLabels::Settings LabelRepeatDialog::settings() const
 
 void LabelRepeatDialog::done(int result)
 {
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     QDialog::done(result);
 }
 

@@ -7,6 +7,10 @@
 class QCheckBox;
 class QSpinBox;
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::files {
 
 /// The repetitions and scaling of the shelf labels: how often each label prints, the
@@ -18,10 +22,11 @@ public:
     static constexpr int WindowId = 20;
 
     /// `extraCaption`: the PLU file has an extra caption column (else its box is hidden).
-    LabelRepeatDialog(
+    LabelRepeatDialog(base::AppContext& app, 
         const ShelfLabels::Settings& settings, bool extraCaption, QWidget* parent = nullptr);
 
     ShelfLabels::Settings settings() const;
+    base::AppContext& m_app;
     QSpinBox* repetitions() const { return m_repetitions; }
     QSpinBox* scale() const { return m_scale; }
     QCheckBox* inventoryRepeat() const { return m_inventory; }

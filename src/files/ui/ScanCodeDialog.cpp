@@ -1,5 +1,6 @@
 #include "files/ui/ScanCodeDialog.h"
 
+#include "base/AppContext.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "base/ui/WindowPlacement.h"
@@ -14,8 +15,9 @@ using namespace tillwise::base;
 
 namespace tillwise::files {
 
-ScanCodeDialog::ScanCodeDialog(QWidget* parent)
+ScanCodeDialog::ScanCodeDialog(base::AppContext& app, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
 {
     setObjectName(QStringLiteral("TScancodeDialog"));
     setWindowTitle(QStringLiteral("Scancode"));
@@ -41,7 +43,7 @@ ScanCodeDialog::ScanCodeDialog(QWidget* parent)
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    WindowPlacement::restore(this, WindowId, QSize(505, 155));
+    WindowPlacement::restore(m_app.windowPositions(), this, WindowId, QSize(505, 155));
 }
 
 ScanCodeDialog::~ScanCodeDialog() = default;
@@ -63,7 +65,7 @@ void ScanCodeDialog::setCopyData(bool copy)
 
 void ScanCodeDialog::done(int result)
 {
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     QDialog::done(result);
 }
 

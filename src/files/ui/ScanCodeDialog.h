@@ -5,6 +5,10 @@
 class QCheckBox;
 class QLabel;
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::files {
 
 /// Asked when a typed article code is not in the PLU file: creates the article on OK,
@@ -14,7 +18,7 @@ class ScanCodeDialog final : public QDialog {
 public:
     static constexpr int WindowId = 22;
 
-    explicit ScanCodeDialog(QWidget* parent = nullptr);
+    ScanCodeDialog(base::AppContext& app, QWidget* parent = nullptr);
     ~ScanCodeDialog() override;
 
     /// The searched code becomes the caption.
@@ -25,6 +29,7 @@ public:
     void done(int result) override;
 
 private:
+    base::AppContext& m_app;
     QLabel* m_text = nullptr;
     QCheckBox* m_copy = nullptr;
 };

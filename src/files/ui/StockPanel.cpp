@@ -1,5 +1,6 @@
 #include "files/ui/StockPanel.h"
 
+#include "base/AppContext.h"
 #include "base/Errors.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
@@ -32,9 +33,10 @@ QString shown(const QByteArray& text)
 }
 } // namespace
 
-StockPanel::StockPanel(
+StockPanel::StockPanel(base::AppContext& app, 
     FileEditor& editor, const QStringList& departments, Services services, QWidget* parent)
     : QGroupBox(uiTextOr(TextId::StoreManagement, "Store Management"), parent)
+    , m_app(app)
     , m_editor(editor)
     , m_services(std::move(services))
     , m_columns(StockKeeping::columns(editor))
@@ -277,7 +279,7 @@ bool StockPanel::writeReport(bool order)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()
         || !file.flush()) {
-        showIfFailed(fileError(ErrorKind::FileWrite, path));
+        showIfFailed(m_app.prompter(), fileError(ErrorKind::FileWrite, path));
         return false;
     }
     file.close();

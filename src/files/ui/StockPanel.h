@@ -13,6 +13,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::files {
 
 class FileEditor;
@@ -35,11 +39,12 @@ public:
         std::function<QDateTime()> now;
     };
 
-    StockPanel(FileEditor& editor, const QStringList& departments, Services services,
+    StockPanel(base::AppContext& app, FileEditor& editor, const QStringList& departments, Services services,
         QWidget* parent = nullptr);
 
     /// Shows editor row r (-1 for none).
     void showRow(int r);
+    base::AppContext& m_app;
     int row() const { return m_row; }
     bool unitSizeOption() const { return m_services.unitSizeOption; }
 
