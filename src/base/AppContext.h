@@ -7,6 +7,10 @@
 #include "base/SettingsRecord.h"
 #include "base/WindowPositions.h"
 
+#include <functional>
+
+class QWidget;
+
 namespace tillwise::base {
 
 /// What one program (or one test) works with besides the open application: connection
@@ -18,6 +22,16 @@ namespace tillwise::base {
 /// transfer job never reads it: the job gets copies of the values it needs.
 class AppContext final {
 public:
+    /// Chooses a file to open or to save in the windows that ask through the context (the
+    /// picture files of logos and keys). Each gives the chosen path, or an empty text for
+    /// Cancel. Empty: the desktop's file dialogs; tests answer with their own.
+    struct FileChoosers {
+        std::function<QString(QWidget* parent, const QString& filter)> open;
+        std::function<QString(QWidget* parent, const QString& defaultName, const QString& folder,
+            const QString& filter)>
+            save;
+    };
+
     AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
@@ -34,6 +48,8 @@ public:
     void setPrompter(Prompter* prompter) { m_prompter = prompter; }
     bool hasOwnPrompter() const { return m_prompter != nullptr; }
 
+    FileChoosers& fileChoosers() { return m_fileChoosers; }
+
     /// Opens the help viewer on a topic through the installed handler; nothing without one.
     void showHelp(int topic) const;
     void showHelp(const HelpRequest& request) const;
@@ -49,6 +65,7 @@ private:
     DefaultAnswerPrompter m_silent;
     Prompter* m_prompter = nullptr;
     HelpHandler m_help;
+    FileChoosers m_fileChoosers;
 };
 
 } // namespace tillwise::base

@@ -1,5 +1,6 @@
 #include "options/ui/DeviceManagerDialog.h"
 
+#include "base/AppContext.h"
 #include "base/Errors.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
@@ -60,7 +61,7 @@ DeviceManagerDialog::DeviceManagerDialog(store::ApplicationStore& store, QWidget
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this] { showSlot(); });
     showSlot();
-    WindowPlacement::restore(this, WindowId, QSize(500, 450));
+    WindowPlacement::restore(m_store.context().windowPositions(), this, WindowId, QSize(500, 450));
 }
 
 QWidget* DeviceManagerDialog::buildComputerPort()
@@ -320,14 +321,14 @@ void DeviceManagerDialog::formatChosen()
 
 void DeviceManagerDialog::accept()
 {
-    showIfFailed(m_ports.result().store(m_store));
-    WindowPlacement::store(this, WindowId);
+    showIfFailed(m_store.context().prompter(), m_ports.result().store(m_store));
+    WindowPlacement::store(m_store.context().windowPositions(), this, WindowId);
     QDialog::accept();
 }
 
 void DeviceManagerDialog::reject()
 {
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_store.context().windowPositions(), this, WindowId);
     QDialog::reject();
 }
 

@@ -1,5 +1,6 @@
 #include "options/ui/GeneralOptionsDialog.h"
 
+#include "base/AppContext.h"
 #include "base/Prompter.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
@@ -66,8 +67,9 @@ QStringList numbers(int maximum)
 
 } // namespace
 
-GeneralOptionsDialog::GeneralOptionsDialog(ApplicationConfig& config, QWidget* parent)
+GeneralOptionsDialog::GeneralOptionsDialog(base::AppContext& app, ApplicationConfig& config, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
     , m_config(config)
 {
     setWindowTitle(uiCaption(TextId::GeneralOptions));
@@ -119,8 +121,8 @@ GeneralOptionsDialog::GeneralOptionsDialog(ApplicationConfig& config, QWidget* p
     layout->addLayout(columns);
     layout->addLayout(buttons);
     m_changed = false;
-    HelpKey::attach(this, 403000);
-    WindowPlacement::restore(this, WindowId, QSize(520, 360));
+    HelpKey::attach(m_app, this, 403000);
+    WindowPlacement::restore(m_app.windowPositions(), this, WindowId, QSize(520, 360));
 }
 
 QComboBox* GeneralOptionsDialog::addCombo(
@@ -192,17 +194,17 @@ void GeneralOptionsDialog::accept()
         flags |= ApplicationConfig::VbcProfit;
     m_config.setConfigFlags(flags);
     m_closing = true;
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     QDialog::accept();
 }
 
 void GeneralOptionsDialog::reject()
 {
-    if (!Prompter::current().askYesNo(
+    if (!m_app.prompter().askYesNo(
             uiCaption(TextId::Cancel), uiText(TextId::DiscardChanges), Prompter::Answer::No))
         return;
     m_closing = true;
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     QDialog::reject();
 }
 

@@ -8,6 +8,10 @@ class QComboBox;
 class QFormLayout;
 class QVBoxLayout;
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::store {
 class ApplicationConfig;
 }
@@ -20,7 +24,7 @@ namespace tillwise::options {
 class GeneralOptionsDialog final : public QDialog {
     Q_OBJECT
 public:
-    GeneralOptionsDialog(store::ApplicationConfig& config, QWidget* parent = nullptr);
+    GeneralOptionsDialog(base::AppContext& app, store::ApplicationConfig& config, QWidget* parent = nullptr);
 
     void accept() override;
     void reject() override;
@@ -33,6 +37,7 @@ private:
         const char* name, int textId, const QStringList& items, int current, QFormLayout* form);
     QCheckBox* addFlag(const char* name, int textId, bool on, QVBoxLayout* layout);
     void vbcToggled();
+    base::AppContext& m_app;
     void markChanged() { m_changed = true; }
 
     store::ApplicationConfig& m_config;

@@ -1,5 +1,6 @@
 #include "options/ui/LogoEditorPanel.h"
 
+#include "base/AppContext.h"
 #include "base/Prompter.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
@@ -38,9 +39,10 @@ QImage readStoredLogo(const QString& path)
 
 } // namespace
 
-LogoEditorPanel::LogoEditorPanel(
+LogoEditorPanel::LogoEditorPanel(base::AppContext& app, 
     const LogoKinds::Kind& kind, QSize maximum, const QString& logoPath, QWidget* parent)
     : QWidget(parent)
+    , m_app(app)
     , m_kind(kind)
     , m_logoPath(logoPath)
 {
@@ -195,7 +197,7 @@ void LogoEditorPanel::refresh()
 void LogoEditorPanel::loadNewLogo()
 {
     QImage picture;
-    if (!openPicture(this, picture))
+    if (!openPicture(m_app, this, picture))
         return;
     m_work->loadPicture(picture);
     const QSize size = m_work->shown().size();
@@ -210,7 +212,7 @@ void LogoEditorPanel::loadNewLogo()
 
 void LogoEditorPanel::saveLogo()
 {
-    savePicture(this, m_work->shownMono(), uiCaption(m_kind.captionTextId) + QStringLiteral(".bmp"),
+    savePicture(m_app, this, m_work->shownMono(), uiCaption(m_kind.captionTextId) + QStringLiteral(".bmp"),
         QFileInfo(m_logoPath).absolutePath());
 }
 
@@ -285,7 +287,7 @@ bool LogoEditorPanel::writeLogo()
         return true;
     QFile::remove(m_logoPath);
     if (!PictureOperations::writeBitmap(m_work->shownMono(), m_logoPath)) {
-        Prompter::current().fileError(uiCaption(TextId::FileWriteError), m_logoPath);
+        m_app.prompter().fileError(uiCaption(TextId::FileWriteError), m_logoPath);
         return false;
     }
     return true;

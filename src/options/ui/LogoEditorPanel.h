@@ -17,6 +17,10 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::options {
 
 /// The logo controls of the table editor window: the logo picture, loading and saving,
@@ -24,9 +28,11 @@ namespace tillwise::options {
 class LogoEditorPanel final : public QWidget {
     Q_OBJECT
 public:
-    LogoEditorPanel(const LogoKinds::Kind& kind, QSize maximum, const QString& logoPath,
+    LogoEditorPanel(base::AppContext& app, const LogoKinds::Kind& kind, QSize maximum, const QString& logoPath,
         QWidget* parent = nullptr);
     ~LogoEditorPanel() override;
+
+    base::AppContext& m_app;
 
     LogoWork& work() { return *m_work; }
     bool changed() const { return m_work->changed(); }

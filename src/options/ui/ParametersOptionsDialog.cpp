@@ -1,5 +1,6 @@
 #include "options/ui/ParametersOptionsDialog.h"
 
+#include "base/AppContext.h"
 #include "base/Errors.h"
 #include "base/HelpRequest.h"
 #include "base/MnemonicText.h"
@@ -159,7 +160,7 @@ ParametersOptionsDialog::ParametersOptionsDialog(
     connect(m_list, &QListWidget::itemChanged, this, &ParametersOptionsDialog::optionToggled);
     connect(print, &QPushButton::clicked, this, &ParametersOptionsDialog::print);
 
-    WindowPlacement::restore(this, WindowId, DefaultSize);
+    WindowPlacement::restore(m_store.context().windowPositions(), this, WindowId, DefaultSize);
 }
 
 void ParametersOptionsDialog::buildTabs()
@@ -384,7 +385,7 @@ void ParametersOptionsDialog::openHelp()
     if (m_services.help)
         m_services.help(helpTopic());
     else
-        showHelp(helpRequest());
+        m_store.context().showHelp(helpRequest());
 }
 
 void ParametersOptionsDialog::helpClicked()
@@ -406,7 +407,7 @@ void ParametersOptionsDialog::print()
 {
     synchronise();
     const OptionKind kind = m_showOptions ? OptionKind::Option : OptionKind::Parameter;
-    const OptionPrintout printout(kind, m_values, ApplicationStore::currentPath());
+    const OptionPrintout printout(kind, m_values, m_store.path());
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(printout.jobTitle());
     if (m_services.choosePrinter) {
@@ -424,21 +425,21 @@ void ParametersOptionsDialog::accept()
 {
     if (m_modified) {
         synchronise();
-        showIfFailed(m_values.store(m_store));
+        showIfFailed(m_store.context().prompter(), m_values.store(m_store));
     }
     m_closing = true;
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_store.context().windowPositions(), this, WindowId);
     QDialog::accept();
 }
 
 void ParametersOptionsDialog::reject()
 {
     if (m_modified
-        && !Prompter::current().askYesNo(
+        && !m_store.context().prompter().askYesNo(
             uiCaption(TextId::Cancel), uiText(TextId::DiscardChanges), Prompter::Answer::No))
         return;
     m_closing = true;
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_store.context().windowPositions(), this, WindowId);
     QDialog::reject();
 }
 

@@ -1,5 +1,6 @@
 #include "options/ui/PictureFileDialogs.h"
 
+#include "base/AppContext.h"
 #include "base/Prompter.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
@@ -21,49 +22,50 @@ const QString kOpenFilter
                      "JPEG (*.jpg *.JPG *.jpeg *.JPEG *.jpe *.JPE *.jfif *.JFIF)");
 const QString kSaveFilter = QStringLiteral("Bitmap (*.bmp *.BMP)");
 
-} // namespace
-
-PictureFileDialogs& PictureFileDialogs::current()
+QString chooseOpen(base::AppContext& app, QWidget* parent, const QString& filter)
 {
-    static PictureFileDialogs dialogs {
-        [](QWidget* parent, const QString& filter) {
-            return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
-        },
-        [](QWidget* parent, const QString& name, const QString& folder, const QString& filter) {
-            const QString start = folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
-            return QFileDialog::getSaveFileName(
-                parent, QString(), start, filter, nullptr, QFileDialog::DontConfirmOverwrite);
-        },
-    };
-    return dialogs;
+    if (const auto& open = app.fileChoosers().open)
+        return open(parent, filter);
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
 }
 
-bool openPicture(QWidget* parent, QImage& picture)
+QString chooseSave(
+    base::AppContext& app, QWidget* parent, const QString& name, const QString& folder)
 {
-    const QString path = PictureFileDialogs::current().open(parent, kOpenFilter);
+    if (const auto& save = app.fileChoosers().save)
+        return save(parent, name, folder, kSaveFilter);
+    const QString start = folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+    return QFileDialog::getSaveFileName(
+        parent, QString(), start, kSaveFilter, nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+} // namespace
+
+bool openPicture(base::AppContext& app, QWidget* parent, QImage& picture)
+{
+    const QString path = chooseOpen(app, parent, kOpenFilter);
     if (path.isEmpty())
         return false;
     const Status status = PictureOperations::openPictureFile(path, picture);
     if (!status && !status.error().text.isEmpty())
-        Prompter::current().message(
+        app.prompter().message(
             uiCaption(TextId::FileReadError), status.error().text, Prompter::Icon::Error);
     return status.ok();
 }
 
-bool savePicture(
-    QWidget* parent, const QImage& picture, const QString& defaultName, const QString& folder)
+bool savePicture(base::AppContext& app, QWidget* parent, const QImage& picture,
+    const QString& defaultName, const QString& folder)
 {
-    const QString chosen
-        = PictureFileDialogs::current().save(parent, defaultName, folder, kSaveFilter);
+    const QString chosen = chooseSave(app, parent, defaultName, folder);
     if (chosen.isEmpty())
         return false;
     const QString path = PictureOperations::bitmapFileName(chosen);
     if (QFileInfo::exists(path)
-        && !Prompter::current().askYesNo(uiCaption(TextId::FileError),
+        && !app.prompter().askYesNo(uiCaption(TextId::FileError),
             uiText(TextId::FileExistsOverwrite), Prompter::Answer::No))
         return false;
     if (!PictureOperations::writeBitmap(picture, path)) {
-        Prompter::current().fileError(uiCaption(TextId::FileWriteError), path);
+        app.prompter().fileError(uiCaption(TextId::FileWriteError), path);
         return false;
     }
     return true;

@@ -2,31 +2,22 @@
 
 #include <QString>
 
-#include <functional>
-
 class QImage;
 class QWidget;
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::options {
 
-/// The open and save dialogs of the picture operations, replaceable so that tests can
-/// answer them. Each returns the chosen path, or an empty text for Cancel.
-struct PictureFileDialogs {
-    std::function<QString(QWidget* parent, const QString& filter)> open;
-    std::function<QString(
-        QWidget* parent, const QString& defaultName, const QString& folder, const QString& filter)>
-        save;
-
-    /// The dialogs in use: the desktop's file dialogs unless a test replaced them.
-    static PictureFileDialogs& current();
-};
-
 /// Asks for a picture file and reads it (BMP or JPEG by extension); false when cancelled
-/// or not readable. A picture too large to hold is reported.
-bool openPicture(QWidget* parent, QImage& picture);
+/// or not readable. A picture too large to hold is reported. The file is chosen through the
+/// context's file choosers (the desktop's open dialog when it has none).
+bool openPicture(base::AppContext& app, QWidget* parent, QImage& picture);
 /// Asks for a file name (".bmp" added when missing), asks before overwriting, and writes
 /// the picture as a bitmap. False when cancelled, declined or not written.
-bool savePicture(QWidget* parent, const class QImage& picture, const QString& defaultName,
-    const QString& folder);
+bool savePicture(base::AppContext& app, QWidget* parent, const QImage& picture,
+    const QString& defaultName, const QString& folder);
 
 } // namespace tillwise::options

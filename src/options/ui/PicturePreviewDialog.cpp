@@ -1,5 +1,6 @@
 #include "options/ui/PicturePreviewDialog.h"
 
+#include "base/AppContext.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "base/ui/WindowPlacement.h"
@@ -59,8 +60,9 @@ void applyCustomColours(const QString& text)
 
 } // namespace
 
-PicturePreviewDialog::PicturePreviewDialog(QWidget* parent)
+PicturePreviewDialog::PicturePreviewDialog(base::AppContext& app, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
 {
     setWindowTitle(uiCaption(TextId::PicturePreview));
     // The two colour rows: label, swatch, values, colour dialog, picker.
@@ -155,15 +157,15 @@ PicturePreviewDialog::PicturePreviewDialog(QWidget* parent)
         [this] { m_pick == PickMode::Change ? endPick() : startPick(PickMode::Change); });
     connect(load, &QPushButton::clicked, this, [this] {
         QImage picture;
-        if (openPicture(this, picture))
+        if (openPicture(m_app, this, picture))
             setLoadedPicture(picture);
     });
     connect(save, &QPushButton::clicked, this,
-        [this] { savePicture(this, m_result, QString(), QString()); });
+        [this] { savePicture(m_app, this, m_result, QString(), QString()); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    WindowPlacement::restore(this, WindowId, QSize(440, 360));
+    WindowPlacement::restore(m_app.windowPositions(), this, WindowId, QSize(440, 360));
     refresh();
 }
 
@@ -309,7 +311,7 @@ void PicturePreviewDialog::mousePressEvent(QMouseEvent* event)
 
 void PicturePreviewDialog::done(int result)
 {
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     QDialog::done(result);
 }
 

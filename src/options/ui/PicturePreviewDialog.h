@@ -8,6 +8,10 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::options {
 
 /// "Picture Preview": prepares a key picture from a picture file, fitted to the key's
@@ -16,9 +20,10 @@ namespace tillwise::options {
 class PicturePreviewDialog final : public QDialog {
     Q_OBJECT
 public:
-    explicit PicturePreviewDialog(QWidget* parent = nullptr);
+    PicturePreviewDialog(base::AppContext& app, QWidget* parent = nullptr);
 
     // What the caller hands in, in this order.
+    base::AppContext& m_app;
     void setCustomColours(const QString& colours) { m_customColours = colours; }
     void setTargetSize(QSize size);
     void setChangeColour(QColor colour);

@@ -1,5 +1,6 @@
 #include "options/ui/TableEditorDialog.h"
 
+#include "base/AppContext.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/Prompter.h"
@@ -60,18 +61,19 @@ private:
 };
 } // namespace
 
-TableEditorDialog::TableEditorDialog(int mode, QWidget* parent)
+TableEditorDialog::TableEditorDialog(store::ApplicationStore& store, int mode, QWidget* parent)
     : QDialog(parent)
+    , m_store(store)
     , m_mode(mode)
 {
     auto* layout = new QVBoxLayout(this);
     const LogoKinds::Kind* kind = LogoKinds::kindOfMode(mode);
     if (kind) {
-        const ApplicationConfig& config = ApplicationStore::instance().config();
+        const ApplicationConfig& config = m_store.config();
         const QSize maximum = LogoKinds::maximumSize(*kind, config.u8(kind->sizeIndexOffset));
         setWindowTitle(uiCaption(kind->captionTextId));
-        m_logo = new LogoEditorPanel(*kind, maximum,
-            CurrentApplication::withExtension(QString::fromLatin1(kind->extension)), this);
+        m_logo = new LogoEditorPanel(m_store.context(), *kind, maximum,
+            m_store.withExtension(QString::fromLatin1(kind->extension)), this);
         layout->addWidget(m_logo);
     } else {
         m_table.emplace(ZoneTable::Mode(mode));
@@ -85,15 +87,15 @@ TableEditorDialog::TableEditorDialog(int mode, QWidget* parent)
 
     QHBoxLayout* buttons = DialogButtons::okCancelHelp(this);
     layout->addLayout(buttons);
-    HelpKey::attach(this, kind ? kind->helpTopic : m_table->helpTopic());
-    WindowPlacement::restore(this, 300 + mode, kind ? QSize(805, 415) : QSize(320, 300));
+    HelpKey::attach(m_store.context(), this, kind ? kind->helpTopic : m_table->helpTopic());
+    WindowPlacement::restore(m_store.context().windowPositions(), this, 300 + mode, kind ? QSize(805, 415) : QSize(320, 300));
 }
 
 TableEditorDialog::~TableEditorDialog() = default;
 
 void TableEditorDialog::buildGrid()
 {
-    const ApplicationConfig& config = ApplicationStore::instance().config();
+    const ApplicationConfig& config = m_store.config();
     const bool levels = m_table->showsLevels(config);
     const auto rows = m_table->rows(config);
     m_grid->setColumnCount(levels ? 3 : 2);
@@ -151,7 +153,7 @@ bool TableEditorDialog::eventFilter(QObject* watched, QEvent* event)
 
 void TableEditorDialog::accept()
 {
-    const QString path = CurrentApplication::path();
+    const QString path = m_store.path();
     if (m_logo) {
         if (m_logo->changed()) {
             if (!m_logo->writeLogo())
@@ -167,20 +169,20 @@ void TableEditorDialog::accept()
             };
             rows.append({ text(1), m_grid->columnCount() > 2 ? text(2) : QString() });
         }
-        ApplicationStore& store = ApplicationStore::instance();
+        ApplicationStore& store = m_store;
         m_table->apply(store.config(), rows);
-        showIfFailed(store.writeHeaders(path, false));
+        showIfFailed(m_store.context().prompter(), store.writeHeaders(path, false));
         UpdateFile::addEntry(path, ConfigurationEntry);
     }
     m_closing = true;
-    WindowPlacement::store(this, 300 + m_mode);
+    WindowPlacement::store(m_store.context().windowPositions(), this, 300 + m_mode);
     QDialog::accept();
 }
 
 bool TableEditorDialog::confirmDiscard()
 {
     return !changed()
-        || Prompter::current().askYesNo(
+        || m_store.context().prompter().askYesNo(
             uiCaption(TextId::Cancel), uiText(TextId::DiscardChanges), Prompter::Answer::No);
 }
 
@@ -189,7 +191,7 @@ void TableEditorDialog::reject()
     if (!confirmDiscard())
         return;
     m_closing = true;
-    WindowPlacement::store(this, 300 + m_mode);
+    WindowPlacement::store(m_store.context().windowPositions(), this, 300 + m_mode);
     QDialog::reject();
 }
 

@@ -8,6 +8,10 @@
 
 class QTableWidget;
 
+namespace tillwise::store {
+class ApplicationStore;
+}
+
 namespace tillwise::options {
 
 class LogoEditorPanel;
@@ -18,8 +22,10 @@ class LogoEditorPanel;
 class TableEditorDialog final : public QDialog {
     Q_OBJECT
 public:
-    explicit TableEditorDialog(int mode, QWidget* parent = nullptr);
+    TableEditorDialog(store::ApplicationStore& store, int mode, QWidget* parent = nullptr);
     ~TableEditorDialog() override;
+
+    store::ApplicationStore& m_store;
 
     int mode() const { return m_mode; }
     bool changed() const;
