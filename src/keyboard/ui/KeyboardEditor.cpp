@@ -1,5 +1,6 @@
 #include "keyboard/ui/KeyboardEditor.h"
 
+#include "base/AppContext.h"
 #include "base/Errors.h"
 #include "base/HelpRequest.h"
 #include "base/Prompter.h"
@@ -102,9 +103,16 @@ int kindIndexOf(int code)
     return 0;
 }
 
-std::optional<QColor> askColour(QWidget* parent, const QColor& current)
+/// What the desktop's dialogs keep from one use to the next.
+struct DialogMemory {
+    QList<QColor> customColours;
+    QString previewCustomColours;
+    QColor changeColour = Qt::white;
+    bool changeOn = false;
+};
+
+std::optional<QColor> askColour(QList<QColor>& custom, QWidget* parent, const QColor& current)
 {
-    static QList<QColor> custom;
     for (int i = 0; i < custom.size(); ++i)
         QColorDialog::setCustomColor(i, custom.at(i));
     const QColor chosen = QColorDialog::getColor(current, parent);
@@ -134,31 +142,29 @@ std::optional<QStringList> askUserText(QWidget* parent, const QStringList& lines
     return memo->toPlainText().split(QLatin1Char('\n')).mid(0, 4);
 }
 
-QImage askPicture(QWidget* parent)
+QImage askPicture(base::AppContext& app, QWidget* parent)
 {
     QImage picture;
-    if (!options::openPicture(parent, picture))
+    if (!options::openPicture(app, parent, picture))
         return {};
     return picture;
 }
 
-// The choices of the preview dialog are kept from one use to the next during the run.
-QImage askPreview(QWidget* parent, QSize size, const QColor& background)
+// The choices of the preview dialog are kept from one use to the next.
+QImage askPreview(base::AppContext& app, DialogMemory& memory, QWidget* parent, QSize size,
+    const QColor& background)
 {
-    static QString customColours;
-    static QColor changeColour = Qt::white;
-    static bool changeOn = false;
-    options::PicturePreviewDialog dialog(parent);
-    dialog.setCustomColours(customColours);
+    options::PicturePreviewDialog dialog(app, parent);
+    dialog.setCustomColours(memory.previewCustomColours);
     dialog.setTargetSize(size);
-    dialog.setChangeColour(changeColour);
-    dialog.setChangeColourOn(changeOn);
+    dialog.setChangeColour(memory.changeColour);
+    dialog.setChangeColourOn(memory.changeOn);
     dialog.setBackgroundColour(background);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    customColours = dialog.customColours();
-    changeColour = dialog.changeColour();
-    changeOn = dialog.changeColourOn();
+    memory.previewCustomColours = dialog.customColours();
+    memory.changeColour = dialog.changeColour();
+    memory.changeOn = dialog.changeColourOn();
     return dialog.result();
 }
 
@@ -205,18 +211,44 @@ QString defaultKeyboardsFolder()
 
 } // namespace
 
-KeyboardEditor::Dialogs& KeyboardEditor::Dialogs::current()
+KeyboardEditor::Dialogs KeyboardEditor::Dialogs::desktop(base::AppContext& app)
 {
-    static Dialogs dialogs { askColour, askUserText, askPicture, askPreview, askFont, askKeyFile };
-    return dialogs;
+    const auto memory = std::make_shared<DialogMemory>();
+    return Dialogs {
+        [memory](QWidget* parent, const QColor& current) {
+            return askColour(memory->customColours, parent, current);
+        },
+        askUserText,
+        [&app](QWidget* parent) { return askPicture(app, parent); },
+        [&app, memory](QWidget* parent, QSize size, const QColor& background) {
+            return askPreview(app, *memory, parent, size, background);
+        },
+        askFont,
+        askKeyFile,
+    };
 }
 
-KeyboardEditor::KeyboardEditor(store::ApplicationConfig& config, Options options, QWidget* parent)
+KeyboardEditor::KeyboardEditor(base::AppContext& app, store::ApplicationConfig& config, Options options, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
     , m_config(config)
     , m_options(std::move(options))
 {
     setObjectName(QStringLiteral("KeyForm"));
+    const Dialogs desktop = Dialogs::desktop(app);
+    Dialogs& dialogs = m_options.dialogs;
+    if (!dialogs.colour)
+        dialogs.colour = desktop.colour;
+    if (!dialogs.userText)
+        dialogs.userText = desktop.userText;
+    if (!dialogs.picture)
+        dialogs.picture = desktop.picture;
+    if (!dialogs.preview)
+        dialogs.preview = desktop.preview;
+    if (!dialogs.font)
+        dialogs.font = desktop.font;
+    if (!dialogs.keyFile)
+        dialogs.keyFile = desktop.keyFile;
     KeyboardLayout::Options layoutOptions;
     layoutOptions.applicationPath = m_options.applicationPath;
     layoutOptions.extra = m_options.extra;
@@ -267,12 +299,12 @@ KeyboardEditor::KeyboardEditor(store::ApplicationConfig& config, Options options
     main->addWidget(m_status);
 
     const int windowId = WindowIdBase + m_layout->type();
-    const int storedZoom = WindowPlacement::readExtra(windowId);
+    const int storedZoom = m_app.windowPositions().readExtra(windowId);
     m_zoom->setValue(storedZoom >= 40 && storedZoom <= 200
             ? storedZoom
             : KeyboardGrid::defaultZoom(m_layout->type()));
     zoomChanged(m_zoom->value());
-    WindowPlacement::restore(this, windowId, KeyboardGrid::defaultWindowSize(m_layout->type()));
+    WindowPlacement::restore(m_app.windowPositions(), this, windowId, KeyboardGrid::defaultWindowSize(m_layout->type()));
     setMinimumSize(qMin(700, minimumWidth()), qMin(550, minimumHeight()));
     if (storedZoom < 0) {
         // Nothing stored: wide enough for the whole keyboard where the screen allows.
@@ -286,7 +318,7 @@ KeyboardEditor::KeyboardEditor(store::ApplicationConfig& config, Options options
     // Start on the bottom-left cell.
     selectCell(m_layout->rows() - 1, 0);
     if (!opened.ok())
-        showIfFailed(opened);
+        showIfFailed(m_app.prompter(), opened);
 }
 
 KeyboardEditor::~KeyboardEditor() = default;
@@ -329,7 +361,7 @@ void KeyboardEditor::buildPanel()
         if (m_options.help)
             m_options.help(HelpTopic);
         else
-            showHelp(HelpTopic);
+            m_app.showHelp(HelpTopic);
     };
     connect(help, &QPushButton::clicked, this, showTopic);
     HelpKey::onF1(this, showTopic);
@@ -590,7 +622,7 @@ void KeyboardEditor::applyCode(int code)
         return;
     const Status applied = m_layout->setKeyCode(row, column, code);
     if (!applied.ok())
-        Prompter::current().message(QString(), applied.error().text, Prompter::Icon::Error);
+        m_app.prompter().message(QString(), applied.error().text, Prompter::Icon::Error);
     refresh();
 }
 
@@ -613,7 +645,7 @@ void KeyboardEditor::applyFunctionNumber()
     const int kind = m_kind->currentIndex();
     const int base = kind > 0 ? KeyCodes::keyKinds()[size_t(kind)].base : 0;
     if (number <= 0) {
-        Prompter::current().message(
+        m_app.prompter().message(
             QString(), textOr(216, "Invalid Keycode"), Prompter::Icon::Error);
         return;
     }
@@ -625,12 +657,12 @@ void KeyboardEditor::applyPluCode()
     const QString digits = m_pluCode->text().trimmed();
     const std::optional<int> code = m_layout->names().pluKeyOf(digits.toLatin1());
     if (digits.isEmpty()) {
-        Prompter::current().message(QString(), textOr(423, "Invalid Entry"), Prompter::Icon::Error);
+        m_app.prompter().message(QString(), textOr(423, "Invalid Entry"), Prompter::Icon::Error);
         showKey();
         return;
     }
     if (!code) {
-        Prompter::current().message(
+        m_app.prompter().message(
             textOr(206, "Entry Error"), textOr(217, "Not Found !!"), Prompter::Icon::Error);
         showKey();
         return;
@@ -688,7 +720,7 @@ void KeyboardEditor::chooseColour(bool background)
     if (area >= 0) {
         const QColor current
             = background ? m_layout->areaBackground(area) : m_layout->areaText(area);
-        if (const auto chosen = Dialogs::current().colour(this, current))
+        if (const auto chosen = m_options.dialogs.colour(this, current))
             m_layout->setAreaColour(area, background, *chosen);
         m_grid->update();
         return;
@@ -697,7 +729,7 @@ void KeyboardEditor::chooseColour(bool background)
     const auto model = KeyboardTypes::keyboardTypeInfo(m_layout->type()).colourModel;
     const QColor current = KeyColors::displayColour(
         background ? record.background() : record.textColour(), model, background);
-    const auto chosen = Dialogs::current().colour(this, current);
+    const auto chosen = m_options.dialogs.colour(this, current);
     if (!chosen)
         return;
     quint32 stored = KeyColors::toColorRef(*chosen);
@@ -735,7 +767,7 @@ void KeyboardEditor::chooseFont()
                                            : qMax(1, int(record.sizeFlags())));
     current.setBold(record.fontStyle() & KeyRecord::Bold);
     current.setItalic(record.fontStyle() & KeyRecord::Italic);
-    const auto chosen = Dialogs::current().font(this, current, m_layout->touch());
+    const auto chosen = m_options.dialogs.font(this, current, m_layout->touch());
     if (!chosen)
         return;
     quint8 style = 0;
@@ -759,7 +791,7 @@ void KeyboardEditor::chooseUserText()
         lines << AnsiText::decode(line);
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    const auto chosen = Dialogs::current().userText(this, lines);
+    const auto chosen = m_options.dialogs.userText(this, lines);
     if (!chosen)
         return;
     forTargets([&](int r, int c) { m_layout->setUserText(r, c, *chosen); });
@@ -767,7 +799,7 @@ void KeyboardEditor::chooseUserText()
 
 void KeyboardEditor::choosePicture()
 {
-    QImage picture = Dialogs::current().picture(this);
+    QImage picture = m_options.dialogs.picture(this);
     if (picture.isNull())
         return;
     forTargets([&](int r, int c) {
@@ -794,7 +826,7 @@ void KeyboardEditor::previewPicture()
         ? KeyColors::displayColour(record.background(),
             KeyboardTypes::keyboardTypeInfo(m_layout->type()).colourModel, true)
         : QColor(Qt::white);
-    const QImage picture = Dialogs::current().preview(this, target, background);
+    const QImage picture = m_options.dialogs.preview(this, target, background);
     if (picture.isNull())
         return;
     m_layout->setPicture(row, column, picture);
@@ -901,7 +933,7 @@ void KeyboardEditor::prepareMenu(int row, int column)
             cells.append({ r, c });
         const Status filled = m_layout->fillRange(cells, m_keyCode->text().toInt());
         if (!filled.ok())
-            Prompter::current().message(QString(), filled.error().text, Prompter::Icon::Error);
+            m_app.prompter().message(QString(), filled.error().text, Prompter::Icon::Error);
         refresh();
     });
     add("PI_Reset_791", 791, "&Reset to Default",
@@ -916,7 +948,7 @@ void KeyboardEditor::prepareMenu(int row, int column)
 
 void KeyboardEditor::saveKeyFile()
 {
-    QString path = Dialogs::current().keyFile(this, true,
+    QString path = m_options.dialogs.keyFile(this, true,
         QFileInfo(m_options.applicationPath).completeBaseName() + QStringLiteral(".vkb2"),
         QString());
     if (path.isEmpty())
@@ -926,24 +958,24 @@ void KeyboardEditor::saveKeyFile()
     QFile file(path);
     const QByteArray bytes = m_layout->toKeyFile().toBytes();
     if (!file.open(QIODevice::WriteOnly)) {
-        Prompter::current().fileError(textOr(201, "File Create Error"), path);
+        m_app.prompter().fileError(textOr(201, "File Create Error"), path);
         return;
     }
     if (file.write(bytes) != bytes.size()) {
         file.close();
         file.remove();
-        Prompter::current().fileError(textOr(202, "File Write Error"), path);
+        m_app.prompter().fileError(textOr(202, "File Write Error"), path);
     }
 }
 
 void KeyboardEditor::loadKeyFile(const QString& folder)
 {
-    const QString path = Dialogs::current().keyFile(this, false, QString(), folder);
+    const QString path = m_options.dialogs.keyFile(this, false, QString(), folder);
     if (path.isEmpty())
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Prompter::current().fileError(textOr(203, "File Read Error"), path);
+        m_app.prompter().fileError(textOr(203, "File Read Error"), path);
         return;
     }
     const bool old
@@ -951,7 +983,7 @@ void KeyboardEditor::loadKeyFile(const QString& folder)
     const Result<KeyFile> read = KeyFile::fromBytes(file.readAll(), m_layout->type(),
         m_layout->picturesSixteenBit() ? 2 : 1, old, QFileInfo(path).fileName());
     if (!read.ok()) {
-        showError(Prompter::current(), read.error());
+        showError(m_app.prompter(), read.error());
         return;
     }
     m_layout->applyKeyFile(*read);
@@ -962,7 +994,7 @@ void KeyboardEditor::levelChosen(int index)
 {
     if (index == m_layout->level())
         return;
-    showIfFailed(m_layout->selectLevel(index));
+    showIfFailed(m_app.prompter(), m_layout->selectLevel(index));
     fillLevels();
     m_grid->update();
     selectCell(m_layout->rows() - 1, 0);
@@ -975,7 +1007,7 @@ void KeyboardEditor::typeChosen(int index)
         return;
     const QString question = m_layout->typeChangeQuestion(type);
     if (!question.isEmpty()
-        && !Prompter::current().askYesNo(textOr(908, "Keyboard Bitmaps"), question)) {
+        && !m_app.prompter().askYesNo(textOr(908, "Keyboard Bitmaps"), question)) {
         m_types->setCurrentIndex(m_types->findData(m_layout->type()));
         return;
     }
@@ -1060,14 +1092,14 @@ bool KeyboardEditor::print(QPrinter& printer)
 
 void KeyboardEditor::storePlacement()
 {
-    WindowPlacement::store(this, WindowIdBase + m_layout->type(), m_zoom->value());
+    WindowPlacement::store(m_app.windowPositions(), this, WindowIdBase + m_layout->type(), m_zoom->value());
 }
 
 bool KeyboardEditor::confirmDiscard()
 {
     if (m_layout->extra() ? !m_layout->levelsChanged() : !m_layout->hasChanges())
         return true;
-    return Prompter::current().askYesNo(
+    return m_app.prompter().askYesNo(
         textOr(53, "Cancel"), textOr(200, "Discard Changes Are you sure ?"), Prompter::Answer::No);
 }
 
@@ -1080,7 +1112,7 @@ void KeyboardEditor::accept()
     if (!m_name->isHidden())
         m_layout->setLevelName(m_name->text());
     storePlacement();
-    showIfFailed(m_layout->save());
+    showIfFailed(m_app.prompter(), m_layout->save());
     QDialog::accept();
 }
 

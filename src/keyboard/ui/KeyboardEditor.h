@@ -21,6 +21,10 @@ class QScrollArea;
 class QSlider;
 class QStatusBar;
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::store {
 class ApplicationConfig;
 }
@@ -36,14 +40,6 @@ class KeyboardEditor final : public QDialog {
 public:
     static constexpr int WindowIdBase = 3000; ///< positions and zoom per type: base + type
     static constexpr int HelpTopic = 700000;
-
-    struct Options {
-        QString applicationPath;
-        bool extra = false;
-        bool extraLevelsExist = false;
-        bool serviceMode = false;
-        std::function<void(int topic)> help;
-    };
 
     /// The questions the key menu asks, replaceable so that tests can answer them.
     struct Dialogs {
@@ -62,11 +58,25 @@ public:
         std::function<QString(
             QWidget* parent, bool save, const QString& suggested, const QString& folder)>
             keyFile;
-        static Dialogs& current();
+        /// The desktop's dialogs. The set keeps the colour dialog's custom colours and the
+        /// preview dialog's choices from one use to the next.
+        static Dialogs desktop(base::AppContext& app);
     };
 
-    KeyboardEditor(store::ApplicationConfig& config, Options options, QWidget* parent = nullptr);
+    struct Options {
+        QString applicationPath;
+        bool extra = false;
+        bool extraLevelsExist = false;
+        bool serviceMode = false;
+        std::function<void(int topic)> help;
+        /// The key menu's dialogs; those left empty are the desktop's.
+        Dialogs dialogs;
+    };
+
+    KeyboardEditor(base::AppContext& app, store::ApplicationConfig& config, Options options, QWidget* parent = nullptr);
     ~KeyboardEditor() override;
+
+    base::AppContext& m_app;
 
     KeyboardLayout& layout() { return *m_layout; }
     KeyGridView* grid() const { return m_grid; }
