@@ -1,5 +1,7 @@
 #include "comms/ui/ConnectionSettingsDialog.h"
 
+#include "base/AppContext.h"
+#include "store/ApplicationStore.h"
 #include "base/Errors.h"
 #include "base/HelpRequest.h"
 #include "base/ProgramPreferences.h"
@@ -44,24 +46,28 @@ void setTextOrHide(QAbstractButton* control, const QString& text)
 
 } // namespace
 
-ConnectionSettingsDialog::Context ConnectionSettingsDialog::Context::program()
+ConnectionSettingsDialog::Context ConnectionSettingsDialog::Context::program(
+    store::ApplicationStore& store)
 {
     Context c;
-    c.settings = &SettingsRecord::current();
-    c.load = &ProgramPreferences::current();
-    c.saveSettings = [] { return showIfFailed(SettingsRecord::current().save()); };
+    c.settings = &store.context().settings();
+    c.load = &store.context().preferences();
+    c.saveSettings = [&store] {
+        return showIfFailed(store.context().prompter(), store.saveSettings());
+    };
     return c;
 }
 
-ConnectionSettingsDialog::ConnectionSettingsDialog(Context context, QWidget* parent)
+ConnectionSettingsDialog::ConnectionSettingsDialog(base::AppContext& app, Context context, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
     , m_context(std::move(context))
 {
     setObjectName(QStringLiteral("TSettingsForm"));
     build();
     load();
     updateEnabling();
-    WindowPlacement::restore(this, WindowId, sizeHint());
+    WindowPlacement::restore(m_app.windowPositions(), this, WindowId, sizeHint());
 }
 
 ConnectionSettingsDialog::~ConnectionSettingsDialog() = default;
@@ -152,7 +158,7 @@ void ConnectionSettingsDialog::build()
         if (m_context.help)
             m_context.help();
         else
-            showHelp(906000);
+            m_app.showHelp(906000);
     };
     root->addLayout(DialogButtons::okCancelHelp(this, 54, help));
     HelpKey::onF1(this, help);
@@ -226,13 +232,13 @@ void ConnectionSettingsDialog::accept()
 
 void ConnectionSettingsDialog::done(int result)
 {
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     QDialog::done(result);
 }
 
-bool ConnectionSettingsDialog::run(QWidget* parent)
+bool ConnectionSettingsDialog::run(store::ApplicationStore& store, QWidget* parent)
 {
-    ConnectionSettingsDialog form(Context::program(), parent);
+    ConnectionSettingsDialog form(store.context(), Context::program(store), parent);
     return form.exec() == QDialog::Accepted;
 }
 

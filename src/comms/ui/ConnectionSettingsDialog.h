@@ -13,9 +13,17 @@ class QLineEdit;
 class QRadioButton;
 
 namespace tillwise::base {
+class AppContext;
+}
+
+namespace tillwise::base {
 class SettingsRecord;
 struct ProgramPreferences;
 } // namespace tillwise::base
+
+namespace tillwise::store {
+class ApplicationStore;
+}
 
 namespace tillwise::comms {
 
@@ -35,13 +43,14 @@ public:
         std::function<void()> help; ///< help topic 906000
         ComPortTable ports;
 
-        static Context program();
+        /// The program's: the connection settings and preferences of `store`'s context.
+        static Context program(store::ApplicationStore& store);
     };
 
-    explicit ConnectionSettingsDialog(Context context, QWidget* parent = nullptr);
+    ConnectionSettingsDialog(base::AppContext& app, Context context, QWidget* parent = nullptr);
     ~ConnectionSettingsDialog() override;
 
-    static bool run(QWidget* parent = nullptr);
+    static bool run(store::ApplicationStore& store, QWidget* parent = nullptr);
 
 protected:
     void done(int result) override;
@@ -51,6 +60,8 @@ private:
     void load();
     void updateEnabling();
     void accept() override;
+
+    base::AppContext& m_app;
 
     Context m_context;
     std::unique_ptr<SerialFields> m_serialFields;

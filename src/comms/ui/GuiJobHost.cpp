@@ -12,7 +12,7 @@ namespace tillwise::comms {
 
 void GuiJobHost::run(JobContext& context, const std::function<void()>& work)
 {
-    TransferProgressDialog form(context.kind(), m_parent);
+    TransferProgressDialog form(m_app, context.kind(), m_parent);
     form.setAbortHandler([&context] {
         if (context.connection().link())
             context.fail(LinkError::UserBreak);

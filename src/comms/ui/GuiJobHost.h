@@ -6,18 +6,23 @@
 
 class QWidget;
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::comms {
 
 class TransferProgressDialog;
 
 /// The desktop program's job host: runs the job's work on a worker thread and shows the
 /// progress window modally until the work has ended, then closes it. Abort sets the job's
-/// error to 3 when none is set. The worker's messages go through `Prompter::current()`,
-/// which must then be safe to call from another thread (`GuiThreadPrompter`).
+/// error to 3 when none is set. The worker's messages go through the job's prompter, which
+/// must then be safe to call from another thread (`GuiThreadPrompter`).
 class GuiJobHost final : public JobHost {
 public:
-    explicit GuiJobHost(QWidget* parent = nullptr)
-        : m_parent(parent)
+    explicit GuiJobHost(base::AppContext& app, QWidget* parent = nullptr)
+        : m_app(app)
+        , m_parent(parent)
     {
     }
 
@@ -31,6 +36,7 @@ public:
     }
 
 private:
+    base::AppContext& m_app;
     QWidget* m_parent = nullptr;
     std::function<void(TransferProgressDialog&)> m_observer;
 };

@@ -1,5 +1,6 @@
 #include "comms/ui/InterfaceSettingsDialog.h"
 
+#include "base/AppContext.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/HelpRequest.h"
@@ -46,22 +47,29 @@ QByteArray cut39(const QString& text)
 
 } // namespace
 
-InterfaceSettingsDialog::Context InterfaceSettingsDialog::Context::program()
+InterfaceSettingsDialog::Context InterfaceSettingsDialog::Context::program(
+    store::ApplicationStore& store)
 {
     Context c;
-    c.settings = &SettingsRecord::current();
-    c.load = &ProgramPreferences::current();
-    c.wanPort = &WorkingWanPort::current();
-    if (CurrentApplication::isOpen())
-        c.application = &ApplicationStore::instance().config();
-    c.saveSettings = [] { return showIfFailed(SettingsRecord::current().save()); };
-    c.saveApplication = [] { return showIfFailed(ApplicationStore::instance().save(false)); };
-    c.addConfigEntry = [] { UpdateFile::addEntry(currentApplicationPath(), ConfigEntry); };
+    base::AppContext& app = store.context();
+    c.settings = &app.settings();
+    c.load = &app.preferences();
+    c.wanPort = &app.wanPort();
+    if (store.isOpen())
+        c.application = &store.config();
+    c.saveSettings = [&store] {
+        return showIfFailed(store.context().prompter(), store.saveSettings());
+    };
+    c.saveApplication = [&store] {
+        return showIfFailed(store.context().prompter(), store.save(false));
+    };
+    c.addConfigEntry = [&store] { UpdateFile::addEntry(store.path(), ConfigEntry); };
     return c;
 }
 
-InterfaceSettingsDialog::InterfaceSettingsDialog(Context context, QWidget* parent)
+InterfaceSettingsDialog::InterfaceSettingsDialog(base::AppContext& app, Context context, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
     , m_context(std::move(context))
 {
     setObjectName(QStringLiteral("TComDialog"));
@@ -69,7 +77,7 @@ InterfaceSettingsDialog::InterfaceSettingsDialog(Context context, QWidget* paren
     applyTexts();
     load();
     updateEnabling();
-    WindowPlacement::restore(this, WindowId, sizeHint());
+    WindowPlacement::restore(m_app.windowPositions(), this, WindowId, sizeHint());
 }
 
 InterfaceSettingsDialog::~InterfaceSettingsDialog() = default;
@@ -174,7 +182,7 @@ void InterfaceSettingsDialog::build()
         if (m_context.help)
             m_context.help();
         else
-            showHelp(907000);
+            m_app.showHelp(907000);
     };
     root->addLayout(DialogButtons::okCancelHelp(this, 54, help));
     HelpKey::onF1(this, help);
@@ -317,13 +325,14 @@ void InterfaceSettingsDialog::accept()
 
 void InterfaceSettingsDialog::done(int result)
 {
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     QDialog::done(result);
 }
 
-bool InterfaceSettingsDialog::run(bool keepUpdateFile, bool crInfoChoice, QWidget* parent)
+bool InterfaceSettingsDialog::run(
+    store::ApplicationStore& store, bool keepUpdateFile, bool crInfoChoice, QWidget* parent)
 {
-    InterfaceSettingsDialog dialog(Context::program(), parent);
+    InterfaceSettingsDialog dialog(store.context(), Context::program(store), parent);
     dialog.setKeepUpdateFile(keepUpdateFile);
     dialog.setCrInfoChoice(crInfoChoice);
     return dialog.exec() == QDialog::Accepted;

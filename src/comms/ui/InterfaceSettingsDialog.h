@@ -15,12 +15,20 @@ class QLineEdit;
 class QRadioButton;
 
 namespace tillwise::base {
+class AppContext;
+}
+
+namespace tillwise::base {
 class SettingsRecord;
 struct ProgramPreferences;
 struct WorkingWanPort;
 } // namespace tillwise::base
 namespace tillwise::store {
 class ApplicationConfig;
+}
+
+namespace tillwise::store {
+class ApplicationStore;
 }
 
 namespace tillwise::comms {
@@ -49,20 +57,24 @@ public:
         ComPortTable ports;
 
         /// The program's settings, preferences, working WAN port and open application.
-        static Context program();
+        /// The program's: the connection settings, preferences and open application of
+        /// `store` and its program context.
+        static Context program(store::ApplicationStore& store);
     };
 
-    explicit InterfaceSettingsDialog(Context context, QWidget* parent = nullptr);
+    InterfaceSettingsDialog(base::AppContext& app, Context context, QWidget* parent = nullptr);
     ~InterfaceSettingsDialog() override;
 
     /// When true, confirming does not add the configuration entry to the update file.
+    base::AppContext& m_app;
     void setKeepUpdateFile(bool keep) { m_keepUpdateFile = keep; }
     /// When true "Read CR Information automatically" is enabled and shows the setting;
     /// else it is disabled and shown ticked.
     void setCrInfoChoice(bool choice);
 
     /// Runs the dialog; true on OK.
-    static bool run(bool keepUpdateFile, bool crInfoChoice, QWidget* parent = nullptr);
+    static bool run(store::ApplicationStore& store, bool keepUpdateFile, bool crInfoChoice,
+        QWidget* parent = nullptr);
 
 protected:
     void done(int result) override;

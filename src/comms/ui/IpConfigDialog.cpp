@@ -1,5 +1,6 @@
 #include "comms/ui/IpConfigDialog.h"
 
+#include "base/AppContext.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/HelpRequest.h"
@@ -41,11 +42,6 @@ constexpr int HostNameStored = 39;
 
 using Octets = IpConfigDialog::Octets;
 
-void warn(const QString& text)
-{
-    Prompter::current().message(IpAddressRules::caption(), text, Prompter::Icon::Warning);
-}
-
 bool allEmpty(const AddressFields* group)
 {
     for (int i = 0; i < 4; ++i) {
@@ -68,20 +64,25 @@ QByteArray storedHostName(const QString& text)
 
 } // namespace
 
-IpConfigDialog::Context IpConfigDialog::Context::program()
+IpConfigDialog::Context IpConfigDialog::Context::program(store::ApplicationStore& store)
 {
     Context c;
-    c.settings = &SettingsRecord::current();
-    c.config = &ApplicationStore::instance().config();
-    c.applicationOpen = CurrentApplication::isOpen();
-    c.saveSettings = [] { return showIfFailed(SettingsRecord::current().save()); };
-    c.saveApplication = [] { return showIfFailed(ApplicationStore::instance().save(false)); };
-    c.addConfigEntry = [] { UpdateFile::addEntry(currentApplicationPath(), ConfigEntry); };
+    c.settings = &store.context().settings();
+    c.config = &store.config();
+    c.applicationOpen = store.isOpen();
+    c.saveSettings = [&store] {
+        return showIfFailed(store.context().prompter(), store.saveSettings());
+    };
+    c.saveApplication = [&store] {
+        return showIfFailed(store.context().prompter(), store.save(false));
+    };
+    c.addConfigEntry = [&store] { UpdateFile::addEntry(store.path(), ConfigEntry); };
     return c;
 }
 
-IpConfigDialog::IpConfigDialog(int mode, Context& context, QWidget* parent)
+IpConfigDialog::IpConfigDialog(base::AppContext& app, int mode, Context& context, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
     , m_mode(mode)
     , m_context(context)
 {
@@ -90,7 +91,7 @@ IpConfigDialog::IpConfigDialog(int mode, Context& context, QWidget* parent)
     build();
     load();
     showPanels();
-    WindowPlacement::restore(this, WindowId, QSize(275, 210));
+    WindowPlacement::restore(m_app.windowPositions(), this, WindowId, QSize(275, 210));
 }
 
 IpConfigDialog::~IpConfigDialog()
@@ -155,15 +156,15 @@ void IpConfigDialog::build()
             if (m_context.help)
                 m_context.help();
             else
-                showHelp(HelpTopic);
+                m_app.showHelp(HelpTopic);
         });
     if (auto* ok = findChild<QPushButton*>(QStringLiteral("B_ok_52")))
         ok->setDefault(true);
 
-    m_addressRules = new OctetFieldRules(m_address, OctetFieldRules::Kind::Host);
-    auto* maskRules = new OctetFieldRules(m_mask, OctetFieldRules::Kind::Mask);
-    new OctetFieldRules(m_gateway, OctetFieldRules::Kind::Host);
-    m_wanRules = new OctetFieldRules(m_wan, OctetFieldRules::Kind::Host);
+    m_addressRules = new OctetFieldRules(m_app.prompter(), m_address, OctetFieldRules::Kind::Host);
+    auto* maskRules = new OctetFieldRules(m_app.prompter(), m_mask, OctetFieldRules::Kind::Mask);
+    new OctetFieldRules(m_app.prompter(), m_gateway, OctetFieldRules::Kind::Host);
+    m_wanRules = new OctetFieldRules(m_app.prompter(), m_wan, OctetFieldRules::Kind::Host);
     connect(maskRules, &OctetFieldRules::entered, this, [this] {
         if (allEmpty(m_mask))
             fillDefaultMask();
@@ -235,7 +236,7 @@ bool IpConfigDialog::addressGroupPasses(AddressFields* group, OctetFieldRules* r
 {
     QLineEdit* first = group->field(0);
     if (allEmpty(group)) {
-        warn(IpAddressRules::enterAddress());
+        warnUser(IpAddressRules::enterAddress());
         first->setFocus();
         return false;
     }
@@ -255,7 +256,7 @@ bool IpConfigDialog::checksPass()
 
     if (m_maskShown) {
         if (allEmpty(m_mask)) {
-            warn(IpAddressRules::enterMask());
+            warnUser(IpAddressRules::enterMask());
             fillDefaultMask();
             m_mask->field(0)->setFocus();
             return false;
@@ -263,7 +264,7 @@ bool IpConfigDialog::checksPass()
         const Octets mask = m_mask->address();
         const auto verdict = IpAddressRules::checkMask(mask, m_mask->field(0)->text().isEmpty());
         if (verdict != IpAddressRules::MaskVerdict::Accepted) {
-            warn(IpAddressRules::maskMessage(verdict));
+            warnUser(IpAddressRules::maskMessage(verdict));
             setOctets(m_mask, mask);
             m_mask->field(0)->setFocus();
             return false;
@@ -273,7 +274,7 @@ bool IpConfigDialog::checksPass()
     if (m_wanShown) {
         if (m_dns->isChecked()) {
             if (m_hostName->text().isEmpty()) {
-                warn(IpAddressRules::enterHostName());
+                warnUser(IpAddressRules::enterHostName());
                 m_hostName->setFocus();
                 return false;
             }
@@ -329,7 +330,7 @@ void IpConfigDialog::accept()
 
 void IpConfigDialog::done(int result)
 {
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     QDialog::done(result);
 }
 
@@ -339,13 +340,19 @@ void IpConfigDialog::keyPressEvent(QKeyEvent* event)
         if (m_context.help)
             m_context.help();
         else
-            showHelp(HelpTopic);
+            m_app.showHelp(HelpTopic);
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
-bool IpConfigDialog::configure(int mode, Context context, QWidget* parent, const Runner& runner)
+void IpConfigDialog::warnUser(const QString& text)
+{
+    m_app.prompter().message(IpAddressRules::caption(), text, Prompter::Icon::Warning);
+}
+
+bool IpConfigDialog::configure(
+    base::AppContext& app, int mode, Context context, QWidget* parent, const Runner& runner)
 {
     SettingsRecord& s = *context.settings;
     const bool lan = s.hasFlag(SettingsRecord::Lan);
@@ -361,7 +368,7 @@ bool IpConfigDialog::configure(int mode, Context context, QWidget* parent, const
     QByteArray host = s.wanHostName();
 
     if (mode != 2) {
-        IpConfigDialog dialog(mode, context, parent);
+        IpConfigDialog dialog(app, mode, context, parent);
         const int result = runner ? runner(dialog) : dialog.exec();
         if (result != QDialog::Accepted)
             return false;

@@ -10,10 +10,18 @@ class QLineEdit;
 class QRadioButton;
 
 namespace tillwise::base {
+class AppContext;
+}
+
+namespace tillwise::base {
 class SettingsRecord;
 }
 namespace tillwise::store {
 class ApplicationConfig;
+}
+
+namespace tillwise::store {
+class ApplicationStore;
 }
 
 namespace tillwise::comms {
@@ -41,7 +49,8 @@ public:
         std::function<void()> addConfigEntry;
         std::function<void()> help;
 
-        static Context program();
+        /// The program's: the connection settings and open application of `store`.
+        static Context program(store::ApplicationStore& store);
     };
     /// Shows the dialog and gives its result; tests drive the dialog here.
     using Runner = std::function<int(IpConfigDialog&)>;
@@ -49,15 +58,17 @@ public:
     /// `configureIp`: 0 the full dialog, 1 the reduced dialog before a transfer, 3 the step
     /// before report, store management, backup and restore (no dialog with an application
     /// open). True: go on; false: cancelled.
-    static bool configure(
-        int mode, Context context, QWidget* parent = nullptr, const Runner& runner = {});
+    static bool configure(base::AppContext& app, int mode, Context context,
+        QWidget* parent = nullptr, const Runner& runner = {});
 
     /// The help topic of the Help button and F1.
     static constexpr int HelpTopic = 903000;
 
     /// The dialog of mode 0 or 1; `context` must outlive it.
-    IpConfigDialog(int mode, Context& context, QWidget* parent = nullptr);
+    IpConfigDialog(base::AppContext& app, int mode, Context& context, QWidget* parent = nullptr);
     ~IpConfigDialog() override;
+
+    base::AppContext& m_app;
 
     bool addressShown() const { return m_addressShown; }
     bool maskShown() const { return m_maskShown; }
@@ -75,6 +86,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void warnUser(const QString& text);
     void build();
     void load();
     void showPanels();

@@ -13,17 +13,9 @@ using namespace tillwise::base;
 
 namespace tillwise::comms {
 
-namespace {
-
-void warn(const QString& text)
-{
-    Prompter::current().message(IpAddressRules::caption(), text, Prompter::Icon::Warning);
-}
-
-} // namespace
-
-OctetFieldRules::OctetFieldRules(AddressFields* group, Kind kind)
+OctetFieldRules::OctetFieldRules(Prompter& prompter, AddressFields* group, Kind kind)
     : QObject(group)
+    , m_prompter(prompter)
     , m_kind(kind)
 {
     for (int i = 0; i < 4; ++i) {
@@ -34,6 +26,11 @@ OctetFieldRules::OctetFieldRules(AddressFields* group, Kind kind)
         connect(
             f, &QLineEdit::textEdited, this, [this, i](const QString& text) { edited(i, text); });
     }
+}
+
+void OctetFieldRules::warn(const QString& text)
+{
+    m_prompter.message(IpAddressRules::caption(), text, Prompter::Icon::Warning);
 }
 
 QLineEdit* OctetFieldRules::field(int index) const

@@ -6,6 +6,10 @@
 
 class QLineEdit;
 
+namespace tillwise::base {
+class Prompter;
+}
+
 namespace tillwise::comms {
 
 class AddressFields;
@@ -14,14 +18,14 @@ class AddressFields;
 /// field is full, and moving between the fields with ".", the arrow keys and Backspace.
 ///
 /// A host group (IP address, gateway, WAN address) takes 1..223 in its first field and
-/// refuses 127 and 0; a mask group takes 0..255 everywhere. Messages go through the
-/// current prompter with the caption "Errors" and a warning icon.
+/// refuses 127 and 0; a mask group takes 0..255 everywhere. Messages go through
+/// `prompter` with the caption "Errors" and a warning icon.
 class OctetFieldRules final : public QObject {
     Q_OBJECT
 public:
     enum class Kind { Host, Mask };
 
-    OctetFieldRules(AddressFields* group, Kind kind);
+    OctetFieldRules(base::Prompter& prompter, AddressFields* group, Kind kind);
 
     /// Replaces a "0" in the first field of a host group by "1" after the warning; true
     /// when it did.
@@ -38,6 +42,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void warn(const QString& text);
+
+    base::Prompter& m_prompter;
     QLineEdit* field(int index) const;
     int indexOf(QObject* watched) const;
     bool keyPressed(int index, int key, const QString& text);

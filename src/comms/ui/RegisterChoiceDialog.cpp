@@ -1,5 +1,7 @@
 #include "comms/ui/RegisterChoiceDialog.h"
 
+#include "base/AppContext.h"
+#include "store/ApplicationStore.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/SettingsRecord.h"
@@ -57,9 +59,10 @@ int RegisterChoiceDialog::presetRegister(
     return preset >= 1 && preset <= registerCount(commandId, application) ? preset : 1;
 }
 
-RegisterChoiceDialog::RegisterChoiceDialog(
+RegisterChoiceDialog::RegisterChoiceDialog(base::AppContext& app, 
     int commandId, SettingsRecord& settings, const ApplicationConfig* application, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
     , m_settings(settings)
     , m_checkList(usesCheckList(commandId))
     , m_count(registerCount(commandId, application))
@@ -114,7 +117,7 @@ RegisterChoiceDialog::RegisterChoiceDialog(
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
     layout->addLayout(buttons);
-    WindowPlacement::restore(this, WindowId, sizeHint());
+    WindowPlacement::restore(m_app.windowPositions(), this, WindowId, sizeHint());
 }
 
 bool RegisterChoiceDialog::store()
@@ -133,20 +136,21 @@ bool RegisterChoiceDialog::store()
 
 void RegisterChoiceDialog::done(int result)
 {
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     QDialog::done(result);
 }
 
-bool RegisterChoiceDialog::run(int commandId, const ApplicationConfig* application, QWidget* parent)
+bool RegisterChoiceDialog::run(
+    store::ApplicationStore& store, int commandId, const ApplicationConfig* application, QWidget* parent)
 {
-    SettingsRecord& settings = SettingsRecord::current();
+    SettingsRecord& settings = store.context().settings();
     if (!settings.hasFlag(SettingsRecord::SeveralRegisters))
         return true;
-    RegisterChoiceDialog form(commandId, settings, application, parent);
+    RegisterChoiceDialog form(store.context(), commandId, settings, application, parent);
     if (form.exec() != QDialog::Accepted)
         return false;
     const bool chosen = form.store();
-    showIfFailed(settings.save());
+    showIfFailed(store.context().prompter(), store.saveSettings());
     return chosen;
 }
 

@@ -6,10 +6,18 @@
 class QAbstractButton;
 
 namespace tillwise::base {
+class AppContext;
+}
+
+namespace tillwise::base {
 class SettingsRecord;
 }
 namespace tillwise::store {
 class ApplicationConfig;
+}
+
+namespace tillwise::store {
+class ApplicationStore;
 }
 
 namespace tillwise::comms {
@@ -25,7 +33,7 @@ public:
     static constexpr int LoadFromRegisterId = 6;
 
     /// `application` is the open application's configuration, null when none is open.
-    RegisterChoiceDialog(int commandId, base::SettingsRecord& settings,
+    RegisterChoiceDialog(base::AppContext& app, int commandId, base::SettingsRecord& settings,
         const store::ApplicationConfig* application, QWidget* parent = nullptr);
 
     /// The commands that choose several registers: 20, 21, 22 and 45.
@@ -39,6 +47,8 @@ public:
     static int presetRegister(int commandId, const base::SettingsRecord& settings,
         const store::ApplicationConfig* application);
 
+    base::AppContext& m_app;
+
     int count() const { return m_count; }
     /// OK: writes the ticks (or the chosen register) into the settings. False when the check
     /// list has no tick.
@@ -47,8 +57,8 @@ public:
     /// Without "several registers" in the program's settings: true at once. Otherwise shows
     /// the dialog for the open application; OK stores and saves the settings. False when
     /// cancelled or when no register is ticked.
-    static bool run(
-        int commandId, const store::ApplicationConfig* application, QWidget* parent = nullptr);
+    static bool run(store::ApplicationStore& store, int commandId,
+        const store::ApplicationConfig* application, QWidget* parent = nullptr);
 
 protected:
     void done(int result) override;

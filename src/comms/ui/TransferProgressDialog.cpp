@@ -1,5 +1,6 @@
 #include "comms/ui/TransferProgressDialog.h"
 
+#include "base/AppContext.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "base/ui/WindowPlacement.h"
@@ -32,8 +33,9 @@ QString lineHeading(int id)
 }
 } // namespace
 
-TransferProgressDialog::TransferProgressDialog(JobKind kind, QWidget* parent)
+TransferProgressDialog::TransferProgressDialog(base::AppContext& app, JobKind kind, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
 {
     setObjectName(QStringLiteral("TCommsForm"));
     // No border icons: a title bar without close, minimise or maximise buttons.
@@ -101,7 +103,7 @@ TransferProgressDialog::TransferProgressDialog(JobKind kind, QWidget* parent)
             m_abort();
     });
     showLines({});
-    WindowPlacement::restore(this, WindowId, QSize(MinimumWidth, MinimumHeight));
+    WindowPlacement::restore(m_app.windowPositions(), this, WindowId, QSize(MinimumWidth, MinimumHeight));
 }
 
 TransferProgressDialog::~TransferProgressDialog() = default;
@@ -176,7 +178,7 @@ void TransferProgressDialog::done(int result)
 {
     if (!m_finishing)
         return;
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     QDialog::done(result);
 }
 

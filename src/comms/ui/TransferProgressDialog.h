@@ -12,6 +12,10 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::comms {
 
 /// The progress window of a transfer job: register, what is being transferred, its record
@@ -25,10 +29,11 @@ public:
     static constexpr int MinimumWidth = 350;
     static constexpr int MinimumHeight = 190;
 
-    explicit TransferProgressDialog(JobKind kind, QWidget* parent = nullptr);
+    TransferProgressDialog(base::AppContext& app, JobKind kind, QWidget* parent = nullptr);
     ~TransferProgressDialog() override;
 
     /// Called on the GUI thread when Abort is pressed (the host sets error 3 if none is set).
+    base::AppContext& m_app;
     void setAbortHandler(std::function<void()> handler) { m_abort = std::move(handler); }
 
     /// JobProgress: any thread. Only the newest lines are shown; bursts are merged.
