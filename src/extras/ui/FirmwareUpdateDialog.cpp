@@ -1,5 +1,6 @@
 #include "extras/ui/FirmwareUpdateDialog.h"
 
+#include "base/AppContext.h"
 #include "base/Prompter.h"
 #include "comms/RegisterInformation.h"
 #include "extras/UpdateLauncher.h"
@@ -145,8 +146,9 @@ QPushButton* button(const char* name, QWidget* parent)
 
 } // namespace
 
-FirmwareUpdateDialog::FirmwareUpdateDialog(QWidget* parent)
+FirmwareUpdateDialog::FirmwareUpdateDialog(base::AppContext& app, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_app(app)
 {
     setObjectName(QStringLiteral("TFlashDialog"));
     // The form's size to start with; the layout keeps what the texts of a language need.
@@ -244,7 +246,7 @@ void FirmwareUpdateDialog::BitBtn_ContinueClick()
     const Texts& t = LanguageTexts[m_current];
     const QStringList destination = UpdateLauncher::destination(m_serial, m_network);
     if (destination.isEmpty()) {
-        Prompter::current().message(
+        m_app.prompter().message(
             text(t.errorCaption), text(t.destinationError), Prompter::Icon::Error);
         done(Cancelled);
         return;
@@ -252,21 +254,21 @@ void FirmwareUpdateDialog::BitBtn_ContinueClick()
     const auto choice = UpdateLauncher::chooseFile(
         m_firmwareVersion, UpdateLauncher::updateFiles(UpdateLauncher::updateFolder()));
     if (!choice) {
-        Prompter::current().message(text(t.errorCaption), text(t.fileError), Prompter::Icon::Error);
+        m_app.prompter().message(text(t.errorCaption), text(t.fileError), Prompter::Icon::Error);
         done(Cancelled);
         return;
     }
-    UpdateLauncher::run(
-        UpdateLauncher::updaterPath(), UpdateLauncher::arguments(*choice, destination));
+    m_runner(UpdateLauncher::updaterPath(), UpdateLauncher::arguments(*choice, destination));
     done(Ok);
 }
 
-bool FirmwareUpdateDialog::offerUpdate(
-    const RegisterInformation& info, const SettingsRecord& settings, QWidget* parent)
+bool FirmwareUpdateDialog::offerUpdate(base::AppContext& app, const RegisterInformation& info,
+    const SettingsRecord& settings, QWidget* parent, UpdateLauncher::Runner runner)
 {
     if (!UpdateLauncher::updaterPresent())
         return false;
-    FirmwareUpdateDialog dialog(parent);
+    FirmwareUpdateDialog dialog(app, parent);
+    dialog.setRunner(std::move(runner));
     dialog.setFirmwareVersion(info.firmwareVersion);
     dialog.setDestination(settings);
     return dialog.exec() == Ok;

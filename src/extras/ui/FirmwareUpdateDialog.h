@@ -1,11 +1,17 @@
 #pragma once
 
+#include "extras/UpdateLauncher.h"
+
 #include <QDialog>
 #include <QString>
 
 class QComboBox;
 class QLabel;
 class QPushButton;
+
+namespace tillwise::base {
+class AppContext;
+}
 
 namespace tillwise::base {
 class SettingsRecord;
@@ -27,7 +33,7 @@ public:
     enum Outcome { Cancelled = QDialog::Rejected, Ok = QDialog::Accepted, Aborted = 2 };
     enum Language { English, Deutsch, Espanol };
 
-    explicit FirmwareUpdateDialog(QWidget* parent = nullptr);
+    FirmwareUpdateDialog(base::AppContext& app, QWidget* parent = nullptr);
 
     /// The register's firmware version: its prefix picks the update file, and it is shown
     /// after the caption.
@@ -40,6 +46,10 @@ public:
     /// Applies one language's texts to the caption, labels, buttons and error texts.
     void applyLanguage(int language);
 
+    /// Runs the updater when "Continue" found what to write (the launcher's process by
+    /// default; tests watch it instead).
+    void setRunner(UpdateLauncher::Runner runner) { m_runner = std::move(runner); }
+
     void BitBtn_ContinueClick();
     void BitBtn_SkipClick() { done(Ok); }
     void BitBtn_AbbortClick() { done(Aborted); }
@@ -47,10 +57,12 @@ public:
     /// Offers the update for the register described by `info`, reached with `settings`.
     /// False without a dialog when the updater is missing; otherwise true when the dialog
     /// ended with OK.
-    static bool offerUpdate(const comms::RegisterInformation& info,
-        const base::SettingsRecord& settings, QWidget* parent);
+    static bool offerUpdate(base::AppContext& app, const comms::RegisterInformation& info,
+        const base::SettingsRecord& settings, QWidget* parent,
+        UpdateLauncher::Runner runner = &UpdateLauncher::run);
 
 private:
+    base::AppContext& m_app;
     QComboBox* m_language = nullptr;
     QLabel* m_labels[8] = {};
     QPushButton* m_continue = nullptr;
@@ -60,6 +72,7 @@ private:
     QString m_serial;
     QString m_network;
     int m_current = English;
+    UpdateLauncher::Runner m_runner = &UpdateLauncher::run;
 };
 
 } // namespace tillwise::extras

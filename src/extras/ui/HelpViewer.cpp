@@ -1,5 +1,6 @@
 #include "extras/ui/HelpViewer.h"
 
+#include "base/AppContext.h"
 #include "base/ProgramPreferences.h"
 #include "base/Prompter.h"
 #include "base/TextId.h"
@@ -30,12 +31,6 @@ using namespace tillwise::base;
 namespace tillwise::extras {
 
 namespace {
-
-QPointer<HelpViewer>& openViewer()
-{
-    static QPointer<HelpViewer> viewer;
-    return viewer;
-}
 
 QLabel* headingLabel(QWidget* parent, const char* name, const QColor& color, qreal scale)
 {
@@ -98,22 +93,18 @@ const QColor SectionColour(0, 128, 0);
 
 } // namespace
 
-HelpViewer* HelpViewer::current()
+HelpViewer* HelpViewer::open(
+    base::AppContext& app, const HelpRequest& request, QPointer<HelpViewer>& open)
 {
-    return openViewer().data();
-}
-
-HelpViewer* HelpViewer::open(const HelpRequest& request)
-{
-    const QString path = helpFilePath(ProgramPreferences::current().language);
+    const QString path = helpFilePath(app.preferences().language);
     Result<HelpDocument> document
         = QFile::exists(path) ? HelpDocument::open(path) : Result<HelpDocument>(Error { path });
     if (!document.ok()) {
-        Prompter::current().message(
+        app.prompter().message(
             uiCaptionOr(TextId::FileReadError, "File Read Error"), path, Prompter::Icon::Error);
         return nullptr;
     }
-    if (HelpViewer* previous = openViewer().data()) {
+    if (HelpViewer* previous = open.data()) {
         previous->close();
         delete previous;
     }
@@ -123,10 +114,10 @@ HelpViewer* HelpViewer::open(const HelpRequest& request)
     filter.optionOffsets = request.optionOffsets;
     // A modal dialog blocks every window but its own: the viewer it asks for belongs to it
     // (and closes with it).
-    auto* viewer = new HelpViewer(std::make_unique<HelpDocument>(std::move(document).value()),
+    auto* viewer = new HelpViewer(app, std::make_unique<HelpDocument>(std::move(document).value()),
         std::move(filter), QApplication::activeModalWidget());
     viewer->setAttribute(Qt::WA_DeleteOnClose);
-    openViewer() = viewer;
+    open = viewer;
     viewer->showTopic(request.topic);
     viewer->show();
     viewer->raise();
@@ -134,8 +125,9 @@ HelpViewer* HelpViewer::open(const HelpRequest& request)
     return viewer;
 }
 
-HelpViewer::HelpViewer(std::unique_ptr<HelpDocument> document, HelpFilter filter, QWidget* parent)
+HelpViewer::HelpViewer(base::AppContext& app, std::unique_ptr<HelpDocument> document, HelpFilter filter, QWidget* parent)
     : QWidget(parent, Qt::Window)
+    , m_app(app)
     , m_document(std::move(document))
     , m_navigator(*m_document, std::move(filter))
 {
@@ -215,14 +207,10 @@ HelpViewer::HelpViewer(std::unique_ptr<HelpDocument> document, HelpFilter filter
     connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         render(m_navigator.choose(item->data(Qt::UserRole).toInt()));
     });
-    WindowPlacement::restore(this, WindowId, QSize(620, 465));
+    WindowPlacement::restore(m_app.windowPositions(), this, WindowId, QSize(620, 465));
 }
 
-HelpViewer::~HelpViewer()
-{
-    if (openViewer().data() == this)
-        openViewer() = nullptr;
-}
+HelpViewer::~HelpViewer() = default;
 
 void HelpViewer::showTopic(int topic)
 {
@@ -298,7 +286,7 @@ void HelpViewer::find()
         m_matchCase = dialog.matchCase();
         m_wholeWord = dialog.wholeWord();
         if (!findNext(m_lastSearch, m_matchCase, m_wholeWord)) {
-            Prompter::current().message(
+            m_app.prompter().message(
                 uiCaptionOr(TextId::NotFound, "Not Found !!"), m_lastSearch, Prompter::Icon::Error);
             break;
         }
@@ -326,10 +314,8 @@ void HelpViewer::print()
 
 void HelpViewer::closeEvent(QCloseEvent* event)
 {
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     m_page->hide();
-    if (openViewer().data() == this)
-        openViewer() = nullptr;
     QWidget::closeEvent(event);
 }
 

@@ -3,6 +3,7 @@
 #include "base/HelpRequest.h"
 #include "extras/HelpFile.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -14,6 +15,10 @@ class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::extras {
 
 /// The help viewer: the table of contents of the help file on three levels (subjects,
@@ -23,13 +28,13 @@ class HelpViewer final : public QWidget {
 public:
     static constexpr int WindowId = 8;
 
-    /// Opens the viewer on the request's topic (0: the table of contents) with the help
-    /// file of the selected language; a missing file is reported and opens nothing.
-    static HelpViewer* open(const base::HelpRequest& request);
-    /// The viewer that is open, if any.
-    static HelpViewer* current();
+    /// Opens a viewer on the request's topic (0: the table of contents) with the help file
+    /// of the language `app` has chosen; a missing file is reported and opens nothing. The
+    /// viewer replaces the one `open` holds (a program keeps one such slot).
+    static HelpViewer* open(
+        base::AppContext& app, const base::HelpRequest& request, QPointer<HelpViewer>& open);
 
-    HelpViewer(
+    HelpViewer(base::AppContext& app, 
         std::unique_ptr<HelpDocument> document, HelpFilter filter, QWidget* parent = nullptr);
     ~HelpViewer() override;
 
@@ -52,6 +57,8 @@ private:
     void render(const HelpView& view);
     void find();
     void print();
+
+    base::AppContext& m_app;
 
     std::unique_ptr<HelpDocument> m_document;
     HelpNavigator m_navigator;

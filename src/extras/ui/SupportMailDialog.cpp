@@ -1,5 +1,6 @@
 #include "extras/ui/SupportMailDialog.h"
 
+#include "base/AppContext.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "base/ui/WindowPlacement.h"
@@ -34,8 +35,9 @@ QString chooseContainerFile(QWidget* parent)
 
 } // namespace
 
-SupportMailDialog::SupportMailDialog(Services services, QWidget* parent)
+SupportMailDialog::SupportMailDialog(base::AppContext& app, Services services, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
     , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("TSupportForm"));
@@ -96,7 +98,7 @@ SupportMailDialog::SupportMailDialog(Services services, QWidget* parent)
 
     setConfiguration(QString());
     updateEnabling();
-    WindowPlacement::restore(this, WindowId, QSize(325, 210));
+    WindowPlacement::restore(m_app.windowPositions(), this, WindowId, QSize(325, 210));
 }
 
 void SupportMailDialog::setConfiguration(const QString& path)
@@ -165,7 +167,7 @@ void SupportMailDialog::accept()
 
 void SupportMailDialog::done(int result)
 {
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     QDialog::done(result);
 }
 

@@ -10,6 +10,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::extras {
 
 /// The support mail's choice of attachment: a configuration container (by default the
@@ -28,7 +32,7 @@ public:
         std::function<bool(SupportMailDialog& dialog)> readRegister;
     };
 
-    explicit SupportMailDialog(Services services = {}, QWidget* parent = nullptr);
+    SupportMailDialog(base::AppContext& app, Services services = {}, QWidget* parent = nullptr);
 
     /// The chosen configuration: shown in the edit and made the attachment.
     void setConfiguration(const QString& path);
@@ -50,6 +54,8 @@ public:
 private:
     void updateEnabling();
     void loadContainer();
+
+    base::AppContext& m_app;
 
     Services m_services;
     QRadioButton* m_fromConfiguration = nullptr;

@@ -1,5 +1,6 @@
 #include "extras/ui/WhatsNewDialog.h"
 
+#include "base/AppContext.h"
 #include "base/ProgramPaths.h"
 #include "base/ProgramPreferences.h"
 #include "base/TextId.h"
@@ -30,8 +31,9 @@ QString WhatsNewDialog::notesPath()
     return QFileInfo::exists(shipped) ? shipped : own;
 }
 
-WhatsNewDialog::WhatsNewDialog(QWidget* parent)
+WhatsNewDialog::WhatsNewDialog(base::AppContext& app, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
 {
     setObjectName(QStringLiteral("TWhatsNew"));
     setWindowTitle(uiCaptionOr(1533, "Whats new"));
@@ -44,7 +46,7 @@ WhatsNewDialog::WhatsNewDialog(QWidget* parent)
         m_notes->setSource(QUrl::fromLocalFile(path));
     m_dontShow = new QCheckBox(uiCaptionOr(1534, "Don\u00b4t show on start up"), this);
     m_dontShow->setObjectName(QStringLiteral("CheckBox_dontShow"));
-    m_dontShow->setChecked(ProgramPreferences::current().whatsNewSuppressed);
+    m_dontShow->setChecked(m_app.preferences().whatsNewSuppressed);
     auto* ok = new QPushButton(uiCaptionOr(TextId::Ok, "OK"), this);
     ok->setObjectName(QStringLiteral("B_ok_52"));
     ok->setDefault(true);
@@ -57,23 +59,23 @@ WhatsNewDialog::WhatsNewDialog(QWidget* parent)
     auto* root = new QVBoxLayout(this);
     root->addWidget(m_notes, 1);
     root->addLayout(foot);
-    WindowPlacement::restore(this, WindowId, QSize(630, 460));
+    WindowPlacement::restore(m_app.windowPositions(), this, WindowId, QSize(630, 460));
 }
 
 void WhatsNewDialog::done(int result)
 {
     if (result == QDialog::Accepted) {
-        ProgramPreferences& preferences = ProgramPreferences::current();
+        ProgramPreferences& preferences = m_app.preferences();
         preferences.whatsNewSuppressed = m_dontShow->isChecked();
         preferences.write();
     }
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     QDialog::done(result);
 }
 
-void WhatsNewDialog::showNotes(QWidget* parent)
+void WhatsNewDialog::showNotes(base::AppContext& app, QWidget* parent)
 {
-    WhatsNewDialog dialog(parent);
+    WhatsNewDialog dialog(app, parent);
     dialog.exec();
 }
 

@@ -1,5 +1,6 @@
 #include "reports/ui/ReportChoiceDialog.h"
 
+#include "base/AppContext.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/ProgramPreferences.h"
@@ -35,28 +36,31 @@ namespace {
 constexpr std::uint16_t kCloseFlag = 0x0020;
 } // namespace
 
-ReportChoiceDialog::Context ReportChoiceDialog::Context::program()
+ReportChoiceDialog::Context ReportChoiceDialog::Context::program(ApplicationStore& store)
 {
     Context c;
-    ApplicationStore& store = ApplicationStore::instance();
+    base::AppContext& app = store.context();
     const Result<TextRecord> texts = TextRecord::fromBytes(store.textRecord());
     c.reports = ReportList::build(
-        CurrentApplication::path(), store.config(), texts.ok() ? *texts : TextRecord::defaults());
-    c.settings = &SettingsRecord::current();
-    c.saveSettings = [] { showIfFailed(SettingsRecord::current().save()); };
-    c.severalRegisters = SettingsRecord::current().hasFlag(SettingsRecord::SeveralRegisters);
-    c.consolidate = ProgramPreferences::current().consolidate;
+        store.path(), store.config(), texts.ok() ? *texts : TextRecord::defaults());
+    c.settings = &app.settings();
+    c.saveSettings = [&store] {
+        showIfFailed(store.context().prompter(), store.saveSettings());
+    };
+    c.severalRegisters = app.settings().hasFlag(SettingsRecord::SeveralRegisters);
+    c.consolidate = app.preferences().consolidate;
     return c;
 }
 
-ReportChoiceDialog::ReportChoiceDialog(Context context, QWidget* parent)
+ReportChoiceDialog::ReportChoiceDialog(base::AppContext& app, Context context, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
     , m_context(std::move(context))
 {
     setObjectName(QStringLiteral("TReportForm"));
     setWindowTitle(uiCaption(TextId::GetReport));
     build();
-    WindowPlacement::restore(this, WindowId, QSize(330, 250));
+    WindowPlacement::restore(m_app.windowPositions(), this, WindowId, QSize(330, 250));
 }
 
 void ReportChoiceDialog::build()
@@ -125,7 +129,7 @@ void ReportChoiceDialog::build()
     root->addWidget(m_consolidate);
     root->addStretch();
     root->addLayout(DialogButtons::okCancelHelp(this));
-    HelpKey::attach(this, 801000);
+    HelpKey::attach(m_app, this, 801000);
 }
 
 ReportRequest ReportChoiceDialog::request() const
@@ -144,7 +148,7 @@ void ReportChoiceDialog::accept()
 {
     const Result<QByteArray> bytes = request().bytes();
     if (!bytes.ok()) {
-        Prompter::current().message(
+        m_app.prompter().message(
             uiCaption(TextId::EntryError), bytes.error().text, Prompter::Icon::Warning);
         return;
     }
@@ -153,14 +157,14 @@ void ReportChoiceDialog::accept()
 
 void ReportChoiceDialog::done(int result)
 {
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     QDialog::done(result);
 }
 
 std::optional<ReportRequest> ReportChoiceDialog::choose(
-    Context context, QWidget* parent, const Runner& runner)
+    base::AppContext& app, Context context, QWidget* parent, const Runner& runner)
 {
-    ReportChoiceDialog dialog(std::move(context), parent);
+    ReportChoiceDialog dialog(app, std::move(context), parent);
     const int result = runner ? runner(dialog) : dialog.exec();
     if (result != QDialog::Accepted)
         return std::nullopt;

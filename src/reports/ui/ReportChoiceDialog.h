@@ -14,7 +14,15 @@ class QLineEdit;
 class QRadioButton;
 
 namespace tillwise::base {
+class AppContext;
+}
+
+namespace tillwise::base {
 class SettingsRecord;
+}
+
+namespace tillwise::store {
+class ApplicationStore;
 }
 
 namespace tillwise::reports {
@@ -37,18 +45,20 @@ public:
         bool severalRegisters = false;
         bool consolidate = false; ///< its preset: the last choice
         /// The open application's list and the program's settings.
-        static Context program();
+        /// The program's: the open application of `store`, its connection settings and
+        /// preferences.
+        static Context program(store::ApplicationStore& store);
     };
     /// Shows the dialog and gives its result; tests drive the dialog here.
     using Runner = std::function<int(ReportChoiceDialog&)>;
 
-    ReportChoiceDialog(Context context, QWidget* parent = nullptr);
+    ReportChoiceDialog(base::AppContext& app, Context context, QWidget* parent = nullptr);
 
     /// The choices as a request (clerk and salesperson as typed, 0 when not a number).
     ReportRequest request() const;
 
     /// Shows the dialog; the request when OK was pressed.
-    static std::optional<ReportRequest> choose(
+    static std::optional<ReportRequest> choose(base::AppContext& app,
         Context context, QWidget* parent = nullptr, const Runner& runner = {});
 
     /// OK: refused with a message when clerk or salesperson does not fit the request.
@@ -59,6 +69,8 @@ protected:
 
 private:
     void build();
+
+    base::AppContext& m_app;
 
     Context m_context;
     QComboBox* m_report = nullptr;

@@ -1,5 +1,6 @@
 #include "reports/ui/ReportViewer.h"
 
+#include "base/AppContext.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/Prompter.h"
@@ -31,9 +32,10 @@ namespace {
 const QString kUnitSample = QStringLiteral("1234567890123456");
 }
 
-ReportViewer::ReportViewer(const QString& path, const QByteArray& bytes, const QString& fontName,
+ReportViewer::ReportViewer(base::AppContext& app, const QString& path, const QByteArray& bytes, const QString& fontName,
     const store::TextRecord* texts, QWidget* parent, Services services)
     : QDialog(parent)
+    , m_app(app)
     , m_path(path)
     , m_bytes(bytes)
     , m_texts(texts)
@@ -44,7 +46,7 @@ ReportViewer::ReportViewer(const QString& path, const QByteArray& bytes, const Q
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     build();
     setFontName(fontName);
-    WindowPlacement::restore(this, WindowId, QSize(1000, 560));
+    WindowPlacement::restore(m_app.windowPositions(), this, WindowId, QSize(1000, 560));
 }
 
 void ReportViewer::build()
@@ -84,7 +86,7 @@ void ReportViewer::build()
     buttons->addWidget(ok);
     buttons->addWidget(help);
     root->addLayout(buttons);
-    HelpKey::attach(this, 802000);
+    HelpKey::attach(m_app, this, 802000);
     connect(m_fonts, &QFontComboBox::currentFontChanged, this, [this](const QFont&) { fill(); });
 }
 
@@ -154,12 +156,12 @@ void ReportViewer::print()
 
 void ReportViewer::deleteFile()
 {
-    const Prompter::Answer answer = Prompter::current().show({ uiCaption(TextId::DeleteReport),
+    const Prompter::Answer answer = m_app.prompter().show({ uiCaption(TextId::DeleteReport),
         m_path, Prompter::Icon::Information, Prompter::Buttons::OkCancel, Prompter::Answer::Ok });
     if (answer != Prompter::Answer::Ok)
         return;
     if (!QFile::remove(m_path)) {
-        showError(Prompter::current(), fileError(ErrorKind::FileWrite, m_path));
+        showError(m_app.prompter(), fileError(ErrorKind::FileWrite, m_path));
         return;
     }
     m_deleted = true;
@@ -168,27 +170,26 @@ void ReportViewer::deleteFile()
 
 void ReportViewer::done(int result)
 {
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     QDialog::done(result);
 }
 
-QString ReportViewer::open(const QString& path, const QString& fontName, QWidget* parent,
-    const Runner& runner, Services services)
+QString ReportViewer::open(store::ApplicationStore& store, const QString& path,
+    const QString& fontName, QWidget* parent, const Runner& runner, Services services)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        showError(Prompter::current(), fileError(ErrorKind::FileRead, path));
+        showError(store.context().prompter(), fileError(ErrorKind::FileRead, path));
         return {};
     }
     // The sections take their names from the open application's texts.
     std::optional<store::TextRecord> texts;
-    if (CurrentApplication::isOpen()) {
-        if (Result<store::TextRecord> record
-            = store::TextRecord::fromBytes(store::ApplicationStore::instance().textRecord());
+    if (store.isOpen()) {
+        if (Result<store::TextRecord> record = store::TextRecord::fromBytes(store.textRecord());
             record.ok())
             texts = *record;
     }
-    ReportViewer viewer(
+    ReportViewer viewer(store.context(),
         path, file.readAll(), fontName, texts ? &*texts : nullptr, parent, std::move(services));
     file.close();
     if (runner)

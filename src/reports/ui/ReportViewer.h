@@ -11,7 +11,12 @@ class QFontComboBox;
 class QPrinter;
 class QTableWidget;
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::store {
+class ApplicationStore;
 class TextRecord;
 }
 
@@ -34,14 +39,16 @@ public:
     using Runner = std::function<int(ReportViewer&)>;
 
     /// `bytes` are the file's contents; `texts` names the sections (null: built-in names).
-    ReportViewer(const QString& path, const QByteArray& bytes, const QString& fontName,
+    ReportViewer(base::AppContext& app, const QString& path, const QByteArray& bytes, const QString& fontName,
         const store::TextRecord* texts = nullptr, QWidget* parent = nullptr,
         Services services = {});
 
     /// Opens `path` in the viewer: a file that cannot be read shows "File Read Error" with
     /// its path and no viewer. The font name then chosen (empty when no viewer was shown).
-    static QString open(const QString& path, const QString& fontName, QWidget* parent = nullptr,
-        const Runner& runner = {}, Services services = {});
+    static QString open(store::ApplicationStore& store, const QString& path,
+        const QString& fontName, QWidget* parent = nullptr, const Runner& runner = {},
+        Services services = {});
+
 
     const ReportTable& table() const { return m_table; }
     QTableWidget* grid() const { return m_grid; }
@@ -63,6 +70,7 @@ private:
     void fill();
     void print();
     void deleteFile();
+    base::AppContext& m_app;
 
     QString m_path;
     QByteArray m_bytes;

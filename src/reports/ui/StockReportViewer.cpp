@@ -1,5 +1,6 @@
 #include "reports/ui/StockReportViewer.h"
 
+#include "base/AppContext.h"
 #include "base/Errors.h"
 #include "base/Prompter.h"
 #include "base/TextId.h"
@@ -41,9 +42,10 @@ QTextBlockFormat blockFormat(const QList<int>& stops)
 }
 } // namespace
 
-StockReportViewer::StockReportViewer(const QByteArray& bytes, StockReportText::Kind kind,
+StockReportViewer::StockReportViewer(base::AppContext& app, const QByteArray& bytes, StockReportText::Kind kind,
     const QString& fontName, QWidget* parent, Services services)
     : QDialog(parent)
+    , m_app(app)
     , m_bytes(bytes)
     , m_text(StockReportText::make(bytes, kind))
     , m_services(std::move(services))
@@ -52,7 +54,7 @@ StockReportViewer::StockReportViewer(const QByteArray& bytes, StockReportText::K
     setWindowTitle(uiCaptionOr(kStoreReportId, "Store Report"));
     build();
     setFontName(fontName);
-    WindowPlacement::restore(this, WindowId, QSize(640, 476));
+    WindowPlacement::restore(m_app.windowPositions(), this, WindowId, QSize(640, 476));
 }
 
 void StockReportViewer::build()
@@ -149,19 +151,20 @@ void StockReportViewer::printTo(QPrinter& printer) const
 
 void StockReportViewer::done(int result)
 {
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     QDialog::done(result);
 }
 
-QString StockReportViewer::open(const QString& path, StockReportText::Kind kind,
-    const QString& fontName, QWidget* parent, const Runner& runner, Services services)
+QString StockReportViewer::open(base::AppContext& app, const QString& path,
+    StockReportText::Kind kind, const QString& fontName, QWidget* parent, const Runner& runner,
+    Services services)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        showError(Prompter::current(), fileError(ErrorKind::FileRead, path));
+        showError(app.prompter(), fileError(ErrorKind::FileRead, path));
         return {};
     }
-    StockReportViewer viewer(file.readAll(), kind, fontName, parent, std::move(services));
+    StockReportViewer viewer(app, file.readAll(), kind, fontName, parent, std::move(services));
     file.close();
     if (runner)
         runner(viewer);

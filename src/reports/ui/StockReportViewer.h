@@ -10,6 +10,10 @@ class QFontComboBox;
 class QPrinter;
 class QTextEdit;
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::reports {
 
 /// "Store Report": a stock report file (a store report, an inventory or an order list)
@@ -26,13 +30,15 @@ public:
     };
     using Runner = std::function<int(StockReportViewer&)>;
 
-    StockReportViewer(const QByteArray& bytes, StockReportText::Kind kind, const QString& fontName,
+    StockReportViewer(base::AppContext& app, const QByteArray& bytes, StockReportText::Kind kind, const QString& fontName,
         QWidget* parent = nullptr, Services services = {});
 
     /// Opens the file at `path` with `kind`; a file that cannot be read shows "File Read
     /// Error". The font name then chosen (empty when no viewer was shown).
-    static QString open(const QString& path, StockReportText::Kind kind, const QString& fontName,
-        QWidget* parent = nullptr, const Runner& runner = {}, Services services = {});
+    static QString open(base::AppContext& app, const QString& path, StockReportText::Kind kind,
+        const QString& fontName, QWidget* parent = nullptr, const Runner& runner = {},
+        Services services = {});
+
 
     const StockReportText& text() const { return m_text; }
     QTextEdit* view() const { return m_view; }
@@ -47,6 +53,7 @@ protected:
 private:
     void build();
     void layOut();
+    base::AppContext& m_app;
 
     QByteArray m_bytes;
     StockReportText m_text;

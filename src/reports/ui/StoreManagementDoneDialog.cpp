@@ -1,5 +1,6 @@
 #include "reports/ui/StoreManagementDoneDialog.h"
 
+#include "base/AppContext.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "base/ui/WindowPlacement.h"
@@ -17,8 +18,9 @@ namespace {
 constexpr int kOpenPluFileId = 1461;
 }
 
-StoreManagementDoneDialog::StoreManagementDoneDialog(QWidget* parent)
+StoreManagementDoneDialog::StoreManagementDoneDialog(base::AppContext& app, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
 {
     setObjectName(QStringLiteral("TFinishSMDialog"));
     setWindowTitle(uiCaptionOr(TextId::StoreManagement, "Store Management"));
@@ -43,12 +45,12 @@ StoreManagementDoneDialog::StoreManagementDoneDialog(QWidget* parent)
     root->addLayout(buttons);
     connect(open, &QPushButton::clicked, this, [this] { done(OpenPluFile); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    WindowPlacement::restore(this, WindowId, QSize(355, 155));
+    WindowPlacement::restore(m_app.windowPositions(), this, WindowId, QSize(355, 155));
 }
 
 void StoreManagementDoneDialog::done(int result)
 {
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     QDialog::done(result);
 }
 

@@ -2,6 +2,10 @@
 
 #include <QDialog>
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::reports {
 
 /// The end of a store management run: "The store management was updated", with "Open PLU
@@ -12,10 +16,13 @@ public:
     static constexpr int WindowId = 23;
     static constexpr int OpenPluFile = 2;
 
-    explicit StoreManagementDoneDialog(QWidget* parent = nullptr);
+    explicit StoreManagementDoneDialog(base::AppContext& app, QWidget* parent = nullptr);
 
 protected:
     void done(int result) override;
+
+private:
+    base::AppContext& m_app;
 };
 
 } // namespace tillwise::reports
