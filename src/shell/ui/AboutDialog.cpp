@@ -1,5 +1,6 @@
 #include "shell/ui/AboutDialog.h"
 
+#include "base/AppContext.h"
 #include "base/ProgramPaths.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
@@ -19,8 +20,9 @@ using namespace tillwise::base;
 
 namespace tillwise::shell {
 
-AboutDialog::AboutDialog(QWidget* parent)
+AboutDialog::AboutDialog(base::AppContext& app, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
 {
     setObjectName(QStringLiteral("TAboutBox_62"));
     setWindowTitle(uiCaption(TextId::AboutTillwise));
@@ -67,7 +69,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
-    WindowPlacement::restore(this, WindowId, QSize(315, 200));
+    WindowPlacement::restore(m_app.windowPositions(), this, WindowId, QSize(315, 200));
 }
 
 QString AboutDialog::versionLine()
@@ -79,7 +81,7 @@ QString AboutDialog::versionLine()
 
 void AboutDialog::done(int result)
 {
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     QDialog::done(result);
 }
 

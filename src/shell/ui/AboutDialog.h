@@ -2,6 +2,10 @@
 
 #include <QDialog>
 
+namespace tillwise::base {
+class AppContext;
+}
+
 namespace tillwise::shell {
 
 /// The About box: program name, rights notice and the version compiled into the program.
@@ -10,7 +14,7 @@ class AboutDialog final : public QDialog {
 public:
     static constexpr int WindowId = 13;
 
-    explicit AboutDialog(QWidget* parent = nullptr);
+    explicit AboutDialog(base::AppContext& app, QWidget* parent = nullptr);
 
     /// "Version" + " " + product version + " Build: " + last part of the file version,
     /// a line break and the register software version line.
@@ -18,6 +22,9 @@ public:
 
 protected:
     void done(int result) override;
+
+private:
+    base::AppContext& m_app;
 };
 
 } // namespace tillwise::shell

@@ -2,6 +2,9 @@
 
 #include "comms/ui/ConnectionSettingsDialog.h"
 #include "shell/MainCommands.h"
+#include "shell/ShellContext.h"
+#include "shell/ui/MainWindow.h"
+#include "store/ApplicationStore.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,14 +13,16 @@ using namespace tillwise::comms;
 
 namespace tillwise::shell {
 
-void CommsCommands::install(QWidget* window)
+void CommsCommands::install(MainWindow& window)
 {
-    QPointer<QWidget> parent(window);
-    MainCommands::instance().set(QStringLiteral("M_settings_838"), [parent] {
-        ConnectionSettingsDialog::run(parent.data());
-        if (parent)
-            parent->update();
-    });
+    store::ApplicationStore& store = window.shell().store();
+    window.shell().commands().set(
+        QStringLiteral("M_settings_838"),
+        [&window, &store] {
+            ConnectionSettingsDialog::run(store, &window);
+            window.update();
+        },
+        &window);
 }
 
 } // namespace tillwise::shell

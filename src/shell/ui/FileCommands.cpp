@@ -11,6 +11,9 @@
 #include "reports/ReportFileList.h"
 #include "reports/ui/StockReportViewer.h"
 #include "shell/MainCommands.h"
+#include "base/AppContext.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ShellContext.h"
 #include "store/ApplicationFileSet.h"
 #include "store/ApplicationStore.h"
 #include "store/RegisterFileId.h"
@@ -65,26 +68,26 @@ constexpr Item kItems[] = {
 };
 } // namespace
 
-FileEditorWindow::Services FileCommands::services(int n)
+FileEditorWindow::Services FileCommands::services(ApplicationStore& store, int n)
 {
-    const ApplicationStore& store = ApplicationStore::instance();
+    base::AppContext& app = store.context();
     FileEditorWindow::Services s;
-    s.applicationPath = CurrentApplication::path();
+    s.applicationPath = store.path();
     s.context = RecordContext::fromConfig(store.config());
     s.settings = CellRules::Settings::fromConfig(store.config());
-    s.copyData = ProgramPreferences::current().scanCodeOption;
+    s.copyData = app.preferences().scanCodeOption;
     if (n == File::Plu) {
         s.printLabels = [](FileEditorWindow& window, bool changedOnly) {
             LabelPrinter::printFromEditor(window, changedOnly);
         };
         s.departments = StockKeeping::departmentList(s.applicationPath, s.context);
         s.stock.unitSizeOption = store.config().option(kUnitSizeOption);
-        s.stock.showReport = [](const QString& path) {
+        s.stock.showReport = [&app](const QString& path) {
             const bool order = QFileInfo(path).fileName().startsWith(QLatin1String("Order"));
-            reports::StockReportViewer::open(path,
+            reports::StockReportViewer::open(app, path,
                 order ? reports::StockReportText::OrderList
                       : reports::StockReportText::InventoryList,
-                ProgramPreferences::current().fontName);
+                app.preferences().fontName);
         };
     }
     s.exportData = [](FileEditorWindow& window) {
@@ -102,36 +105,39 @@ FileEditorWindow::Services FileCommands::services(int n)
     return s;
 }
 
-void FileCommands::edit(int n, QWidget* parent)
+void FileCommands::edit(ApplicationStore& store, int n, QWidget* parent)
 {
-    const QString vap = CurrentApplication::path();
+    base::AppContext& app = store.context();
+    const QString vap = store.path();
     if (vap.isEmpty())
         return;
     const QString path = RegisterFile::pathFor(vap, n);
     if (FileEditorWindow::restoresTwin(n))
         ApplicationFileSet::makeTwin(path);
     {
-        FileEditorWindow window(n, services(n), parent);
-        if (showIfFailed(window.openStatus()) && window.exec() == QDialog::Accepted) {
-            ProgramPreferences::current().scanCodeOption = window.copyData();
+        FileEditorWindow window(app, n, services(store, n), parent);
+        if (showIfFailed(app.prompter(), window.openStatus())
+            && window.exec() == QDialog::Accepted) {
+            app.preferences().scanCodeOption = window.copyData();
             // The stock panel's unit size box changes an option of the configuration.
-            ApplicationStore& store = ApplicationStore::instance();
             if (window.stockPanel()
                 && window.stockPanel()->unitSizeOption()
                     != store.config().option(kUnitSizeOption)) {
                 store.config().setOption(kUnitSizeOption, window.stockPanel()->unitSizeOption());
-                showIfFailed(store.save(false));
+                showIfFailed(app.prompter(), store.save(false));
             }
         }
     }
     ApplicationFileSet::dropTwin(path);
 }
 
-void FileCommands::install(QWidget* window)
+void FileCommands::install(MainWindow& window)
 {
+    ApplicationStore& store = window.shell().store();
     for (const Item& item : kItems) {
-        MainCommands::instance().set(
-            QString::fromLatin1(item.name), [window, file = item.file] { edit(file, window); });
+        window.shell().commands().set(
+            QString::fromLatin1(item.name),
+            [&window, &store, file = item.file] { edit(store, file, &window); }, &window);
     }
 }
 

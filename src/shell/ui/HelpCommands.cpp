@@ -1,7 +1,6 @@
 #include "shell/ui/HelpCommands.h"
 
 #include "base/ApplicationPath.h"
-#include "base/HelpRequest.h"
 #include "base/Prompter.h"
 #include "comms/JobRunner.h"
 #include "extras/SupportMail.h"
@@ -11,6 +10,8 @@
 #include "extras/ui/WhatsNewDialog.h"
 #include "shell/ApplicationSession.h"
 #include "shell/MainCommands.h"
+#include "base/AppContext.h"
+#include "shell/ShellContext.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/TransferCommands.h"
 #include "store/ApplicationStore.h"
@@ -32,19 +33,18 @@ namespace {
 
 // The open application's container: the open one as it is on disk, or, without a container
 // handler, the application packed into a container beside it.
-QString preselectedContainer()
+QString preselectedContainer(ApplicationStore& store)
 {
-    ApplicationStore& store = ApplicationStore::instance();
     if (store.hasContainerHandler()) {
         const ContainerArchive& containers = store.containers();
         return containers.isOpen() ? containers.containerPath() : QString();
     }
-    if (!CurrentApplication::isOpen())
+    if (!store.isOpen())
         return {};
-    const QString path = CurrentApplication::path();
+    const QString path = store.path();
     const QString container = FileOperations::withExtension(path, QStringLiteral(".vcc"));
     ContainerArchive archive;
-    return archive.pack(container, path) ? container : QString();
+    return archive.pack(container, path).ok() ? container : QString();
 }
 
 QString panelText(MainWindow& window, const char* name)
@@ -55,20 +55,24 @@ QString panelText(MainWindow& window, const char* name)
 
 } // namespace
 
-void HelpCommands::install(MainWindow& window)
+std::shared_ptr<QPointer<HelpViewer>> HelpCommands::install(MainWindow& window)
 {
-    setHelpHandler([](const HelpRequest& request) { HelpViewer::open(request); });
-    QObject::connect(&window, &QObject::destroyed, [] {
-        setHelpHandler({});
-        delete HelpViewer::current();
+    AppContext& app = window.shell().appContext();
+    // The program's one help viewer; a new request replaces it.
+    auto viewer = std::make_shared<QPointer<HelpViewer>>();
+    app.setHelpHandler(
+        [&app, viewer](const HelpRequest& request) { HelpViewer::open(app, request, *viewer); });
+    QObject::connect(&window, &QObject::destroyed, [&app, viewer] {
+        app.setHelpHandler({});
+        delete viewer->data();
     });
-    MainCommands& commands = MainCommands::instance();
+    MainCommands& commands = window.shell().commands();
     commands.set(
-        QStringLiteral("M_contents_15"), [] { showHelp(0); }, &window);
+        QStringLiteral("M_contents_15"), [&app] { app.showHelp(0); }, &window);
     QPointer<MainWindow> parent(&window);
     commands.set(
-        QStringLiteral("Whatsnew1"), [parent] { WhatsNewDialog::showNotes(parent.data()); },
-        &window);
+        QStringLiteral("Whatsnew1"),
+        [&app, parent] { WhatsNewDialog::showNotes(app, parent.data()); }, &window);
     commands.set(
         QStringLiteral("SendMail1"),
         [parent] {
@@ -76,6 +80,7 @@ void HelpCommands::install(MainWindow& window)
                 sendMail(*parent);
         },
         &window);
+    return viewer;
 }
 
 void HelpCommands::sendMail(MainWindow& window)
@@ -83,8 +88,9 @@ void HelpCommands::sendMail(MainWindow& window)
     SupportMailDialog::Services services;
     services.readRegister
         = [&window](SupportMailDialog& dialog) { return readRegister(window, dialog); };
-    SupportMailDialog dialog(services, &window);
-    dialog.setConfiguration(preselectedContainer());
+    AppContext& app = window.shell().appContext();
+    SupportMailDialog dialog(app, services, &window);
+    dialog.setConfiguration(preselectedContainer(window.shell().store()));
     dialog.setRegister(
         panelText(window, "Label_FirmwareInfo"), panelText(window, "Label_SerialInfo"));
     if (dialog.exec() != QDialog::Accepted)
@@ -93,23 +99,22 @@ void HelpCommands::sendMail(MainWindow& window)
     mail.setFirmware(dialog.firmware());
     mail.serial = dialog.serial();
     if (!sendSupportMail(mail, dialog.attachment(), MailHandOff()))
-        Prompter::current().message(
-            QStringLiteral("MAPI-Error!"), mail.status, Prompter::Icon::Error);
+        app.prompter().message(QStringLiteral("MAPI-Error!"), mail.status, Prompter::Icon::Error);
     // Only what a register read made is removed when the window closes.
     window.setSupportAttachment(dialog.readsRegister() ? dialog.attachment() : QString());
 }
 
 bool HelpCommands::readRegister(MainWindow& window, SupportMailDialog& dialog)
 {
-    const QString remembered = CurrentApplication::path();
-    ApplicationSession::close();
+    const QString remembered = window.shell().store().path();
+    window.shell().session().close();
     SupportRead::Outcome outcome;
     bool reached = false;
-    TransferCommands::runFromRegister(738, {}, [&](JobRunner& runner) {
+    (void)TransferCommands::runFromRegister(window, 738, {}, [&](JobRunner& runner) {
         runner.setSilent(true);
         outcome = SupportRead::run(runner, SupportPackage::folder());
         reached = true;
-        return 1;
+        return Status::success();
     });
     bool packed = false;
     if (reached) {

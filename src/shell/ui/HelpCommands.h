@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QPointer>
+
+#include <memory>
+
 namespace tillwise::extras {
+class HelpViewer;
 class SupportMailDialog;
-}
+} // namespace tillwise::extras
 
 namespace tillwise::shell {
 
@@ -12,9 +17,10 @@ class MainWindow;
 /// viewer behind every window's Help button and F1.
 class HelpCommands final {
 public:
-    /// Registers the Help menu items and installs the help viewer as the handler of help
-    /// requests; the handler is taken away again when `window` goes.
-    static void install(MainWindow& window);
+    /// Registers the Help menu items and installs the help viewer as the handler of the
+    /// help requests of the window's program; the handler is taken away again, and the
+    /// viewer closed, when `window` goes. Gives the slot of the open viewer.
+    static std::shared_ptr<QPointer<extras::HelpViewer>> install(MainWindow& window);
 
     /// "Send Mail": the support dialog with the open application's container chosen, then
     /// the mail handed to the desktop's mail program.

@@ -2,6 +2,9 @@
 
 #include "comms/ui/IpConfiguration.h"
 #include "shell/MainCommands.h"
+#include "shell/ShellContext.h"
+#include "shell/ui/MainWindow.h"
+#include "store/ApplicationStore.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,14 +13,16 @@ using namespace tillwise::comms;
 
 namespace tillwise::shell {
 
-void IpCommands::install(QWidget* window)
+void IpCommands::install(MainWindow& window)
 {
-    QPointer<QWidget> parent(window);
-    MainCommands::instance().set(QStringLiteral("M_IPinfo_877"), [parent] {
-        configureIp(0, parent.data());
-        if (parent)
-            parent->update();
-    });
+    store::ApplicationStore& store = window.shell().store();
+    window.shell().commands().set(
+        QStringLiteral("M_IPinfo_877"),
+        [&window, &store] {
+            configureIp(store, 0, &window);
+            window.update();
+        },
+        &window);
 }
 
 } // namespace tillwise::shell

@@ -5,6 +5,8 @@
 #include "keyboard/KeyboardLayout.h"
 #include "keyboard/ui/KeyboardEditor.h"
 #include "shell/MainCommands.h"
+#include "shell/ShellContext.h"
+#include "shell/ui/MainWindow.h"
 #include "shell/ShellState.h"
 #include "store/ApplicationStore.h"
 #include "store/RegisterFileId.h"
@@ -17,10 +19,12 @@ using namespace tillwise::store;
 
 namespace tillwise::shell {
 
-bool KeyboardCommands::editKeyboard(QWidget* window, bool extra)
+
+bool KeyboardCommands::editKeyboard(
+    MainWindow& window, bool extra, const KeyboardEditor::Dialogs& dialogs)
 {
-    ApplicationStore& store = ApplicationStore::instance();
-    const QString path = ApplicationStore::currentPath();
+    ApplicationStore& store = window.shell().store();
+    const QString path = store.path();
     if (path.isEmpty())
         return false;
     KeyboardBackups::make(path, extra);
@@ -28,12 +32,13 @@ bool KeyboardCommands::editKeyboard(QWidget* window, bool extra)
     options.applicationPath = path;
     options.extra = extra;
     options.extraLevelsExist = store.config().records(RegisterFileId::LevelsExtraKeyboard) > 0;
-    options.serviceMode = ShellState::instance().serviceMode;
+    options.serviceMode = window.shell().state().serviceMode;
+    options.dialogs = dialogs;
     bool saved = false;
     {
-        KeyboardEditor editor(store.config(), options, window);
+        KeyboardEditor editor(store.context(), store.config(), options, &window);
         if (editor.exec() == QDialog::Accepted) {
-            showIfFailed(store.save(false));
+            showIfFailed(store.context().prompter(), store.save(false));
             saved = true;
         }
     }
@@ -41,14 +46,21 @@ bool KeyboardCommands::editKeyboard(QWidget* window, bool extra)
     return saved;
 }
 
-void KeyboardCommands::install(QWidget* window)
+void KeyboardCommands::install(MainWindow& window)
 {
+    // One set of dialogs for the window's editors: the colours and the preview's choices are
+    // kept from one editor to the next.
+    const auto dialogs = std::make_shared<KeyboardEditor::Dialogs>(
+        KeyboardEditor::Dialogs::desktop(window.shell().appContext()));
+    MainCommands& commands = window.shell().commands();
     for (const char* name : { "M_keyboard_11", "M_keyboard_949" }) {
-        MainCommands::instance().set(
-            QString::fromLatin1(name), [window] { editKeyboard(window, false); });
+        commands.set(
+            QString::fromLatin1(name), [&window, dialogs] { editKeyboard(window, false, *dialogs); },
+            &window);
     }
-    MainCommands::instance().set(
-        QStringLiteral("M_keyboard_950"), [window] { editKeyboard(window, true); });
+    commands.set(
+        QStringLiteral("M_keyboard_950"), [&window, dialogs] { editKeyboard(window, true, *dialogs); },
+        &window);
 }
 
 } // namespace tillwise::shell

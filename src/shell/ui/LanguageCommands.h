@@ -4,9 +4,11 @@ class QWidget;
 
 namespace tillwise::shell {
 
+class MainWindow;
+
 /// The translate button (and the command-line start of the translation editor).
 namespace LanguageCommands {
-void install(QWidget* window);
+void install(MainWindow& window);
 }
 
 } // namespace tillwise::shell

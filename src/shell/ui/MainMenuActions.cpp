@@ -12,7 +12,8 @@
 
 namespace tillwise::shell {
 
-MainMenuActions::MainMenuActions(QMenuBar* bar, QWidget* owner)
+MainMenuActions::MainMenuActions(QMenuBar* bar, QWidget* owner, MainCommands& commands)
+    : m_commands(commands)
 {
     bar->setObjectName(QStringLiteral("MainMenu1"));
     for (const MainMenuEntry& entry : mainMenuLayout()) {
@@ -34,7 +35,7 @@ MainMenuActions::MainMenuActions(QMenuBar* bar, QWidget* owner)
         case MainMenuEntry::Kind::Item:
             action = parentMenu ? parentMenu->addAction(caption) : bar->addAction(caption);
             QObject::connect(
-                action, &QAction::triggered, owner, [name] { MainCommands::instance().run(name); });
+                action, &QAction::triggered, owner, [this, name] { m_commands.run(name); });
             break;
         }
         action->setObjectName(name);
@@ -64,7 +65,7 @@ MainMenuActions::MainMenuActions(QMenuBar* bar, QWidget* owner)
 
 void MainMenuActions::show(const MainMenuModel& model) const
 {
-    const MainCommands& commands = MainCommands::instance();
+    const MainCommands& commands = m_commands;
     for (const QString& name : model.names()) {
         QAction* action = m_actions.value(name);
         if (!action)

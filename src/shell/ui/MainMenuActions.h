@@ -10,6 +10,8 @@ class QWidget;
 
 namespace tillwise::shell {
 
+class MainCommands;
+
 class MainMenuModel;
 
 /// The main menu's widgets: builds every menu, item and separator of the menu layout
@@ -18,7 +20,8 @@ class MainMenuModel;
 class MainMenuActions final {
 public:
     /// Menus are owned by `owner`; the items by their menus.
-    MainMenuActions(QMenuBar* bar, QWidget* owner);
+    /// Builds the menus; each item runs the command of its name in `commands`.
+    MainMenuActions(QMenuBar* bar, QWidget* owner, MainCommands& commands);
 
     /// The entry with the given object name (the sub-menu's action for menus).
     QAction* action(const QString& name) const { return m_actions.value(name); }
@@ -28,6 +31,7 @@ public:
     void show(const MainMenuModel& model) const;
 
 private:
+    MainCommands& m_commands;
     QHash<QString, QAction*> m_actions;
     QHash<QString, QMenu*> m_menus;
 };

@@ -1,5 +1,6 @@
 #include "shell/ui/MainWindow.h"
 
+#include "shell/ShellContext.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/LanguageFiles.h"
@@ -83,32 +84,24 @@ private:
     MainWindow* m_form;
 };
 
-namespace {
-MainWindow* g_mainWindow = nullptr;
-} // namespace
-
-MainWindow* MainWindow::mainWindow()
-{
-    return g_mainWindow;
-}
-
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(ShellContext& shell, QWidget* parent)
     : QMainWindow(parent)
+    , m_shell(shell)
 {
-    g_mainWindow = this;
     setObjectName(QStringLiteral("TMainForm_0"));
-    ProgramPreferences::current() = ProgramPreferences::read();
-    WorkingWanPort::takeFrom(ProgramPreferences::current());
+    AppContext& app = m_shell.appContext();
+    app.preferences() = ProgramPreferences::read();
+    app.wanPort().takeFrom(app.preferences());
 
     m_canvas = new MainCanvas(this);
     m_canvas->setObjectName(QStringLiteral("MainCanvas"));
     setCentralWidget(m_canvas);
-    m_menuActions = std::make_unique<MainMenuActions>(menuBar(), this);
+    m_menuActions = std::make_unique<MainMenuActions>(menuBar(), this, m_shell.commands());
     buildPanels();
     buildStatusBar();
     registerCommands();
 
-    WindowPlacement::restore(this, WindowId, QSize(MinimumWidth, MinimumHeight));
+    WindowPlacement::restore(m_shell.appContext().windowPositions(), this, WindowId, QSize(MinimumWidth, MinimumHeight));
     fitMenus();
     m_crPanel->hide();
 
@@ -120,10 +113,10 @@ MainWindow::MainWindow(QWidget* parent)
     const QString picture = ProgramPaths::withExtension(QStringLiteral(".BMP"));
     if (QFileInfo::exists(picture))
         m_background.load(picture);
-    showIfFailed(SettingsRecord::current().load(QString()));
+    showIfFailed(m_shell.appContext().prompter(), m_shell.appContext().settings().load(QString()));
     m_recent.load(ProgramPaths::withExtension(QStringLiteral(".HST")));
-    ShellState::instance().serviceMode = false;
-    ShellState::instance().configurationResult = false;
+    m_shell.state().serviceMode = false;
+    m_shell.state().configurationResult = false;
 }
 
 MainWindow::~MainWindow()
@@ -131,9 +124,7 @@ MainWindow::~MainWindow()
     // FormDestroy: the recent list is written anew.
     m_recent.save(ProgramPaths::withExtension(QStringLiteral(".HST")));
     // Commands that another module has replaced in the meantime stay registered.
-    MainCommands::instance().removeOwnedBy(this);
-    if (g_mainWindow == this)
-        g_mainWindow = nullptr;
+    m_shell.commands().removeOwnedBy(this);
 }
 
 void MainWindow::buildPanels()
@@ -197,9 +188,9 @@ void MainWindow::buildPanels()
     m_translateButton->hide();
     connect(m_languageCombo, &QComboBox::textActivated, this, &MainWindow::selectLanguage);
     connect(m_translateButton, &QPushButton::clicked, this,
-        [] { MainCommands::instance().run(QStringLiteral("BitBtn_Translate")); });
+        [this] { m_shell.commands().run(QStringLiteral("BitBtn_Translate")); });
     m_languageCombo->installEventFilter(this);
-    LanguageFiles& languages = LanguageFiles::instance();
+    LanguageFiles& languages = m_shell.appContext().languages();
     connect(&languages, &LanguageFiles::languagesFound, this, &MainWindow::languagesFound);
     connect(&languages, &LanguageFiles::textsChanged, this, [this] {
         applyMenuTexts();
@@ -235,7 +226,7 @@ void MainWindow::buildStatusBar()
 
 void MainWindow::registerCommands()
 {
-    MainCommands& commands = MainCommands::instance();
+    MainCommands& commands = m_shell.commands();
     auto own = [&](const QString& name, MainCommands::Handler handler) {
         if (commands.has(name))
             return; // a command wired by its own module wins
@@ -245,7 +236,7 @@ void MainWindow::registerCommands()
     own(QStringLiteral("M_close_18"), [this] { closeApplication(); });
     own(QStringLiteral("M_exit_8"), [this] { close(); });
     own(QStringLiteral("M_about_17"), [this] {
-        AboutDialog about(this);
+        AboutDialog about(m_shell.appContext(), this);
         about.exec();
     });
     own(QStringLiteral("M_LAN"), [this] { toggleLink(true); });
@@ -258,22 +249,22 @@ std::optional<QString> MainWindow::askEntry(const QString& caption)
 {
     if (m_ask)
         return m_ask(caption);
-    return PasswordDialog::ask(caption, this);
+    return PasswordDialog::ask(m_shell.appContext().windowPositions(), caption, this);
 }
 
 bool MainWindow::passwordCheck(int mode)
 {
-    return showIfFailed(PasswordCheck::run(
+    return showIfFailed(m_shell.appContext().prompter(), PasswordCheck::run(m_shell.state(),
         mode == 1 ? PasswordCheck::Mode::AfterLoading : PasswordCheck::Mode::EnterNumber,
         [this](const QString& caption) { return askEntry(caption); }));
 }
 
 bool MainWindow::startUp(const QStringList& parameters)
 {
-    ShellState& shell = ShellState::instance();
+    ShellState& shell = m_shell.state();
     const CommandLine::Request request = CommandLine::parse(parameters);
     if (request.kind == CommandLine::Kind::TranslationEditor)
-        MainCommands::instance().run(QStringLiteral("BitBtn_Translate"));
+        m_shell.commands().run(QStringLiteral("BitBtn_Translate"));
 
     fillLanguages();
     if (!startUpLanguage())
@@ -296,7 +287,7 @@ bool MainWindow::startUp(const QStringList& parameters)
 
 void MainWindow::runCommandLine(const QStringList& parameters)
 {
-    ShellState& shell = ShellState::instance();
+    ShellState& shell = m_shell.state();
     const CommandLine::Request request = CommandLine::parse(parameters);
     switch (request.kind) {
     case CommandLine::Kind::None:
@@ -309,14 +300,14 @@ void MainWindow::runCommandLine(const QStringList& parameters)
         shell.serviceMode = true;
         [[fallthrough]];
     case CommandLine::Kind::FiscalVersion:
-        SettingsRecord::current().setFiscalModuleVersion(request.fiscalVersion);
-        showIfFailed(SettingsRecord::current().save(QString()));
-        Prompter::current().message(uiCaption(TextId::ProgramTitle),
+        m_shell.appContext().settings().setFiscalModuleVersion(request.fiscalVersion);
+        showIfFailed(m_shell.appContext().prompter(), m_shell.appContext().settings().save(QString()));
+        m_shell.appContext().prompter().message(uiCaption(TextId::ProgramTitle),
             QStringLiteral("FM Version Changed to: ") + request.digits);
         break;
     case CommandLine::Kind::OpenFile:
         if (QFileInfo(request.path).isFile())
-            showIfFailed(ApplicationSession::load(
+            showIfFailed(m_shell.appContext().prompter(), m_shell.session().load(
                 request.path, [this](const QString& c) { return askEntry(c); }));
         Q_EMIT applicationChanged();
         break;
@@ -325,20 +316,20 @@ void MainWindow::runCommandLine(const QStringList& parameters)
 
 void MainWindow::loadDefaultApplication()
 {
-    const ProgramPreferences& preferences = ProgramPreferences::current();
+    const ProgramPreferences& preferences = m_shell.appContext().preferences();
     const bool containerOpen
-        = ApplicationSession::hooks().containerOpen && ApplicationSession::hooks().containerOpen();
+        = m_shell.session().hooks().containerOpen && m_shell.session().hooks().containerOpen();
     if (!preferences.defaultLoading || containerOpen
         || !QFileInfo(preferences.defaultApplication).isFile())
         return;
-    showIfFailed(ApplicationSession::load(
+    showIfFailed(m_shell.appContext().prompter(), m_shell.session().load(
         preferences.defaultApplication, [this](const QString& c) { return askEntry(c); }));
     Q_EMIT applicationChanged();
 }
 
 void MainWindow::applyMenuTexts()
 {
-    ShellState& shell = ShellState::instance();
+    ShellState& shell = m_shell.state();
     const TitleText title = TitleText::fromText(uiText(TextId::ProgramTitle));
     shell.protocolVariant = title.protocolVariant;
     m_protocolLabel->setText(title.protocolLabel);
@@ -353,14 +344,14 @@ void MainWindow::mainMenuRefresh()
     if (m_refreshing)
         return;
     m_refreshing = true;
-    ShellState& shell = ShellState::instance();
+    ShellState& shell = m_shell.state();
     MainMenuModel::RefreshInput input;
     input.applicationOpen = shell.applicationOpen();
     input.shownName = shell.shownName();
-    input.config = MenuConfigView(ShellState::instance().configuration());
-    input.lan = SettingsRecord::current().hasFlag(SettingsRecord::Lan);
-    input.wan = SettingsRecord::current().hasFlag(SettingsRecord::Wan);
-    input.defaultLoading = ProgramPreferences::current().defaultLoading;
+    input.config = MenuConfigView(m_shell.state().configuration());
+    input.lan = m_shell.appContext().settings().hasFlag(SettingsRecord::Lan);
+    input.wan = m_shell.appContext().settings().hasFlag(SettingsRecord::Wan);
+    input.defaultLoading = m_shell.appContext().preferences().defaultLoading;
     const MainMenuModel::StatusTexts status = m_menu.refresh(input, uiTextOf, m_recent);
     m_panels[0]->setText(status.programSize);
     m_panels[1]->setText(status.application);
@@ -398,14 +389,14 @@ void MainWindow::fitMenus()
 
 void MainWindow::showOverview()
 {
-    ShellState& shell = ShellState::instance();
+    ShellState& shell = m_shell.state();
     if (!shell.applicationOpen()) {
         m_overview->hide();
         return;
     }
     // The header lines one per line, the register files three to a line.
     const QStringList lines
-        = ApplicationOverview::lines(shell.configuration(), CurrentApplication::path());
+        = ApplicationOverview::lines(shell.configuration(), m_shell.store().path());
     constexpr int HeaderLines = 4;
     QStringList shown = lines.mid(0, HeaderLines);
     const QStringList files = lines.mid(HeaderLines, lines.size() - HeaderLines - 1);
@@ -445,7 +436,7 @@ void MainWindow::setMenuItemEnabled(const QString& name, bool enabled)
 
 void MainWindow::openApplication(const QString& path)
 {
-    showIfFailed(ApplicationSession::open(path, [this](const QString& c) { return askEntry(c); }));
+    showIfFailed(m_shell.appContext().prompter(), m_shell.session().open(path, [this](const QString& c) { return askEntry(c); }));
     Q_EMIT applicationChanged();
     mainMenuRefresh();
     m_canvas->update();
@@ -457,13 +448,13 @@ void MainWindow::openRecent(int index)
     if (index < 0 || index >= m_recent.size())
         return;
     const QString path = m_recent.entry(index);
-    ApplicationSession::close();
-    showIfFailed(ApplicationSession::loadFiles(path));
-    if (!CurrentApplication::isOpen())
+    m_shell.session().close();
+    showIfFailed(m_shell.appContext().prompter(), m_shell.session().loadFiles(path));
+    if (!m_shell.store().isOpen())
         m_recent.remove(index);
     else
-        showIfFailed(
-            ApplicationSession::postLoadChecks([this](const QString& c) { return askEntry(c); }));
+        showIfFailed(m_shell.appContext().prompter(), 
+            m_shell.session().postLoadChecks([this](const QString& c) { return askEntry(c); }));
     Q_EMIT applicationChanged();
     mainMenuRefresh();
     m_canvas->update();
@@ -492,7 +483,7 @@ QString MainWindow::saveDialog(
         return {};
     path = DialogFilter::withExtension(path, DialogFilter::getExtention(filter, index));
     if (QFileInfo::exists(path)
-        && !Prompter::current().askYesNo(uiCaption(TextId::FileError),
+        && !m_shell.appContext().prompter().askYesNo(uiCaption(TextId::FileError),
             uiText(TextId::FileExistsOverwrite), Prompter::Answer::No))
         return {};
     return path;
@@ -532,11 +523,11 @@ void MainWindow::loadFromDisk()
 void MainWindow::closeApplication()
 {
     m_crPanel->hide();
-    ApplicationSession::close();
-    ShellState::instance().containerName.clear();
+    m_shell.session().close();
+    m_shell.state().containerName.clear();
     m_menu.state(QStringLiteral("M_restoreBackup_1316")).enabled = false;
-    if (ApplicationSession::hooks().closeContainer)
-        ApplicationSession::hooks().closeContainer();
+    if (m_shell.session().hooks().closeContainer)
+        m_shell.session().hooks().closeContainer();
     Q_EMIT applicationChanged();
     mainMenuRefresh();
     m_canvas->update();
@@ -544,7 +535,7 @@ void MainWindow::closeApplication()
 
 void MainWindow::toggleLink(bool lan)
 {
-    SettingsRecord& settings = SettingsRecord::current();
+    SettingsRecord& settings = m_shell.appContext().settings();
     if (lan) {
         settings.setFlag(SettingsRecord::Wan, false);
         settings.setFlag(SettingsRecord::Lan, !settings.hasFlag(SettingsRecord::Lan));
@@ -552,7 +543,7 @@ void MainWindow::toggleLink(bool lan)
         settings.setFlag(SettingsRecord::Lan, false);
         settings.setFlag(SettingsRecord::Wan, !settings.hasFlag(SettingsRecord::Wan));
     }
-    showIfFailed(settings.save(CurrentApplication::path()));
+    showIfFailed(m_shell.appContext().prompter(), settings.save(m_shell.store().path()));
     mainMenuRefresh();
     m_canvas->update();
 }
@@ -594,10 +585,10 @@ void MainWindow::canvasPainted(QPainter& painter, const QRect& area)
     }
     if (m_firstPaintPending) {
         m_firstPaintPending = false;
-        if (!ProgramPreferences::current().whatsNewSuppressed
-            && MainCommands::instance().has(QStringLiteral("Whatsnew1")))
+        if (!m_shell.appContext().preferences().whatsNewSuppressed
+            && m_shell.commands().has(QStringLiteral("Whatsnew1")))
             QMetaObject::invokeMethod(
-                this, [] { MainCommands::instance().run(QStringLiteral("Whatsnew1")); },
+                this, [this] { m_shell.commands().run(QStringLiteral("Whatsnew1")); },
                 Qt::QueuedConnection);
     }
 }
@@ -620,7 +611,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        MainCommands::instance().run(QStringLiteral("M_contents_15"));
+        m_shell.commands().run(QStringLiteral("M_contents_15"));
         return;
     }
     QMainWindow::keyPressEvent(event);
@@ -629,7 +620,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-        MainCommands::instance().run(QStringLiteral("M_contents_15"));
+        m_shell.commands().run(QStringLiteral("M_contents_15"));
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -639,14 +630,14 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (!m_closed) {
         m_closed = true;
-        WindowPlacement::store(this, WindowId);
-        ApplicationSession::close();
-        ShellState& shell = ShellState::instance();
+        WindowPlacement::store(m_shell.appContext().windowPositions(), this, WindowId);
+        m_shell.session().close();
+        ShellState& shell = m_shell.state();
         if (shell.dialConnected)
-            MainCommands::instance().run(QStringLiteral("M_hangup_577"));
-        if (ApplicationSession::hooks().closeContainer)
-            ApplicationSession::hooks().closeContainer();
-        ProgramPreferences::current().write();
+            m_shell.commands().run(QStringLiteral("M_hangup_577"));
+        if (m_shell.session().hooks().closeContainer)
+            m_shell.session().hooks().closeContainer();
+        m_shell.appContext().preferences().write();
         if (!m_supportAttachment.isEmpty())
             QFile::remove(m_supportAttachment);
     }
@@ -655,14 +646,14 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::fillLanguages()
 {
-    LanguageFiles& languages = LanguageFiles::instance();
+    LanguageFiles& languages = m_shell.appContext().languages();
     languages.findLanguages();
     languagesFound();
 }
 
 void MainWindow::languagesFound()
 {
-    const LanguageFiles& languages = LanguageFiles::instance();
+    const LanguageFiles& languages = m_shell.appContext().languages();
     m_languagePanel->hide();
     m_translateButton->hide();
     m_protocolLabel->hide();
@@ -682,27 +673,27 @@ void MainWindow::languagesFound()
 
 bool MainWindow::startUpLanguage()
 {
-    LanguageFiles& languages = LanguageFiles::instance();
+    LanguageFiles& languages = m_shell.appContext().languages();
     // A fresh program folder has no language file of its own yet: it gets the table in
     // memory (the built-in one at start-up), as an installation would have put it there.
     if (!QFileInfo::exists(LanguageFiles::ownLanguageFile())) {
         const Status saved = languages.save();
         if (!saved.ok())
-            showFileError(Prompter::current(), saved.error());
+            showFileError(m_shell.appContext().prompter(), saved.error());
     }
     QList<Error> failures;
     const bool loaded = languages.loadStartupLanguage(&failures);
     for (const Error& failure : failures)
-        showError(Prompter::current(), failure);
+        showError(m_shell.appContext().prompter(), failure);
     return loaded;
 }
 
 void MainWindow::selectLanguage(const QString& name)
 {
-    LanguageFiles& languages = LanguageFiles::instance();
+    LanguageFiles& languages = m_shell.appContext().languages();
     const Status selected = languages.selectLanguage(name);
     if (!selected.ok() && selected.error().kind != ErrorKind::Other)
-        showError(Prompter::current(), selected.error());
+        showError(m_shell.appContext().prompter(), selected.error());
     const QSignalBlocker blocker(m_languageCombo);
     m_languageCombo->setCurrentIndex(languages.selectedIndex());
 }

@@ -21,6 +21,7 @@ class QWidget;
 namespace tillwise::shell {
 
 class MainMenuActions;
+class ShellContext;
 
 /// The main window: owns the main menu, the status bar, the register-information panel
 /// and the language selector; runs the start-up sequence, keeps the menus in step with
@@ -35,12 +36,12 @@ public:
     /// Chooses a file to open: (title, initial folder, filter) -> path, empty on Cancel.
     using OpenFileChooser = std::function<QString(const QString&, const QString&, const QString&)>;
 
-    explicit MainWindow(QWidget* parent = nullptr);
+    /// The main window of the program whose state `shell` holds (it outlives the window).
+    explicit MainWindow(ShellContext& shell, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    /// The live main window (the latest created), for commands that must reach it;
-    /// nullptr when there is none.
-    static MainWindow* mainWindow();
+    /// The program's state: settings, store, commands, session; the commands reach it here.
+    ShellContext& shell() { return m_shell; }
 
     /// The start-up steps after construction, with the parameters after the program
     /// name. False when no language could be loaded: the program then ends.
@@ -137,6 +138,7 @@ private:
     bool startUpLanguage();
     std::optional<QString> askEntry(const QString& caption);
 
+    ShellContext& m_shell;
     MainMenuModel m_menu;
     std::unique_ptr<MainMenuActions> m_menuActions;
     RecentApplications m_recent;

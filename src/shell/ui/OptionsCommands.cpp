@@ -4,6 +4,8 @@
 #include "options/ui/ParametersOptionsDialog.h"
 #include "options/ui/TableEditorDialog.h"
 #include "shell/MainCommands.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ShellContext.h"
 #include "store/ApplicationStore.h"
 
 #include <QWidget>
@@ -54,25 +56,36 @@ constexpr const char* kSectionItems[] = {
 
 } // namespace
 
-void OptionsCommands::install(QWidget* window)
+void OptionsCommands::install(MainWindow& window)
 {
+    MainCommands& commands = window.shell().commands();
+    ApplicationStore& store = window.shell().store();
     for (const Item& item : kItems) {
-        MainCommands::instance().set(QString::fromLatin1(item.name), [window, mode = item.mode] {
-            TableEditorDialog form(mode, window);
-            form.exec();
-        });
+        commands.set(
+            QString::fromLatin1(item.name),
+            [&window, &store, mode = item.mode] {
+                TableEditorDialog form(store, mode, &window);
+                form.exec();
+            },
+            &window);
     }
     int section = 0;
     for (const char* name : kSectionItems) {
-        MainCommands::instance().set(QString::fromLatin1(name), [window, s = ++section] {
-            ParametersOptionsDialog form(ApplicationStore::instance(), s, {}, window);
-            form.exec();
-        });
+        commands.set(
+            QString::fromLatin1(name),
+            [&window, &store, s = ++section] {
+                ParametersOptionsDialog form(store, s, {}, &window);
+                form.exec();
+            },
+            &window);
     }
-    MainCommands::instance().set(QStringLiteral("M_DeviceManager"), [window] {
-        DeviceManagerDialog form(ApplicationStore::instance(), window);
-        form.exec();
-    });
+    commands.set(
+        QStringLiteral("M_DeviceManager"),
+        [&window, &store] {
+            DeviceManagerDialog form(store, &window);
+            form.exec();
+        },
+        &window);
 }
 
 } // namespace tillwise::shell

@@ -3,6 +3,8 @@ class QWidget;
 
 namespace tillwise::shell {
 
+class MainWindow;
+
 #pragma once
 
 /// Wires the System items of the main window that open the table editor: the four zone
@@ -10,7 +12,7 @@ namespace tillwise::shell {
 /// the parameters and options on one topic.
 class OptionsCommands final {
 public:
-    static void install(QWidget* window);
+    static void install(MainWindow& window);
 };
 
 } // namespace tillwise::shell

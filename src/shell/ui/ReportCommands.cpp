@@ -14,6 +14,8 @@
 #include "reports/StoreManagement.h"
 #include "reports/ui/StoreManagementDoneDialog.h"
 #include "shell/MainCommands.h"
+#include "base/AppContext.h"
+#include "shell/ShellContext.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/TransferCommands.h"
 #include "store/ApplicationStore.h"
@@ -35,6 +37,12 @@ struct Context {
     MainWindow* window = nullptr;
     ReportCommands::Services services;
 
+    ShellContext& shell() { return window->shell(); }
+    store::ApplicationStore& store() { return shell().store(); }
+    AppContext& app() { return shell().appContext(); }
+    Prompter& prompter() { return app().prompter(); }
+    int reportFormat() { return app().settings().reportFormat(); }
+
     QString saveFile(const QString& title, const QString& proposed, const QString& filter)
     {
         if (services.saveFile)
@@ -52,9 +60,9 @@ struct Context {
 
     void view(const QString& path)
     {
-        ProgramPreferences& preferences = ProgramPreferences::current();
+        ProgramPreferences& preferences = app().preferences();
         const QString font
-            = ReportViewer::open(path, preferences.fontName, window, services.viewer);
+            = ReportViewer::open(store(), path, preferences.fontName, window, services.viewer);
         if (!font.isEmpty() && font != preferences.fontName) {
             preferences.fontName = font;
             preferences.write();
@@ -62,61 +70,56 @@ struct Context {
     }
 };
 
-int reportFormat()
-{
-    return SettingsRecord::current().reportFormat();
-}
-
 void getReport(Context& c)
 {
     const std::optional<ReportRequest> request = ReportChoiceDialog::choose(
-        ReportChoiceDialog::Context::program(), c.window, c.services.choice);
+        c.app(), ReportChoiceDialog::Context::program(c.store()), c.window, c.services.choice);
     if (!request)
         return;
     const Result<QByteArray> bytes = request->bytes();
     if (!bytes.ok())
         return;
-    const ReportFiles::Format format = ReportFiles::format(reportFormat());
+    const ReportFiles::Format format = ReportFiles::format(c.reportFormat());
     const QString proposed = ReportFiles::freeName(
-        ReportFetch::folder(), request->kindLetter(), request->number, format);
+        ReportFetch::folder(c.store()), request->kindLetter(), request->number, format);
 
     QString path;
     auto chooseFile = [&] {
         path = c.saveFile(
-            uiCaption(TextId::GetReport), proposed, ReportCommands::filter(reportFormat()));
+            uiCaption(TextId::GetReport), proposed, ReportCommands::filter(c.reportFormat()));
         if (path.isEmpty())
             return false;
         if (QFileInfo(path).suffix().isEmpty())
             path += ReportFiles::extension(format);
         return !QFileInfo::exists(path)
-            || Prompter::current().askYesNo(uiCaption(TextId::GetReport),
+            || c.prompter().askYesNo(uiCaption(TextId::GetReport),
                 uiTextOr(TextId::FileExistsOverwrite, "File Exists Overwrite?"));
     };
     bool fetched = false;
-    const int result
-        = TransferCommands::runFromRegister(TextId::GetReport, chooseFile, [&](JobRunner& runner) {
-              const Result<ReportFetch::Outcome> outcome
-                  = ReportFetch::run(runner, *bytes, path, format);
-              if (!outcome.ok()) {
-                  showError(Prompter::current(), outcome.error());
-                  return 0;
-              }
-              fetched = true;
-              return outcome->result;
-          });
+    const Status result = TransferCommands::runFromRegister(
+        *c.window, TextId::GetReport, chooseFile, [&](JobRunner& runner) -> Status {
+            const Result<ReportFetch::Outcome> outcome
+                = ReportFetch::run(runner, *bytes, path, format);
+            if (!outcome.ok()) {
+                showError(c.prompter(), outcome.error());
+                return outcome.error();
+            }
+            fetched = true;
+            return outcome->job;
+        });
     if (!fetched)
         return;
-    ProgramPreferences& preferences = ProgramPreferences::current();
+    ProgramPreferences& preferences = c.app().preferences();
     preferences.consolidate = request->consolidate;
     preferences.write();
-    if (result == 1)
+    if (result.ok())
         c.view(path);
 }
 
 void viewReport(Context& c)
 {
     const QString path
-        = c.openFile(uiCaption(TextId::ViewReport), ReportCommands::filter(reportFormat()));
+        = c.openFile(uiCaption(TextId::ViewReport), ReportCommands::filter(c.reportFormat()));
     if (!path.isEmpty())
         c.view(path);
 }
@@ -124,65 +127,66 @@ void viewReport(Context& c)
 void deleteReport(Context& c)
 {
     const QString path
-        = c.openFile(uiCaption(TextId::DeleteReport), ReportCommands::filter(reportFormat()));
+        = c.openFile(uiCaption(TextId::DeleteReport), ReportCommands::filter(c.reportFormat()));
     if (path.isEmpty())
         return;
     for (const QString& file :
-        ReportFiles::filesToDelete(path, ReportFiles::format(reportFormat()))) {
+        ReportFiles::filesToDelete(path, ReportFiles::format(c.reportFormat()))) {
         if (QFileInfo::exists(file) && !QFile::remove(file))
-            showError(Prompter::current(), fileError(ErrorKind::FileWrite, file));
+            showError(c.prompter(), fileError(ErrorKind::FileWrite, file));
     }
 }
 
 void storeManagement(Context& c)
 {
     const QString caption = uiCaptionOr(TextId::StoreManagement, "Store Management");
-    if (!CurrentApplication::isOpen()) {
+    store::ApplicationStore& store = c.store();
+    if (!store.isOpen()) {
         const bool translated = !uiText(TextId::StoreManagement).isEmpty()
             && !uiText(TextId::FirstLoadApplication).isEmpty();
-        Prompter::current().message(
-            translated ? caption : QStringLiteral("No Store Function Possible"),
+        c.prompter().message(translated ? caption : QStringLiteral("No Store Function Possible"),
             uiTextOr(TextId::FirstLoadApplication, "First must load a Tillwise-File"));
         return;
     }
-    const QString vapPath = CurrentApplication::path();
+    const QString vapPath = store.path();
     if (!QFileInfo::exists(files::RegisterFile::pathFor(vapPath, store::RegisterFileId::Plu))) {
         const bool translated = !uiText(TextId::NoPluFileFound).isEmpty();
-        Prompter::current().message(
-            translated ? caption : QStringLiteral("No Store Function Possible"),
+        c.prompter().message(translated ? caption : QStringLiteral("No Store Function Possible"),
             translated
                 ? uiText(TextId::NoPluFileFound)
                 : QStringLiteral("The PLU-File can\u00b4t find in the application directory"));
         return;
     }
-    int result = 0;
-    TransferCommands::runFromRegister(TextId::StoreManagement, {}, [&](JobRunner& runner) {
-        const Result<StoreManagement::Outcome> outcome
-            = StoreManagement::run(runner, vapPath, store::ApplicationStore::instance().config(),
-                SettingsRecord::current().hasFlag(SettingsRecord::SeveralRegisters));
-        if (!outcome.ok()) {
-            showError(Prompter::current(), outcome.error());
-            return 0;
-        }
-        result = outcome->result;
-        return result;
-    });
-    if (result != 1)
+    SettingsRecord& settings = c.app().settings();
+    const Status result = TransferCommands::runFromRegister(
+        *c.window, TextId::StoreManagement, {}, [&](JobRunner& runner) -> Status {
+            // The store report comes from register 1.
+            settings.setRegisterNumber(1);
+            const Result<StoreManagement::Outcome> outcome = StoreManagement::run(runner, vapPath,
+                store.config(), settings.hasFlag(SettingsRecord::SeveralRegisters));
+            if (!outcome.ok()) {
+                showError(c.prompter(), outcome.error());
+                return outcome.error();
+            }
+            return outcome->job;
+        });
+    if (!result.ok())
         return;
-    const int answer = c.services.storeManagementDone ? c.services.storeManagementDone()
-                                                      : StoreManagementDoneDialog(c.window).exec();
+    const int answer = c.services.storeManagementDone
+        ? c.services.storeManagementDone()
+        : StoreManagementDoneDialog(c.app(), c.window).exec();
     if (answer == StoreManagementDoneDialog::OpenPluFile)
-        MainCommands::instance().run(QStringLiteral("M_plu_103"));
+        c.shell().commands().run(QStringLiteral("M_plu_103"));
 }
 
 void viewStoreReport(Context& c)
 {
     const QString path
-        = c.openFile(uiCaption(TextId::ViewReport), ReportCommands::stockFilter(reportFormat()));
+        = c.openFile(uiCaption(TextId::ViewReport), ReportCommands::stockFilter(c.reportFormat()));
     if (path.isEmpty())
         return;
-    ProgramPreferences& preferences = ProgramPreferences::current();
-    const QString font = StockReportViewer::open(
+    ProgramPreferences& preferences = c.app().preferences();
+    const QString font = StockReportViewer::open(c.app(),
         path, StockReportText::Unknown, preferences.fontName, c.window, c.services.stockViewer);
     if (!font.isEmpty() && font != preferences.fontName) {
         preferences.fontName = font;
@@ -218,7 +222,7 @@ void ReportCommands::install(MainWindow& window, Services services)
     auto context = std::make_shared<Context>();
     context->window = &window;
     context->services = std::move(services);
-    MainCommands& commands = MainCommands::instance();
+    MainCommands& commands = window.shell().commands();
     commands.set(
         QStringLiteral("M_getrepo_40"), [context] { getReport(*context); }, &window);
     commands.set(

@@ -13,6 +13,9 @@
 #include "options/ui/GeneralOptionsDialog.h"
 #include "shell/ApplicationSession.h"
 #include "shell/MainCommands.h"
+#include "base/AppContext.h"
+#include "shell/CoreSetup.h"
+#include "shell/ShellContext.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MainWindow.h"
 #include "store/ApplicationFileSet.h"
@@ -61,6 +64,10 @@ struct Context {
     StoreCommands::Dialogs dialogs;
     QString lastContainerFolder;
 
+    ShellContext& shell() { return window->shell(); }
+    AppContext& app() { return store->context(); }
+    Prompter& prompter() { return app().prompter(); }
+
     QString openFile(const QString& title, const QString& filter) const
     {
         return dialogs.openFile(title, filter);
@@ -68,7 +75,7 @@ struct Context {
 
     void refresh()
     {
-        ShellState::instance().containerName
+        shell().state().containerName
             = store->containerOpen() ? store->containers().containerPath() : QString();
         const bool backup = store->containerOpen()
             && QFileInfo::exists(FileOperations::withExtension(
@@ -81,22 +88,22 @@ struct Context {
 
     void closeCurrent()
     {
-        showIfFailed(store->save(true));
+        showIfFailed(prompter(), store->save(true));
         if (store->containerOpen())
-            showIfFailed(store->closeContainer());
+            showIfFailed(prompter(), store->closeContainer());
     }
 
     ApplicationConfigDialog::Services configServices()
     {
         ApplicationConfigDialog::Services services;
-        services.serviceMode = ShellState::instance().serviceMode;
+        services.serviceMode = shell().state().serviceMode;
         services.standardKeyLayout = [this] {
             // The package lies beside the program; the result is not reported.
-            DefaultKeyboardPackage::write(CurrentApplication::path(), store->config(),
+            DefaultKeyboardPackage::write(store->path(), store->config(),
                 DefaultKeyboardPackage::packagePathFor(QCoreApplication::applicationFilePath()));
         };
         services.generalOptions = [this] {
-            GeneralOptionsDialog dialog(store->config(), window);
+            GeneralOptionsDialog dialog(app(), store->config(), window);
             dialog.exec();
         };
         services.chooseApplicationFile = [this] {
@@ -104,7 +111,7 @@ struct Context {
         };
         services.chooseRomFile = [this] {
             QString path = dialogs.saveFile(uiCaption(TextId::CreateRomConfig),
-                QFileInfo(CurrentApplication::path()).completeBaseName(),
+                QFileInfo(store->path()).completeBaseName(),
                 uiText(TextId::RomConfigFileFilter) + QStringLiteral(";;*.vrc"));
             if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
                 path += QStringLiteral(".vrc");
@@ -120,7 +127,7 @@ void commandNew(Context& c)
     c.closeCurrent();
     c.refresh();
     c.store->loadTemplate();
-    ApplicationStore::setCurrentPath({});
+    c.store->clearPath();
     ApplicationConfigDialog form(*c.store, c.configServices(), c.window);
     if (form.exec() != QDialog::Accepted)
         return;
@@ -129,13 +136,13 @@ void commandNew(Context& c)
     if (target.isEmpty())
         return;
     if (QFileInfo::exists(target)) {
-        if (!Prompter::current().askYesNo(uiCaption(TextId::FileError),
+        if (!c.prompter().askYesNo(uiCaption(TextId::FileError),
                 uiText(TextId::FileExistsOverwrite), Prompter::Answer::No))
             return;
         QFile::remove(target);
         QFile::remove(ContainerArchive::lockPath(target));
     }
-    showIfFailed(
+    showIfFailed(c.prompter(), 
         c.store->createApplication(FileOperations::withExtension(target, QStringLiteral(".VAP"))));
     c.refresh();
 }
@@ -150,11 +157,11 @@ void commandCopy(Context& c)
         = StoreCommands::chooseContainer(c.dialogs, uiText(TextId::DefaultApplicationFile));
     if (target.isEmpty())
         return;
-    const bool clearPlu = Prompter::current().askYesNo(
+    const bool clearPlu = c.prompter().askYesNo(
         uiCaption(TextId::Copy), uiText(TextId::ClearPluFile), Prompter::Answer::No);
-    showIfFailed(c.store->copyApplication(source, target, clearPlu));
-    if (CurrentApplication::isOpen() && !c.window->passwordCheck(1))
-        showIfFailed(c.store->closeApplication());
+    showIfFailed(c.prompter(), c.store->copyApplication(source, target, clearPlu));
+    if (c.store->isOpen() && !c.window->passwordCheck(1))
+        showIfFailed(c.prompter(), c.store->closeApplication());
     c.refresh();
 }
 
@@ -170,30 +177,30 @@ void commandDeleteApplication(Context& c)
 
 void commandSaveAsVcc(Context& c)
 {
-    if (c.store->containerOpen() || !ApplicationStore::isOpen())
+    if (c.store->containerOpen() || !c.store->isOpen())
         return;
     const QString target = StoreCommands::chooseContainer(
-        c.dialogs, QFileInfo(CurrentApplication::path()).completeBaseName());
+        c.dialogs, QFileInfo(c.store->path()).completeBaseName());
     if (target.isEmpty())
         return;
-    if (!showIfFailed(c.store->save(false)))
+    if (!showIfFailed(c.prompter(), c.store->save(false)))
         return;
-    if (!c.store->containers().pack(target, CurrentApplication::path()))
-        Prompter::current().message(
+    if (!c.store->containers().pack(target, c.store->path()).ok())
+        c.prompter().message(
             uiCaption(TextId::VccError), uiText(TextId::ContainerNotSaved), Prompter::Icon::Error);
 }
 
 void commandRestoreBackup(Context& c)
 {
-    Prompter& prompter = Prompter::current();
+    Prompter& prompter = c.prompter();
     const QString caption = uiCaption(TextId::RestoreBackup);
     if (c.store->hasContainerHandler() && c.store->containerOpen()) {
         const QString container = c.store->containers().containerPath();
         if (prompter.askYesNo(caption, c.store->containerBackupQuestion(container)))
-            showIfFailed(c.store->restoreContainerBackup(container));
-    } else if (ApplicationStore::isOpen()) {
+            showIfFailed(c.prompter(), c.store->restoreContainerBackup(container));
+    } else if (c.store->isOpen()) {
         if (prompter.askYesNo(caption, uiText(TextId::RestoreTheConfiguration))
-            && showIfFailed(c.store->restoreLooseBackup(CurrentApplication::path())))
+            && showIfFailed(prompter, c.store->restoreLooseBackup(c.store->path())))
             prompter.message(caption, uiText(TextId::RestoreBackupFinished));
     }
     c.refresh();
@@ -202,10 +209,10 @@ void commandRestoreBackup(Context& c)
 void commandConfig(Context& c)
 {
     ApplicationConfigDialog form(*c.store, c.configServices(), c.window);
-    if (form.exec() == QDialog::Accepted && ApplicationStore::isOpen()) {
-        ShellState::instance().configurationResult = form.storeManagementToggled();
-        if (showIfFailed(c.store->save(false)))
-            showIfFailed(c.store->checkFileSet(ApplicationStore::CheckMode::Check));
+    if (form.exec() == QDialog::Accepted && c.store->isOpen()) {
+        c.shell().state().configurationResult = form.storeManagementToggled();
+        if (showIfFailed(c.prompter(), c.store->save(false)))
+            showIfFailed(c.prompter(), c.store->checkFileSet(ApplicationStore::CheckMode::Check));
     }
     c.refresh();
 }
@@ -216,13 +223,13 @@ void commandCreateFilez(Context& c)
     if (path.isEmpty())
         return;
     c.window->openApplication(path);
-    if (!ApplicationStore::isOpen())
+    if (!c.store->isOpen())
         return;
     const QString picked = c.store->containerOpen() ? c.store->containers().containerPath()
-                                                    : CurrentApplication::path();
+                                                    : c.store->path();
     const QString folder = c.store->containerOpen() ? QFileInfo(picked).absolutePath()
                                                     : QFileInfo(path).absolutePath();
-    showRomImageResult(RomImageVariants::run(*c.store,
+    showRomImageResult(c.prompter(), RomImageVariants::run(*c.store,
         QFileInfo(c.lastContainerFolder.isEmpty() ? folder : c.lastContainerFolder)
             .absoluteFilePath()));
     c.refresh();
@@ -241,8 +248,10 @@ QString StoreCommands::chooseContainer(const Dialogs& dialogs, const QString& pr
     return QFileInfo(path).absoluteFilePath();
 }
 
-void StoreCommands::install(MainWindow& window, ApplicationStore& store, Dialogs dialogs)
+void StoreCommands::install(MainWindow& window, Dialogs dialogs)
 {
+    ApplicationStore& store = window.shell().store();
+    AppContext& app = store.context();
     if (!dialogs.openFile) {
         dialogs.openFile = [&window](const QString& title, const QString& filter) {
             return QFileDialog::getOpenFileName(&window, title, window.dialogStart(), filter);
@@ -256,48 +265,46 @@ void StoreCommands::install(MainWindow& window, ApplicationStore& store, Dialogs
               };
     }
     auto context = std::make_shared<Context>(Context { &window, &store, dialogs, {} });
-    RegisterFileChecker::install();
-    RomImage::setRecordConverter([](int file, const QByteArray& record,
-                                     const ApplicationConfig& config) {
-        return RegisterByteOrder::toRegisterOrder(file, record, RecordContext::fromConfig(config));
-    });
-    store.containers().setLockedChooser(LockedContainerDialog::chooser(&window));
+    CoreSetup::install(store);
+    store.containers().setLockedChooser(LockedContainerDialog::chooser(app, &window));
     store.containers().setSaveAsChooser(
         [context] { return chooseContainer(context->dialogs, QString()); });
 
-    ApplicationSession::Hooks& hooks = ApplicationSession::hooks();
-    hooks.load = [context](const QString& path) {
+    ShellState& state = window.shell().state();
+    ApplicationSession::Hooks& hooks = window.shell().session().hooks();
+    hooks.load = [context, &state](const QString& path) {
         ApplicationStore& s = *context->store;
         const Status loaded = s.load(path);
         if (s.containerOpen())
             context->lastContainerFolder = QFileInfo(s.containers().containerPath()).absolutePath();
-        ShellState::instance().containerName
-            = s.containerOpen() ? s.containers().containerPath() : QString();
+        state.containerName = s.containerOpen() ? s.containers().containerPath() : QString();
         return loaded;
     };
-    hooks.saveAndClose = [context] { showIfFailed(context->store->save(true)); };
+    hooks.saveAndClose
+        = [context] { showIfFailed(context->prompter(), context->store->save(true)); };
     hooks.containerOpen = [context] { return context->store->containerOpen(); };
-    hooks.closeContainer = [context] {
-        showIfFailed(context->store->closeContainer());
-        ShellState::instance().containerName.clear();
+    hooks.closeContainer = [context, &state] {
+        showIfFailed(context->prompter(), context->store->closeContainer());
+        state.containerName.clear();
     };
-    ShellState::instance().attachConfiguration(&store.config());
+    state.attachConfiguration(&store.config());
 
-    MainCommands& commands = MainCommands::instance();
+    MainCommands& commands = window.shell().commands();
     commands.set(QStringLiteral("M_new_2"), [context] { commandNew(*context); });
     commands.set(QStringLiteral("M_copy_3"), [context] { commandCopy(*context); });
     commands.set(
         QStringLiteral("M_application_23"), [context] { commandDeleteApplication(*context); });
-    commands.set(QStringLiteral("M_updates_24"), [] {
-        const QString application = CurrentApplication::path();
+    commands.set(QStringLiteral("M_updates_24"), [context] {
+        const QString application = context->store->path();
         if (!UpdateFile::deleteFromMenu(application))
-            UpdateFile::showEmpty(Prompter::current(), application);
+            UpdateFile::showEmpty(context->prompter(), application);
     });
     commands.set(QStringLiteral("M_defaultloading"), [context] {
         DefaultApplicationDialog dialog(
+            context->app(),
             [context] {
                 return chooseContainer(
-                    context->dialogs, ProgramPreferences::current().defaultApplication);
+                    context->dialogs, context->app().preferences().defaultApplication);
             },
             context->window);
         dialog.exec();
@@ -308,12 +315,12 @@ void StoreCommands::install(MainWindow& window, ApplicationStore& store, Dialogs
         QStringLiteral("M_restoreBackup_1316"), [context] { commandRestoreBackup(*context); });
     commands.set(QStringLiteral("M_config_9"), [context] { commandConfig(*context); });
     commands.set(QStringLiteral("M_AnalyzeProgram"), [context] {
-        if (!ApplicationStore::isOpen())
+        if (!context->store->isOpen())
             return;
         const Status analyzed
-            = StoreAnalysis::analyzeProgram(context->store->config(), CurrentApplication::path());
+            = StoreAnalysis::analyzeProgram(context->store->config(), context->store->path());
         if (!analyzed.ok())
-            showError(Prompter::current(), analyzed.error());
+            showError(context->prompter(), analyzed.error());
     });
     commands.set(QStringLiteral("M_AnalyzeBackup"), [context] {
         const QString path = context->openFile(uiCaption(TextId::MemoryBackup),
@@ -322,7 +329,7 @@ void StoreCommands::install(MainWindow& window, ApplicationStore& store, Dialogs
             return;
         const Status analyzed = StoreAnalysis::analyzeBackup(path);
         if (!analyzed.ok())
-            showError(Prompter::current(), analyzed.error());
+            showError(context->prompter(), analyzed.error());
     });
     commands.set(QStringLiteral("M_CreateFilez"), [context] { commandCreateFilez(*context); });
 }

@@ -26,8 +26,9 @@ public:
             saveFile;
     };
 
-    /// Registers the commands for `window`; `store` must outlive it.
-    static void install(MainWindow& window, store::ApplicationStore& store, Dialogs dialogs = {});
+    /// Registers the commands for `window` on the store of the window's program, whose core
+    /// parts it joins (`CoreSetup`).
+    static void install(MainWindow& window, Dialogs dialogs = {});
 
     /// The container save dialog: title "Varenta Config Container", result with .vcc.
     static QString chooseContainer(const Dialogs& dialogs, const QString& proposed);

@@ -4,6 +4,10 @@
 #include "base/LanguageFiles.h"
 #include "base/Prompter.h"
 #include "shell/MainCommands.h"
+#include "base/AppContext.h"
+#include "base/UiTextTable.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ShellContext.h"
 #include "store/ApplicationStore.h"
 #include "store/TextEditSession.h"
 #include "store/ui/TextEditor.h"
@@ -35,19 +39,23 @@ constexpr Item kItems[] = {
 };
 } // namespace
 
-void TextCommands::install(QWidget* window)
+void TextCommands::install(MainWindow& window)
 {
+    ApplicationStore& store = window.shell().store();
     for (const Item& item : kItems) {
-        MainCommands::instance().set(QString::fromLatin1(item.name), [window, mode = item.mode] {
-            auto session = TextEditSession::open(
-                mode, ApplicationStore::instance(), LanguageFiles::languageMode());
-            if (!session.ok()) {
-                showError(Prompter::current(), session.error());
-                return;
-            }
-            TextEditor editor(std::move(session).value(), {}, window);
-            editor.exec();
-        });
+        window.shell().commands().set(
+            QString::fromLatin1(item.name),
+            [&window, &store, mode = item.mode] {
+                auto session = TextEditSession::open(
+                    mode, store, UiTextTable::instance().languageMode());
+                if (!session.ok()) {
+                    showError(store.context().prompter(), session.error());
+                    return;
+                }
+                TextEditor editor(std::move(session).value(), {}, &window);
+                editor.exec();
+            },
+            &window);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "shell/ui/TransferCommands.h"
 
+#include "base/AppContext.h"
 #include "base/AuditLog.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
@@ -16,6 +17,7 @@
 #include "comms/ui/IpConfiguration.h"
 #include "comms/ui/RegisterChoiceDialog.h"
 #include "shell/MainCommands.h"
+#include "shell/ShellContext.h"
 #include "shell/ShellState.h"
 #include "shell/ui/CrInfoPanel.h"
 #include "shell/ui/MainWindow.h"
@@ -42,51 +44,61 @@ using namespace tillwise::comms;
 namespace tillwise::shell {
 
 namespace {
-TransferCommands::MandatoryUpdateOffer g_updateOffer;
-
-struct Context;
-Context* g_context = nullptr;
 
 QString withoutAmpersand(int id)
 {
     return uiCaption(id);
 }
 
-/// The open application's configuration for the register choice; none when no application is open.
-const ApplicationConfig* openConfiguration()
-{
-    return CurrentApplication::isOpen() ? &ShellState::instance().configuration() : nullptr;
-}
+/// The transfer commands of one main window, a child of it: the window's link, the last
+/// register information read and what the commands ask the user.
+class Context final : public QObject {
+public:
+    Context(MainWindow& mainWindow, TransferCommands::Services commandServices)
+        : QObject(&mainWindow)
+        , window(&mainWindow)
+        , shell(mainWindow.shell())
+        , store(&shell.store())
+        , services(std::move(commandServices))
+    {
+        setObjectName(QStringLiteral("TransferCommands"));
+    }
 
-struct Context {
-    MainWindow* window = nullptr;
-    ApplicationStore* store = nullptr;
+    MainWindow* window;
+    ShellContext& shell;
+    ApplicationStore* store;
     TransferCommands::Services services;
-    /// One link for the program's life: a modem connection stays up between jobs.
+    TransferCommands::MandatoryUpdateOffer updateOffer;
+    /// One link for the window's life: a modem connection stays up between jobs.
     LinkConnection connection;
     RegisterInformation info;
-    int infoResult = 0;
+    Status infoResult;
 
-    ~Context()
+    base::AppContext& app() { return shell.appContext(); }
+    Prompter& prompter() { return app().prompter(); }
+
+    /// The open application's configuration for the register choice; none when no
+    /// application is open.
+    const ApplicationConfig* openConfiguration()
     {
-        if (g_context == this)
-            g_context = nullptr;
+        return store->isOpen() ? &shell.state().configuration() : nullptr;
     }
 
     CrInfoPanel panel() const { return CrInfoPanel(window->crInfoPanel()); }
 
     void hidePanel() { panel().hideInfo(); }
 
-    /// Runs one job under the progress window; 1 without error, 0 after one, 31 for a
-    /// register too old to report.
-    int runJob(JobKind kind, bool silent = false, const QString& path = QString(),
+    /// Runs one job under the progress window: a success, or the job's error (whose
+    /// message the job has shown).
+    Status runJob(JobKind kind, bool silent = false, const QString& path = QString(),
         int* keyboardKind = nullptr)
     {
         return runWith([&](JobRunner& runner) {
             runner.setSilent(silent);
             runner.setApplicationPath(path);
-            info = RegisterInformation();
-            const int result = runner.runJob(kind, kind == JobKind::RegisterInfo ? &info : nullptr);
+            const Status result = runner.runJob(kind);
+            if (kind == JobKind::RegisterInfo)
+                info = runner.lastOutcome().information;
             if (keyboardKind)
                 *keyboardKind = runner.receivedKeyboardKind();
             return result;
@@ -94,14 +106,14 @@ struct Context {
     }
 
     /// Runs `work` with a runner whose jobs show the progress window.
-    int runWith(const std::function<int(JobRunner&)>& work)
+    Status runWith(const std::function<Status(JobRunner&)>& work)
     {
-        GuiJobHost host(window);
-        JobRunner runner(host, connection);
-        runner.setStoreManagementChanged(ShellState::instance().configurationResult);
-        const int result = work(runner);
-        showIfFailed(runner.settingsSaved());
-        ShellState::instance().dialConnected = connection.modemConnected();
+        GuiJobHost host(app(), window);
+        JobRunner runner(host, connection, *store);
+        runner.setStoreManagementChanged(shell.state().configurationResult);
+        const Status result = work(runner);
+        showIfFailed(prompter(), runner.settingsSaved());
+        shell.state().dialConnected = connection.modemConnected();
         window->update();
         return result;
     }
@@ -109,12 +121,12 @@ struct Context {
     bool dialGate(bool prompt)
     {
         return TransferPreamble::dialGate(
-            prompt, window, [this] { runJob(JobKind::HangUp); }, services.askNumber);
+            shell, prompt, window, [this] { (void)runJob(JobKind::HangUp); }, services.askNumber);
     }
 
     bool showInfo(const RegisterInformation& read)
     {
-        if (g_updateOffer && !g_updateOffer(read))
+        if (updateOffer && !updateOffer(read))
             return false;
         QAction* update = window->menuItem(QStringLiteral("UpdateCR_1618"));
         const bool updaterPresent
@@ -143,15 +155,17 @@ struct Context {
         TransferPreamble::Steps steps;
         steps.hidePanel = [this] { hidePanel(); };
         steps.interfaceDialog = [this](bool changeMode) {
-            return services.interfaceDialog ? services.interfaceDialog(changeMode)
-                                            : TransferPreamble::interfaceDialog(changeMode, window);
+            return services.interfaceDialog
+                ? services.interfaceDialog(changeMode)
+                : TransferPreamble::interfaceDialog(*store, changeMode, window);
         };
         steps.configureIp = [this](int mode) {
-            return services.configureIp ? services.configureIp(mode) : configureIp(mode, window);
+            return services.configureIp ? services.configureIp(mode)
+                                        : configureIp(*store, mode, window);
         };
         steps.passwordCheck = [this](int mode) { return window->passwordCheck(mode); };
         steps.registerChoice = [this](int commandId) {
-            return RegisterChoiceDialog::run(commandId, openConfiguration(), window);
+            return RegisterChoiceDialog::run(*store, commandId, openConfiguration(), window);
         };
         steps.dialGate = [this](bool prompt) { return dialGate(prompt); };
         steps.readInfo = [this] {
@@ -161,7 +175,7 @@ struct Context {
         steps.showInfo = [this](const RegisterInformation& read) { return showInfo(read); };
         steps.showTooOld = [this] { showTooOld(); };
         steps.informationBeforeTransfers
-            = [] { return ProgramPreferences::current().informationBeforeTransfers; };
+            = [this] { return app().preferences().informationBeforeTransfers; };
         return TransferPreamble(std::move(steps));
     }
 
@@ -181,7 +195,7 @@ struct Context {
 
     void refresh()
     {
-        ShellState::instance().containerName
+        shell.state().containerName
             = store->containerOpen() ? store->containers().containerPath() : QString();
         Q_EMIT window->applicationChanged();
         window->mainMenuRefresh();
@@ -202,13 +216,14 @@ void sendCommand(Context& c, int commandId, JobKind kind, bool changeMode = fals
 {
     if (!c.preamble().run({ commandId, changeMode, false, {} }))
         return;
-    c.runJob(kind);
+    // The job has shown how it ended.
+    (void)c.runJob(kind);
 }
 
 void sendChanges(Context& c, JobKind kind)
 {
-    if (!UpdateFile::readyToSend(CurrentApplication::path())) {
-        UpdateFile::showEmpty(Prompter::current(), CurrentApplication::path());
+    if (!UpdateFile::readyToSend(c.store->path())) {
+        UpdateFile::showEmpty(c.prompter(), c.store->path());
         return;
     }
     sendCommand(c, 20, kind, true);
@@ -217,24 +232,24 @@ void sendChanges(Context& c, JobKind kind)
 void installProgram(Context& c)
 {
     const ApplicationConfig& config = c.store->config();
-    if (CurrentApplication::isOpen() && config.configFlag(ApplicationConfig::VbcActivated)
+    if (c.store->isOpen() && config.configFlag(ApplicationConfig::VbcActivated)
         && config.dealerId() == 0) {
         QString text = uiText(TextId::FirstSetPasswordForVbc);
         if (text.isEmpty())
             text = uiText(TextId::WrongPassword);
-        Prompter::current().message(
+        c.prompter().message(
             withoutAmpersand(TextId::InstallProgram), text, Prompter::Icon::Warning);
         return;
     }
     const QString question = QStringLiteral("All report data will delete on the CR.")
         + QStringLiteral("\n\n") + uiText(TextId::AreYouSure);
-    if (Prompter::current().show({ withoutAmpersand(TextId::InstallProgram), question,
+    if (c.prompter().show({ withoutAmpersand(TextId::InstallProgram), question,
             Prompter::Icon::Warning, Prompter::Buttons::OkCancel, Prompter::Answer::Ok })
         != Prompter::Answer::Ok)
         return;
     if (!c.preamble().run({ 22, false, false, {} }))
         return;
-    c.runJob(JobKind::Install);
+    (void)c.runJob(JobKind::Install);
     AuditLog::append(QStringLiteral("Install application!"));
 }
 
@@ -257,7 +272,7 @@ void memoryJob(Context& c, JobKind kind)
                 path += QStringLiteral(".vbu");
             // The job writes the backup beside the file and replaces it only when complete.
             if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable()) {
-                showError(Prompter::current(), fileError(ErrorKind::FileCreate, path));
+                showError(c.prompter(), fileError(ErrorKind::FileCreate, path));
                 return false;
             }
             return true;
@@ -267,7 +282,7 @@ void memoryJob(Context& c, JobKind kind)
             return false;
         // A damaged backup is refused before the register is reached: its memory is
         // cleared first and would get zeros for what the file lacks.
-        if (!showIfFailed(MemoryBackupFile::checkRestorable(path)))
+        if (!showIfFailed(c.prompter(), MemoryBackupFile::checkRestorable(path)))
             return false;
         headerRead = true;
         return true;
@@ -278,10 +293,10 @@ void memoryJob(Context& c, JobKind kind)
     const ApplicationConfig config = c.store->config();
     const QByteArray text = c.store->textRecord();
     const bool ready = c.preamble().run({ commandId, false, true, chooseFile });
-    const int result = ready ? c.runJob(kind, false, path) : 0;
+    const bool done = ready && c.runJob(kind, false, path).ok();
     c.store->config() = config;
     c.store->textRecord() = text;
-    if (backup && result == 1)
+    if (backup && done)
         AuditLog::append(QStringLiteral("Backup configuration file"));
     if (!backup && headerRead)
         AuditLog::append(QStringLiteral("Resore backup file"));
@@ -292,27 +307,26 @@ void loadFromRegister(Context& c)
 {
     c.hidePanel();
     if (!c.store->containerOpen())
-        WorkingWanPort::giveBackTo(ProgramPreferences::current());
+        c.app().wanPort().giveBackTo(c.app().preferences());
     const auto settings = c.services.interfaceDialog
         ? c.services.interfaceDialog(false)
-        : TransferPreamble::interfaceDialog(false, c.window);
+        : TransferPreamble::interfaceDialog(*c.store, false, c.window);
     if (settings == TransferPreamble::InterfaceResult::Cancelled)
         return;
 
     // The checks run as if no application were open.
-    const QString previous = CurrentApplication::path();
-    CurrentApplication::clear();
+    const QString previous = c.store->path();
+    c.store->clearPath();
     const bool checked
         = (settings != TransferPreamble::InterfaceResult::Skipped
-              || (c.services.configureIp ? c.services.configureIp(1) : configureIp(1, c.window)))
-        && RegisterChoiceDialog::run(
-            RegisterChoiceDialog::LoadFromRegisterId, openConfiguration(), c.window)
+              || (c.services.configureIp ? c.services.configureIp(1)
+                                         : configureIp(*c.store, 1, c.window)))
+        && RegisterChoiceDialog::run(*c.store, RegisterChoiceDialog::LoadFromRegisterId,
+            c.openConfiguration(), c.window)
         && c.window->passwordCheck(0);
-    if (!checked) {
-        CurrentApplication::setPath(previous);
+    c.store->setPath(previous);
+    if (!checked)
         return;
-    }
-    CurrentApplication::setPath(previous);
 
     QString target = c.saveFile(
         uiCaptionOr(TextId::VarentaConfigContainer, "Varenta Config Container"),
@@ -329,13 +343,13 @@ void loadFromRegister(Context& c)
     // The received application replaces the open one. An existing target is replaced after
     // a backup, or, when it uses store management and the user says so, kept: it then
     // receives the register's data in place.
-    showIfFailed(c.store->save(true));
-    showIfFailed(c.store->closeContainer());
+    showIfFailed(c.prompter(), c.store->save(true));
+    showIfFailed(c.prompter(), c.store->closeContainer());
     const bool existed = QFileInfo::exists(target);
     const Result<RegisterLoadTarget::Outcome> prepared = RegisterLoadTarget::prepare(
-        *c.store, target, ContainerOverwriteDialog::chooser(c.window));
+        *c.store, target, ContainerOverwriteDialog::chooser(c.app(), c.window));
     if (!prepared.ok())
-        showError(Prompter::current(), prepared.error());
+        showError(c.prompter(), prepared.error());
     const auto outcome = prepared.ok() ? *prepared : RegisterLoadTarget::Outcome::Failed;
     if (outcome == RegisterLoadTarget::Outcome::Cancelled
         || outcome == RegisterLoadTarget::Outcome::Failed) {
@@ -348,22 +362,22 @@ void loadFromRegister(Context& c)
     // it replaces only once it is complete: the old one stays whole until then.
     ContainerArchive& containers = c.store->containers();
     const bool staged = outcome == RegisterLoadTarget::Outcome::NewContainer;
-    if (staged && !showIfFailed(RegisterLoadTarget::createStaging(containers, target))) {
+    if (staged && !showIfFailed(c.prompter(), RegisterLoadTarget::createStaging(containers, target))) {
         c.refresh();
         return;
     }
     const bool kept = outcome == RegisterLoadTarget::Outcome::KeptContainer;
     const QString vapPath = containers.workingApplicationPath();
-    CurrentApplication::setPath(vapPath);
+    c.store->setPath(vapPath);
     for (const char* extension : { ".V57", ".V57V2", ".V65", ".V66" })
         QFile::remove(FileOperations::withExtension(vapPath, QString::fromLatin1(extension)));
 
     int keyboardKind = -1;
-    if (c.runJob(JobKind::Receive, false, vapPath, &keyboardKind) != 1) {
+    if (!c.runJob(JobKind::Receive, false, vapPath, &keyboardKind).ok()) {
         containers.discard();
         if (staged)
             RegisterLoadTarget::dropStaging(target);
-        CurrentApplication::clear();
+        c.store->clearPath();
         c.refresh();
         return;
     }
@@ -372,62 +386,69 @@ void loadFromRegister(Context& c)
         JobRunner::receivedKeyboardType(keyboardKind, config.modelFamily(), config.keyboardType()));
     if (config.countryId() != 0 || config.configFlag(ApplicationConfig::VbcActivated))
         ConfigurationCalculator(config).recompute();
-    showIfFailed(c.store->save(false));
+    showIfFailed(c.prompter(), c.store->save(false));
     if (kept)
         RegisterLoadTarget::keepStockCopy(vapPath);
     QFile::remove(UpdateFile::pathFor(vapPath));
-    if (showIfFailed(c.store->closeContainer()) && staged)
-        showIfFailed(RegisterLoadTarget::commitStaging(target));
-    showIfFailed(c.store->load(target));
+    if (showIfFailed(c.prompter(), c.store->closeContainer()) && staged)
+        showIfFailed(c.prompter(), RegisterLoadTarget::commitStaging(target));
+    showIfFailed(c.prompter(), c.store->load(target));
     c.refresh();
-    if (ProgramPreferences::current().informationBeforeTransfers)
+    if (c.app().preferences().informationBeforeTransfers)
         c.preamble().refreshCrInfo(false);
 }
+Context* contextOf(MainWindow& window)
+{
+    return window.findChild<Context*>(QStringLiteral("TransferCommands"), Qt::FindDirectChildrenOnly);
+}
+
 } // namespace
 
-void TransferCommands::setMandatoryUpdateOffer(MandatoryUpdateOffer offer)
+void TransferCommands::setMandatoryUpdateOffer(MainWindow& window, MandatoryUpdateOffer offer)
 {
-    g_updateOffer = std::move(offer);
+    if (Context* context = contextOf(window))
+        context->updateOffer = std::move(offer);
 }
 
-bool TransferCommands::refreshCrInfo(bool askInterface)
+bool TransferCommands::refreshCrInfo(MainWindow& window, bool askInterface)
 {
-    return g_context ? g_context->preamble().refreshCrInfo(askInterface) : false;
+    Context* context = contextOf(window);
+    return context ? context->preamble().refreshCrInfo(askInterface) : false;
 }
 
-std::optional<RegisterInformation> TransferCommands::readInformation()
+std::optional<RegisterInformation> TransferCommands::readInformation(MainWindow& window)
 {
-    if (!g_context)
+    Context* context = contextOf(window);
+    if (!context)
         return std::nullopt;
-    g_context->infoResult = 0;
-    if (!g_context->preamble().refreshCrInfo(true) || g_context->infoResult != 1)
+    context->infoResult = Status::success();
+    if (!context->preamble().refreshCrInfo(true) || !context->infoResult.ok())
         return std::nullopt;
-    return g_context->info;
+    return context->info;
 }
 
-void TransferCommands::hidePanel()
+void TransferCommands::hidePanel(MainWindow& window)
 {
-    if (g_context)
-        g_context->hidePanel();
+    if (Context* context = contextOf(window))
+        context->hidePanel();
 }
 
-int TransferCommands::runFromRegister(int commandId, const std::function<bool()>& beforeDial,
-    const std::function<int(JobRunner&)>& work)
+Status TransferCommands::runFromRegister(MainWindow& window, int commandId,
+    const std::function<bool()>& beforeDial, const std::function<Status(JobRunner&)>& work)
 {
-    if (!g_context || !g_context->preamble().run({ commandId, false, true, beforeDial }))
-        return 0;
-    return g_context->runWith(work);
+    Context* context = contextOf(window);
+    if (!context || !context->preamble().run({ commandId, false, true, beforeDial }))
+        return cancelled();
+    return context->runWith(work);
 }
 
-void TransferCommands::install(MainWindow& window, ApplicationStore& store, Services services)
+void TransferCommands::install(MainWindow& window, Services services)
 {
-    auto context = std::make_shared<Context>();
-    context->window = &window;
-    context->store = &store;
-    context->services = std::move(services);
-    g_context = context.get();
+    delete contextOf(window);
+    // The window owns the commands' state; its commands go before it does.
+    Context* context = new Context(window, std::move(services));
 
-    MainCommands& commands = MainCommands::instance();
+    MainCommands& commands = window.shell().commands();
     commands.set(
         QStringLiteral("M_loadreg_6"), [context] { loadFromRegister(*context); }, &window);
     commands.set(
@@ -460,11 +481,12 @@ void TransferCommands::install(MainWindow& window, ApplicationStore& store, Serv
         QStringLiteral("M_dial_576"),
         [context] {
             if (context->dialGate(true))
-                context->runJob(JobKind::Dial);
+                (void)context->runJob(JobKind::Dial);
         },
         &window);
     commands.set(
-        QStringLiteral("M_hangup_577"), [context] { context->runJob(JobKind::HangUp); }, &window);
+        QStringLiteral("M_hangup_577"), [context] { (void)context->runJob(JobKind::HangUp); },
+        &window);
 }
 
 } // namespace tillwise::shell

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "comms/JobKind.h"
 #include "shell/ui/TransferPreamble.h"
 
@@ -8,9 +9,6 @@
 #include <functional>
 #include <optional>
 
-namespace tillwise::store {
-class ApplicationStore;
-}
 namespace tillwise::comms {
 class JobRunner;
 class RegisterInformation;
@@ -44,24 +42,26 @@ public:
     /// Offered after a valid register-information read when the register's firmware must
     /// be replaced; returns false when the user declines the update. Unset: no offer.
     using MandatoryUpdateOffer = std::function<bool(const comms::RegisterInformation& info)>;
-    static void setMandatoryUpdateOffer(MandatoryUpdateOffer offer);
+    static void setMandatoryUpdateOffer(MainWindow& window, MandatoryUpdateOffer offer);
 
-    /// Registers the commands for `window`; `store` must outlive it.
-    static void install(MainWindow& window, store::ApplicationStore& store, Services services = {});
+    /// Registers the commands for `window`, on the store of the window's program; their
+    /// state (the link, the last register information) belongs to the window.
+    static void install(MainWindow& window, Services services = {});
 
-    /// `refreshCrInfo` of the installed commands (false when none are installed).
-    static bool refreshCrInfo(bool askInterface);
+    /// `refreshCrInfo` of the window's commands (false when none are installed).
+    static bool refreshCrInfo(MainWindow& window, bool askInterface);
     /// A read with the interface dialog first, as "Get CR Info" does, for the "Update CR"
     /// command: the register information when it is valid, nothing otherwise.
-    static std::optional<comms::RegisterInformation> readInformation();
+    static std::optional<comms::RegisterInformation> readInformation(MainWindow& window);
     /// Hides the information panel (its contents are stale after a firmware update).
-    static void hidePanel();
+    static void hidePanel(MainWindow& window);
     /// A command that reads from one register as backup does (report retrieval): the
     /// preamble with the IP configuration, the register choice for `commandId`, the dealer
     /// check and `beforeDial`, then `work` with a runner under the progress window. Its
-    /// result, or 0 when the preamble was left or no commands are installed.
-    static int runFromRegister(int commandId, const std::function<bool()>& beforeDial,
-        const std::function<int(comms::JobRunner&)>& work);
+    /// result, or a cancellation when the preamble was left or no commands are installed.
+    static Status runFromRegister(MainWindow& window, int commandId,
+        const std::function<bool()>& beforeDial,
+        const std::function<Status(comms::JobRunner&)>& work);
 };
 
 } // namespace tillwise::shell

@@ -6,7 +6,9 @@
 #include "base/UiTextTable.h"
 #include "base/ui/PasswordDialog.h"
 #include "comms/DialPrompt.h"
+#include "comms/JobErrors.h"
 #include "comms/ui/InterfaceSettingsDialog.h"
+#include "shell/ShellContext.h"
 #include "shell/ShellState.h"
 
 #include <QLineEdit>
@@ -46,9 +48,9 @@ bool TransferPreamble::refreshCrInfo(bool askInterface) const
         }
     }
     const InfoRead read = m_steps.readInfo();
-    if (read.result == 1 && read.info)
+    if (read.result.ok() && read.info)
         return m_steps.showInfo(*read.info);
-    if (read.result == 31) {
+    if (!read.result.ok() && read.result.error().code == JobErrors::InformationRejected) {
         m_steps.showTooOld();
         return true;
     }
@@ -57,23 +59,25 @@ bool TransferPreamble::refreshCrInfo(bool askInterface) const
 }
 
 TransferPreamble::InterfaceResult TransferPreamble::interfaceDialog(
-    bool changeMode, QWidget* parent)
+    store::ApplicationStore& store, bool changeMode, QWidget* parent)
 {
     if (uiText(TextId::InterfaceSetting).isEmpty())
         return InterfaceResult::Skipped;
-    return InterfaceSettingsDialog::run(changeMode, true, parent) ? InterfaceResult::Confirmed
-                                                                  : InterfaceResult::Cancelled;
+    return InterfaceSettingsDialog::run(store, changeMode, true, parent)
+        ? InterfaceResult::Confirmed
+        : InterfaceResult::Cancelled;
 }
 
-bool TransferPreamble::dialGate(
-    bool prompt, QWidget* parent, const std::function<void()>& hangUp, const AskNumber& askNumber)
+bool TransferPreamble::dialGate(ShellContext& shell, bool prompt, QWidget* parent,
+    const std::function<void()>& hangUp, const AskNumber& askNumber)
 {
+    base::AppContext& app = shell.appContext();
     DialPrompt::Hooks hooks;
     hooks.askNumber = askNumber
         ? askNumber
-        : AskNumber([parent](const QString& caption, const QString& number) {
+        : AskNumber([&app, parent](const QString& caption, const QString& number) {
               // Dial mode: the number is shown in clear and starts as the stored one.
-              PasswordDialog form(caption, parent);
+              PasswordDialog form(app.windowPositions(), caption, parent);
               if (auto* edit = form.findChild<QLineEdit*>(QStringLiteral("E_entry"))) {
                   edit->setEchoMode(QLineEdit::Normal);
                   edit->setText(number);
@@ -82,9 +86,12 @@ bool TransferPreamble::dialGate(
                                                       : std::nullopt;
           });
     hooks.hangUp = hangUp;
-    hooks.saveSettings = [] { return showIfFailed(SettingsRecord::current().save()); };
+    store::ApplicationStore& store = shell.store();
+    hooks.saveSettings = [&store] {
+        return showIfFailed(store.context().prompter(), store.saveSettings());
+    };
     return DialPrompt::run(
-        prompt, SettingsRecord::current(), ShellState::instance().dialConnected, hooks);
+        prompt, app.settings(), shell.state().dialConnected, app.prompter(), hooks);
 }
 
 } // namespace tillwise::shell

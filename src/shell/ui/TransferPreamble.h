@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QString>
 
 #include <functional>
@@ -10,8 +12,13 @@ class QWidget;
 namespace tillwise::comms {
 class RegisterInformation;
 }
+namespace tillwise::store {
+class ApplicationStore;
+}
 
 namespace tillwise::shell {
+
+class ShellContext;
 
 /// The steps the main window runs before a transfer job: the interface settings dialog
 /// (or, when its caption text is empty, no dialog), the register information read when
@@ -21,9 +28,10 @@ namespace tillwise::shell {
 class TransferPreamble final {
 public:
     enum class InterfaceResult { Confirmed, Cancelled, Skipped };
-    /// What the register-information job gave: 1 valid, 31 too old to report, else failed.
+    /// What the register-information job gave: a success (valid), the error of a register
+    /// too old to report (code `JobErrors::InformationRejected`), or another failure.
     struct InfoRead {
-        int result = 0;
+        Status result;
         const comms::RegisterInformation* info = nullptr;
     };
 
@@ -70,14 +78,16 @@ public:
     bool refreshCrInfo(bool askInterface) const;
 
     // --- the program's own steps ------------------------------------------------------------
-    /// The "Interface Setting" dialog of the program's settings; skipped when text 1407 is empty.
-    static InterfaceResult interfaceDialog(bool changeMode, QWidget* parent);
+    /// The "Interface Setting" dialog of the settings and open application of `store`;
+    /// skipped when text 1407 is empty.
+    static InterfaceResult interfaceDialog(
+        store::ApplicationStore& store, bool changeMode, QWidget* parent);
     /// The modem dial gate over the program's settings: LAN/WAN passes; the number is
     /// asked with the entry dialog in dial mode (or `askNumber` when given).
     using AskNumber
         = std::function<std::optional<QString>(const QString& caption, const QString& number)>;
-    static bool dialGate(bool prompt, QWidget* parent, const std::function<void()>& hangUp,
-        const AskNumber& askNumber = {});
+    static bool dialGate(ShellContext& shell, bool prompt, QWidget* parent,
+        const std::function<void()>& hangUp, const AskNumber& askNumber = {});
 
 private:
     Steps m_steps;

@@ -1,5 +1,7 @@
 #include "shell/ui/TranslationEditor.h"
 
+#include "base/AppContext.h"
+
 #include "base/Errors.h"
 #include "base/LanguageFiles.h"
 #include "base/LineFile.h"
@@ -61,23 +63,25 @@ QTableWidgetItem* fixedItem(const QString& text)
     return item;
 }
 
-void showDataSetError(const char* text, const Error& error)
+void showDataSetError(Prompter& prompter, const char* text, const Error& error)
 {
     QString message = QString::fromUtf8(text);
     if (!error.text.isEmpty())
         message += QLatin1Char('\n') + error.text;
-    Prompter::current().message(QStringLiteral("Error"), message, Prompter::Icon::Error);
+    prompter.message(QStringLiteral("Error"), message, Prompter::Icon::Error);
 }
 
 } // namespace
 
-TranslationEditor::TranslationEditor(Services services, QWidget* parent)
-    : TranslationEditor(defaultFile(), std::move(services), parent)
+TranslationEditor::TranslationEditor(base::AppContext& app, Services services, QWidget* parent)
+    : TranslationEditor(app, defaultFile(app.preferences()), std::move(services), parent)
 {
 }
 
-TranslationEditor::TranslationEditor(const QString& file, Services services, QWidget* parent)
+TranslationEditor::TranslationEditor(
+    base::AppContext& app, const QString& file, Services services, QWidget* parent)
     : QDialog(parent)
+    , m_app(app)
     , m_services(std::move(services))
 {
     if (!m_services.chooseOpenFile)
@@ -87,16 +91,16 @@ TranslationEditor::TranslationEditor(const QString& file, Services services, QWi
     setObjectName(QStringLiteral("TranslationEditor"));
     build();
     openFile(file);
-    WindowPlacement::restore(this, WindowId, QSize(710, 450));
+    WindowPlacement::restore(m_app.windowPositions(), this, WindowId, QSize(710, 450));
 }
 
-QString TranslationEditor::defaultFile()
+QString TranslationEditor::defaultFile(const ProgramPreferences& preferences)
 {
     bool translationMode = false;
     const QString folder = LanguageFiles::languageFolder(&translationMode);
     if (folder.isEmpty())
         return {};
-    QString language = ProgramPreferences::current().language;
+    QString language = preferences.language;
     if (language.isEmpty() || language == ProgramPreferences::NoEntry)
         language = QStringLiteral("english");
     const QString file = folder + QLatin1Char('/') + language + QStringLiteral(".wvp");
@@ -163,8 +167,8 @@ void TranslationEditor::build()
     side->addWidget(
         button("ButtonImport", QStringLiteral("Import"), &TranslationEditor::importTexts));
     side->addStretch(1);
-    side->addWidget(button("B_help_54", uiText(TextId::Help), [] {
-        Prompter::current().message(uiCaption(TextId::Help), uiText(TextId::NotImplementedYet));
+    side->addWidget(button("B_help_54", uiText(TextId::Help), [this] {
+        m_app.prompter().message(uiCaption(TextId::Help), uiText(TextId::NotImplementedYet));
     }));
 
     m_searchBar = new QWidget(this);
@@ -216,11 +220,11 @@ void TranslationEditor::setCaption(const QString& suffix)
 void TranslationEditor::openFile(const QString& file)
 {
     m_file = file;
-    const Status loaded = LanguageFiles::instance().load(file);
+    const Status loaded = m_app.languages().load(file);
     if (loaded.ok()) {
         setCaption(file.isEmpty() ? LanguageFiles::ownLanguageFile() : file);
     } else {
-        showError(Prompter::current(), loaded.error());
+        showError(m_app.prompter(), loaded.error());
         m_sheet.restoreTable();
         setCaption(QString::fromLatin1(DefaultValues));
     }
@@ -251,24 +255,24 @@ void TranslationEditor::takeNewColumn()
 void TranslationEditor::accept()
 {
     takeNewColumn();
-    LanguageFiles& languages = LanguageFiles::instance();
+    LanguageFiles& languages = m_app.languages();
     const Status saved = languages.save(m_file);
     if (!saved.ok())
-        showFileError(Prompter::current(), saved.error());
+        showFileError(m_app.prompter(), saved.error());
     m_closing = true;
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     QDialog::accept();
     languages.findLanguages();
-    languages.selectLanguage(ProgramPreferences::current().language);
+    languages.selectLanguage(m_app.preferences().language);
 }
 
 void TranslationEditor::reject()
 {
-    if (Prompter::current().askYesNo(
+    if (m_app.prompter().askYesNo(
             uiCaption(TextId::Cancel), uiText(TextId::DiscardChanges), Prompter::Answer::No))
         m_sheet.restoreTable();
     m_closing = true;
-    WindowPlacement::store(this, WindowId);
+    WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     QDialog::reject();
 }
 
@@ -288,13 +292,13 @@ void TranslationEditor::load()
         uiCaptionOr(TextId::Load, "Load"), uiText(TextId::LanguageFileFilter));
     if (file.isEmpty())
         return;
-    const Status loaded = LanguageFiles::instance().load(file);
+    const Status loaded = m_app.languages().load(file);
     if (!loaded.ok()) {
-        showError(Prompter::current(), loaded.error());
+        showError(m_app.prompter(), loaded.error());
         return;
     }
     m_file = file;
-    ProgramPreferences::current().language = QFileInfo(file).completeBaseName();
+    m_app.preferences().language = QFileInfo(file).completeBaseName();
     setCaption(file);
     fillNewColumn();
 }
@@ -306,9 +310,9 @@ void TranslationEditor::saveAs()
     if (file.isEmpty())
         return;
     takeNewColumn();
-    const Status saved = LanguageFiles::instance().save(file);
+    const Status saved = m_app.languages().save(file);
     if (!saved.ok())
-        showFileError(Prompter::current(), saved.error());
+        showFileError(m_app.prompter(), saved.error());
 }
 
 void TranslationEditor::exportTexts()
@@ -323,7 +327,7 @@ void TranslationEditor::exportTexts()
     for (const QByteArray& line : m_sheet.exportLines())
         lines.addLine(line);
     if (!lines.save())
-        showDataSetError("Couldn´t save data set", Error { file });
+        showDataSetError(m_app.prompter(), "Couldn´t save data set", Error { file });
 }
 
 void TranslationEditor::importTexts()
@@ -334,12 +338,12 @@ void TranslationEditor::importTexts()
         return;
     LineFile lines(file);
     if (!lines.load()) {
-        showDataSetError("Couldn´t load data set", Error { file });
+        showDataSetError(m_app.prompter(), "Couldn´t load data set", Error { file });
         return;
     }
     const Status imported = m_sheet.importLines(lines.lines());
     if (!imported.ok()) {
-        showDataSetError("Couldn´t load data set", imported.error());
+        showDataSetError(m_app.prompter(), "Couldn´t load data set", imported.error());
         return;
     }
     m_filling = true;

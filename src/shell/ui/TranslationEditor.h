@@ -14,6 +14,11 @@ class QTableWidget;
 class QTableWidgetItem;
 class QWidget;
 
+namespace tillwise::base {
+class AppContext;
+struct ProgramPreferences;
+}
+
 namespace tillwise::shell {
 
 /// "Tillwise Translation table": the UI texts beside a language file's texts, to edit them
@@ -32,16 +37,18 @@ public:
 
     /// Opens on the language file of the stored language (in "lang" or "mtrans"), or on the
     /// program's own language file when there is none.
-    explicit TranslationEditor(Services services = {}, QWidget* parent = nullptr);
+    explicit TranslationEditor(
+        base::AppContext& app, Services services = {}, QWidget* parent = nullptr);
     /// Opens on `file`.
-    TranslationEditor(const QString& file, Services services = {}, QWidget* parent = nullptr);
+    TranslationEditor(base::AppContext& app, const QString& file, Services services = {},
+        QWidget* parent = nullptr);
 
     /// The language file the editor saves to on OK; empty: the program's own.
     const QString& file() const { return m_file; }
     const TranslationSheet& sheet() const { return m_sheet; }
     QTableWidget* grid() const { return m_grid; }
     /// The file the editor opens on when none is given.
-    static QString defaultFile();
+    static QString defaultFile(const base::ProgramPreferences& preferences);
 
     void accept() override;
     void reject() override;
@@ -70,6 +77,7 @@ private:
     void showFound(int row);
     void showNotFound();
     void setCaption(const QString& suffix);
+    base::AppContext& m_app;
 
     Services m_services;
     TranslationSheet m_sheet;

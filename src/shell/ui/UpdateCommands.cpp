@@ -6,6 +6,9 @@
 #include "comms/RegisterInformation.h"
 #include "extras/ui/FirmwareUpdateDialog.h"
 #include "shell/MainCommands.h"
+#include "base/AppContext.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ShellContext.h"
 #include "shell/ui/TransferCommands.h"
 
 #include <QPointer>
@@ -17,41 +20,44 @@ using namespace tillwise::extras;
 
 namespace tillwise::shell {
 
-void UpdateCommands::install(QWidget* window)
+void UpdateCommands::install(MainWindow& window)
 {
-    QPointer<QWidget> parent(window);
-    MainCommands::instance().set(QStringLiteral("UpdateCR_1618"), [parent] {
-        Hooks hooks;
-        hooks.readInformation = &TransferCommands::readInformation;
-        hooks.offer = [parent](const RegisterInformation& info) {
-            return FirmwareUpdateDialog::offerUpdate(
-                info, SettingsRecord::current(), parent.data());
-        };
-        hooks.hidePanel = &TransferCommands::hidePanel;
-        updateCr(hooks);
-    });
+    base::AppContext& app = window.shell().appContext();
+    window.shell().commands().set(
+        QStringLiteral("UpdateCR_1618"),
+        [&window, &app] {
+            Hooks hooks;
+            hooks.readInformation = [&window] { return TransferCommands::readInformation(window); };
+            hooks.offer = [&window, &app](const RegisterInformation& info) {
+                return FirmwareUpdateDialog::offerUpdate(app, info, app.settings(), &window);
+            };
+            hooks.hidePanel = [&window] { TransferCommands::hidePanel(window); };
+            updateCr(app.prompter(), hooks);
+        },
+        &window);
     // A register whose firmware must be replaced is offered the update during every
     // information read; declining it ends the read as failed.
-    TransferCommands::setMandatoryUpdateOffer([parent](const RegisterInformation& info) {
-        if (!FirmwareUpdateRules::updateRequired(info.firmwareVersion))
-            return true;
-        return FirmwareUpdateDialog::offerUpdate(info, SettingsRecord::current(), parent.data());
-    });
+    TransferCommands::setMandatoryUpdateOffer(
+        window, [&window, &app](const RegisterInformation& info) {
+            if (!FirmwareUpdateRules::updateRequired(info.firmwareVersion))
+                return true;
+            return FirmwareUpdateDialog::offerUpdate(app, info, app.settings(), &window);
+        });
 }
 
-void UpdateCommands::updateCr(const Hooks& hooks)
+void UpdateCommands::updateCr(Prompter& prompter, const Hooks& hooks)
 {
     const QString caption = QStringLiteral("Firmware Error");
     const std::optional<RegisterInformation> info
         = hooks.readInformation ? hooks.readInformation() : std::nullopt;
     if (!info) {
-        Prompter::current().message(caption,
+        prompter.message(caption,
             QStringLiteral("No valid Information about your cash register firmware found."),
             Prompter::Icon::Error);
         return;
     }
     if (!info->updateAvailable) {
-        Prompter::current().message(caption,
+        prompter.message(caption,
             QStringLiteral("Connected cash register is up-to-date!"), Prompter::Icon::Information);
         return;
     }

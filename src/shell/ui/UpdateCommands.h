@@ -9,7 +9,13 @@ namespace tillwise::comms {
 class RegisterInformation;
 }
 
+namespace tillwise::base {
+class Prompter;
+}
+
 namespace tillwise::shell {
+
+class MainWindow;
 
 /// The firmware-update commands of the main window: "Update CR" and the offer made when
 /// a register's information says that its firmware must be updated.
@@ -25,11 +31,11 @@ public:
     };
 
     /// Registers "Update CR" for the main window.
-    static void install(QWidget* window);
+    static void install(MainWindow& window);
 
     /// "Update CR": reads the information, says why nothing is offered, or offers the
     /// update and hides the panel when the offer ended with OK.
-    static void updateCr(const Hooks& hooks);
+    static void updateCr(base::Prompter& prompter, const Hooks& hooks);
 };
 
 } // namespace tillwise::shell
