@@ -24,6 +24,8 @@ Prompter::Answer CliPrompter::show(const Request& request)
     } else {
         m_lastMessage = request.text;
     }
+    if (!m_prefix.isEmpty())
+        line.prepend(m_prefix + QStringLiteral(": "));
     std::fprintf(stderr, "%s\n", qPrintable(line));
     std::fflush(stderr);
     return answer;

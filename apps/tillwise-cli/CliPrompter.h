@@ -2,6 +2,7 @@
 
 #include "CliLinkOptions.h"
 
+#include "base/AppContext.h"
 #include "base/Prompter.h"
 #include "common/Result.h"
 
@@ -13,11 +14,13 @@
 /// The prompter of the transfer commands: prints every message and question to stderr,
 /// answers questions with their default answer or with the one --yes / --no forces, and
 /// remembers the last message so that the command can report how the job ended. Jobs
-/// show their messages from the worker thread, so it is safe to call from any thread.
+/// show their messages from the worker thread, so it is safe to call from any thread. With
+/// a prefix (the register's name when many are served) every line starts with it.
 class CliPrompter final : public tillwise::base::Prompter {
 public:
-    explicit CliPrompter(CliLinkOptions::Answer answer)
+    explicit CliPrompter(CliLinkOptions::Answer answer, QString prefix = {})
         : m_answer(answer)
+        , m_prefix(std::move(prefix))
     {
     }
 
@@ -34,21 +37,25 @@ public:
 private:
     mutable std::mutex m_mutex;
     CliLinkOptions::Answer m_answer;
+    QString m_prefix;
     QString m_lastMessage;
 };
 
-/// Installs a prompter for the lifetime of a command and puts the previous one back.
+/// Installs a prompter in a program context for the lifetime of a command and puts the
+/// previous one back.
 class PrompterScope final {
 public:
-    explicit PrompterScope(tillwise::base::Prompter* prompter)
-        : m_previous(&tillwise::base::Prompter::current())
+    PrompterScope(tillwise::base::AppContext& app, tillwise::base::Prompter* prompter)
+        : m_app(app)
+        , m_previous(app.hasOwnPrompter() ? &app.prompter() : nullptr)
     {
-        tillwise::base::Prompter::install(prompter);
+        m_app.setPrompter(prompter);
     }
-    ~PrompterScope() { tillwise::base::Prompter::install(m_previous); }
+    ~PrompterScope() { m_app.setPrompter(m_previous); }
     PrompterScope(const PrompterScope&) = delete;
     PrompterScope& operator=(const PrompterScope&) = delete;
 
 private:
+    tillwise::base::AppContext& m_app;
     tillwise::base::Prompter* m_previous;
 };

@@ -22,7 +22,7 @@ QString CliRunner::usage()
     return text;
 }
 
-int CliRunner::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int CliRunner::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     if (arguments.isEmpty()) {
         err << usage();
@@ -39,5 +39,5 @@ int CliRunner::run(const QStringList& arguments, QTextStream& out, QTextStream& 
         err << QStringLiteral("Unknown command: %1\n\n").arg(first) << usage();
         return 2;
     }
-    return command->run(arguments.mid(1), out, err);
+    return command->run(program, arguments.mid(1), out, err);
 }

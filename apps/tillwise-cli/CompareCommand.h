@@ -7,6 +7,10 @@
 #include <QByteArray>
 #include <QMap>
 
+namespace tillwise::shell {
+class ShellContext;
+}
+
 /// `compare A B`: compares what a transfer carries of two applications (containers or
 /// .VAP sets): the configuration record, the text record and every register file that
 /// travels to the register (of the endorsement messages their text lines). Prints the
@@ -19,7 +23,8 @@ public:
     {
         return QStringLiteral("compare the register files and records of two applications");
     }
-    int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
+    int run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out,
+        QTextStream& err) override;
 
     /// The compared files of an application by extension (".VAP", ".V00", ".V01"...),
     /// read in place from a container; an error names the application.

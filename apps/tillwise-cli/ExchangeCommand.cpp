@@ -2,6 +2,8 @@
 
 #include "CommandRegistry.h"
 
+#include "shell/ShellContext.h"
+#include "base/AppContext.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/SettingsRecord.h"
@@ -90,10 +92,10 @@ QString errorText(const Error& error)
     return QString(error.text).replace(QLatin1Char('\n'), QStringLiteral(": "));
 }
 
-EditorExchange::Options optionsOf(const Arguments& a)
+EditorExchange::Options optionsOf(tillwise::shell::ShellContext& program, const Arguments& a)
 {
     EditorExchange::Options options;
-    options.settings = ExchangeSettings::fromRecord(SettingsRecord::current());
+    options.settings = ExchangeSettings::fromRecord(program.appContext().settings());
     if (a.separator)
         options.settings.field = *a.separator;
     if (a.quote)
@@ -107,11 +109,12 @@ EditorExchange::Options optionsOf(const Arguments& a)
 
 // Opens the application and the editor of the file, runs `work` and closes the
 // application, saving it when `work` changed it.
-int withEditor(
-    const Arguments& a, QTextStream& err, const std::function<int(FileEditor&, bool* save)>& work)
+int withEditor(tillwise::shell::ShellContext& program, const Arguments& a, QTextStream& err,
+    const std::function<int(FileEditor&, bool* save)>& work)
 {
-    ApplicationStore& store = ApplicationStore::instance();
-    if (!showIfFailed(store.load(a.application)) || !CurrentApplication::isOpen())
+    ApplicationStore& store = program.store();
+    Prompter& prompter = program.appContext().prompter();
+    if (!showIfFailed(prompter, store.load(a.application)) || !store.isOpen())
         return kFailed;
     const RecordContext context = RecordContext::fromConfig(store.config());
     int status = kFailed;
@@ -121,7 +124,7 @@ int withEditor(
         err << QStringLiteral("The application has no register file %1\n").arg(a.file);
     } else {
         FileEditor editor;
-        const Status opened = editor.open(CurrentApplication::path(), a.file, context,
+        const Status opened = editor.open(store.path(), a.file, context,
             CellRules::Settings::fromConfig(store.config()));
         if (!opened)
             err << errorText(opened.error()) << QLatin1Char('\n');
@@ -129,20 +132,20 @@ int withEditor(
             status = work(editor, &save);
     }
     if (save && status == 0) {
-        if (!showIfFailed(store.closeApplication())) {
+        if (!showIfFailed(prompter, store.closeApplication())) {
             err << QStringLiteral("The application could not be saved: ") << a.application
                 << QLatin1Char('\n');
             return kFailed;
         }
     } else {
         store.discardContainer();
-        CurrentApplication::clear();
+        store.clearPath();
     }
     return status;
 }
 } // namespace
 
-int ExportCommand::run(const QStringList& arguments, QTextStream&, QTextStream& err)
+int ExportCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream&, QTextStream& err)
 {
     const auto a = parse(arguments, false);
     if (!a) {
@@ -150,8 +153,8 @@ int ExportCommand::run(const QStringList& arguments, QTextStream&, QTextStream& 
             << QLatin1Char('\n');
         return kUsage;
     }
-    return withEditor(*a, err, [&](FileEditor& editor, bool*) {
-        const Status written = EditorExchange::exportTo(editor, optionsOf(*a), a->csv);
+    return withEditor(program, *a, err, [&](FileEditor& editor, bool*) {
+        const Status written = EditorExchange::exportTo(editor, optionsOf(program, *a), a->csv);
         if (!written) {
             err << errorText(written.error()) << QLatin1Char('\n');
             return kFailed;
@@ -160,7 +163,7 @@ int ExportCommand::run(const QStringList& arguments, QTextStream&, QTextStream& 
     });
 }
 
-int ImportCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int ImportCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const auto a = parse(arguments, true);
     if (!a) {
@@ -168,8 +171,8 @@ int ImportCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
             << QLatin1Char('\n');
         return kUsage;
     }
-    return withEditor(*a, err, [&](FileEditor& editor, bool* save) {
-        const auto imported = EditorExchange::importFrom(editor, optionsOf(*a), a->csv);
+    return withEditor(program, *a, err, [&](FileEditor& editor, bool* save) {
+        const auto imported = EditorExchange::importFrom(editor, optionsOf(program, *a), a->csv);
         if (!imported) {
             err << errorText(imported.error()) << QLatin1Char('\n');
             return kFailed;

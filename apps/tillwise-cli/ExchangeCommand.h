@@ -2,6 +2,10 @@
 
 #include "CliCommand.h"
 
+namespace tillwise::shell {
+class ShellContext;
+}
+
 /// `export APP --file N OUT.csv [--separator C] [--quote C] [--no-header]`: writes the rows of
 /// register file N as the file editor's export does, with the exchange settings of the
 /// application as the defaults.
@@ -16,7 +20,8 @@ public:
     {
         return QStringLiteral("export the records of a register file to a CSV file");
     }
-    int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
+    int run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out,
+        QTextStream& err) override;
 };
 
 /// `import APP --file N IN.csv [--key | --no-key] [--separator C] [--quote C] [--no-header]`:
@@ -35,5 +40,6 @@ public:
     {
         return QStringLiteral("import a CSV file into the records of a register file");
     }
-    int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
+    int run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out,
+        QTextStream& err) override;
 };

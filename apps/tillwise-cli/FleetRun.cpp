@@ -1,25 +1,30 @@
 #include "FleetRun.h"
 
 #include "AbortOnSignal.h"
-#include "CliLinkOptions.h"
+#include "CliPrompter.h"
+#include "StderrProgress.h"
 
-#include "store/FileOperations.h"
+#include "base/TextId.h"
+#include "base/UiTextTable.h"
+#include "comms/InPlaceJobHost.h"
+#include "comms/JobErrors.h"
+#include "comms/LinkConnection.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
-#include <QProcess>
-#include <QTimer>
+#include <QSet>
 
-#include <atomic>
-#include <csignal>
-#include <memory>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 using namespace tillwise;
+using namespace tillwise::base;
+using namespace tillwise::comms;
 
 Result<FleetOptions> FleetOptions::take(QStringList& arguments)
 {
@@ -70,11 +75,6 @@ QString FleetOptions::help()
         "stdin.\n");
 }
 
-QString FleetRun::program()
-{
-    return QCoreApplication::applicationFilePath();
-}
-
 Result<QList<FleetRegister>> FleetRun::registers(
     const FleetOptions& fleet, const CliLinkOptions& options)
 {
@@ -90,24 +90,6 @@ Result<QList<FleetRegister>> FleetRun::registers(
         registers.append(where);
     }
     return registers;
-}
-
-Result<QString> FleetRun::copyApplication(const QString& source, const QString& folder)
-{
-    const bool container
-        = QFileInfo(source).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) == 0;
-    const QStringList files = container ? QStringList { source }
-                                        : tillwise::store::FileOperations::ownFilesOfSet(source);
-    if (!QDir().mkpath(folder))
-        return Error { QStringLiteral("cannot create %1").arg(folder), 0, ErrorKind::FileCreate,
-            folder };
-    for (const QString& each : files) {
-        const QString copy = folder + QLatin1Char('/') + QFileInfo(each).fileName();
-        if (!QFile::copy(each, copy))
-            return Error { QStringLiteral("cannot copy %1").arg(each), 0, ErrorKind::FileCreate,
-                copy };
-    }
-    return folder + QLatin1Char('/') + QFileInfo(source).fileName();
 }
 
 void FleetRun::print(const RegisterResult& result, bool json, QTextStream& out)
@@ -132,201 +114,188 @@ void FleetRun::printSummary(
     out.flush();
 }
 
-FleetRun::FleetRun(QString command, int parallel)
+FleetRun::FleetRun(QString command, int parallel, CliLinkOptions::Answer answer)
     : m_command(std::move(command))
     , m_parallel(qMax(1, parallel))
+    , m_answer(answer)
 {
+}
+
+RegisterResult FleetRun::result(const Job& job, const Ended& ended) const
+{
+    RegisterResult r;
+    r.name = job.where.name;
+    r.link = job.where.link;
+    r.job = m_command;
+    if (!ended.started) {
+        r.result = QStringLiteral("not contacted");
+        r.error = -1;
+        return r;
+    }
+    const JobOutcome& outcome = ended.outcome;
+    r.ok = outcome.ok();
+    r.error = outcome.error;
+    if (!ended.message.isEmpty())
+        r.result = ended.message;
+    else if (outcome.ok())
+        r.result = uiCaptionOr(TextId::Finished, "Finished !!");
+    else if (outcome.error == JobErrors::LinkNotOpened)
+        r.result = QStringLiteral("The link could not be opened");
+    else
+        r.result = outcome.status.error().text;
+    const bool receives = JobKinds::readsFromRegister(job.request.kind);
+    for (const auto& [number, counts] : outcome.tally) {
+        (receives ? r.recordsReceived : r.recordsSent) += counts.records;
+        r.retries += counts.retries;
+        r.seconds += counts.seconds;
+    }
+    return r;
 }
 
 namespace {
 
-// One register's job: its process, what it printed and when it started.
-struct Running {
-    std::unique_ptr<QProcess> process;
-    QByteArray out;
-    QByteArray errPending;
-    QString lastErrLine; ///< why a job that printed no result ended
-    QElapsedTimer clock;
+/// The jobs of a run and their state, shared between the calling thread, the job threads
+/// and the watcher of Ctrl-C.
+class JobBoard final {
+public:
+    explicit JobBoard(qsizetype count)
+        : m_hosts(std::size_t(count), nullptr)
+    {
+    }
+
+    /// A job's host while it runs; Ctrl-C reaches it here.
+    void attach(qsizetype index, InPlaceJobHost* host)
+    {
+        std::lock_guard lock(m_mutex);
+        m_hosts[std::size_t(index)] = host;
+        if (m_aborted)
+            host->abort();
+    }
+    void finish(qsizetype index, FleetRun::Ended ended)
+    {
+        std::lock_guard lock(m_mutex);
+        m_hosts[std::size_t(index)] = nullptr;
+        m_ended.push_back(std::move(ended));
+        m_changed.notify_all();
+    }
+    /// Ctrl-C: every running job is told; none starts after.
+    void abort()
+    {
+        std::lock_guard lock(m_mutex);
+        m_aborted = true;
+        for (InPlaceJobHost* host : m_hosts) {
+            if (host)
+                host->abort();
+        }
+    }
+    bool aborted()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_aborted;
+    }
+    /// Waits for jobs that ended and takes them.
+    std::vector<FleetRun::Ended> takeEnded()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_ended.empty(); });
+        return std::exchange(m_ended, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<InPlaceJobHost*> m_hosts;
+    std::vector<FleetRun::Ended> m_ended;
+    bool m_aborted = false;
 };
 
-// The result a job printed (its last register object), or one saying why there is none.
-RegisterResult resultOf(const FleetRun::Target& target, const QString& command,
-    const Running& running, int exitStatus, bool crashed)
+/// Runs one register's job on the calling (job) thread.
+void runOne(const FleetRun::Job& job, qsizetype index, CliLinkOptions::Answer answer,
+    JobBoard& board)
 {
-    RegisterResult result;
-    bool found = false;
-    for (const QByteArray& line : running.out.split('\n')) {
-        const QJsonDocument document = QJsonDocument::fromJson(line);
-        if (!document.isObject() || document.object().contains(QStringLiteral("summary")))
-            continue;
-        result = RegisterResult::fromJson(document.object());
-        found = true;
-    }
-    if (!found) {
-        result.result = crashed
-            ? QStringLiteral("the job ended abnormally")
-            : QStringLiteral("the job ended without a result (status %1)").arg(exitStatus);
-        result.error = -1;
-        result.seconds = double(running.clock.elapsed()) / 1000.0;
-    }
-    result.ok = found && result.ok && !crashed && exitStatus == 0;
-    result.name = target.where.name;
-    result.link = target.where.link;
-    result.job = command;
-    return result;
-}
-
-RegisterResult notContacted(const FleetRun::Target& target, const QString& command)
-{
-    RegisterResult result;
-    result.name = target.where.name;
-    result.link = target.where.link;
-    result.job = command;
-    result.result = QStringLiteral("not contacted");
-    result.error = -1;
-    return result;
+    LinkConnection connection(job.ports);
+    CliPrompter prompter(answer, job.where.name);
+    StderrProgress progress(job.request.kind, stderr, 500, job.where.name);
+    InPlaceJobHost host(&progress);
+    board.attach(index, &host);
+    JobRequest request = job.request;
+    request.prompter = &prompter;
+    FleetRun::Ended ended;
+    ended.index = index;
+    ended.started = true;
+    ended.outcome = runJob(request, host, connection);
+    progress.flush();
+    ended.message = prompter.lastMessage();
+    board.finish(index, std::move(ended));
 }
 
 } // namespace
 
-QList<RegisterResult> FleetRun::run(
-    const QList<Target>& targets, const Finished& finished, QTextStream& err)
+QList<RegisterResult> FleetRun::run(const QList<Job>& jobs, const Finished& finished)
 {
-    QList<RegisterResult> results(targets.size());
-    std::vector<Running> running(std::size_t(targets.size()));
-    QList<qsizetype> waiting;
-    for (qsizetype i = 0; i < targets.size(); ++i)
-        waiting.append(i);
-    int active = 0;
-    QEventLoop loop;
+    QList<RegisterResult> results(jobs.size());
+    JobBoard board(jobs.size());
+    std::deque<qsizetype> waiting;
+    for (qsizetype i = 0; i < jobs.size(); ++i)
+        waiting.push_back(i);
+    std::map<qsizetype, std::thread> running;
+    QSet<QString> busyWires;
 
-    const auto forwardErr = [&](qsizetype index, bool all) {
-        Running& r = running[std::size_t(index)];
-        r.errPending += r.process->readAllStandardError();
-        qsizetype end = 0;
-        while ((end = r.errPending.indexOf('\n')) >= 0 || (all && !r.errPending.isEmpty())) {
-            const qsizetype cut = end >= 0 ? end : r.errPending.size();
-            const QString line = QString::fromUtf8(r.errPending.left(cut)).trimmed();
-            if (!line.isEmpty())
-                r.lastErrLine = line;
-            err << targets.at(index).where.name << QStringLiteral(": ") << line
-                << QLatin1Char('\n');
-            r.errPending.remove(0, qMin(cut + 1, r.errPending.size()));
-        }
-        err.flush();
-    };
-
-    std::function<void()> startMore;
-    const auto wireBusy = [&](const QString& wire) {
-        if (wire.isEmpty())
-            return false;
-        for (qsizetype i = 0; i < targets.size(); ++i) {
-            const Running& r = running[std::size_t(i)];
-            if (r.process && r.process->state() != QProcess::NotRunning
-                && targets.at(i).where.wire == wire)
-                return true;
-        }
-        return false;
-    };
-
-    startMore = [&] {
-        for (qsizetype w = 0; w < waiting.size() && active < m_parallel && !m_aborted;) {
-            const qsizetype index = waiting.at(w);
-            const Target& target = targets.at(index);
-            if (wireBusy(target.where.wire)) {
-                ++w;
+    const auto startMore = [&] {
+        for (auto it = waiting.begin();
+             it != waiting.end() && int(running.size()) < m_parallel && !board.aborted();) {
+            const qsizetype index = *it;
+            const QString& wire = jobs.at(index).where.wire;
+            if (!wire.isEmpty() && busyWires.contains(wire)) {
+                ++it;
                 continue;
             }
-            waiting.removeAt(w);
-            Running& r = running[std::size_t(index)];
-            r.process = std::make_unique<QProcess>();
-            QProcess* process = r.process.get();
-            QStringList arguments = QStringList { m_command } + target.jobArguments
-                + target.where.linkArguments + QStringList { QStringLiteral("--json") };
-            if (!target.where.password.isEmpty())
-                arguments << QStringLiteral("--password-stdin");
-            QObject::connect(process, &QProcess::readyReadStandardOutput, process,
-                [&r] { r.out += r.process->readAllStandardOutput(); });
-            QObject::connect(process, &QProcess::readyReadStandardError, process,
-                [&forwardErr, index] { forwardErr(index, false); });
-            QObject::connect(process, &QProcess::finished, process,
-                [&, index](int exitStatus, QProcess::ExitStatus how) {
-                    Running& done = running[std::size_t(index)];
-                    done.out += done.process->readAllStandardOutput();
-                    forwardErr(index, true);
-                    results[index] = resultOf(
-                        targets.at(index), m_command, done, exitStatus, how == QProcess::CrashExit);
-                    if (finished)
-                        finished(results[index]);
-                    --active;
-                    startMore();
-                    if (active == 0 && (waiting.isEmpty() || m_aborted))
-                        loop.quit();
-                });
-            QObject::connect(process, &QProcess::errorOccurred, process,
-                [&, index](QProcess::ProcessError error) {
-                    if (error != QProcess::FailedToStart)
-                        return;
-                    results[index] = notContacted(targets.at(index), m_command);
-                    results[index].result = QStringLiteral("cannot start %1").arg(program());
-                    if (finished)
-                        finished(results[index]);
-                    --active;
-                    QTimer::singleShot(0, &loop, [&] {
-                        startMore();
-                        if (active == 0 && (waiting.isEmpty() || m_aborted))
-                            loop.quit();
-                    });
-                });
-            ++active;
-            r.clock.start();
-            process->start(program(), arguments);
-            if (!target.where.password.isEmpty())
-                process->write(target.where.password.toLatin1() + '\n');
-            process->closeWriteChannel();
+            it = waiting.erase(it);
+            if (!wire.isEmpty())
+                busyWires.insert(wire);
+            running.emplace(index,
+                std::thread(runOne, std::cref(jobs.at(index)), index, m_answer, std::ref(board)));
         }
     };
+    const auto take = [&](const Ended& ended) {
+        auto thread = running.find(ended.index);
+        thread->second.join();
+        running.erase(thread);
+        busyWires.remove(jobs.at(ended.index).where.wire);
+        results[ended.index] = finished ? finished(ended) : result(jobs.at(ended.index), ended);
+    };
 
-    std::atomic<bool> signalled { false };
-    QTimer abortCheck;
-    QObject::connect(&abortCheck, &QTimer::timeout, &loop, [&] {
-        if (!signalled.load() || m_aborted)
-            return;
-        // Every running job is told as Ctrl-C tells a single job; none starts after.
-        m_aborted = true;
-        for (const Running& r : running) {
-            if (r.process && r.process->state() != QProcess::NotRunning)
-                ::kill(pid_t(r.process->processId()), SIGINT);
-        }
-        if (active == 0)
-            loop.quit();
-    });
-    abortCheck.start(50);
     {
-        AbortOnSignal abortOnSignal([&signalled] { signalled.store(true); });
+        AbortOnSignal abortOnSignal([&board] { board.abort(); });
         startMore();
-        if (active > 0)
-            loop.exec();
+        while (!running.empty()) {
+            for (const Ended& ended : board.takeEnded())
+                take(ended);
+            startMore();
+        }
     }
-    for (qsizetype index : std::as_const(waiting)) {
-        results[index] = notContacted(targets.at(index), m_command);
-        if (finished)
-            finished(results[index]);
+    m_aborted = board.aborted();
+    for (const qsizetype index : waiting) {
+        Ended ended;
+        ended.index = index;
+        results[index] = finished ? finished(ended) : result(jobs.at(index), ended);
     }
     m_results = results;
     return results;
 }
 
-int FleetRun::runAndPrint(
-    const QList<Target>& targets, bool json, QTextStream& out, QTextStream& err)
+int FleetRun::runAndPrint(const QList<Job>& jobs, const Finished& finished, bool json, QTextStream& out)
 {
     QElapsedTimer clock;
     clock.start();
-    const QList<RegisterResult> all = run(
-        targets, [&](const RegisterResult& result) { print(result, json, out); }, err);
+    const QList<RegisterResult> all = run(jobs, [&](const Ended& ended) {
+        RegisterResult r = finished ? finished(ended) : result(jobs.at(ended.index), ended);
+        print(r, json, out);
+        return r;
+    });
     printSummary(all, double(clock.elapsed()) / 1000.0, json, out);
-    for (const RegisterResult& result : all) {
-        if (!result.ok)
+    for (const RegisterResult& r : all) {
+        if (!r.ok)
             return 1;
     }
     return 0;

@@ -2,6 +2,8 @@
 
 #include "CommandRegistry.h"
 
+#include "shell/ShellContext.h"
+#include "base/AppContext.h"
 #include "base/Errors.h"
 #include "base/UiTextTable.h"
 #include "keyboard/DefaultKeyboardPackage.h"
@@ -26,11 +28,10 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
 // Opens the application for reading; its working copy is dropped again by `leave`.
-bool enter(const QString& file, QTextStream& err)
+bool enter(ApplicationStore& store, const QString& file, QTextStream& err)
 {
-    ApplicationStore& store = ApplicationStore::instance();
     const Status loaded = store.load(QFileInfo(file).absoluteFilePath());
-    if (!loaded.ok() || !ApplicationStore::isOpen()) {
+    if (!loaded.ok() || !store.isOpen()) {
         err << (loaded.ok() ? QStringLiteral("The application could not be opened: ") + file
                             : loaded.error().text)
             << QLatin1Char('\n');
@@ -39,12 +40,11 @@ bool enter(const QString& file, QTextStream& err)
     return true;
 }
 
-void leave()
+void leave(ApplicationStore& store)
 {
-    ApplicationStore& store = ApplicationStore::instance();
     if (store.containerOpen())
         store.discardContainer();
-    ApplicationStore::setCurrentPath(QString());
+    store.clearPath();
 }
 
 QString kindName(int code)
@@ -63,7 +63,7 @@ QString kindName(int code)
 
 } // namespace
 
-int KeyboardCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int KeyboardCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QString file;
     int level = 1;
@@ -90,13 +90,13 @@ int KeyboardCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
         err << QStringLiteral("Usage: tillwise-cli keyboard APP [--level N] [--extra]\n");
         return kUsage;
     }
-    if (!enter(file, err))
+    if (!enter(program.store(), file, err))
         return kFailed;
-    ApplicationStore& store = ApplicationStore::instance();
+    ApplicationStore& store = program.store();
     ApplicationConfig config = store.config();
     int status = 0;
     {
-        KeyboardLayout layout(config, { ApplicationStore::currentPath(), extra, {} });
+        KeyboardLayout layout(config, { program.store().path(), extra, {} });
         layout.open();
         if (level > layout.levelCount()) {
             err << QStringLiteral("The keyboard has %1 level(s)\n").arg(layout.levelCount());
@@ -133,22 +133,22 @@ int KeyboardCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
             }
         }
     }
-    leave();
+    leave(program.store());
     return status;
 }
 
-int KeyboardPackageCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int KeyboardPackageCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     if (arguments.size() != 2) {
         err << QStringLiteral("Usage: tillwise-cli keyboard-package APP OUT\n");
         return kUsage;
     }
     const QString target = QFileInfo(arguments.at(1)).absoluteFilePath();
-    if (!enter(arguments.at(0), err))
+    if (!enter(program.store(), arguments.at(0), err))
         return kFailed;
     const bool written = DefaultKeyboardPackage::write(
-        ApplicationStore::currentPath(), ApplicationStore::instance().config(), target);
-    leave();
+        program.store().path(), program.store().config(), target);
+    leave(program.store());
     if (!written) {
         err << QStringLiteral("The package could not be written: ") << target << QLatin1Char('\n');
         return kFailed;

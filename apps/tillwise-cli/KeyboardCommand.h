@@ -2,6 +2,10 @@
 
 #include "CliCommand.h"
 
+namespace tillwise::shell {
+class ShellContext;
+}
+
 /// `keyboard APP [--level N] [--extra]`: prints a level of the application's keyboard as a
 /// table (key number, key code, kind, record number, text), for checking a layout without
 /// the window. Nothing is written back to the application.
@@ -13,7 +17,8 @@ public:
     {
         return QStringLiteral("print a keyboard layout as a table");
     }
-    int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
+    int run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out,
+        QTextStream& err) override;
 };
 
 /// `keyboard-package APP OUT`: writes the default keyboard package of the application.
@@ -25,5 +30,6 @@ public:
     {
         return QStringLiteral("write the default keyboard package of an application");
     }
-    int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
+    int run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out,
+        QTextStream& err) override;
 };

@@ -2,6 +2,8 @@
 
 #include "CommandRegistry.h"
 
+#include "shell/ShellContext.h"
+#include "base/AppContext.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "files/CellRules.h"
@@ -27,7 +29,7 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 } // namespace
 
-int LabelsCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int LabelsCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QStringList plain;
     bool changed = false;
@@ -56,16 +58,16 @@ int LabelsCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
             << QLatin1Char('\n');
         return kUsage;
     }
-    ApplicationStore& store = ApplicationStore::instance();
-    if (!showIfFailed(store.load(QFileInfo(plain[0]).absoluteFilePath()))
-        || !CurrentApplication::isOpen())
+    ApplicationStore& store = program.store();
+    if (!showIfFailed(program.appContext().prompter(), store.load(QFileInfo(plain[0]).absoluteFilePath()))
+        || !program.store().isOpen())
         return kFailed;
     const QString pdf = QFileInfo(plain[1]).absoluteFilePath();
     int status = kFailed;
     {
         const RecordContext context = RecordContext::fromConfig(store.config());
         FileEditor editor;
-        const Status opened = editor.open(CurrentApplication::path(), RegisterFileId::Plu, context,
+        const Status opened = editor.open(program.store().path(), RegisterFileId::Plu, context,
             CellRules::Settings::fromConfig(store.config()));
         if (!opened) {
             err << QString(opened.error().text).replace(QLatin1Char('\n'), QStringLiteral(": "))
@@ -74,7 +76,7 @@ int LabelsCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
             // Changed PLUs are those of the change list (the editor's "*" of earlier sessions).
             std::vector<int> rows;
             if (changed) {
-                UpdateFile changes(UpdateFile::pathFor(CurrentApplication::path()));
+                UpdateFile changes(UpdateFile::pathFor(program.store().path()));
                 changes.load();
                 const int registerFile = FileCatalogue::registerFile(RegisterFileId::Plu);
                 for (int r = 0; r < editor.usedCount(); ++r)
@@ -97,6 +99,6 @@ int LabelsCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
         }
     }
     store.discardContainer();
-    CurrentApplication::clear();
+    program.store().clearPath();
     return status;
 }

@@ -3,6 +3,8 @@
 #include "CliLinkOptions.h"
 #include "CommandRegistry.h"
 
+#include "shell/ShellContext.h"
+#include "base/AppContext.h"
 #include "base/Errors.h"
 #include "base/ProgramPaths.h"
 #include "base/ProgramPreferences.h"
@@ -34,7 +36,7 @@ const std::map<QString, int> kModels
           { QStringLiteral("vprint"), 2 }, { QStringLiteral("tarn40"), 3 } };
 } // namespace
 
-int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int NewCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const QString usage
         = QStringLiteral("Usage: tillwise-cli new ") + this->arguments() + QLatin1Char('\n');
@@ -108,9 +110,9 @@ int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
         return 1;
     }
 
-    ApplicationStore& store = ApplicationStore::instance();
+    ApplicationStore& store = program.store();
     store.loadTemplate();
-    ApplicationStore::setCurrentPath({});
+    store.clearPath();
     ApplicationConfig& config = store.config();
     if (model >= 0)
         ModelChoice::applyModel(config, model);
@@ -130,23 +132,25 @@ int NewCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
     }
     ConfigurationCalculator(config).recompute();
     // The new application's connection settings: the program's, with the link options over them.
-    SettingsRecord& settings = SettingsRecord::current();
+    SettingsRecord& settings = program.appContext().settings();
     if (QFileInfo::exists(ProgramPaths::withExtension(QStringLiteral(".SET"))))
-        showIfFailed(settings.load(QString()));
+        showIfFailed(program.appContext().prompter(), settings.load(QString()));
     else
         settings.setDefaults();
     ComPortTable ports;
-    link->applyTo(settings, WorkingWanPort::current(), ports);
+    link->applyTo(settings, program.appContext().wanPort(), ports);
     if (const auto address = link->lanAddress()) {
         // The register's own address travels in the configuration; loading takes the LAN
         // base address from there.
         config.setNetworkAddress(0, *address);
     }
-    const bool created = showIfFailed(
-        store.createApplication(FileOperations::withExtension(target, QStringLiteral(".VAP"))));
-    const bool closed = showIfFailed(store.closeApplication());
-    if (!created || !closed || !QFileInfo::exists(target)) {
-        err << QStringLiteral("Container could not be created: ") << store.containers().status()
+    Status made
+        = store.createApplication(FileOperations::withExtension(target, QStringLiteral(".VAP")));
+    if (made)
+        made = store.closeApplication();
+    if (!made || !QFileInfo::exists(target)) {
+        err << QStringLiteral("Container could not be created: ")
+            << (made ? target : QString(made.error().text).replace(QLatin1Char('\n'), QLatin1Char(' ')))
             << QLatin1Char('\n');
         return 1;
     }

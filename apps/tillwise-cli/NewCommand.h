@@ -2,6 +2,10 @@
 
 #include "CliCommand.h"
 
+namespace tillwise::shell {
+class ShellContext;
+}
+
 /// `new FILE.vcc [--model M] [--country N] [--records FILE=COUNT]...`: creates a
 /// configuration container as the New command with OK does, from the program's template
 /// (or the built-in defaults) with the given model, country and record counts.
@@ -14,5 +18,6 @@ public:
                               "[--keyboard TYPE] [--records FILE=COUNT]... [LINK OPTIONS]");
     }
     QString summary() const override { return QStringLiteral("create a configuration container"); }
-    int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
+    int run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out,
+        QTextStream& err) override;
 };

@@ -3,6 +3,8 @@
 #include "CommandRegistry.h"
 #include "ShowCommand.h"
 
+#include "shell/ShellContext.h"
+#include "base/AppContext.h"
 #include "base/Errors.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
@@ -55,7 +57,7 @@ QString OptionsCommand::line(OptionKind kind, int n, const OptionValues& values)
         .trimmed();
 }
 
-int OptionsCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int OptionsCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const QString usage
         = QStringLiteral("Usage: tillwise-cli options ") + this->arguments() + QLatin1Char('\n');
@@ -123,11 +125,11 @@ int OptionsCommand::run(const QStringList& arguments, QTextStream& out, QTextStr
     ApplicationConfig changed = *stored;
     values.applyTo(changed);
     if (!(changed == *stored)) {
-        ApplicationStore& store = ApplicationStore::instance();
-        if (!showIfFailed(store.load(file)) || !ApplicationStore::isOpen())
+        ApplicationStore& store = program.store();
+        if (!showIfFailed(program.appContext().prompter(), store.load(file)) || !program.store().isOpen())
             return kFailed;
-        const bool saved = showIfFailed(values.store(store));
-        const bool closed = showIfFailed(store.closeApplication());
+        const bool saved = showIfFailed(program.appContext().prompter(), values.store(store));
+        const bool closed = showIfFailed(program.appContext().prompter(), store.closeApplication());
         if (!saved || !closed) {
             err << QStringLiteral("The application could not be saved: ") << file
                 << QLatin1Char('\n');

@@ -6,6 +6,10 @@
 
 #include <QList>
 
+namespace tillwise::shell {
+class ShellContext;
+}
+
 namespace tillwise::options {
 class OptionValues;
 }
@@ -27,7 +31,8 @@ public:
     {
         return QStringLiteral("list, find or change the options and parameters");
     }
-    int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
+    int run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out,
+        QTextStream& err) override;
 
     /// One listed line: the name as the window shows it and the value ("(X)" for a set
     /// option).

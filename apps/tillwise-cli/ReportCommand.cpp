@@ -7,6 +7,8 @@
 #include "FleetRun.h"
 #include "StderrProgress.h"
 
+#include "shell/ShellContext.h"
+#include "base/AppContext.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/ProgramPreferences.h"
@@ -17,13 +19,18 @@
 #include "comms/LinkConnection.h"
 #include "comms/ThreadJobHost.h"
 #include "reports/ReportFetch.h"
+#include "reports/ReportFileWriter.h"
 #include "reports/ReportFiles.h"
+#include "reports/ReportRetrieval.h"
 #include "store/ApplicationStore.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+#include <vector>
 
 using namespace tillwise;
 using namespace tillwise::base;
@@ -106,7 +113,7 @@ Result<ReportCommand::Choice> ReportCommand::takeChoice(QStringList& arguments)
     return choice;
 }
 
-int ReportCommand::runMany(const QString& application, const QStringList& choiceArguments,
+int ReportCommand::runMany(tillwise::shell::ShellContext& program, const QString& application,
     const Choice& choice, const CliLinkOptions& options, const FleetOptions& fleet,
     QTextStream& out, QTextStream& err)
 {
@@ -116,33 +123,101 @@ int ReportCommand::runMany(const QString& application, const QStringList& choice
         return kUsage;
     }
     // Each register's reports go into a folder of its own, named after it.
-    const QString folder = choice.folder.isEmpty() ? ReportFetch::folder() : choice.folder;
-    QTemporaryDir copies;
-    if (!copies.isValid()) {
-        err << QStringLiteral("cannot create a temporary folder for the application copies\n");
-        return kFailed;
+    const QString folder
+        = choice.folder.isEmpty() ? ReportFetch::folder(program.store()) : choice.folder;
+    const Result<QByteArray> request = choice.request.bytes();
+    if (!request) {
+        err << request.error().text << QLatin1Char('\n');
+        return kUsage;
     }
-    QList<FleetRun::Target> targets;
+    // Each application is opened once; its records and settings are shared by its registers.
+    struct Opened {
+        AppContext app;
+        ApplicationStore store { app };
+        std::shared_ptr<const JobApplication> job;
+        ~Opened() { store.discardContainer(); }
+    };
+    std::map<QString, std::unique_ptr<Opened>> applications;
+    struct Target {
+        QString path;
+        ReportFiles::Format format = ReportFiles::Text;
+        std::unique_ptr<ReportFileWriter> writer;
+    };
+    std::vector<Target> targets(std::size_t(registers->size()));
+    QList<FleetRun::Job> jobs;
     for (qsizetype i = 0; i < registers->size(); ++i) {
         const FleetRegister& where = registers->at(i);
-        const QString source = where.application.isEmpty() ? application : where.application;
-        const auto copy = FleetRun::copyApplication(source, copies.filePath(QString::number(i)));
-        if (!copy) {
-            err << copy.error().text << QLatin1Char('\n');
+        const QString source = QFileInfo(where.application.isEmpty() ? application
+                                                                    : where.application)
+                                   .absoluteFilePath();
+        std::unique_ptr<Opened>& opened = applications[source];
+        if (!opened) {
+            opened = std::make_unique<Opened>();
+            opened->app.setPrompter(&program.appContext().prompter());
+            if (!showIfFailed(opened->app.prompter(), opened->store.load(source))
+                || !opened->store.isOpen())
+                return kFailed;
+            opened->job = std::make_shared<const JobApplication>(JobApplication {
+                opened->store.config(), opened->store.textRecord(), opened->store.path() });
+        }
+        SettingsRecord settings = opened->app.settings();
+        WorkingWanPort wanPort = opened->app.wanPort();
+        QStringList linkArguments = where.linkArguments;
+        const auto link = CliLinkOptions::take(linkArguments);
+        if (!link) {
+            err << where.name << QStringLiteral(": ") << link.error().text << QLatin1Char('\n');
+            return kUsage;
+        }
+        FleetRun::Job job;
+        job.where = where;
+        link->applyTo(settings, wanPort, job.ports);
+
+        Target& target = targets[std::size_t(i)];
+        target.format = ReportFiles::format(choice.format.value_or(settings.reportFormat()));
+        const QString own = QDir(folder).filePath(where.name);
+        if (!QDir().mkpath(own)) {
+            err << uiCaptionOr(TextId::FileCreateError, "File Create Error") << QStringLiteral(": ")
+                << own << QLatin1Char('\n');
             return kFailed;
         }
-        QStringList arguments = QStringList { *copy } + choiceArguments
-            + QStringList { QStringLiteral("--out"), QDir(folder).filePath(where.name) };
-        if (options.answer() != CliLinkOptions::Answer::Default)
-            arguments << (options.answer() == CliLinkOptions::Answer::Yes ? QStringLiteral("--yes")
-                                                                          : QStringLiteral("--no"));
-        targets.append({ where, arguments });
+        target.path = ReportFiles::freeName(
+            own, choice.request.kindLetter(), choice.request.number, target.format);
+        target.writer = std::make_unique<ReportFileWriter>();
+        if (const Status created = target.writer->create(target.path, target.format); !created) {
+            showError(program.appContext().prompter(), created.error());
+            return kFailed;
+        }
+        ReportFileWriter* writer = target.writer.get();
+        JobRequest& r = job.request;
+        r.kind = JobKind::Report;
+        r.application = opened->job;
+        r.link = LinkSettings::fromRecord(settings, wanPort);
+        r.registerSelection = settings.registerSelection();
+        r.fiscalModuleVersion = settings.fiscalModuleVersion();
+        if (!where.password.isEmpty())
+            r.dealerId = where.password.toUInt();
+        r.report.request = *request;
+        r.report.fileName = QFileInfo(target.path).fileName();
+        r.report.writeLine = [writer](const QByteArray& line) { return writer->writeLine(line); };
+        r.report.retrieve = &ReportRetrieval::run;
+        jobs.append(job);
     }
-    FleetRun run(name(), fleet.parallel > 0 ? fleet.parallel : 1);
-    return run.runAndPrint(targets, fleet.json, out, err);
+    FleetRun run(name(), fleet.parallel > 0 ? fleet.parallel : 1, options.answer());
+    return run.runAndPrint(
+        jobs,
+        [&](const FleetRun::Ended& ended) {
+            RegisterResult result = run.result(jobs.at(ended.index), ended);
+            Target& target = targets[std::size_t(ended.index)];
+            target.writer->close();
+            if (result.ok)
+                result.details.insert(QStringLiteral("files"),
+                    QJsonArray::fromStringList(ReportFiles::filesFor(target.path, target.format)));
+            return result;
+        },
+        fleet.json, out);
 }
 
-int ReportCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int ReportCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const QString usage
         = QStringLiteral("Usage: tillwise-cli %1 %2\n").arg(name(), this->arguments());
@@ -157,7 +232,6 @@ int ReportCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
         err << options.error().text << QLatin1Char('\n') << usage;
         return kUsage;
     }
-    const QStringList withChoice = rest;
     auto choice = takeChoice(rest);
     if (!choice) {
         err << choice.error().text << QLatin1Char('\n') << usage;
@@ -179,15 +253,9 @@ int ReportCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
                                   "the link options and --password-stdin\n");
             return kUsage;
         }
-        // The register's own choice goes to each job; the file and folder are its own.
-        QStringList choiceArguments;
-        for (qsizetype i = 0; i < withChoice.size(); ++i) {
-            if (withChoice.at(i) == QLatin1String("--out"))
-                ++i;
-            else if (withChoice.at(i) != rest.first())
-                choiceArguments << withChoice.at(i);
-        }
-        return runMany(application, choiceArguments, *choice, *options, *fleet, out, err);
+        CliPrompter prompter(options->answer());
+        PrompterScope prompterScope(program.appContext(), &prompter);
+        return runMany(program, application, *choice, *options, *fleet, out, err);
     }
     std::optional<std::uint32_t> password;
     if (fleet->passwordStdin) {
@@ -200,23 +268,19 @@ int ReportCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
     }
 
     CliPrompter prompter(options->answer());
-    PrompterScope prompterScope(&prompter);
-    ApplicationStore& store = ApplicationStore::instance();
-    if (!showIfFailed(store.load(application)) || !CurrentApplication::isOpen())
+    PrompterScope prompterScope(program.appContext(), &prompter);
+    ApplicationStore& store = program.store();
+    if (!showIfFailed(prompter, store.load(application)) || !store.isOpen())
         return kFailed;
-    // A password given for this run logs in; the application keeps its own.
-    const std::uint32_t ownDealerId = store.config().dealerId();
-    if (password)
-        store.config().setDealerId(*password);
 
-    SettingsRecord& settings = SettingsRecord::current();
-    const SettingsRecord ownSettings = settings;
-    const WorkingWanPort ownWanPort = WorkingWanPort::current();
+    // The options go over a copy of the settings: the application keeps its own.
+    SettingsRecord settings = program.appContext().settings();
+    WorkingWanPort wanPort = program.appContext().wanPort();
     ComPortTable ports;
-    options->applyTo(settings, WorkingWanPort::current(), ports);
+    options->applyTo(settings, wanPort, ports);
     const ReportFiles::Format format
         = ReportFiles::format(choice->format.value_or(settings.reportFormat()));
-    const QString folder = choice->folder.isEmpty() ? ReportFetch::folder() : choice->folder;
+    const QString folder = choice->folder.isEmpty() ? ReportFetch::folder(store) : choice->folder;
     if (!QDir().mkpath(folder)) {
         err << uiCaptionOr(TextId::FileCreateError, "File Create Error") << QStringLiteral(": ")
             << folder << QLatin1Char('\n');
@@ -228,7 +292,9 @@ int ReportCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
     LinkConnection connection(ports);
     StderrProgress progress(JobKind::Report);
     ThreadJobHost host(&progress);
-    JobRunner runner(host, connection);
+    JobRunner runner(host, connection, store);
+    runner.setConnectionSettings(settings, wanPort);
+    runner.setDealerId(password);
     Result<ReportFetch::Outcome> outcome = Error {};
     {
         AbortOnSignal abortOnSignal([&host] { host.abort(); });
@@ -236,13 +302,9 @@ int ReportCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
     }
     progress.flush();
     const int single = settings.registerNumber();
-    settings = ownSettings;
-    WorkingWanPort::current() = ownWanPort;
-    if (password)
-        store.config().setDealerId(ownDealerId);
-    showIfFailed(store.closeApplication());
+    showIfFailed(prompter, store.closeApplication());
 
-    const bool ok = outcome && outcome->result == 1;
+    const bool ok = outcome && outcome->job.ok();
     QString message;
     if (!outcome)
         message = QString(outcome.error().text).replace(QLatin1Char('\n'), QStringLiteral(": "));

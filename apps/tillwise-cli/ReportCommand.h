@@ -7,6 +7,10 @@
 
 #include <optional>
 
+namespace tillwise::shell {
+class ShellContext;
+}
+
 class CliLinkOptions;
 struct FleetOptions;
 
@@ -22,7 +26,8 @@ public:
     {
         return QStringLiteral("fetch a report from the register into report files");
     }
-    int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
+    int run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out,
+        QTextStream& err) override;
 
     /// The command's own options, taken out of `arguments`: the request, the output
     /// folder and the form.
@@ -36,7 +41,7 @@ public:
 private:
     /// Fetches the report from each register by a job of its own (--fleet, or --parallel
     /// with --registers), into a folder per register.
-    int runMany(const QString& application, const QStringList& choiceArguments,
+    int runMany(tillwise::shell::ShellContext& program, const QString& application,
         const Choice& choice, const CliLinkOptions& options, const FleetOptions& fleet,
         QTextStream& out, QTextStream& err);
 };

@@ -2,6 +2,7 @@
 
 #include "CommandRegistry.h"
 
+#include "shell/ShellContext.h"
 #include "store/ApplicationStore.h"
 #include "store/ContainerArchive.h"
 #include "store/RomImage.h"
@@ -15,7 +16,7 @@ namespace {
 CommandRegistration<RomCommand> registration;
 } // namespace
 
-int RomCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int RomCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     if (arguments.size() != 2) {
         err << QStringLiteral("Usage: tillwise-cli rom ") << this->arguments() << QLatin1Char('\n');
@@ -23,7 +24,7 @@ int RomCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
     }
     const QString source = QFileInfo(arguments[0]).absoluteFilePath();
     const QString target = QFileInfo(arguments[1]).absoluteFilePath();
-    ApplicationStore store;
+    ApplicationStore& store = program.store();
     QString vapPath = source;
     ContainerArchive container;
     if (QFileInfo(source).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) == 0) {
@@ -32,8 +33,8 @@ int RomCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
             err << readable.error().text << QLatin1Char('\n');
             return 1;
         }
-        if (!container.open(source)) {
-            err << container.status() << QLatin1Char('\n');
+        if (const Status opened = container.open(source); !opened) {
+            err << opened.error().text << QLatin1Char('\n');
             return 1;
         }
         vapPath = container.workingApplicationPath();
@@ -43,7 +44,8 @@ int RomCommand::run(const QStringList& arguments, QTextStream& out, QTextStream&
         err << QStringLiteral("File Read Error: ") << vapPath << QLatin1Char('\n');
         status = 1;
     } else if (const Result<QStringList> created
-               = RomImage::create(target, vapPath, store.config(), store.textRecord(), 0);
+               = RomImage::create(target, vapPath, store.config(), store.textRecord(), 0,
+                   store.hooks().toRegisterOrder);
                !created.ok()) {
         err << QString(created.error().text).replace(QLatin1Char('\n'), QStringLiteral(": "))
             << QLatin1Char('\n');

@@ -2,6 +2,10 @@
 
 #include "CliCommand.h"
 
+namespace tillwise::shell {
+class ShellContext;
+}
+
 /// `rom FILE OUT.vrc`: writes the ROM configuration image of an application (a container
 /// or a loose .VAP set, left as it is).
 class RomCommand final : public CliCommand {
@@ -9,5 +13,6 @@ public:
     QString name() const override { return QStringLiteral("rom"); }
     QString arguments() const override { return QStringLiteral("FILE.vcc|FILE.VAP OUT.vrc"); }
     QString summary() const override { return QStringLiteral("write the ROM configuration image"); }
-    int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
+    int run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out,
+        QTextStream& err) override;
 };

@@ -5,6 +5,10 @@
 #include "common/Result.h"
 #include "store/ApplicationConfig.h"
 
+namespace tillwise::shell {
+class ShellContext;
+}
+
 /// `show FILE.VAP`: prints the configuration table of an application header file as the
 /// configuration dialog shows it, and the memory total of its status bar.
 class ShowCommand final : public CliCommand {
@@ -15,7 +19,8 @@ public:
     {
         return QStringLiteral("print the configuration table and memory total");
     }
-    int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
+    int run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out,
+        QTextStream& err) override;
 
     /// Reads "VAPP1.00" + NUL and the configuration record.
     static tillwise::Result<tillwise::store::ApplicationConfig> readHeaderFile(const QString& path);

@@ -6,8 +6,9 @@
 using namespace tillwise::base;
 using namespace tillwise::comms;
 
-StderrProgress::StderrProgress(JobKind kind, std::FILE* out, int intervalMs)
+StderrProgress::StderrProgress(JobKind kind, std::FILE* out, int intervalMs, QString prefix)
     : m_out(out)
+    , m_prefix(std::move(prefix))
     , m_interval(intervalMs)
 {
     const int labelId = JobKinds::countLabelId(kind);
@@ -18,7 +19,7 @@ StderrProgress::StderrProgress(JobKind kind, std::FILE* out, int intervalMs)
 
 QString StderrProgress::format(const JobProgressLines& lines) const
 {
-    QString text;
+    QString text = m_prefix.isEmpty() ? QString() : m_prefix + QStringLiteral(": ");
     if (lines.registerNumber > 0)
         text += uiCaption(TextId::RegisterNumber) + QLatin1Char(' ')
             + QString::number(lines.registerNumber) + QStringLiteral("  ");

@@ -12,11 +12,12 @@
 
 /// Shows a running job's progress lines on stderr: one line when the register, the item
 /// or the retry state changes, and otherwise at most a few lines a second. Also notes
-/// the registers the job reached, in order, for the result lines at the end.
+/// the registers the job reached, in order, for the result lines at the end. With a prefix
+/// (the register's name when many are served) every line starts with it.
 class StderrProgress final : public tillwise::comms::JobProgress {
 public:
-    explicit StderrProgress(
-        tillwise::comms::JobKind kind, std::FILE* out = stderr, int intervalMs = 500);
+    explicit StderrProgress(tillwise::comms::JobKind kind, std::FILE* out = stderr,
+        int intervalMs = 500, QString prefix = {});
 
     void linesChanged(const tillwise::comms::JobProgressLines& lines) override;
     /// Prints the last state once more when it was held back by the rate limit.
@@ -32,6 +33,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::FILE* m_out;
+    QString m_prefix;
     QString m_countLabel;
     std::chrono::milliseconds m_interval;
     Clock::time_point m_lastPrint {};

@@ -6,6 +6,8 @@
 #include "CommandRegistry.h"
 #include "StderrProgress.h"
 
+#include "shell/ShellContext.h"
+#include "base/AppContext.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/ProgramPreferences.h"
@@ -34,7 +36,7 @@ constexpr int kUsage = 2;
 
 } // namespace
 
-int StoreManagementCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int StoreManagementCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const QString usage
         = QStringLiteral("Usage: tillwise-cli %1 %2\n").arg(name(), this->arguments());
@@ -50,37 +52,38 @@ int StoreManagementCommand::run(const QStringList& arguments, QTextStream& out, 
     }
 
     CliPrompter prompter(options->answer());
-    PrompterScope prompterScope(&prompter);
-    ApplicationStore& store = ApplicationStore::instance();
-    if (!showIfFailed(store.load(QFileInfo(rest.first()).absoluteFilePath()))
-        || !CurrentApplication::isOpen())
+    PrompterScope prompterScope(program.appContext(), &prompter);
+    ApplicationStore& store = program.store();
+    if (!showIfFailed(prompter, store.load(QFileInfo(rest.first()).absoluteFilePath()))
+        || !store.isOpen())
         return kFailed;
 
-    SettingsRecord& settings = SettingsRecord::current();
-    const SettingsRecord ownSettings = settings;
-    const WorkingWanPort ownWanPort = WorkingWanPort::current();
+    // The options go over a copy of the settings: the application keeps its own. The store
+    // report comes from register 1.
+    SettingsRecord settings = program.appContext().settings();
+    WorkingWanPort wanPort = program.appContext().wanPort();
     ComPortTable ports;
-    options->applyTo(settings, WorkingWanPort::current(), ports);
+    options->applyTo(settings, wanPort, ports);
+    settings.setRegisterNumber(1);
     LinkConnection connection(ports);
     StderrProgress progress(JobKind::Report);
     ThreadJobHost host(&progress);
-    JobRunner runner(host, connection);
+    JobRunner runner(host, connection, store);
+    runner.setConnectionSettings(settings, wanPort);
     Result<StoreManagement::Outcome> outcome = Error {};
     {
         AbortOnSignal abortOnSignal([&host] { host.abort(); });
-        outcome = StoreManagement::run(runner, CurrentApplication::path(), store.config(),
+        outcome = StoreManagement::run(runner, store.path(), store.config(),
             settings.hasFlag(SettingsRecord::SeveralRegisters));
     }
     progress.flush();
-    settings = ownSettings;
-    WorkingWanPort::current() = ownWanPort;
-    const bool saved = showIfFailed(store.closeApplication());
+    const bool saved = showIfFailed(prompter, store.closeApplication());
     if (!outcome) {
         err << QString(outcome.error().text).replace(QLatin1Char('\n'), QStringLiteral(": "))
             << QLatin1Char('\n');
         return kFailed;
     }
-    if (outcome->result != 1) {
+    if (!outcome->job) {
         const QString message = prompter.lastMessage();
         err << (message.isEmpty() ? QStringLiteral("The store report could not be fetched")
                                   : message)

@@ -2,6 +2,10 @@
 
 #include "CliCommand.h"
 
+namespace tillwise::shell {
+class ShellContext;
+}
+
 /// `store-management APP`: fetches the store report from register 1 and subtracts the sold
 /// quantities from the stock of the application's PLU file (reloading the register's PLU
 /// file first, stock kept, when the report asks for it). The exit status is 0 when the
@@ -17,5 +21,6 @@ public:
     {
         return QStringLiteral("update the PLU stock from the register's store report");
     }
-    int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
+    int run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out,
+        QTextStream& err) override;
 };

@@ -6,6 +6,8 @@
 #include "CommandRegistry.h"
 #include "StderrProgress.h"
 
+#include "shell/ShellContext.h"
+#include "base/AppContext.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/ProgramPaths.h"
@@ -41,7 +43,7 @@ const char* mark(bool ok)
 }
 } // namespace
 
-int SupportPackCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int SupportPackCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const QString usage = QStringLiteral("usage: tillwise-cli support-pack [--app FILE.vcc] "
                                          "[link options] OUT.zip\n");
@@ -72,19 +74,20 @@ int SupportPackCommand::run(const QStringList& arguments, QTextStream& out, QTex
     const QString target = QFileInfo(rest.first()).absoluteFilePath();
 
     CliPrompter prompter(options->answer());
-    PrompterScope prompterScope(&prompter);
-    ApplicationStore& store = ApplicationStore::instance();
+    PrompterScope prompterScope(program.appContext(), &prompter);
+    ApplicationStore& store = program.store();
     store.loadTemplate();
-    CurrentApplication::clear();
-    SettingsRecord& settings = SettingsRecord::current();
+    store.clearPath();
+    // The program's settings with the link options over them: what is read from the register
+    // keeps the link it came over.
+    SettingsRecord& settings = program.appContext().settings();
     if (QFileInfo::exists(ProgramPaths::withExtension(QStringLiteral(".SET"))))
-        showIfFailed(settings.load(QString()));
+        showIfFailed(prompter, settings.load(QString()));
     else
         settings.setDefaults();
     ComPortTable ports;
-    options->applyTo(settings, WorkingWanPort::current(), ports);
+    options->applyTo(settings, program.appContext().wanPort(), ports);
     LinkConnection connection(ports);
-    connection.setSettings(LinkSettings::fromRecord(settings, WorkingWanPort::current()));
 
     // The read works in a folder of its own; only the package leaves it.
     QTemporaryDir work(
@@ -95,7 +98,7 @@ int SupportPackCommand::run(const QStringList& arguments, QTextStream& out, QTex
     }
     StderrProgress progress(JobKind::Backup);
     ThreadJobHost host(&progress);
-    JobRunner runner(host, connection);
+    JobRunner runner(host, connection, store);
     runner.setSilent(true);
     SupportRead::Outcome read;
     {

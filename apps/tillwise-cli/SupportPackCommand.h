@@ -2,6 +2,10 @@
 
 #include "CliCommand.h"
 
+namespace tillwise::shell {
+class ShellContext;
+}
+
 /// `support-pack [--app FILE.vcc] [link options] OUT.zip`: reads the register's
 /// information, configuration and a memory backup, as the support mail does, and packs them
 /// into one ZIP file. With --app the given container goes in instead of the register's
@@ -14,5 +18,6 @@ public:
     {
         return QStringLiteral("read what a support mail attaches from the register into a ZIP");
     }
-    int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
+    int run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out,
+        QTextStream& err) override;
 };

@@ -2,6 +2,9 @@
 
 #include "CommandRegistry.h"
 
+#include "shell/ShellContext.h"
+#include "base/AppContext.h"
+#include "base/UiTextTable.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/LanguageFiles.h"
@@ -42,7 +45,7 @@ int work(TextEditSession& session, int record, int lines, const QString& exportP
                        .arg(session.recordCount());
             return kFailed;
         }
-        if (!showIfFailed(session.selectRecord(record)))
+        if (!showIfFailed(session.store().context().prompter(), session.selectRecord(record)))
             return kFailed;
     }
     if (lines >= 0) {
@@ -69,7 +72,7 @@ int work(TextEditSession& session, int record, int lines, const QString& exportP
             return kFailed;
         }
         *save = true;
-        return showIfFailed(session.save()) ? 0 : kFailed;
+        return showIfFailed(session.store().context().prompter(), session.save()) ? 0 : kFailed;
     }
     for (const QByteArray& line : TextCsv::lines(session.sheet()))
         out << AnsiText::decode(line) << QLatin1Char('\n');
@@ -77,7 +80,7 @@ int work(TextEditSession& session, int record, int lines, const QString& exportP
 }
 } // namespace
 
-int TextsCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int TextsCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const QString usage = QStringLiteral("Usage: tillwise-cli texts ") + this->arguments()
         + QStringLiteral("\nModes: ") + modeNames() + QLatin1Char('\n');
@@ -127,27 +130,27 @@ int TextsCommand::run(const QStringList& arguments, QTextStream& out, QTextStrea
         return kUsage;
     }
 
-    ApplicationStore& store = ApplicationStore::instance();
-    if (!showIfFailed(store.load(application)))
+    ApplicationStore& store = program.store();
+    if (!showIfFailed(program.appContext().prompter(), store.load(application)))
         return kFailed;
     bool save = false;
     int status = kFailed;
     {
-        auto session = TextEditSession::open(*mode, store, LanguageFiles::languageMode());
+        auto session = TextEditSession::open(*mode, store, UiTextTable::instance().languageMode());
         if (!session.ok())
-            showIfFailed(session.error());
+            showIfFailed(program.appContext().prompter(), session.error());
         else
             status = work(**session, record, lines, exportPath, importPath, out, err, &save);
     }
     if (save) {
-        if (!showIfFailed(store.closeApplication())) {
+        if (!showIfFailed(program.appContext().prompter(), store.closeApplication())) {
             err << QStringLiteral("The application could not be saved: ") << application
                 << QLatin1Char('\n');
             return kFailed;
         }
     } else {
         store.discardContainer();
-        CurrentApplication::clear();
+        store.clearPath();
     }
     return status;
 }

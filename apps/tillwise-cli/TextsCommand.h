@@ -2,6 +2,10 @@
 
 #include "CliCommand.h"
 
+namespace tillwise::shell {
+class ShellContext;
+}
+
 /// `texts APP --mode NAME [--record N] [--lines N] [--export FILE | --import FILE]`: lists
 /// one text-editor mode's texts as the export file holds them, exports them, or imports them
 /// and saves the application with its change-list entry, as OK in the editor does. `--record`
@@ -18,5 +22,6 @@ public:
     {
         return QStringLiteral("list, export or import the receipt, fixed or endorsement texts");
     }
-    int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
+    int run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out,
+        QTextStream& err) override;
 };

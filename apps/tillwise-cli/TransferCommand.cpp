@@ -9,7 +9,7 @@
 #include "RegisterResult.h"
 #include "StderrProgress.h"
 
-#include "base/ApplicationPath.h"
+#include "base/AppContext.h"
 #include "base/Errors.h"
 #include "base/ProgramPaths.h"
 #include "base/ProgramPreferences.h"
@@ -17,6 +17,7 @@
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "comms/FirmwareUpdateRules.h"
+#include "comms/JobRequest.h"
 #include "comms/JobErrors.h"
 #include "comms/JobRunner.h"
 #include "comms/LinkConnection.h"
@@ -30,6 +31,7 @@
 #include "store/MemoryBackupFile.h"
 #include "store/RegisterLoadTarget.h"
 #include "store/UpdateFile.h"
+#include "shell/ShellContext.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,12 +39,16 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <map>
+#include <memory>
 #include <optional>
+#include <vector>
 
 using namespace tillwise;
 using namespace tillwise::base;
 using namespace tillwise::store;
 using namespace tillwise::comms;
+using namespace tillwise::shell;
 
 namespace {
 
@@ -62,16 +68,6 @@ constexpr int kUsage = 2;
 bool hasSuffix(const QString& path, const char* suffix)
 {
     return QFileInfo(path).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
-}
-
-// The settings a command starts from when it opens no application: the program's .SET
-// when there is one (read, never written), else the defaults.
-void startFromProgramSettings(SettingsRecord& settings)
-{
-    if (QFileInfo::exists(ProgramPaths::withExtension(QStringLiteral(".SET"))))
-        showIfFailed(settings.load(QString()));
-    else
-        settings.setDefaults();
 }
 
 } // namespace
@@ -137,146 +133,6 @@ QStringList TransferCommand::resultLines(const QList<int>& ticked, int singleReg
     return lines;
 }
 
-int TransferCommand::openSubject(const QString& file, bool overwrite, QTextStream& err)
-{
-    ApplicationStore& store = ApplicationStore::instance();
-    m_file = file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
-    switch (m_entry.subject) {
-    case Subject::Application:
-    case Subject::OptionalApplication:
-        if (m_file.isEmpty()) {
-            store.loadTemplate();
-            CurrentApplication::clear();
-            startFromProgramSettings(SettingsRecord::current());
-            return 0;
-        }
-        if (!hasSuffix(m_file, "vcc") && !hasSuffix(m_file, "VAP")) {
-            err << QStringLiteral("Not an application (.vcc or .VAP): ") << m_file
-                << QLatin1Char('\n');
-            return kUsage;
-        }
-        showIfFailed(store.load(m_file));
-        if (!CurrentApplication::isOpen())
-            return kFailed;
-        m_applicationOpen = true;
-        return 0;
-    case Subject::NewApplication: {
-        m_containerTarget = !hasSuffix(m_file, "VAP");
-        if (m_containerTarget && !hasSuffix(m_file, "vcc"))
-            m_file += QStringLiteral(".vcc");
-        const bool exists = m_containerTarget
-            ? QFileInfo::exists(m_file)
-            : !FileOperations::filesOfSet(m_file).isEmpty() || QFileInfo::exists(m_file);
-        if (exists) {
-            if (!overwrite) {
-                err << uiCaptionOr(TextId::FileExistsOverwrite, "File Exists Overwrite?")
-                    << QLatin1Char(' ') << m_file << QStringLiteral(" (--yes overwrites it)\n");
-                return kFailed;
-            }
-            // As the desktop program does, the old application is kept as a backup first
-            // (a container's .backup, a loose set's ~tmp copies).
-            if (!ApplicationStore::backupBeforeOverwrite(m_file)) {
-                err << uiCaptionOr(TextId::FileCreateError, "File Create Error")
-                    << QStringLiteral(": backup of ") << m_file << QLatin1Char('\n');
-                return kFailed;
-            }
-            // A container stays whole until the received one replaces it.
-            if (!m_containerTarget)
-                ApplicationFileSet::deleteSet(FileOperations::basePath(m_file));
-        }
-        store.loadTemplate();
-        startFromProgramSettings(SettingsRecord::current());
-        if (m_containerTarget) {
-            if (!showIfFailed(RegisterLoadTarget::createStaging(store.containers(), m_file)))
-                return kFailed;
-            CurrentApplication::setPath(store.containers().workingApplicationPath());
-        } else {
-            CurrentApplication::setPath(m_file);
-        }
-        return 0;
-    }
-    case Subject::BackupFile: {
-        store.loadTemplate();
-        CurrentApplication::clear();
-        startFromProgramSettings(SettingsRecord::current());
-        if (m_entry.kind == JobKind::Restore) {
-            // A damaged backup is refused before the register is reached.
-            const Status restorable = MemoryBackupFile::checkRestorable(m_file);
-            if (!restorable.ok()) {
-                const Error& error = restorable.error();
-                const char* english = error.code == TextId::FileReadError ? "File Read Error"
-                                                                          : "Invalid Backup File";
-                err << uiCaptionOr(error.code, english) << QStringLiteral(": ")
-                    << QString(error.text).replace(QLatin1Char('\n'), QStringLiteral(": "))
-                    << QLatin1Char('\n');
-                return kFailed;
-            }
-            return 0;
-        }
-        if (QFileInfo::exists(m_file) && !overwrite) {
-            err << uiCaptionOr(TextId::FileExistsOverwrite, "File Exists Overwrite?")
-                << QLatin1Char(' ') << m_file << QStringLiteral(" (--yes overwrites it)\n");
-            return kFailed;
-        }
-        // The job writes the backup beside the file and replaces it only when complete.
-        if (!QFileInfo(QFileInfo(m_file).absolutePath()).isWritable()) {
-            err << uiCaptionOr(TextId::FileCreateError, "File Create Error") << QStringLiteral(": ")
-                << m_file << QLatin1Char('\n');
-            return kFailed;
-        }
-        return 0;
-    }
-    }
-    return kUsage;
-}
-
-int TransferCommand::finishSubject(bool ok, QTextStream& err)
-{
-    ApplicationStore& store = ApplicationStore::instance();
-    switch (m_entry.subject) {
-    case Subject::Application:
-    case Subject::OptionalApplication:
-        if (m_applicationOpen && !showIfFailed(store.closeApplication())) {
-            err << QStringLiteral("The application could not be saved: ") << m_file
-                << QLatin1Char('\n');
-            return kFailed;
-        }
-        return 0;
-    case Subject::NewApplication: {
-        const QString vapPath = CurrentApplication::path();
-        if (!ok) {
-            // A failed receive leaves nothing behind.
-            if (m_containerTarget) {
-                store.discardContainer();
-                RegisterLoadTarget::dropStaging(m_file);
-            } else {
-                ApplicationFileSet::deleteSet(FileOperations::basePath(vapPath));
-            }
-            CurrentApplication::clear();
-            return 0;
-        }
-        ApplicationConfig& config = store.config();
-        if (config.countryId() != 0 || config.configFlag(ApplicationConfig::VbcActivated))
-            ConfigurationCalculator(config).recompute();
-        const bool saved = showIfFailed(store.save(false));
-        QFile::remove(FileOperations::withExtension(vapPath, QStringLiteral(".VUP")));
-        const bool closed = !m_containerTarget
-            || (showIfFailed(store.closeContainer())
-                && showIfFailed(RegisterLoadTarget::commitStaging(m_file)));
-        CurrentApplication::clear();
-        if (!saved || !closed) {
-            err << QStringLiteral("The received application could not be saved: ") << m_file
-                << QLatin1Char('\n');
-            return kFailed;
-        }
-        return 0;
-    }
-    case Subject::BackupFile:
-        return 0;
-    }
-    return 0;
-}
-
 void TransferCommand::printInformation(const RegisterInformation& info, QTextStream& out)
 {
     out << QStringLiteral("Firmware version: ") << info.firmwareVersion << QLatin1Char('\n');
@@ -332,8 +188,95 @@ bool isSendJob(JobKind kind)
 
 } // namespace
 
-int TransferCommand::runMany(const QString& file, const CliLinkOptions& options,
-    const FleetOptions& fleet, QTextStream& out, QTextStream& err)
+namespace {
+
+/// An application sent to registers of a fleet: opened once, in a program context of its
+/// own whose connection settings the registers' links start from; its registers share the
+/// records the job works on. Dropped without being written (the jobs change nothing in it).
+struct SharedApplication {
+    AppContext app;
+    ApplicationStore store { app };
+    std::shared_ptr<const JobApplication> job;
+
+    ~SharedApplication()
+    {
+        store.discardContainer();
+        store.clearPath();
+    }
+};
+
+/// A register's own application context: a received application or a backup file, opened
+/// on the calling thread before its job and finished after it.
+struct RegisterSubject {
+    explicit RegisterSubject(TransferSubject what)
+        : subject(what)
+    {
+    }
+
+    AppContext app;
+    ApplicationStore store { app };
+    TransferSubject subject;
+};
+
+/// Opens the shared application of `source` (empty: the template): the application's
+/// records as the job takes them, its PLU code index made current for the sends that
+/// need it. An error is written to `err`.
+std::unique_ptr<SharedApplication> openShared(
+    const QString& source, TransferSubjectKind kind, JobKind job, QTextStream& err)
+{
+    auto shared = std::make_unique<SharedApplication>();
+    // A container locked elsewhere is left alone, and the lock's text says why.
+    shared->store.containers().setLockedChooser([&err](const QString& text) {
+        err << text << QLatin1Char('\n');
+        return ContainerArchive::LockedChoice::Cancel;
+    });
+    TransferSubject subject(kind, job);
+    if (subject.open(shared->store, source, false, err) != 0)
+        return nullptr;
+    ApplicationStore& store = shared->store;
+    const bool keepsIndex = job == JobKind::Install || job == JobKind::CompleteProgram
+        || job == JobKind::OnlyFiles;
+    if (keepsIndex && JobRunner::pluIndexMode(store.config())) {
+        const Status kept = JobRunner::keepPluIndex(store.path(), store.config(), false);
+        if (!kept) {
+            err << QString(kept.error().text).replace(QLatin1Char('\n'), QStringLiteral(": "))
+                << QLatin1Char('\n');
+            return nullptr;
+        }
+    }
+    shared->job = std::make_shared<const JobApplication>(
+        JobApplication { store.config(), store.textRecord(), store.path() });
+    return shared;
+}
+
+/// The request of one register: the job on `application`, with the link of its fleet line
+/// over the connection settings it starts from.
+Result<FleetRun::Job> registerJob(const FleetRegister& where, JobKind kind,
+    std::shared_ptr<const JobApplication> application, SettingsRecord settings,
+    WorkingWanPort wanPort)
+{
+    QStringList linkArguments = where.linkArguments;
+    const auto link = CliLinkOptions::take(linkArguments);
+    if (!link)
+        return link.error();
+    FleetRun::Job job;
+    job.where = where;
+    link->applyTo(settings, wanPort, job.ports);
+    JobRequest& request = job.request;
+    request.kind = kind;
+    request.application = std::move(application);
+    request.link = LinkSettings::fromRecord(settings, wanPort);
+    request.registerSelection = settings.registerSelection();
+    request.fiscalModuleVersion = settings.fiscalModuleVersion();
+    if (!where.password.isEmpty())
+        request.dealerId = where.password.toUInt();
+    return job;
+}
+
+} // namespace
+
+int TransferCommand::runMany(ShellContext& program, const QString& file,
+    const CliLinkOptions& options, const FleetOptions& fleet, QTextStream& out, QTextStream& err)
 {
     const auto read = FleetRun::registers(fleet, options);
     if (!read) {
@@ -341,54 +284,49 @@ int TransferCommand::runMany(const QString& file, const CliLinkOptions& options,
         return kUsage;
     }
     const QList<FleetRegister>& registers = *read;
+    const bool overwrite = options.answer() == CliLinkOptions::Answer::Yes;
 
-    // Each register's job works on a copy of its application; files a job writes for a
-    // register are named after it in the FILE folder.
-    QTemporaryDir copies;
-    if (!copies.isValid()) {
-        err << QStringLiteral("cannot create a temporary folder for the application copies\n");
-        return kFailed;
-    }
-    QStringList answer;
-    if (options.answer() != CliLinkOptions::Answer::Default)
-        answer << (options.answer() == CliLinkOptions::Answer::Yes ? QStringLiteral("--yes")
-                                                                   : QStringLiteral("--no"));
-    QList<FleetRun::Target> targets;
+    // Each application is opened once and shared by its registers; a received application
+    // or a backup belongs to its register and is named after it in the FILE folder.
+    std::map<QString, std::unique_ptr<SharedApplication>> applications;
+    std::vector<std::unique_ptr<RegisterSubject>> subjects(std::size_t(registers.size()));
+    QList<FleetRun::Job> jobs;
     QStringList sources;
     for (qsizetype i = 0; i < registers.size(); ++i) {
         const FleetRegister& where = registers.at(i);
         const QString lineText = where.line > 0
             ? QStringLiteral("line %1 (%2): ").arg(where.line).arg(where.name)
             : where.name + QStringLiteral(": ");
-        FleetRun::Target target { where, answer };
         QString source;
+        std::shared_ptr<const JobApplication> application;
+        SettingsRecord settings;
+        WorkingWanPort wanPort;
         switch (m_entry.subject) {
         case Subject::Application:
         case Subject::OptionalApplication: {
             source = where.application.isEmpty() ? file : where.application;
-            if (source.isEmpty()) {
-                if (m_entry.subject == Subject::OptionalApplication)
-                    break;
+            if (source.isEmpty() && m_entry.subject == Subject::Application) {
                 err << lineText << QStringLiteral("no application: give FILE or one on the line\n");
                 return kUsage;
             }
-            source = QFileInfo(source).absoluteFilePath();
-            if (!QFileInfo(source).isFile()
-                || (!hasSuffix(source, "vcc") && !hasSuffix(source, "VAP"))) {
-                err << lineText << QStringLiteral("not an application (.vcc or .VAP): ") << source
-                    << QLatin1Char('\n');
-                return kUsage;
+            if (!source.isEmpty()) {
+                source = QFileInfo(source).absoluteFilePath();
+                if (!QFileInfo(source).isFile()
+                    || (!hasSuffix(source, "vcc") && !hasSuffix(source, "VAP"))) {
+                    err << lineText << QStringLiteral("not an application (.vcc or .VAP): ")
+                        << source << QLatin1Char('\n');
+                    return kUsage;
+                }
             }
-            const auto copy
-                = FleetRun::copyApplication(source, copies.filePath(QString::number(i)));
-            if (!copy) {
-                err << uiCaptionOr(TextId::FileCreateError, "File Create Error")
-                    << QStringLiteral(": ") << copy.error().text << QLatin1Char('\n');
-                return kFailed;
+            std::unique_ptr<SharedApplication>& shared = applications[source];
+            if (!shared) {
+                shared = openShared(source, m_entry.subject, m_entry.kind, err);
+                if (!shared)
+                    return kFailed;
             }
-            target.jobArguments.prepend(*copy);
-            if (m_entry.subject == Subject::OptionalApplication)
-                target.jobArguments.prepend(QStringLiteral("--app"));
+            application = shared->job;
+            settings = shared->app.settings();
+            wanPort = shared->app.wanPort();
             break;
         }
         case Subject::NewApplication:
@@ -399,22 +337,65 @@ int TransferCommand::runMany(const QString& file, const CliLinkOptions& options,
                 return kUsage;
             }
             const char* suffix = m_entry.subject == Subject::BackupFile ? ".vbu" : ".vcc";
-            target.jobArguments.prepend(
-                QDir(file).absoluteFilePath(where.name + QLatin1String(suffix)));
+            auto own = std::make_unique<RegisterSubject>(
+                TransferSubject(m_entry.subject, m_entry.kind));
+            own->app.setPrompter(&program.appContext().prompter());
+            const QString target = QDir(file).absoluteFilePath(where.name + QLatin1String(suffix));
+            if (const int opened = own->subject.open(own->store, target, overwrite, err);
+                opened != 0) {
+                for (auto& each : subjects) {
+                    if (each)
+                        (void)each->subject.finish(each->store, false, -1, err);
+                }
+                return opened;
+            }
+            const QString path = own->subject.jobPath().isEmpty() ? own->store.path()
+                                                                  : own->subject.jobPath();
+            application = std::make_shared<const JobApplication>(
+                JobApplication { own->store.config(), own->store.textRecord(), path });
+            settings = own->app.settings();
+            wanPort = own->app.wanPort();
+            subjects[std::size_t(i)] = std::move(own);
             break;
         }
         }
-        targets.append(target);
+        auto job = registerJob(where, m_entry.kind, application, settings, wanPort);
+        if (!job) {
+            err << lineText << job.error().text << QLatin1Char('\n');
+            return kUsage;
+        }
+        jobs.append(*job);
         sources.append(source);
     }
 
-    FleetRun run(name(), fleet.parallel > 0 ? fleet.parallel : 1);
-    const int status = run.runAndPrint(targets, fleet.json, out, err);
+    FleetRun run(name(), fleet.parallel > 0 ? fleet.parallel : 1, options.answer());
+    const auto finished = [&](const FleetRun::Ended& ended) {
+        RegisterResult result = run.result(jobs.at(ended.index), ended);
+        RegisterSubject* own = subjects[std::size_t(ended.index)].get();
+        if (!own)
+            return result;
+        // A received application is turned into its file here, on this thread.
+        const bool ok = ended.started && ended.outcome.ok();
+        if (ok && m_entry.kind == JobKind::Receive) {
+            own->store.config() = ended.outcome.config;
+            own->store.textRecord() = ended.outcome.text;
+        }
+        QString text;
+        QTextStream why(&text);
+        if (own->subject.finish(own->store, ok, ended.outcome.receivedKeyboardKind, why) != 0) {
+            why.flush();
+            result.ok = false;
+            result.result = text.trimmed();
+        }
+        return result;
+    };
+    const int status = run.runAndPrint(jobs, finished, fleet.json, out);
     const QList<RegisterResult>& results = run.results();
 
     // An application that reached every one of its registers gets the question about its
     // update file once, as after a job over several registers.
     if (isSendJob(m_entry.kind) && !run.aborted()) {
+        applications.clear();
         QStringList done;
         for (qsizetype i = 0; i < sources.size(); ++i) {
             const QString& source = sources.at(i);
@@ -426,17 +407,19 @@ int TransferCommand::runMany(const QString& file, const CliLinkOptions& options,
                 all = all && (sources.at(j) != source || results.at(j).ok);
             if (!all)
                 continue;
-            ApplicationStore& store = ApplicationStore::instance();
-            if (!showIfFailed(store.load(source)) || !CurrentApplication::isOpen())
+            ApplicationStore& store = program.store();
+            Prompter& prompter = program.appContext().prompter();
+            if (!showIfFailed(prompter, store.load(source)) || !store.isOpen())
                 continue;
-            UpdateFile::offerDeleteAfterSend(CurrentApplication::path());
-            showIfFailed(store.closeApplication());
+            UpdateFile::offerDeleteAfterSend(prompter, store.path());
+            showIfFailed(prompter, store.closeApplication());
         }
     }
     return status;
 }
 
-int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int TransferCommand::run(
+    ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const QString usage
         = QStringLiteral("Usage: tillwise-cli %1 %2\n").arg(name(), this->arguments());
@@ -478,14 +461,14 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
     }
     // Questions are answered as --yes / --no say, also those a fleet run asks itself.
     CliPrompter prompter(options->answer());
-    PrompterScope prompterScope(&prompter);
+    PrompterScope prompterScope(program.appContext(), &prompter);
     if (!fleet->fleetFile.isEmpty()) {
         if (options->choosesLink() || !options->registers().isEmpty() || fleet->passwordStdin) {
             err << QStringLiteral("--fleet names every register's link and password; leave out "
                                   "the link options and --password-stdin\n");
             return kUsage;
         }
-        return runMany(file, *options, *fleet, out, err);
+        return runMany(program, file, *options, *fleet, out, err);
     }
     if (fleet->parallel > 0 && options->registers().size() > 1) {
         if (options->sharesWire())
@@ -495,7 +478,7 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
             err << QStringLiteral("--parallel needs each register's own link (--lan or --wan): "
                                   "the registers are served one after another.\n");
         else
-            return runMany(file, *options, *fleet, out, err);
+            return runMany(program, file, *options, *fleet, out, err);
     }
     std::optional<std::uint32_t> password;
     if (fleet->passwordStdin) {
@@ -509,76 +492,65 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
 
     out.flush();
     err.flush();
-    if (const int opened = openSubject(file, options->answer() == CliLinkOptions::Answer::Yes, err);
+    ApplicationStore& store = program.store();
+    AppContext& app = program.appContext();
+    TransferSubject subject(m_entry.subject, m_entry.kind);
+    if (const int opened
+        = subject.open(store, file, options->answer() == CliLinkOptions::Answer::Yes, err);
         opened != 0)
         return opened;
     // The changes go only when there is an update file.
-    if (JobKinds::sendsUpdateFile(m_entry.kind)
-        && !UpdateFile::readyToSend(CurrentApplication::path())) {
-        UpdateFile::showEmpty(Prompter::current(), CurrentApplication::path());
-        finishSubject(false, err);
+    if (JobKinds::sendsUpdateFile(m_entry.kind) && !UpdateFile::readyToSend(store.path())) {
+        UpdateFile::showEmpty(app.prompter(), store.path());
+        (void)subject.finish(store, false, -1, err);
         return kFailed;
     }
-    // A password given for this run logs in; the application keeps its own.
-    ApplicationConfig& config = ApplicationStore::instance().config();
-    const std::uint32_t ownDealerId = config.dealerId();
-    if (password)
-        config.setDealerId(*password);
 
-    // The options go over the settings in memory only; an application keeps its own.
-    SettingsRecord& settings = SettingsRecord::current();
-    const SettingsRecord ownSettings = settings;
-    const WorkingWanPort ownWanPort = WorkingWanPort::current();
+    // The options go over a copy of the settings: an application keeps its own, a received
+    // application keeps the link it came over.
+    SettingsRecord settings = app.settings();
+    WorkingWanPort wanPort = app.wanPort();
     ComPortTable ports;
-    options->applyTo(settings, WorkingWanPort::current(), ports);
+    options->applyTo(settings, wanPort, ports);
+    if (m_entry.subject == Subject::NewApplication) {
+        app.settings() = settings;
+        app.wanPort() = wanPort;
+    }
     LinkConnection connection(ports);
-    connection.setSettings(LinkSettings::fromRecord(settings, WorkingWanPort::current()));
-
     StderrProgress progress(m_entry.kind);
     ThreadJobHost host(&progress);
-    JobRunner runner(host, connection);
-    if (m_entry.subject == Subject::BackupFile)
-        runner.setApplicationPath(m_file);
-    RegisterInformation info;
-    int result = 0;
+    JobRunner runner(host, connection, store);
+    runner.setConnectionSettings(settings, wanPort);
+    runner.setDealerId(password);
+    runner.setApplicationPath(subject.jobPath());
+    Status result;
     {
         AbortOnSignal abortOnSignal([&host] { host.abort(); });
-        result
-            = runner.runJob(m_entry.kind, m_entry.kind == JobKind::RegisterInfo ? &info : nullptr);
+        result = runner.runJob(m_entry.kind);
     }
     progress.flush();
-    showIfFailed(runner.settingsSaved());
-    if (password && m_entry.subject != Subject::NewApplication)
-        ApplicationStore::instance().config().setDealerId(ownDealerId);
-
-    if (m_entry.kind == JobKind::Receive && result == 1) {
-        // The register's keyboard kind gives a family-2 application its keyboard type.
-        ApplicationConfig& received = ApplicationStore::instance().config();
-        const int kind = runner.receivedKeyboardKind();
-        if (received.modelFamily() == '2' && (kind == 17 || kind == 5))
-            received.setKeyboardType(kind == 17 ? 17 : 11);
-    }
+    showIfFailed(app.prompter(), runner.settingsSaved());
+    const JobOutcome& outcome = runner.lastOutcome();
+    // A received application keeps the WAN address the register's host name resolved to.
+    if (m_entry.subject == Subject::NewApplication && outcome.changedLink)
+        outcome.changedLink->storeInto(app.settings());
     const QList<int> ticked = options->registers().isEmpty() ? QList<int>() : options->registers();
     const int single = settings.registerNumber();
-    if (m_entry.subject != Subject::NewApplication) {
-        // A received application keeps the link it came over; others keep their own.
-        settings = ownSettings;
-        WorkingWanPort::current() = ownWanPort;
-    }
-    const int finished = finishSubject(result == 1, err);
+    const int finished = subject.finish(store, result.ok(), runner.receivedKeyboardKind(), err);
 
     QString message = prompter.lastMessage();
     if (message.isEmpty())
-        message = result == 1 ? uiCaptionOr(TextId::Finished, "Finished !!")
-            : result == 31
+        message = result.ok() ? uiCaptionOr(TextId::Finished, "Finished !!")
+            : result.error().code == JobErrors::InformationRejected
             ? QStringLiteral("The register's firmware is too old to report its information")
             : QStringLiteral("The link could not be opened");
     const QList<Outcome> perRegister
-        = outcomes(ticked, single, progress.registersReached(), result == 1, message);
+        = outcomes(ticked, single, progress.registersReached(), result.ok(), message);
+    const RegisterInformation& info = outcome.information;
     if (fleet->json) {
         QList<RegisterResult> results = jsonResults(
             perRegister, runner.lastTally(), *options, m_entry.kind, name(), runner.lastError());
-        if (result == 1 && m_entry.kind == JobKind::RegisterInfo && !results.isEmpty())
+        if (result.ok() && m_entry.kind == JobKind::RegisterInfo && !results.isEmpty())
             results.first().details = QJsonObject {
                 { QStringLiteral("firmware_version"), info.firmwareVersion },
                 { QStringLiteral("serial_number"), info.serialNumber },
@@ -587,16 +559,16 @@ int TransferCommand::run(const QStringList& arguments, QTextStream& out, QTextSt
         for (const RegisterResult& each : results)
             FleetRun::print(each, true, out);
     } else {
-        if (result == 1 && m_entry.kind == JobKind::RegisterInfo)
+        if (result.ok() && m_entry.kind == JobKind::RegisterInfo)
             printInformation(info, out);
         const QString label = uiCaptionOr(TextId::RegisterNumber, "Register#");
-        for (const Outcome& outcome : perRegister)
-            out << label << QLatin1Char(' ') << outcome.registerNumber << QStringLiteral(": ")
-                << outcome.text << QLatin1Char('\n');
+        for (const Outcome& each : perRegister)
+            out << label << QLatin1Char(' ') << each.registerNumber << QStringLiteral(": ")
+                << each.text << QLatin1Char('\n');
     }
-    if (result != 1) {
+    if (!result.ok()) {
         if (runner.lastError() == JobErrors::TimeOut)
-            err << message << QStringLiteral(" (") << connection.place() << QStringLiteral(")\n");
+            err << message << QStringLiteral(" (") << outcome.place << QStringLiteral(")\n");
         else if (prompter.lastMessage().isEmpty())
             err << message << QLatin1Char('\n');
         return kFailed;

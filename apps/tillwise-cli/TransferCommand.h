@@ -1,10 +1,15 @@
 #pragma once
 
 #include "CliCommand.h"
+#include "TransferSubject.h"
 
 #include "comms/JobKind.h"
 
 #include <vector>
+
+namespace tillwise::shell {
+class ShellContext;
+}
 
 namespace tillwise::comms {
 class RegisterInformation;
@@ -23,12 +28,7 @@ struct FleetOptions;
 class TransferCommand final : public CliCommand {
 public:
     /// What the command's FILE argument is.
-    enum class Subject {
-        Application, ///< an existing .vcc or .VAP, sent to the register
-        NewApplication, ///< a new container (or .VAP set) the register's application goes into
-        BackupFile, ///< a .vbu memory backup, written or read
-        OptionalApplication, ///< no argument; --app FILE supplies the dealer log-in
-    };
+    using Subject = TransferSubjectKind;
     struct Entry {
         const char* name;
         tillwise::comms::JobKind kind;
@@ -47,7 +47,8 @@ public:
     QString name() const override { return QString::fromLatin1(m_entry.name); }
     QString arguments() const override;
     QString summary() const override { return QString::fromLatin1(m_entry.summary); }
-    int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
+    int run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out,
+        QTextStream& err) override;
 
     /// The result of one register of a job.
     struct Outcome {
@@ -64,16 +65,13 @@ public:
         const QList<int>& reached, bool ok, const QString& message);
 
 private:
-    /// Serves each register by a job of its own (--fleet, or --parallel with --registers).
-    int runMany(const QString& file, const CliLinkOptions& options, const FleetOptions& fleet,
-        QTextStream& out, QTextStream& err);
-    int openSubject(const QString& file, bool overwrite, QTextStream& err);
-    int finishSubject(bool ok, QTextStream& err);
+    /// Serves each register by a job of its own, in this process (--fleet, or --parallel
+    /// with --registers).
+    int runMany(tillwise::shell::ShellContext& program, const QString& file,
+        const CliLinkOptions& options, const FleetOptions& fleet, QTextStream& out,
+        QTextStream& err);
     static void printInformation(
         const tillwise::comms::RegisterInformation& info, QTextStream& out);
 
     Entry m_entry;
-    QString m_file;
-    bool m_containerTarget = false;
-    bool m_applicationOpen = false;
 };

@@ -2,6 +2,10 @@
 
 #include "CliCommand.h"
 
+namespace tillwise::shell {
+class ShellContext;
+}
+
 /// `view-report FILE`: prints a report file (either form) laid out as the report viewer
 /// shows it: the title, the column titles and the sections with their counters.
 class ViewReportCommand final : public CliCommand {
@@ -12,5 +16,6 @@ public:
     {
         return QStringLiteral("print a report file laid out as a table");
     }
-    int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
+    int run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out,
+        QTextStream& err) override;
 };

@@ -28,22 +28,22 @@ int main(int argc, char** argv)
         ? std::make_unique<QGuiApplication>(argc, argv)
         : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication& app = *application;
-    // The program's settings, texts, open application and store, until main returns.
+    // The program's settings, open application and store, handed to the command.
     ShellContext context;
     DefaultAnswerPrompter prompter(true);
-    Prompter::install(&prompter);
-    CoreSetup::install();
+    context.appContext().setPrompter(&prompter);
+    CoreSetup::install(context.store());
     QTextStream out(stdout);
     QTextStream err(stderr);
     // A container locked elsewhere is left alone, and the lock's text says why.
-    ApplicationStore::instance().containers().setLockedChooser([&err](const QString& text) {
+    context.store().containers().setLockedChooser([&err](const QString& text) {
         err << text << QLatin1Char('\n');
         err.flush();
         return ContainerArchive::LockedChoice::Cancel;
     });
-    const int status = CliRunner::run(app.arguments().mid(1), out, err);
+    const int status = CliRunner::run(context, app.arguments().mid(1), out, err);
     out.flush();
     err.flush();
-    Prompter::install(nullptr);
+    context.appContext().setPrompter(nullptr);
     return status;
 }

@@ -17,7 +17,6 @@
 #include "shell/ui/TextCommands.h"
 #include "shell/ui/TransferCommands.h"
 #include "shell/ui/UpdateCommands.h"
-#include "store/ApplicationStore.h"
 
 #include <QApplication>
 
@@ -29,29 +28,29 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tillwise"));
-    // The program's settings, texts, open application, store and menu commands: everything
-    // below reaches them through this context, which lives until main returns.
+    // The program's settings, open application, store and menu commands: the main window
+    // and every command get them from this context, which lives until main returns.
     ShellContext context;
     MessageBoxPrompter prompter;
     // Transfer jobs show their final messages from the worker thread.
     GuiThreadPrompter threadSafePrompter(prompter);
-    Prompter::install(&threadSafePrompter);
-    CoreSetup::install();
+    context.appContext().setPrompter(&threadSafePrompter);
+    CoreSetup::install(context.store());
 
     int result = 1;
     {
-        MainWindow window;
-        StoreCommands::install(window, context.store());
-        CommsCommands::install(&window);
-        IpCommands::install(&window);
-        TransferCommands::install(window, context.store());
+        MainWindow window(context);
+        StoreCommands::install(window);
+        CommsCommands::install(window);
+        IpCommands::install(window);
+        TransferCommands::install(window);
         ReportCommands::install(window);
-        OptionsCommands::install(&window);
-        LanguageCommands::install(&window);
-        KeyboardCommands::install(&window);
-        FileCommands::install(&window);
-        TextCommands::install(&window);
-        UpdateCommands::install(&window);
+        OptionsCommands::install(window);
+        LanguageCommands::install(window);
+        KeyboardCommands::install(window);
+        FileCommands::install(window);
+        TextCommands::install(window);
+        UpdateCommands::install(window);
         HelpCommands::install(window);
         prompter.setParent(&window);
         if (window.startUp(app.arguments().mid(1))) {
@@ -60,6 +59,6 @@ int main(int argc, char** argv)
         }
         prompter.setParent(nullptr);
     }
-    Prompter::install(nullptr);
+    context.appContext().setPrompter(nullptr);
     return result;
 }

@@ -54,7 +54,9 @@ Status JobRunner::keepPluIndex(const QString& vapPath, const ApplicationConfig& 
 Status JobRunner::runJob(JobKind kind)
 {
     AppContext& app = m_store.context();
-    SettingsRecord& settings = app.settings();
+    const bool ownSettings = m_settings.has_value();
+    SettingsRecord& settings = ownSettings ? *m_settings : app.settings();
+    const WorkingWanPort& wanPort = ownSettings ? *m_wanPort : app.wanPort();
     Prompter& prompter = app.prompter();
     ApplicationConfig& config = m_store.config();
     const QString path = m_applicationPath.isEmpty() ? m_store.path() : m_applicationPath;
@@ -78,7 +80,7 @@ Status JobRunner::runJob(JobKind kind)
     request.kind = kind;
     request.application
         = std::make_shared<const JobApplication>(JobApplication { config, m_store.textRecord(), path });
-    request.link = m_link ? *m_link : LinkSettings::fromRecord(settings, app.wanPort());
+    request.link = LinkSettings::fromRecord(settings, wanPort);
     request.registerSelection = settings.registerSelection();
     request.dealerId = m_dealerId;
     request.silent = m_silent;
@@ -90,9 +92,10 @@ Status JobRunner::runJob(JobKind kind)
     // What the job changed comes back here, on the thread that owns the store and the
     // settings. A backup reads the register's records: they must not replace the open
     // application's.
-    if (m_outcome.changedLink && !m_link) {
+    if (m_outcome.changedLink) {
         m_outcome.changedLink->storeInto(settings);
-        m_settingsSaved = m_store.saveSettings();
+        if (!ownSettings)
+            m_settingsSaved = m_store.saveSettings();
     }
     if (m_outcome.error == JobErrors::LinkNotOpened)
         return m_outcome.status;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "base/ProgramPreferences.h"
+#include "base/SettingsRecord.h"
 #include "common/Result.h"
-
 #include "comms/JobKind.h"
 #include "comms/JobRequest.h"
 #include "comms/ReportOrder.h"
@@ -43,9 +44,14 @@ public:
     /// A dealer number that logs in instead of the application's own (a password given for
     /// one run); the application keeps its own.
     void setDealerId(std::optional<std::uint32_t> id) { m_dealerId = id; }
-    /// The link settings of the job instead of the context's connection settings (a link
-    /// given on the command line); the settings keep their own.
-    void setLink(std::optional<LinkSettings> link) { m_link = std::move(link); }
+    /// Connection settings and WAN port for the jobs instead of the context's (a link given
+    /// on the command line): the link, the ticked registers and the fiscal module version
+    /// come from them, and what a job changes in them is not saved. The context keeps its own.
+    void setConnectionSettings(const base::SettingsRecord& settings, const base::WorkingWanPort& wanPort)
+    {
+        m_settings = settings;
+        m_wanPort = wanPort;
+    }
 
     /// The store whose open application the jobs work on.
     store::ApplicationStore& store() { return m_store; }
@@ -97,7 +103,8 @@ private:
     QString m_applicationPath;
     bool m_storeManagementChanged = false;
     std::optional<std::uint32_t> m_dealerId;
-    std::optional<LinkSettings> m_link;
+    std::optional<base::SettingsRecord> m_settings;
+    std::optional<base::WorkingWanPort> m_wanPort;
     ReportOrder m_reportOrder;
     PluIndexKeeper m_keepPluIndex = &JobRunner::keepPluIndex;
     Status m_settingsSaved;
