@@ -21,8 +21,9 @@ FlashProgress& FlashProgress::none()
     return silent;
 }
 
-FlashLink::FlashLink(FlashProgress& progress)
+FlashLink::FlashLink(FlashProgress& progress, Prompter& prompter)
     : m_progress(progress)
+    , m_prompter(prompter)
 {
 }
 
@@ -67,27 +68,37 @@ QByteArray FlashLink::request(char command, char sub, const QByteArray& data) co
     return payload;
 }
 
-int FlashLink::transact(
+namespace {
+Error failure(int code)
+{
+    const char* text = code == FlashLink::NotOpen ? "the link is not open"
+        : code == FlashLink::TooLong              ? "the reply is too long"
+                                                  : "time out";
+    return Error { QString::fromLatin1(text), code, ErrorKind::Link };
+}
+} // namespace
+
+Status FlashLink::transact(
     char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply)
 {
     if (!m_transport || m_failed)
-        return NotOpen;
+        return failure(NotOpen);
     const QByteArray payload = request(command, sub, data);
     int result = TimedOut;
     for (int t = 0; t < Tries; ++t) {
         if (t > 0)
             m_progress.setStatus(QStringLiteral("Retry %1").arg(t));
         result = attempt(payload, reply, maxReply);
-        if (result >= 0)
-            return result;
+        if (result == 0)
+            return Status::success();
     }
     const bool silent = m_silent;
     close();
     m_failed = true;
     if (!silent)
-        Prompter::current().message(QStringLiteral("COM Error"),
-            QStringLiteral("Communication-error !"), Prompter::Icon::Error);
-    return result;
+        m_prompter.message(QStringLiteral("COM Error"), QStringLiteral("Communication-error !"),
+            Prompter::Icon::Error);
+    return failure(result);
 }
 
 int FlashLink::attempt(const QByteArray& payload, QByteArray& reply, int maxReply)
@@ -127,7 +138,7 @@ int FlashLink::attempt(const QByteArray& payload, QByteArray& reply, int maxRepl
         if (data.size() > maxReply)
             return TooLong;
         reply = data;
-        return int(data.size());
+        return 0;
     }
 }
 
@@ -161,7 +172,7 @@ FlashLink::Judgement FlashLink::judge(const QByteArray& payload, QByteArray& dat
 bool FlashLink::transactAck(
     char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply)
 {
-    return transact(command, sub, data, reply, maxReply) >= 0 && m_lastStatus == StatusAck;
+    return transact(command, sub, data, reply, maxReply).ok() && m_lastStatus == StatusAck;
 }
 
 bool FlashLink::transactAck(char command, char sub, const QByteArray& data)

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "common/FrameDecoder.h"
+#include "common/Result.h"
 #include "comms/Transport.h"
 
 #include <QByteArray>
 
 #include <memory>
+
+namespace tillwise::base {
+class Prompter;
+}
 
 namespace fwload {
 
@@ -16,12 +21,12 @@ class FlashProgress;
 /// requests until the link is opened again. On a serial line each request goes out in the
 /// register link's frame and a DLE NAK anywhere is a negative acknowledgement; over the
 /// network a request is one bare datagram and a reply is awaited for the socket's whole
-/// receive time-out, whatever the link's time-out.
+/// receive time-out, whatever the link's time-out. After the last try of a request has
+/// failed, "Communication-error !" is shown (unless the link is silent).
 class FlashLink final {
 public:
-    static constexpr int NotOpen = -7000;
-    static constexpr int TimedOut = -7001;
-    static constexpr int TooLong = -7002;
+    /// Why a request failed: the code of its error.
+    enum Failure { NotOpen = 1, TimedOut = 2, TooLong = 3 };
     static constexpr int DefaultTimeoutMs = 1000;
     static constexpr int MaxNaks = 10;
     static constexpr int Tries = 3;
@@ -30,7 +35,7 @@ public:
     static constexpr int StatusNak = 21;
     static constexpr int StatusEot = 4;
 
-    explicit FlashLink(FlashProgress& progress);
+    FlashLink(FlashProgress& progress, tillwise::base::Prompter& prompter);
     ~FlashLink();
 
     /// Takes the transport and opens it; resets the flags and sets the time-out to 1000 ms.
@@ -46,10 +51,12 @@ public:
     void setTimeout(int ms) { m_timeoutMs = ms; }
     int timeout() const { return m_timeoutMs; }
     void setSilent(bool silent) { m_silent = silent; }
+    /// Shows the messages of the flash actions.
+    tillwise::base::Prompter& prompter() { return m_prompter; }
 
-    /// Sends a request and waits for its reply. Returns the length of the reply data
-    /// (after the status) or NotOpen, TimedOut or TooLong; `reply` gets the data.
-    int transact(
+    /// Sends a request and waits for its reply; `reply` gets its data (after the status).
+    /// A failure is a link error whose code is a `Failure`.
+    [[nodiscard]] tillwise::Status transact(
         char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply = 1056);
     /// True when the reply's status is ACK.
     bool transactAck(
@@ -66,6 +73,7 @@ public:
 private:
     enum class Judgement { Accepted, Ignored };
     enum class Event { Reply, Nak, TimedOut };
+    /// One try: 0, or the `Failure` it ended with.
     int attempt(const QByteArray& payload, QByteArray& reply, int maxReply);
     Judgement judge(const QByteArray& payload, QByteArray& data);
 
@@ -81,6 +89,7 @@ private:
     void recoverFromNak();
 
     FlashProgress& m_progress;
+    tillwise::base::Prompter& m_prompter;
     std::unique_ptr<tillwise::comms::Transport> m_transport;
     tillwise::FrameDecoder m_decoder;
     QByteArray m_pending;

@@ -51,13 +51,13 @@ QByteArray FlashMemory::address(int area, uint32_t start)
 void FlashMemory::report(const QString& status, const QString& caption, const QString& message)
 {
     m_progress.setStatus(status);
-    Prompter::current().message(caption, message, Prompter::Icon::Error);
+    m_link.prompter().message(caption, message, Prompter::Icon::Error);
 }
 
 int FlashMemory::call(char command, char sub, const QByteArray& data, QByteArray& reply)
 {
     if (m_route.kind == Route::Kind::Direct) {
-        if (m_link.transact(command, sub, data, reply) < 0)
+        if (!m_link.transact(command, sub, data, reply))
             return -1;
         return m_link.lastStatus();
     }
@@ -67,7 +67,7 @@ int FlashMemory::call(char command, char sub, const QByteArray& data, QByteArray
     forwarded += sub;
     forwarded += data;
     QByteArray outer;
-    if (m_link.transact('X', xd ? 'D' : 'C', forwarded, outer) < 0)
+    if (!m_link.transact('X', xd ? 'D' : 'C', forwarded, outer))
         return -1;
     if (m_link.lastStatus() != Ack)
         return m_link.lastStatus();
@@ -284,7 +284,7 @@ bool FlashMemory::uploadFile(const QString& path, const QByteArray& content, con
     QByteArray reply;
     const auto failBeforeStart = [&] {
         if (!m_link.failed())
-            Prompter::current().fileError(QStringLiteral("File Write Error"), path);
+            m_link.prompter().fileError(QStringLiteral("File Write Error"), path);
         return false;
     };
     if (call('D', 'I', QByteArray("\x10\xFF\x00", 3), reply) != Ack)

@@ -51,10 +51,10 @@ QByteArray u32le(uint32_t value)
 }
 } // namespace
 
-FwUpdater::FwUpdater(FlashProgress& progress, FileChooser* chooser)
+FwUpdater::FwUpdater(FlashProgress& progress, Prompter& prompter, FileChooser* chooser)
     : m_progress(progress)
     , m_chooser(chooser)
-    , m_link(progress)
+    , m_link(progress, prompter)
 {
 }
 
@@ -79,7 +79,7 @@ QString FwUpdater::modelName() const
 
 void FwUpdater::error(const QString& caption, const QString& text)
 {
-    Prompter::current().message(caption, text, Prompter::Icon::Error);
+    m_link.prompter().message(caption, text, Prompter::Icon::Error);
 }
 
 void FwUpdater::wait(int ms)
@@ -136,7 +136,7 @@ bool FwUpdater::finish(bool ok)
     if (ok) {
         m_progress.setStatus(QStringLiteral("Finished"));
         if (m_unattendedFile.isEmpty())
-            Prompter::current().message(
+            m_link.prompter().message(
                 StatusMessage, QStringLiteral("Finished !"), Prompter::Icon::Information);
     }
     return ok;
@@ -150,9 +150,9 @@ bool FwUpdater::identify(bool needLoader)
     m_link.setTimeout(IdentityTimeoutMs);
     m_link.setSilent(true);
     QByteArray reply;
-    const int n = m_link.transact('X', 'I', {}, reply);
+    const Status identified = m_link.transact('X', 'I', {}, reply);
     m_link.setSilent(false);
-    if (n < 0 || m_link.lastStatus() != Ack) {
+    if (!identified || m_link.lastStatus() != Ack) {
         const bool internal = m_model >= ModelList::Count;
         error(QStringLiteral("Error"),
             internal ? QStringLiteral("No Contact to cash register !")
@@ -247,13 +247,13 @@ bool FwUpdater::loadFile(const QString& path, QByteArray& content)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Prompter::current().fileError(QStringLiteral("File Open Error"), path);
+        m_link.prompter().fileError(QStringLiteral("File Open Error"), path);
         return false;
     }
     // One byte more than the largest image tells a file that is too large.
     content = file.read(ProgramImage::BufferSize + 1);
     if (file.error() != QFileDevice::NoError) {
-        Prompter::current().fileError(QStringLiteral("File Read Error"), path);
+        m_link.prompter().fileError(QStringLiteral("File Read Error"), path);
         return false;
     }
     return true;

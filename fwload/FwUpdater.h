@@ -13,6 +13,10 @@
 #include <memory>
 #include <optional>
 
+namespace tillwise::base {
+class Prompter;
+}
+
 namespace fwload {
 
 class FlashProgress;
@@ -40,7 +44,8 @@ public:
     static constexpr int TouchKeyMenu = 496;
     static constexpr int TouchScreenMain = 256;
 
-    FwUpdater(FlashProgress& progress, FileChooser* chooser);
+    /// `prompter` shows the actions' messages and file errors.
+    FwUpdater(FlashProgress& progress, tillwise::base::Prompter& prompter, FileChooser* chooser);
 
     void setConnection(const Connection& connection) { m_connection = connection; }
     const Connection& connection() const { return m_connection; }

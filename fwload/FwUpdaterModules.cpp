@@ -172,7 +172,7 @@ bool FwUpdater::updateLumo()
         return finish(false);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Prompter::current().fileError(QStringLiteral("File Open Error"), path);
+        m_link.prompter().fileError(QStringLiteral("File Open Error"), path);
         return finish(false);
     }
     const QByteArray content = file.readAll();
@@ -240,7 +240,7 @@ bool FwUpdater::setIpAddress(const NetworkAddress& address)
     if (!m_link.transactAck('Y', 'N', data, reply))
         return finish(false);
     closeLink();
-    Prompter::current().message(QStringLiteral("Bootblock"),
+    m_link.prompter().message(QStringLiteral("Bootblock"),
         QStringLiteral("IP-address is set in Korva"), Prompter::Icon::Information);
     m_connection.network = true;
     m_connection.ip = address.ip;

@@ -1,11 +1,11 @@
 #include "FwloadSettings.h"
 
-#include "base/Prompter.h"
+#include "base/Errors.h"
 
 #include <QFile>
 #include <QSaveFile>
 
-using namespace tillwise::base;
+using namespace tillwise;
 
 namespace fwload {
 
@@ -107,18 +107,14 @@ FwloadSettings FwloadSettings::load(const QString& path)
     return fromBytes(file.read(FileSize));
 }
 
-bool FwloadSettings::save(const QString& path) const
+Status FwloadSettings::save(const QString& path) const
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Prompter::current().fileError(QStringLiteral("File Create Error"), path);
-        return false;
-    }
-    if (file.write(toBytes()) != FileSize || !file.commit()) {
-        Prompter::current().fileError(QStringLiteral("File Write Error"), path);
-        return false;
-    }
-    return true;
+    if (!file.open(QIODevice::WriteOnly))
+        return base::fileError(ErrorKind::FileCreate, path);
+    if (file.write(toBytes()) != FileSize || !file.commit())
+        return base::fileError(ErrorKind::FileWrite, path);
+    return Status::success();
 }
 
 } // namespace fwload

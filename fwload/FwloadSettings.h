@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -34,8 +36,8 @@ public:
 
     /// Reads the file; a missing or unreadable file gives the defaults.
     static FwloadSettings load(const QString& path);
-    /// Writes the file; reports "File Create Error" or "File Write Error" with the path.
-    bool save(const QString& path) const;
+    /// Writes the settings file; a file error with the path when it cannot be written.
+    tillwise::Status save(const QString& path) const;
 
     /// The value at a byte offset (even, 0..80).
     uint16_t value(int offset) const { return m_values[offset / 2]; }

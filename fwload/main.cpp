@@ -44,10 +44,9 @@ int main(int argc, char** argv)
         ? static_cast<Prompter&>(quiet)
         : boxes;
 
-    fwload::FlashWindow window(parameters);
     // The update actions show their messages from their worker thread.
     GuiThreadPrompter prompter(inner);
-    Prompter::install(&prompter);
+    fwload::FlashWindow window(prompter, parameters);
 
     int status = 0;
     QObject::connect(&window, &fwload::FlashWindow::commandLineDone, &app, [&](int result) {
@@ -57,6 +56,5 @@ int main(int argc, char** argv)
     });
     window.show();
     const int result = app.exec();
-    Prompter::install(nullptr);
     return commandLine.interactive() ? result : status;
 }

@@ -1,5 +1,6 @@
 #include "FlashWindow.h"
 
+#include "base/Errors.h"
 #include "DialogFileChooser.h"
 #include "FlashIpDialog.h"
 #include "ModelList.h"
@@ -54,12 +55,14 @@ QLineEdit* field(QWidget* parent, const char* name)
 }
 } // namespace
 
-FlashWindow::FlashWindow(const QStringList& parameters, QWidget* parent)
+FlashWindow::FlashWindow(
+    tillwise::base::Prompter& prompter, const QStringList& parameters, QWidget* parent)
     : QWidget(parent)
+    , m_prompter(prompter)
     , m_commandLine(FwloadCommandLine::parse(parameters))
     , m_progress(std::make_unique<QueuedProgress>())
     , m_chooser(std::make_unique<DialogFileChooser>(this))
-    , m_updater(*m_progress, m_chooser.get())
+    , m_updater(*m_progress, prompter, m_chooser.get())
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Varenta Update Utility 32bit"));
@@ -476,7 +479,8 @@ void FlashWindow::saveState()
     for (int i = 0; i < 4; ++i)
         m_settings.setValue(
             FwloadSettings::Ip1 + 2 * i, uint16_t(std::clamp(m_ip[i]->text().toInt(), 0, 255)));
-    m_settings.save(ProgramPaths::withExtension(QStringLiteral(".set")));
+    tillwise::base::showIfFailed(
+        m_prompter, m_settings.save(ProgramPaths::withExtension(QStringLiteral(".set"))));
     m_history.save(ProgramPaths::withExtension(QStringLiteral(".HST")));
 }
 

@@ -19,6 +19,10 @@ class QProgressBar;
 class QPushButton;
 class QThread;
 
+namespace tillwise::base {
+class Prompter;
+}
+
 namespace fwload {
 
 class DialogFileChooser;
@@ -31,7 +35,10 @@ class FlashIpDialog;
 class FlashWindow final : public QWidget {
     Q_OBJECT
 public:
-    explicit FlashWindow(const QStringList& parameters, QWidget* parent = nullptr);
+    /// `prompter` shows the messages of the window and of its update actions, from any
+    /// thread.
+    FlashWindow(tillwise::base::Prompter& prompter, const QStringList& parameters,
+        QWidget* parent = nullptr);
     ~FlashWindow() override;
 
     /// The file chooser (tests replace its dialog).
@@ -74,6 +81,7 @@ private:
     void runUnattended(QList<FwloadCommandLine::Action> actions);
     std::function<bool()> jobFor(FwloadCommandLine::Action action);
     void setIpClicked();
+    tillwise::base::Prompter& m_prompter;
 
     FwloadCommandLine m_commandLine;
     FwloadSettings m_settings;

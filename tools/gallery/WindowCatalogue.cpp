@@ -1,6 +1,6 @@
 #include "WindowCatalogue.h"
 
-#include "base/ApplicationPath.h"
+#include "base/AppContext.h"
 #include "base/SettingsRecord.h"
 #include "base/ui/PasswordDialog.h"
 #include "comms/ui/ConnectionSettingsDialog.h"
@@ -24,13 +24,13 @@
 #include "options/ui/DeviceManagerDialog.h"
 #include "options/ui/GeneralOptionsDialog.h"
 #include "options/ui/ParametersOptionsDialog.h"
-#include "options/ui/PictureFileDialogs.h"
 #include "options/ui/PicturePreviewDialog.h"
 #include "options/ui/TableEditorDialog.h"
 #include "reports/ui/ReportChoiceDialog.h"
 #include "reports/ui/ReportViewer.h"
 #include "reports/ui/StockReportViewer.h"
 #include "reports/ui/StoreManagementDoneDialog.h"
+#include "shell/ShellContext.h"
 #include "shell/ui/AboutDialog.h"
 #include "shell/ui/CrInfoPanel.h"
 #include "shell/ui/FileCommands.h"
@@ -82,9 +82,9 @@ std::unique_ptr<QWidget> make(Arguments&&... arguments)
 // The register file editor on file n of the sample application, with the cell of field
 // `code` chosen so that the field box shows; PLU in article mode, User Reports and Clerks
 // with some records.
-std::unique_ptr<QWidget> fileEditor(int n, int code)
+std::unique_ptr<QWidget> fileEditor(ShellContext& shell, int n, int code)
 {
-    files::FileEditorWindow::Services services = FileCommands::services(n);
+    files::FileEditorWindow::Services services = FileCommands::services(shell.store(), n);
     files::RecordContext& context = services.context;
     if (n == 4 && context.pluCodeSize == 0)
         context.pluCodeSize = 4;
@@ -92,7 +92,7 @@ std::unique_ptr<QWidget> fileEditor(int n, int code)
         context.records[14] = 8, context.reportLinks = 6, context.captionSize[14] = 12;
     if (n == 6 && context.records[6] == 0)
         context.records[6] = 8, context.clerkPaymentRates = 3, context.clerkFlags = 0x0F;
-    auto window = std::make_unique<files::FileEditorWindow>(n, services);
+    auto window = std::make_unique<files::FileEditorWindow>(shell.appContext(), n, services);
     const int column = window->editor().columnOf(code);
     if (column >= 0)
         window->grid()->setCurrentIndex(
@@ -101,13 +101,13 @@ std::unique_ptr<QWidget> fileEditor(int n, int code)
 }
 
 // The PLU editor in stock mode on the stock column: the stock panel shows.
-std::unique_ptr<QWidget> stockEditor()
+std::unique_ptr<QWidget> stockEditor(ShellContext& shell)
 {
-    files::FileEditorWindow::Services services = FileCommands::services(4);
+    files::FileEditorWindow::Services services = FileCommands::services(shell.store(), 4);
     services.context.pluFlags |= 0x400;
     services.departments
         = { QStringLiteral("ALL"), QStringLiteral("Bakery=1"), QStringLiteral("Drinks=2") };
-    auto window = std::make_unique<files::FileEditorWindow>(4, services);
+    auto window = std::make_unique<files::FileEditorWindow>(shell.appContext(), 4, services);
     const int column = window->editor().columnOf(files::FieldCodes::InvQty);
     if (column >= 0)
         window->grid()->setCurrentIndex(
@@ -116,13 +116,13 @@ std::unique_ptr<QWidget> stockEditor()
 }
 
 // The exchange dialog over the PLU editor (which it then owns), for an import of a sample file.
-std::unique_ptr<QWidget> exchangeDialog(files::ExchangeDialog::Direction direction)
+std::unique_ptr<QWidget> exchangeDialog(ShellContext& shell, files::ExchangeDialog::Direction direction)
 {
-    std::unique_ptr<QWidget> editor = fileEditor(4, files::FieldCodes::Caption);
+    std::unique_ptr<QWidget> editor = fileEditor(shell, 4, files::FieldCodes::Caption);
     auto& window = static_cast<files::FileEditorWindow&>(*editor);
     QString path;
     if (direction == files::ExchangeDialog::Direction::Import) {
-        path = QFileInfo(CurrentApplication::path())
+        path = QFileInfo(shell.store().path())
                    .absoluteDir()
                    .filePath(QStringLiteral("articles.csv"));
         QFile file(path);
@@ -136,9 +136,9 @@ std::unique_ptr<QWidget> exchangeDialog(files::ExchangeDialog::Direction directi
     return dialog;
 }
 
-std::unique_ptr<QWidget> logoEditor(int mode, bool dithering)
+std::unique_ptr<QWidget> logoEditor(ShellContext& shell, int mode, bool dithering)
 {
-    auto editor = std::make_unique<TableEditorDialog>(mode);
+    auto editor = std::make_unique<TableEditorDialog>(shell.store(), mode);
     editor->show();
     editor->findChild<QPushButton*>(QStringLiteral("B_logo_372"))->click();
     if (dithering)
@@ -148,17 +148,17 @@ std::unique_ptr<QWidget> logoEditor(int mode, bool dithering)
 
 // The keyboard editor on a keyboard of `type` with sample keys: digits and fixed
 // functions, coloured keys and, on touch types, a picture key and a span.
-std::unique_ptr<QWidget> keyboardEditor(int type)
+std::unique_ptr<QWidget> keyboardEditor(ShellContext& shell, int type)
 {
     static std::map<int, ApplicationConfig> configs;
     ApplicationConfig& config = configs[type];
-    config = ApplicationStore::instance().config();
+    config = shell.store().config();
     config.setKeyboardType(type);
     config.setU16(3529, 1);
-    const QString folder = QFileInfo(CurrentApplication::path()).path();
+    const QString folder = QFileInfo(shell.store().path()).path();
     tillwise::keyboard::KeyboardEditor::Options options;
     options.applicationPath = QDir(folder).filePath(QStringLiteral("KEYS%1.VAP").arg(type));
-    auto editor = std::make_unique<tillwise::keyboard::KeyboardEditor>(config, options);
+    auto editor = std::make_unique<tillwise::keyboard::KeyboardEditor>(shell.appContext(), config, options);
     tillwise::keyboard::KeyboardLayout& layout = editor->layout();
     const int codes[] = { 55, 56, 57, 1, 52, 53, 54, 28, 49, 50, 51, 17, 48, 6, 29, 15, 2, 7, 256,
         21, 22, 26, 27, 30 };
@@ -187,14 +187,14 @@ std::unique_ptr<QWidget> keyboardEditor(int type)
 
 // The text editor in `mode`; the endorsement messages get a sample file of two records, the
 // owner data a German configuration while the editor opens.
-std::unique_ptr<QWidget> textEditor(TextMode mode, int country = 0)
+std::unique_ptr<QWidget> textEditor(ShellContext& shell, TextMode mode, int country = 0)
 {
-    ApplicationStore& store = ApplicationStore::instance();
+    ApplicationStore& store = shell.store();
     if (mode == TextMode::Endorsements) {
         store.config().setRecords(RegisterFileId::Endorsement, 2);
         store.config().setSizing(RegisterFileId::Endorsement, SizingField::TextSize, 30);
         store.config().setSizing(RegisterFileId::Endorsement, SizingField::TextLines, 6);
-        QFile file(CurrentApplication::withExtension(QStringLiteral(".V22")));
+        QFile file(shell.store().withExtension(QStringLiteral(".V22")));
         if (file.open(QIODevice::WriteOnly)) {
             const char* const lines[]
                 = { "*** PAID ***", "Thank you for", "your order", "Signature:", "" };
@@ -214,27 +214,28 @@ std::unique_ptr<QWidget> textEditor(TextMode mode, int country = 0)
     return std::make_unique<TextEditor>(std::move(session).value(), TextEditor::Options {});
 }
 
-std::unique_ptr<QWidget> mainWindow(const QString& firmware, const QString& serial, bool current)
+std::unique_ptr<QWidget> mainWindow(ShellContext& shell, const QString& firmware, const QString& serial, bool current)
 {
-    auto window = std::make_unique<MainWindow>();
+    auto window = std::make_unique<MainWindow>(shell);
     window->show();
     CrInfoPanel(window->crInfoPanel()).showInfo(firmware, serial, current, current);
     window->layoutPanels();
     return window;
 }
 
-std::unique_ptr<QWidget> ipConfig(int mode)
+std::unique_ptr<QWidget> ipConfig(ShellContext& shell, int mode)
 {
     // Without an application the base address of the settings shows: three-digit octets.
     struct Records {
         SettingsRecord settings;
-        IpConfigDialog::Context context = IpConfigDialog::Context::program();
+        IpConfigDialog::Context context;
     };
     auto records = std::make_shared<Records>();
+    records->context = IpConfigDialog::Context::program(shell.store());
     records->settings.setIpBase({ 192, 168, 100, 127 });
     records->context.settings = &records->settings;
     records->context.applicationOpen = false;
-    auto dialog = std::make_unique<IpConfigDialog>(mode, records->context);
+    auto dialog = std::make_unique<IpConfigDialog>(shell.appContext(), mode, records->context);
     // The dialog edits the context in place: it lives as long as the dialog.
     QObject::connect(dialog.get(), &QObject::destroyed, [records] {});
     return dialog;
@@ -242,9 +243,9 @@ std::unique_ptr<QWidget> ipConfig(int mode)
 
 // The parameters and options on one tab, with a filter typed and the option list shown
 // when a filter is given.
-std::unique_ptr<QWidget> parametersOptions(int section, const QString& filter = QString())
+std::unique_ptr<QWidget> parametersOptions(ShellContext& shell, int section, const QString& filter = QString())
 {
-    auto dialog = std::make_unique<ParametersOptionsDialog>(ApplicationStore::instance(), section);
+    auto dialog = std::make_unique<ParametersOptionsDialog>(shell.store(), section);
     if (!filter.isEmpty()) {
         dialog->setFilter(filter, false);
         dialog->findChild<QPushButton*>(QStringLiteral("Button_Options"))->click();
@@ -254,20 +255,20 @@ std::unique_ptr<QWidget> parametersOptions(int section, const QString& filter = 
 
 // A receipt printer on COM 2, a scale on COM 3 and an EFT terminal on the network, shown
 // on the printer's tab.
-std::unique_ptr<QWidget> deviceManager()
+std::unique_ptr<QWidget> deviceManager(ShellContext& shell)
 {
-    ApplicationConfig& config = ApplicationStore::instance().config();
+    ApplicationConfig& config = shell.store().config();
     for (const auto& [n, value] :
         { std::pair { 10, 2 }, { 9, 3 }, { 93, 3 }, { 92, 1 }, { 97, 12 }, { 3, 37 } })
         config.setParameter(n, std::uint8_t(value));
-    auto dialog = std::make_unique<DeviceManagerDialog>(ApplicationStore::instance());
+    auto dialog = std::make_unique<DeviceManagerDialog>(shell.store());
     dialog->showPort(2);
     return dialog;
 }
 
-std::unique_ptr<QWidget> transferProgress(const QString& countText)
+std::unique_ptr<QWidget> transferProgress(ShellContext& shell, const QString& countText)
 {
-    auto progress = std::make_unique<TransferProgressDialog>(JobKind::CompleteProgram);
+    auto progress = std::make_unique<TransferProgressDialog>(shell.appContext(), JobKind::CompleteProgram);
     JobProgressLines lines;
     lines.registerNumber = 2;
     lines.heading = QStringLiteral("File Type :");
@@ -279,32 +280,33 @@ std::unique_ptr<QWidget> transferProgress(const QString& countText)
     return progress;
 }
 
-std::unique_ptr<QWidget> registerChoice(int commandId, bool network)
+std::unique_ptr<QWidget> registerChoice(ShellContext& shell, int commandId, bool network)
 {
     struct Records {
         SettingsRecord registers;
-        ApplicationConfig network = ApplicationStore::instance().config();
+        ApplicationConfig network;
     };
     auto records = std::make_shared<Records>();
+    records->network = shell.store().config();
     for (int n : { 2, 5, 7 })
         records->registers.setRegisterSelected(n, true);
     records->network.setParameter(55, 6);
     records->network.setParameter(53, 3);
-    auto dialog = std::make_unique<RegisterChoiceDialog>(
+    auto dialog = std::make_unique<RegisterChoiceDialog>(shell.appContext(),
         commandId, records->registers, network ? &records->network : nullptr);
     QObject::connect(dialog.get(), &QObject::destroyed, [records] {});
     return dialog;
 }
 
-std::unique_ptr<QWidget> firmwareUpdate(FirmwareUpdateDialog::Language language)
+std::unique_ptr<QWidget> firmwareUpdate(ShellContext& shell, FirmwareUpdateDialog::Language language)
 {
-    auto dialog = std::make_unique<FirmwareUpdateDialog>();
+    auto dialog = std::make_unique<FirmwareUpdateDialog>(shell.appContext());
     dialog->setFirmwareVersion(QStringLiteral("G1151201"));
     dialog->applyLanguage(language);
     return dialog;
 }
 
-std::unique_ptr<QWidget> flashIp()
+std::unique_ptr<QWidget> flashIp(ShellContext&)
 {
     auto dialog = std::make_unique<fwload::FlashIpDialog>();
     fwload::FwUpdater::NetworkAddress address;
@@ -317,21 +319,21 @@ std::unique_ptr<QWidget> flashIp()
 
 // The help viewer on a topic of the shipped help file (a short stand-in when the program
 // has none beside it).
-std::unique_ptr<QWidget> helpViewer(int topic)
+std::unique_ptr<QWidget> helpViewer(ShellContext& shell, int topic)
 {
     auto opened = HelpDocument::open(helpFilePath(QStringLiteral("english")));
     auto document = std::make_unique<HelpDocument>(opened.ok()
             ? std::move(opened).value()
             : HelpDocument::fromBytes("#$K:P4#Configuration\r\nThe configuration window.\r\n"
                                       "#$K:S3#General options\r\nLogos and zones.\r\n"));
-    auto viewer = std::make_unique<HelpViewer>(std::move(document), HelpFilter {});
+    auto viewer = std::make_unique<HelpViewer>(shell.appContext(), std::move(document), HelpFilter {});
     viewer->showTopic(topic);
     return viewer;
 }
 
-std::unique_ptr<QWidget> supportMail()
+std::unique_ptr<QWidget> supportMail(ShellContext& shell)
 {
-    auto dialog = std::make_unique<SupportMailDialog>();
+    auto dialog = std::make_unique<SupportMailDialog>(shell.appContext());
     dialog->setConfiguration(QStringLiteral("/home/dealer/shops/DEMO.vcc"));
     return dialog;
 }
@@ -356,7 +358,7 @@ QImage samplePicture()
     return picture;
 }
 
-std::unique_ptr<QWidget> reportChoice()
+std::unique_ptr<QWidget> reportChoice(ShellContext& shell)
 {
     using tillwise::reports::ReportChoiceDialog;
     ReportChoiceDialog::Context context;
@@ -364,7 +366,7 @@ std::unique_ptr<QWidget> reportChoice()
         { "101- ELECTRONIC JOURNAL", 101 }, { "199- Report Journal", 199 } };
     context.severalRegisters = true;
     context.consolidate = true;
-    return make<ReportChoiceDialog>(context);
+    return make<ReportChoiceDialog>(shell.appContext(), context);
 }
 
 // A Z report as the register sends it: head, totals of a clerk and of the day,
@@ -394,15 +396,15 @@ QByteArray sampleReport()
     return report;
 }
 
-std::unique_ptr<QWidget> reportViewer()
+std::unique_ptr<QWidget> reportViewer(ShellContext& shell)
 {
-    return make<tillwise::reports::ReportViewer>(
+    return make<tillwise::reports::ReportViewer>(shell.appContext(),
         QStringLiteral("/reports/UZ001.csv"), sampleReport(), QStringLiteral("DejaVu Sans"));
 }
 
 // An inventory list of the PLU stock panel: title, head, column captions, articles and
 // the total line.
-std::unique_ptr<QWidget> stockReportViewer()
+std::unique_ptr<QWidget> stockReportViewer(ShellContext& shell)
 {
     const QByteArray list = "\"Inventory Report\";\r\n"
                             "\"DEMO.VAP\";\"13-12-2026\";\r\n"
@@ -413,13 +415,13 @@ std::unique_ptr<QWidget> stockReportViewer()
                             "3;\"Espresso\";-2;0;0,12;-0,24;\r\n"
                             "4;\"Croissant\";36;10;0,40;14,40;\r\n"
                             "\"Total\";;;;;70,41;\r\n";
-    return make<tillwise::reports::StockReportViewer>(
+    return make<tillwise::reports::StockReportViewer>(shell.appContext(),
         list, tillwise::reports::StockReportText::Unknown, QStringLiteral("DejaVu Sans"));
 }
 
-void prepareSampleData(const QString& folder)
+void prepareSampleData(ShellContext& shell, const QString& folder)
 {
-    ApplicationStore& store = ApplicationStore::instance();
+    ApplicationStore& store = shell.store();
     store.config() = ApplicationConfig::defaultRecord();
     store.config().setGraphicLogo(4);
     store.config().setTimeZoneCount(4);
@@ -429,114 +431,117 @@ void prepareSampleData(const QString& folder)
         store.config().setOption(option, true);
     store.config().setParameter(59, 2);
     store.textRecord() = TextRecord::defaults().bytes();
-    CurrentApplication::setPath(QDir(folder).filePath(QStringLiteral("DEMO.VAP")));
+    shell.store().setPath(QDir(folder).filePath(QStringLiteral("DEMO.VAP")));
 
-    SettingsRecord& settings = SettingsRecord::current();
+    SettingsRecord& settings = shell.appContext().settings();
     settings.setIpBase({ 192, 168, 100, 127 });
     settings.setWanAddress({ 10, 200, 100, 255 });
 
     const QString photo = QDir(folder).filePath(QStringLiteral("photo.jpg"));
     samplePicture().save(photo, "JPEG");
-    PictureFileDialogs::current().open = [photo](QWidget*, const QString&) { return photo; };
+    shell.appContext().fileChoosers().open = [photo](QWidget*, const QString&) { return photo; };
 }
 
-QList<WindowSample> windowSamples()
+QList<WindowSample> windowSamples(ShellContext& shell)
 {
     QList<WindowSample> samples = {
         { QStringLiteral("main-window"),
-            [] {
+            [&shell] {
                 // The menu texts from the text table, as the program's start-up applies them.
-                auto window = std::make_unique<MainWindow>();
+                auto window = std::make_unique<MainWindow>(shell);
                 window->applyMenuTexts();
                 return window;
             } },
         { QStringLiteral("main-window-register-information"),
-            [] {
-                return mainWindow(QStringLiteral("G4151202"), QStringLiteral("00012345"), true);
+            [&shell] {
+                return mainWindow(shell, QStringLiteral("G4151202"), QStringLiteral("00012345"), true);
             } },
         { QStringLiteral("main-window-register-too-old"),
-            [] {
-                return mainWindow(
+            [&shell] {
+                return mainWindow(shell, 
                     QStringLiteral("before xx100820"), QStringLiteral("not active"), false);
             } },
-        { QStringLiteral("about"), [] { return make<AboutDialog>(); } },
+        { QStringLiteral("about"), [&shell] { return make<AboutDialog>(shell.appContext()); } },
         { QStringLiteral("password"),
-            [] { return make<PasswordDialog>(QStringLiteral("Send Complete Program")); } },
+            [&shell] { return make<PasswordDialog>(
+                    shell.appContext().windowPositions(), QStringLiteral("Send Complete Program")); } },
         { QStringLiteral("application-configuration"),
-            [] {
+            [&shell] {
                 return make<ApplicationConfigDialog>(
-                    ApplicationStore::instance(), ApplicationConfigDialog::Services {});
+                    shell.store(), ApplicationConfigDialog::Services {});
             } },
         { QStringLiteral("totalizer-sizes"),
-            [] { return make<TotalizerSizesDialog>(ApplicationStore::instance().config()); } },
+            [&shell] { return make<TotalizerSizesDialog>(shell.appContext(), shell.store().config()); } },
         { QStringLiteral("default-application"),
-            [] { return make<DefaultApplicationDialog>([] { return QString(); }); } },
-        { QStringLiteral("container-overwrite"), [] { return make<ContainerOverwriteDialog>(); } },
+            [&shell] { return make<DefaultApplicationDialog>(shell.appContext(), [] { return QString(); }); } },
+        { QStringLiteral("container-overwrite"), [&shell] { return make<ContainerOverwriteDialog>(shell.appContext()); } },
         { QStringLiteral("locked-container"),
-            [] {
-                return make<LockedContainerDialog>(
+            [&shell] {
+                return make<LockedContainerDialog>(shell.appContext(), 
                     QStringLiteral("The container DEMO.VCC is in use by another program."));
             } },
         { QStringLiteral("general-options"),
-            [] { return make<GeneralOptionsDialog>(ApplicationStore::instance().config()); } },
-        { QStringLiteral("device-manager"), [] { return deviceManager(); } },
+            [&shell] { return make<GeneralOptionsDialog>(shell.appContext(), shell.store().config()); } },
+        { QStringLiteral("device-manager"), [&shell] { return deviceManager(shell); } },
         { QStringLiteral("translation-editor"),
-            [] {
-                auto editor = std::make_unique<TranslationEditor>();
+            [&shell] {
+                auto editor = std::make_unique<TranslationEditor>(shell.appContext());
                 editor->showSearch();
                 return editor;
             } },
-        { QStringLiteral("parameters-options-all"), [] { return parametersOptions(1); } },
-        { QStringLiteral("parameters-options-round"), [] { return parametersOptions(13); } },
+        { QStringLiteral("parameters-options-all"), [&shell] { return parametersOptions(shell, 1); } },
+        { QStringLiteral("parameters-options-round"), [&shell] { return parametersOptions(shell, 13); } },
         { QStringLiteral("parameters-options-filter"),
-            [] { return parametersOptions(2, QStringLiteral("journal")); } },
-        { QStringLiteral("logo-monochrome"), [] { return logoEditor(0, false); } },
-        { QStringLiteral("logo-dithering"), [] { return logoEditor(0, true); } },
-        { QStringLiteral("logo-bottom"), [] { return logoEditor(10, false); } },
-        { QStringLiteral("logo-screen"), [] { return logoEditor(11, false); } },
-        { QStringLiteral("keyboard-touch"), [] { return keyboardEditor(6); } },
-        { QStringLiteral("keyboard-touch-lumo7"), [] { return keyboardEditor(19); } },
-        { QStringLiteral("keyboard-matrix"), [] { return keyboardEditor(2); } },
+            [&shell] { return parametersOptions(shell, 2, QStringLiteral("journal")); } },
+        { QStringLiteral("logo-monochrome"), [&shell] { return logoEditor(shell, 0, false); } },
+        { QStringLiteral("logo-dithering"), [&shell] { return logoEditor(shell, 0, true); } },
+        { QStringLiteral("logo-bottom"), [&shell] { return logoEditor(shell, 10, false); } },
+        { QStringLiteral("logo-screen"), [&shell] { return logoEditor(shell, 11, false); } },
+        { QStringLiteral("keyboard-touch"), [&shell] { return keyboardEditor(shell, 6); } },
+        { QStringLiteral("keyboard-touch-lumo7"), [&shell] { return keyboardEditor(shell, 19); } },
+        { QStringLiteral("keyboard-matrix"), [&shell] { return keyboardEditor(shell, 2); } },
         { QStringLiteral("picture-preview"),
-            [] {
-                auto preview = std::make_unique<PicturePreviewDialog>();
+            [&shell] {
+                auto preview = std::make_unique<PicturePreviewDialog>(shell.appContext());
                 preview->setTargetSize({ 91, 53 });
                 preview->setLoadedPicture(samplePicture());
                 return std::unique_ptr<QWidget>(std::move(preview));
             } },
         { QStringLiteral("connection-settings"),
-            [] {
-                return make<ConnectionSettingsDialog>(ConnectionSettingsDialog::Context::program());
+            [&shell] {
+                return make<ConnectionSettingsDialog>(
+                    shell.appContext(), ConnectionSettingsDialog::Context::program(shell.store()));
             } },
         { QStringLiteral("interface-settings"),
-            [] {
-                return make<InterfaceSettingsDialog>(InterfaceSettingsDialog::Context::program());
+            [&shell] {
+                return make<InterfaceSettingsDialog>(
+                    shell.appContext(), InterfaceSettingsDialog::Context::program(shell.store()));
             } },
-        { QStringLiteral("ip-configuration"), [] { return ipConfig(0); } },
-        { QStringLiteral("ip-configuration-before-transfer"), [] { return ipConfig(1); } },
-        { QStringLiteral("register-choice-list"), [] { return registerChoice(21, false); } },
-        { QStringLiteral("register-choice-radio"), [] { return registerChoice(738, true); } },
-        { QStringLiteral("transfer-progress"), [] { return transferProgress(QString()); } },
+        { QStringLiteral("ip-configuration"), [&shell] { return ipConfig(shell, 0); } },
+        { QStringLiteral("ip-configuration-before-transfer"), [&shell] { return ipConfig(shell, 1); } },
+        { QStringLiteral("register-choice-list"), [&shell] { return registerChoice(shell, 21, false); } },
+        { QStringLiteral("register-choice-radio"), [&shell] { return registerChoice(shell, 738, true); } },
+        { QStringLiteral("transfer-progress"), [&shell] { return transferProgress(shell, QString()); } },
         { QStringLiteral("transfer-progress-retry"),
-            [] { return transferProgress(QStringLiteral("RETRY 2")); } },
+            [&shell] { return transferProgress(shell, QStringLiteral("RETRY 2")); } },
         { QStringLiteral("firmware-update"),
-            [] { return firmwareUpdate(FirmwareUpdateDialog::English); } },
+            [&shell] { return firmwareUpdate(shell, FirmwareUpdateDialog::English); } },
         { QStringLiteral("firmware-update-deutsch"),
-            [] { return firmwareUpdate(FirmwareUpdateDialog::Deutsch); } },
-        { QStringLiteral("fwload-main"), [] { return make<fwload::FlashWindow>(QStringList()); } },
-        { QStringLiteral("fwload-ip-configuration"), [] { return flashIp(); } },
+            [&shell] { return firmwareUpdate(shell, FirmwareUpdateDialog::Deutsch); } },
+        { QStringLiteral("fwload-main"), [&shell] { return make<fwload::FlashWindow>(shell.appContext().prompter(), QStringList()); } },
+        { QStringLiteral("fwload-ip-configuration"), [&shell] { return flashIp(shell); } },
     };
-    samples.append({ QStringLiteral("report-choice"), [] { return reportChoice(); } });
+    samples.append({ QStringLiteral("report-choice"), [&shell] { return reportChoice(shell); } });
     // The help viewer on a section with its items, on an item, and the Help menu's dialogs.
-    samples.append({ QStringLiteral("help-viewer-section"), [] { return helpViewer(403000); } });
-    samples.append({ QStringLiteral("help-viewer-item"), [] { return helpViewer(403002); } });
-    samples.append({ QStringLiteral("help-viewer-contents"), [] { return helpViewer(0); } });
-    samples.append({ QStringLiteral("whats-new"), [] { return make<WhatsNewDialog>(); } });
-    samples.append({ QStringLiteral("support-mail"), [] { return supportMail(); } });
-    samples.append({ QStringLiteral("report-viewer-z"), [] { return reportViewer(); } });
-    samples.append({ QStringLiteral("stock-report-viewer"), [] { return stockReportViewer(); } });
+    samples.append({ QStringLiteral("help-viewer-section"), [&shell] { return helpViewer(shell, 403000); } });
+    samples.append({ QStringLiteral("help-viewer-item"), [&shell] { return helpViewer(shell, 403002); } });
+    samples.append({ QStringLiteral("help-viewer-contents"), [&shell] { return helpViewer(shell, 0); } });
+    samples.append({ QStringLiteral("whats-new"), [&shell] { return make<WhatsNewDialog>(shell.appContext()); } });
+    samples.append({ QStringLiteral("support-mail"), [&shell] { return supportMail(shell); } });
+    samples.append({ QStringLiteral("report-viewer-z"), [&shell] { return reportViewer(shell); } });
+    samples.append({ QStringLiteral("stock-report-viewer"), [&shell] { return stockReportViewer(shell); } });
     samples.append({ QStringLiteral("store-management-done"),
-        [] { return make<tillwise::reports::StoreManagementDoneDialog>(); } });
+        [&shell] { return make<tillwise::reports::StoreManagementDoneDialog>(shell.appContext()); } });
     // The register file editor on a few files, and its code question.
     struct EditorSample {
         const char* name;
@@ -548,41 +553,41 @@ QList<WindowSample> windowSamples()
              EditorSample { "user-reports", 14, files::FieldCodes::ReportLinks },
              EditorSample { "clerks", 6, files::FieldCodes::Caption } })
         samples.append({ QStringLiteral("file-editor-") + QLatin1String(e.name),
-            [e] { return fileEditor(e.file, e.code); } });
-    samples.append({ QStringLiteral("file-editor-plu-stock"), [] { return stockEditor(); } });
-    samples.append({ QStringLiteral("label-repeat"), [] {
+            [&shell, e] { return fileEditor(shell, e.file, e.code); } });
+    samples.append({ QStringLiteral("file-editor-plu-stock"), [&shell] { return stockEditor(shell); } });
+    samples.append({ QStringLiteral("label-repeat"), [&shell] {
                         files::ShelfLabels::Settings settings;
                         settings.extraCaption = true;
-                        return make<files::LabelRepeatDialog>(settings, true);
+                        return make<files::LabelRepeatDialog>(shell.appContext(), settings, true);
                     } });
     samples.append({ QStringLiteral("exchange-export"),
-        [] { return exchangeDialog(files::ExchangeDialog::Direction::Export); } });
+        [&shell] { return exchangeDialog(shell, files::ExchangeDialog::Direction::Export); } });
     samples.append({ QStringLiteral("exchange-import"),
-        [] { return exchangeDialog(files::ExchangeDialog::Direction::Import); } });
-    samples.append({ QStringLiteral("scan-code"), [] {
-                        auto dialog = std::make_unique<files::ScanCodeDialog>();
+        [&shell] { return exchangeDialog(shell, files::ExchangeDialog::Direction::Import); } });
+    samples.append({ QStringLiteral("scan-code"), [&shell] {
+                        auto dialog = std::make_unique<files::ScanCodeDialog>(shell.appContext());
                         dialog->setCode(QStringLiteral("00012345"));
                         return std::unique_ptr<QWidget>(std::move(dialog));
                     } });
     // The zone tables and the tare table.
     for (int mode = 1; mode <= 5; ++mode) {
         samples.append({ QStringLiteral("table-%1").arg(mode),
-            [mode] { return make<TableEditorDialog>(mode); } });
+            [&shell, mode] { return make<TableEditorDialog>(shell.store(), mode); } });
     }
     // The text editor: a receipt text, the fixed texts, the endorsements, the owner data.
-    samples.append({ QStringLiteral("text-header"), [] { return textEditor(TextMode::Header); } });
+    samples.append({ QStringLiteral("text-header"), [&shell] { return textEditor(shell, TextMode::Header); } });
     samples.append({ QStringLiteral("text-general-texts"),
-        [] { return textEditor(TextMode::GeneralTexts); } });
-    samples.append({ QStringLiteral("text-days"), [] { return textEditor(TextMode::Days); } });
+        [&shell] { return textEditor(shell, TextMode::GeneralTexts); } });
+    samples.append({ QStringLiteral("text-days"), [&shell] { return textEditor(shell, TextMode::Days); } });
     samples.append(
-        { QStringLiteral("text-endorsements"), [] { return textEditor(TextMode::Endorsements); } });
+        { QStringLiteral("text-endorsements"), [&shell] { return textEditor(shell, TextMode::Endorsements); } });
     samples.append({ QStringLiteral("text-owner-data"),
-        [] { return textEditor(TextMode::SlipTrailer, ApplicationConfig::CountryGermany); } });
+        [&shell] { return textEditor(shell, TextMode::SlipTrailer, ApplicationConfig::CountryGermany); } });
     // One file configuration window per register file.
     for (int file = 1; file <= ApplicationConfig::FileCount; ++file) {
         samples.append(
-            { QStringLiteral("file-configuration-%1").arg(file, 2, 10, QLatin1Char('0')), [file] {
-                 return make<FileConfigDialog>(ApplicationStore::instance().config(), file);
+            { QStringLiteral("file-configuration-%1").arg(file, 2, 10, QLatin1Char('0')), [&shell, file] {
+                 return make<FileConfigDialog>(shell.appContext(), shell.store().config(), file);
              } });
     }
     return samples;

@@ -7,6 +7,10 @@
 #include <functional>
 #include <memory>
 
+namespace tillwise::shell {
+class ShellContext;
+}
+
 namespace tillwise::gallery {
 
 /// One window of the programming utility or the firmware updater, made with sample data.
@@ -16,15 +20,14 @@ struct WindowSample {
     std::function<std::unique_ptr<QWidget>()> make;
 };
 
-/// Every window of both programs (several states of some), for pictures and for the tests
-/// that check how they fit their texts. prepareSampleData() must have run in the current
-/// application context first.
-QList<WindowSample> windowSamples();
+/// Every window of both programs (several states of some) over the program state `shell`,
+/// for pictures and for the tests that check how they fit their texts. prepareSampleData()
+/// must have filled `shell` first.
+QList<WindowSample> windowSamples(shell::ShellContext& shell);
 
-/// Fills the current application context with a sample application in `folder` (model,
-/// logo and zone settings, IP addresses) and makes the picture file dialog answer with a
-/// sample photograph saved there.
-void prepareSampleData(const QString& folder);
+/// Fills `shell` with a sample application in `folder` (model, logo and zone settings, IP
+/// addresses) and makes its picture file chooser answer with a sample photograph saved there.
+void prepareSampleData(shell::ShellContext& shell, const QString& folder);
 
 /// The sample photograph (a gradient with a circle and a bar).
 QImage samplePicture();

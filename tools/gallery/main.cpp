@@ -31,18 +31,18 @@ int main(int argc, char** argv)
     tillwise::shell::ShellContext context;
 
     DefaultAnswerPrompter quiet;
-    Prompter::install(&quiet);
-    prepareSampleData(work.path());
+    context.appContext().setPrompter(&quiet);
+    prepareSampleData(context, work.path());
 
     // TILLWISE_GALLERY_LANGUAGE names a language file to show the windows in.
     const QString language = QString::fromLocal8Bit(qgetenv("TILLWISE_GALLERY_LANGUAGE"));
-    if (!language.isEmpty() && !tillwise::base::LanguageFiles::instance().load(language).ok()) {
+    if (!language.isEmpty() && !context.appContext().languages().load(language).ok()) {
         std::fprintf(stderr, "cannot load %s\n", qPrintable(language));
         return 1;
     }
     // An optional second argument picks the windows whose name contains it.
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    for (const WindowSample& sample : windowSamples()) {
+    for (const WindowSample& sample : windowSamples(context)) {
         if (!sample.name.contains(only))
             continue;
         const std::unique_ptr<QWidget> window = sample.make();
