@@ -20,7 +20,7 @@ namespace tillwise::base {
 ///
 /// It belongs to the thread that created it (the GUI thread of a desktop program). A
 /// transfer job never reads it: the job gets copies of the values it needs.
-class AppContext final {
+class AppContext {
 public:
     /// Chooses a file to open or to save in the windows that ask through the context (the
     /// picture files of logos and keys). Each gives the chosen path, or an empty text for

@@ -13,7 +13,7 @@ namespace tillwise::shell {
 /// help), the application store, the main menu's command registry, the shell state and the
 /// session that loads and closes applications. `main` creates one and hands it to the main
 /// window and the commands; tests create their own. Nothing reaches it any other way.
-class ShellContext final {
+class ShellContext {
 public:
     ShellContext();
     ShellContext(const ShellContext&) = delete;

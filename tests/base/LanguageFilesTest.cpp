@@ -1,5 +1,6 @@
 #include "base/LanguageFiles.h"
 
+#include "TestApp.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -29,7 +30,7 @@ QByteArray languageImage(const QByteArray& title)
 {
     table().resetToEnglish();
     table().setText(0, title);
-    const QByteArray image = LanguageFiles::encode(table().bytes(), LanguageFiles::scrambleKey());
+    const QByteArray image = LanguageFiles::encode(table().bytes(), testApp().languages().scrambleKey());
     table().resetToEnglish();
     return image;
 }
@@ -41,7 +42,7 @@ QByteArray oldImage(const QByteArray& prefix)
     for (int id = 0; id < 1000; ++id)
         plain.replace(id * UiTextTable::EntrySize, prefix.size() + 4,
             prefix + QByteArray::number(id).rightJustified(4, '0'));
-    QByteArray image = LanguageFiles::encode(plain, LanguageFiles::scrambleKey());
+    QByteArray image = LanguageFiles::encode(plain, testApp().languages().scrambleKey());
     image.replace(0, 9, LanguageFiles::Header100);
     return image;
 }
@@ -51,7 +52,7 @@ QByteArray oldImage(const QByteArray& prefix)
 class LanguageFilesTest : public ::testing::Test {
 protected:
     void SetUp() override { files().findLanguages(); }
-    static LanguageFiles& files() { return LanguageFiles::instance(); }
+    static LanguageFiles& files() { return testApp().languages(); }
 
     TestHome m_home;
     ScriptedPrompter m_prompter;
@@ -77,7 +78,7 @@ TEST_F(LanguageFilesTest, SaveThenLoadGivesTheSameTable)
     table().resetToEnglish();
     ASSERT_TRUE(files().load().ok());
     EXPECT_EQ(table().bytes(), saved);
-    EXPECT_EQ(LanguageFiles::languageMode(), 1);
+    EXPECT_EQ(UiTextTable::instance().languageMode(), 1);
     EXPECT_TRUE(m_prompter.shown().isEmpty());
 }
 
@@ -105,9 +106,9 @@ TEST_F(LanguageFilesTest, DamagedFilesAreRejectedAndTheTableStays)
     wrongHeader.replace(0, 9, QByteArray("WVP 3.00\0", 9));
     QByteArray noNul = good;
     noNul[8] = 'x';
-    LanguageFiles::setScrambleKey(0x12345678);
+    testApp().languages().setScrambleKey(0x12345678);
     const QByteArray otherKey = languageImage("Other key");
-    LanguageFiles::resetScrambleKey();
+    testApp().languages().resetScrambleKey();
 
     const struct {
         const char* name;
@@ -166,7 +167,7 @@ TEST_F(LanguageFilesTest, LanguageModeIsThePlainNumberOfText46)
     for (const auto& c : cases) {
         table().setText(46, c.text);
         ASSERT_TRUE(files().save());
-        EXPECT_EQ(LanguageFiles::languageMode(), c.mode) << c.text.toStdString();
+        EXPECT_EQ(UiTextTable::instance().languageMode(), c.mode) << c.text.toStdString();
     }
 }
 
@@ -242,7 +243,7 @@ TEST_F(LanguageFilesTest, ShippedLanguageFilesLoad)
     ASSERT_TRUE(files().load(folder + QStringLiteral("deutsch.wvp")).ok());
     EXPECT_EQ(UiTextTable::instance().text(53), "Abbrechen");
     EXPECT_EQ(UiTextTable::instance().text(1432), "Ger\xe4te-Manager");
-    EXPECT_EQ(LanguageFiles::languageMode(), 0);
+    EXPECT_EQ(UiTextTable::instance().languageMode(), 0);
 }
 
 TEST_F(LanguageFilesTest, SelectingALanguage)
@@ -255,12 +256,12 @@ TEST_F(LanguageFilesTest, SelectingALanguage)
 
     EXPECT_FALSE(files().selectLanguage(QStringLiteral("klingon")).ok());
     EXPECT_EQ(texts.count(), 0);
-    EXPECT_EQ(ProgramPreferences::current().language, QStringLiteral("No entry"));
+    EXPECT_EQ(testApp().preferences().language, QStringLiteral("No entry"));
 
     ASSERT_TRUE(files().selectLanguage(QStringLiteral("deutsch")).ok());
     EXPECT_EQ(table().text(0), QByteArray("Deutsch"));
     EXPECT_EQ(texts.count(), 1);
-    EXPECT_EQ(ProgramPreferences::current().language, QStringLiteral("Deutsch"));
+    EXPECT_EQ(testApp().preferences().language, QStringLiteral("Deutsch"));
     ASSERT_EQ(selection.count(), 1);
     EXPECT_EQ(selection.last().first().toInt(), 0);
 }
@@ -309,12 +310,12 @@ TEST_F(LanguageFilesTest, StartUpLanguageAndItsFallBacks)
                 "WVP 2.00");
         if (c.ownFile)
             writeAll(LanguageFiles::ownLanguageFile(), languageImage("own"));
-        ProgramPreferences::current().language = c.stored;
+        testApp().preferences().language = c.stored;
         files().findLanguages();
         QList<tillwise::Error> failures;
         EXPECT_EQ(files().loadStartupLanguage(&failures), c.result) << c.name;
         EXPECT_EQ(table().text(0), c.title) << c.name;
-        EXPECT_EQ(ProgramPreferences::current().language, c.storedAfter) << c.name;
+        EXPECT_EQ(testApp().preferences().language, c.storedAfter) << c.name;
         EXPECT_EQ(failures.size(), c.messages) << c.name;
         if (c.result && !c.goodFiles.isEmpty()) {
             EXPECT_EQ(files().names().value(files().selectedIndex()), c.storedAfter) << c.name;

@@ -26,13 +26,13 @@ WindowPosition entry(int id, const QString& caption, int left = 10, int top = 20
     return p;
 }
 
-/// A fresh program folder and (from the test's own context) a handler that has not read
-/// anything yet.
+/// A fresh program folder and a handler that has not read anything yet.
 class WindowPositionsTest : public ::testing::Test {
 protected:
-    static WindowPositions& handler() { return WindowPositions::instance(); }
+    WindowPositions& handler() { return m_positions; }
 
     TestHome m_home;
+    WindowPositions m_positions;
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "TestContext.h"
 #include "KeyboardCommand.h"
 #include "CliRun.h"
 #include "NewCommand.h"
@@ -37,20 +38,20 @@ QString keyboardContainer(const TestHome& home)
         run<NewCommand>({ path, "--model", "tarn40", "--records", "3=5", "--records", "23=2" })
             .status,
         0);
-    ApplicationStore& store = ApplicationStore::instance();
+    ApplicationStore& store = testStore();
     EXPECT_TRUE(store.load(path));
     store.config().setKeyboardType(11);
     // The department file and the level file of two levels, as the editor finds them
     // once the application's files were built.
     RegisterFile departments;
-    EXPECT_TRUE(departments.open(ApplicationStore::currentPath(), 3, RegisterFile::Mode::Create,
+    EXPECT_TRUE(departments.open(testStore().path(), 3, RegisterFile::Mode::Create,
         RecordContext::fromConfig(store.config())));
     departments.close();
-    writeAll(KeyboardBackups::sibling(ApplicationStore::currentPath(), ".V23"),
+    writeAll(KeyboardBackups::sibling(testStore().path(), ".V23"),
         KeyboardLevels::defaultRecord(23, 0, store.config())
             + KeyboardLevels::defaultRecord(23, 1, store.config()));
     {
-        KeyboardLayout layout(store.config(), { ApplicationStore::currentPath(), false, {} });
+        KeyboardLayout layout(store.config(), { testStore().path(), false, {} });
         EXPECT_TRUE(layout.open());
         EXPECT_TRUE(layout.setKeyCode(5, 0, 48));
         EXPECT_TRUE(layout.setKeyCode(5, 1, 1));
@@ -89,7 +90,7 @@ TEST(KeyboardCli, PrintsALevelAsATable)
     EXPECT_EQ(run<KeyboardCommand>({ path, "--level", "3" }).status, 1);
     EXPECT_EQ(run<KeyboardCommand>({ path, "--level", "x" }).status, 2);
     EXPECT_EQ(run<KeyboardCommand>({}).status, 2);
-    EXPECT_FALSE(ApplicationStore::isOpen());
+    EXPECT_FALSE(testStore().isOpen());
 }
 
 TEST(KeyboardCli, PackageHoldsTheKeyboardFilesOfTheContainer)

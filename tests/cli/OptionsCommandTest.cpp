@@ -1,5 +1,6 @@
 // `options`: listing, finding and changing parameters and options of an application
 // without the window, with the window's rules and change-list entry.
+#include "TestContext.h"
 #include "OptionsCommand.h"
 #include "CliRun.h"
 #include "NewCommand.h"
@@ -74,7 +75,7 @@ TEST_F(OptionsCli, ListsEveryEntryOrThoseFound)
     }
     // Listing writes nothing.
     EXPECT_TRUE(containerEntry(path, ".VUP").isEmpty());
-    EXPECT_FALSE(ApplicationStore::isOpen());
+    EXPECT_FALSE(testStore().isOpen());
 }
 
 TEST_F(OptionsCli, ChangesAreStoredAndEnteredInTheChangeList)
@@ -99,7 +100,7 @@ TEST_F(OptionsCli, ChangesAreStoredAndEnteredInTheChangeList)
     after.setParameter(91, before.parameter(91));
     EXPECT_EQ(after.toBytes(), before.toBytes()); // nothing else changed
     EXPECT_EQ(containerEntry(path, ".VUP"), QByteArray("254\r\n"));
-    EXPECT_FALSE(ApplicationStore::isOpen());
+    EXPECT_FALSE(testStore().isOpen());
     EXPECT_TRUE(ContainerArchive::inspect(path).ok());
 
     // Setting what is already stored writes nothing.

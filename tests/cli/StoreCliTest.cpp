@@ -1,3 +1,4 @@
+#include "TestContext.h"
 #include "CliRun.h"
 #include "NewCommand.h"
 #include "RomCommand.h"
@@ -47,7 +48,7 @@ TEST(StoreCli, NewCreatesAClosedContainerWithTheChosenSettings)
     EXPECT_TRUE(ContainerArchive::inspect(path).ok());
     EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList({ "SHOP.vcc" }));
-    EXPECT_FALSE(ApplicationStore::isOpen());
+    EXPECT_FALSE(testStore().isOpen());
 
     const CliRun again = run<NewCommand>({ path });
     EXPECT_EQ(again.status, 1);

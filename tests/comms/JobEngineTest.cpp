@@ -1,3 +1,4 @@
+#include "TestContext.h"
 #include "JobFixture.h"
 #include "ScriptedRegister.h"
 
@@ -312,7 +313,7 @@ TEST(JobEngine, AfterASendTheUpdateFileMayBeDeleted)
         Simulator& sim = f.startUdp();
         matchMemoryMap(sim, f.config());
         const QString vap = f.home.file(QStringLiteral("SHOP.VAP"));
-        ApplicationStore::setCurrentPath(vap);
+        testStore().setPath(vap);
         const QString updates = UpdateFile::pathFor(vap);
         writeAll(updates, "254\r\n");
         f.prompter.script(
@@ -332,7 +333,7 @@ TEST(JobEngine, ASendWhosePluCodeIndexCannotBeKeptIsNotStarted)
     JobFixture f;
     f.startUdp();
     const QString vap = f.home.file(QStringLiteral("SHOP.VAP"));
-    ApplicationStore::setCurrentPath(vap);
+    testStore().setPath(vap);
     f.config().setRecords(RegisterFileId::Plu, 5);
     f.config().setSizing(RegisterFileId::Plu, SizingField::CodeSize, 4);
     QList<bool> calls;
@@ -519,7 +520,7 @@ TEST(JobEngine, KindsWithoutContentAskWhatTheirWorkNeeds)
         SCOPED_TRACE(int(c.kind));
         JobFixture f;
         f.startUdp();
-        ApplicationStore::setCurrentPath(
+        testStore().setPath(
             f.home.file(QStringLiteral("SHOP.VAP"))); // PLUs received land here
         EXPECT_EQ(f.run(c.kind), 1);
         QList<QByteArray> requests;
@@ -548,7 +549,7 @@ TEST(JobEngine, ProgressLinesArePlainTextAndEndWithTheOutcome)
         JobFixture f;
         Simulator& sim = f.startUdp();
         matchMemoryMap(sim, f.config());
-        ApplicationStore::setCurrentPath(f.home.file(QStringLiteral("SHOP.VAP")));
+        testStore().setPath(f.home.file(QStringLiteral("SHOP.VAP")));
         QStringList shown;
         f.onProgress = [&shown](const JobProgressLines& lines) {
             shown.append(lines.heading + QLatin1Char(' ') + lines.name);

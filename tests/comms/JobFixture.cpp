@@ -1,3 +1,4 @@
+#include "TestContext.h"
 #include "JobFixture.h"
 
 #include "base/ProgramPreferences.h"
@@ -28,8 +29,8 @@ constexpr int kTextRecordSize = 10388;
 
 JobFixture::JobFixture()
 {
-    ApplicationStore::instance().config() = ApplicationConfig::defaultRecord();
-    ApplicationStore::instance().textRecord() = QByteArray(kTextRecordSize, '\0');
+    testStore().config() = ApplicationConfig::defaultRecord();
+    testStore().textRecord() = QByteArray(kTextRecordSize, '\0');
     m_log = home.file(QStringLiteral("link.log"));
     qputenv("TILLWISE_PROTOCOL_LOG", QFile::encodeName(m_log));
     // A loopback range of its own, so that parallel test programs do not meet on port 2030.
@@ -47,7 +48,7 @@ JobFixture::~JobFixture()
 
 ApplicationConfig& JobFixture::config()
 {
-    return ApplicationStore::instance().config();
+    return testStore().config();
 }
 
 ApplicationConfig& JobFixture::jobConfig()
@@ -59,12 +60,12 @@ ApplicationConfig& JobFixture::jobConfig()
 
 QByteArray& JobFixture::textRecord()
 {
-    return ApplicationStore::instance().textRecord();
+    return testStore().textRecord();
 }
 
 SettingsRecord& JobFixture::settings()
 {
-    return SettingsRecord::current();
+    return testApp().settings();
 }
 
 Simulator& JobFixture::start(SimOptions options)
@@ -89,8 +90,8 @@ void JobFixture::pointAtUdpPort(quint16 port)
     s.setLinkFlags(SettingsRecord::Wan);
     s.setWanAddress({ 127, 0, 0, 1 });
     s.setBaudIndex(7);
-    WorkingWanPort::current().individual = true;
-    WorkingWanPort::current().port = port;
+    testApp().wanPort().individual = true;
+    testApp().wanPort().port = port;
     m_udpTarget = QStringLiteral("127.0.0.1:") + QString::number(port);
 }
 

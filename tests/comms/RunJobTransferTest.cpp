@@ -1,5 +1,6 @@
 // A whole application through the job engine's entry point: installed on the simulated
 // register and loaded back.
+#include "TestContext.h"
 #include "JobFixture.h"
 #include "TransferRig.h"
 
@@ -28,7 +29,7 @@ TestApplication openApplication(JobFixture& f, const QString& vap)
     app.config.setDealerId(0);
     f.config() = app.config;
     f.textRecord() = app.text;
-    ApplicationStore::setCurrentPath(vap);
+    testStore().setPath(vap);
     return app;
 }
 } // namespace

@@ -1,6 +1,7 @@
 // A keyboard laid out with the editing session travels to the simulated register and
 // comes back: level codes, configuration key tables, key pictures and every key in the
 // form the register keeps it are the same.
+#include "TestContext.h"
 #include "CliProcess.h"
 #include "E2eHelpers.h"
 
@@ -90,20 +91,20 @@ TEST(KeyboardTransfer, AnEditedTouchKeyboardComesBackFromTheRegister)
         home.path());
     ASSERT_EQ(created.status, 0) << qPrintable(created.err);
 
-    ApplicationStore& store = ApplicationStore::instance();
+    ApplicationStore& store = testStore();
     ASSERT_TRUE(store.load(sent));
     // The department file and the two keyboard levels the editor works on.
     RegisterFile departments;
-    ASSERT_TRUE(departments.open(ApplicationStore::currentPath(), 3, RegisterFile::Mode::Create,
+    ASSERT_TRUE(departments.open(testStore().path(), 3, RegisterFile::Mode::Create,
         RecordContext::fromConfig(store.config())));
     departments.close();
-    QFile levels(KeyboardBackups::sibling(ApplicationStore::currentPath(), ".V23"));
+    QFile levels(KeyboardBackups::sibling(testStore().path(), ".V23"));
     ASSERT_TRUE(levels.open(QIODevice::WriteOnly));
     levels.write(KeyboardLevels::defaultRecord(23, 0, store.config())
         + KeyboardLevels::defaultRecord(23, 1, store.config()));
     levels.close();
     {
-        KeyboardLayout layout(store.config(), { ApplicationStore::currentPath(), false, {} });
+        KeyboardLayout layout(store.config(), { testStore().path(), false, {} });
         ASSERT_TRUE(layout.open());
         ASSERT_TRUE(layout.setKeyCode(7, 4, 49));
         layout.setUserText(7, 4, { "ONE" });

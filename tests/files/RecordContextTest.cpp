@@ -1,5 +1,6 @@
 #include "files/RecordContext.h"
 
+#include "TestApp.h"
 #include "TestHome.h"
 #include "base/LanguageFiles.h"
 #include "base/UiTextTable.h"
@@ -21,7 +22,7 @@ protected:
         UiTextTable::instance().resetToEnglish();
         if (text46)
             UiTextTable::instance().setText(46, *text46);
-        ASSERT_TRUE(LanguageFiles::instance().save(m_home.file(QStringLiteral("language.WVP"))));
+        ASSERT_TRUE(testApp().languages().save(m_home.file(QStringLiteral("language.WVP"))));
     }
     static RecordContext fromEmptyConfig()
     {

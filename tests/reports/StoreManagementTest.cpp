@@ -1,3 +1,4 @@
+#include "TestContext.h"
 #include "JobFixture.h"
 
 #include "reports/ReportRetrieval.h"
@@ -47,7 +48,7 @@ protected:
     {
         ReportRetrieval::install();
         vap = fixture.home.file(QStringLiteral("SHOP.VAP"));
-        CurrentApplication::setPath(vap);
+        testStore().setPath(vap);
         fixture.config().setRecords(RegisterFileId::Plu, kPlus);
         sim = &fixture.startUdp();
         sim->withRegister(1, [](SimRegister& reg) {

@@ -5,6 +5,7 @@
 #include "shell/ApplicationSession.h"
 #include "shell/ShellState.h"
 
+#include "TestContext.h"
 #include "ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +33,8 @@ class PasswordCheckTest : public ::testing::Test {
 protected:
     void openWithLogin(quint32 login)
     {
-        CurrentApplication::setPath("/apps/shop.VAP");
-        ShellState::instance().configuration().setDealerId(login);
+        testStore().setPath("/apps/shop.VAP");
+        testShell().state().configuration().setDealerId(login);
     }
     ScriptedPrompter prompter;
     FakeEntry entry;
@@ -89,7 +90,7 @@ TEST_F(PasswordCheckTest, EnterNumberStoresTheLoginOnlyWithoutApplication)
     entry.answer = QString("1234");
     ASSERT_TRUE(PasswordCheck::run(Mode::EnterNumber, entry.ask()));
     EXPECT_EQ(entry.captions, QStringList({ uiCaption(TextId::ProgramTitle) }));
-    EXPECT_EQ(ShellState::instance().configuration().dealerId(), 1234u);
+    EXPECT_EQ(testShell().state().configuration().dealerId(), 1234u);
 
     entry.answer.reset();
     EXPECT_FALSE(PasswordCheck::run(Mode::EnterNumber, entry.ask()));
@@ -103,31 +104,31 @@ TEST_F(PasswordCheckTest, EnterNumberStoresTheLoginOnlyWithoutApplication)
 TEST_F(PasswordCheckTest, FailedChecksLeaveNoApplicationOpen)
 {
     int closed = 0;
-    ApplicationSession::hooks().saveAndClose = [&] { ++closed; };
-    ApplicationSession::hooks().load = [this](const QString& path) {
+    testShell().session().hooks().saveAndClose = [&] { ++closed; };
+    testShell().session().hooks().load = [this](const QString& path) {
         openWithLogin(55);
-        CurrentApplication::setPath(path);
+        testStore().setPath(path);
         return tillwise::Status::success();
     };
     entry.answer = QString("55");
-    EXPECT_TRUE(ApplicationSession::open("/a.VAP", entry.ask()));
-    EXPECT_EQ(CurrentApplication::path(), "/a.VAP");
+    EXPECT_TRUE(testShell().session().open("/a.VAP", entry.ask()));
+    EXPECT_EQ(testStore().path(), "/a.VAP");
 
     entry.answer = QString("54");
-    EXPECT_FALSE(ApplicationSession::open("/b.VAP", entry.ask()));
+    EXPECT_FALSE(testShell().session().open("/b.VAP", entry.ask()));
     EXPECT_EQ(closed, 1); // the first application was saved and closed
-    EXPECT_FALSE(ShellState::instance().applicationOpen());
+    EXPECT_FALSE(testShell().state().applicationOpen());
 
-    ApplicationSession::hooks().load = [](const QString&) {
-        CurrentApplication::setPath("locked");
+    testShell().session().hooks().load = [](const QString&) {
+        testStore().setPath("locked");
         return tillwise::Status::success();
     };
-    EXPECT_FALSE(ApplicationSession::load("/c.vcc", entry.ask()));
-    EXPECT_FALSE(ShellState::instance().applicationOpen());
+    EXPECT_FALSE(testShell().session().load("/c.vcc", entry.ask()));
+    EXPECT_FALSE(testShell().state().applicationOpen());
 
-    ApplicationSession::hooks().load
+    testShell().session().hooks().load
         = [](const QString&) { return tillwise::Status(tillwise::Error {}); };
-    EXPECT_FALSE(ApplicationSession::load("/d.VAP", entry.ask()));
-    EXPECT_FALSE(ShellState::instance().applicationOpen());
+    EXPECT_FALSE(testShell().session().load("/d.VAP", entry.ask()));
+    EXPECT_FALSE(testShell().state().applicationOpen());
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "base/UiTextTable.h"
 #include "shell/TitleText.h"
 
+#include "TestContext.h"
 #include "TestHome.h"
 
 #include <QFile>
@@ -77,7 +78,7 @@ TEST(AuditLog, MarkerIsTextFortySixExactly)
 namespace {
 TEST(MainCommands, OwnersTakeBackOnlyTheHandlersStillTheirs)
 {
-    MainCommands& commands = MainCommands::instance();
+    MainCommands& commands = testShell().commands();
     int mine = 0;
     int theirs = 0;
     const int owner = 0;

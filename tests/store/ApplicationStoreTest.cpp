@@ -4,6 +4,7 @@
 #include "store/ContainerArchive.h"
 #include "store/HeaderFile.h"
 
+#include "TestContext.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -43,7 +44,7 @@ QStringList looseFiles(const QString& folder)
 struct StoreFixture {
     StoreFixture()
     {
-        ApplicationStore::setCurrentPath({});
+        testStore().setPath({});
         ApplicationStore::setFileChecker([](const QString& vap, int file,
                                              ApplicationStore::CheckMode mode) {
             const QString path = vap.left(vap.size() - 4)
@@ -56,7 +57,7 @@ struct StoreFixture {
     ~StoreFixture()
     {
         ApplicationStore::setFileChecker({});
-        ApplicationStore::setCurrentPath({});
+        testStore().setPath({});
     }
     ApplicationStore store;
 };

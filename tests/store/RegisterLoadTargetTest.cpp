@@ -4,6 +4,7 @@
 #include "store/ContainerArchive.h"
 #include "store/HeaderFile.h"
 
+#include "TestContext.h"
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
 
@@ -59,7 +60,7 @@ QStringList workingFolders(const QString& folder)
 struct Fixture {
     Fixture()
     {
-        ApplicationStore::setCurrentPath({});
+        testStore().setPath({});
         ApplicationStore::setFileChecker([](const QString&, int, ApplicationStore::CheckMode) {
             return tillwise::Status::success();
         });
@@ -68,7 +69,7 @@ struct Fixture {
     {
         store.discardContainer();
         ApplicationStore::setFileChecker({});
-        ApplicationStore::setCurrentPath({});
+        testStore().setPath({});
     }
     TestHome home;
     ScriptedPrompter prompter;

@@ -12,6 +12,7 @@
 #include "store/TextRecord.h"
 #include "store/UpdateFile.h"
 
+#include "TestContext.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 
@@ -30,13 +31,13 @@ namespace {
 struct OpenApplication {
     TestHome home;
     QString vap = home.file(QStringLiteral("SHOP.VAP"));
-    ApplicationStore& store = ApplicationStore::instance();
+    ApplicationStore& store = testStore();
 
     OpenApplication()
     {
         store.config() = ApplicationConfig::defaultRecord();
         store.textRecord() = TextRecord::defaults().bytes();
-        CurrentApplication::setPath(vap);
+        testStore().setPath(vap);
     }
     QStringList updates() const
     {

@@ -1,15 +1,18 @@
 #include "ScriptedPrompter.h"
 
+#include "TestApp.h"
+
 using namespace tillwise::base;
 
 ScriptedPrompter::ScriptedPrompter()
+    : m_app(testApp())
 {
-    Prompter::install(this);
+    m_app.setPrompter(this);
 }
 
 ScriptedPrompter::~ScriptedPrompter()
 {
-    Prompter::install(nullptr);
+    m_app.setPrompter(nullptr);
 }
 
 void ScriptedPrompter::script(std::initializer_list<Answer> answers)

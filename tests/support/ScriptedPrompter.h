@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/AppContext.h"
 #include "base/Prompter.h"
 
 #include <QList>
@@ -8,7 +9,8 @@
 /// first out); when the script is empty it gives the request's default answer.
 class ScriptedPrompter final : public tillwise::base::Prompter {
 public:
-    /// Installs itself as the current prompter; the destructor restores the default.
+    /// Installs itself in the program context of the running test (`testApp()`); the
+    /// destructor restores the default.
     ScriptedPrompter();
     ~ScriptedPrompter() override;
 
@@ -27,6 +29,7 @@ public:
     }
 
 private:
+    tillwise::base::AppContext& m_app;
     QList<Request> m_shown;
     QList<Answer> m_script;
 };

@@ -1,10 +1,9 @@
-// Main of the test programs below the application store (and of the firmware loader's):
-// each test gets a fresh base application context.
+// Main of the test programs that link no more than the firmware loader: each test gets a
+// fresh program context.
+#include "TestApp.h"
 #include "TestRun.h"
-
-#include "base/AppContext.h"
 
 int main(int argc, char** argv)
 {
-    return runTests(argc, argv, [] { return std::make_shared<tillwise::base::AppContext>(); });
+    return runTests(argc, argv, [] { return std::make_shared<TestApp>(); });
 }

@@ -2,6 +2,8 @@
 
 #include "TestHome.h"
 
+#include "base/UiTextTable.h"
+
 #include <QApplication>
 #include <QLocale>
 
@@ -20,7 +22,12 @@ public:
     {
     }
 
-    void OnTestStart(const ::testing::TestInfo&) override { m_context = m_make(); }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        // The process's one text table starts each test as the program starts: English.
+        tillwise::base::UiTextTable::instance().resetToEnglish();
+        m_context = m_make();
+    }
     void OnTestEnd(const ::testing::TestInfo&) override { m_context.reset(); }
 
 private:

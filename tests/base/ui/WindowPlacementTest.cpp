@@ -1,5 +1,6 @@
 #include "base/ui/WindowPlacement.h"
 
+#include "TestApp.h"
 #include "TestHome.h"
 #include "base/WindowPositions.h"
 
@@ -26,7 +27,7 @@ QRect workArea()
 TEST_F(WindowPlacementTest, FirstOpeningIsCentredWithTheDefaultSize)
 {
     QDialog dialog;
-    WindowPlacement::restore(&dialog, 13, QSize(315, 200));
+    WindowPlacement::restore(testApp().windowPositions(), &dialog, 13, QSize(315, 200));
     EXPECT_EQ(dialog.minimumSize(), QSize(315, 200));
     EXPECT_EQ(dialog.size(), QSize(315, 200));
     const QRect screen = WindowPlacement::screens().first().geometry;
@@ -40,18 +41,18 @@ TEST_F(WindowPlacementTest, ClosedWindowReopensWhereItWas)
     {
         QDialog dialog;
         dialog.setWindowTitle(QStringLiteral("IP Configuration"));
-        WindowPlacement::restore(&dialog, 19, QSize(200, 150));
+        WindowPlacement::restore(testApp().windowPositions(), &dialog, 19, QSize(200, 150));
         dialog.resize(260, 170);
         dialog.move(area.left() + 5, area.top() + 7);
-        WindowPlacement::store(&dialog, 19, 4);
+        WindowPlacement::store(testApp().windowPositions(), &dialog, 19, 4);
     }
-    WindowPositions::instance().reset(); // as after a restart: read back from the file
+    testApp().windowPositions().reset(); // as after a restart: read back from the file
 
     QDialog again;
-    WindowPlacement::restore(&again, 19, QSize(200, 150));
+    WindowPlacement::restore(testApp().windowPositions(), &again, 19, QSize(200, 150));
     EXPECT_EQ(again.size(), QSize(260, 170));
     EXPECT_EQ(again.pos(), QPoint(area.left() + 5, area.top() + 7));
-    EXPECT_EQ(WindowPlacement::readExtra(19), 4);
+    EXPECT_EQ(testApp().windowPositions().readExtra(19), 4);
 }
 
 TEST_F(WindowPlacementTest, StoredStateAndOffScreenPlaces)
@@ -64,19 +65,19 @@ TEST_F(WindowPlacementTest, StoredStateAndOffScreenPlaces)
     maximised.top = 0;
     maximised.width = 900;
     maximised.height = 700;
-    WindowPositions::instance().store(maximised);
+    testApp().windowPositions().store(maximised);
 
     WindowPosition gone = maximised;
     gone.windowId = 3;
     gone.state = WindowPosition::Normal;
-    WindowPositions::instance().store(gone);
+    testApp().windowPositions().store(gone);
 
     QDialog main;
-    WindowPlacement::restore(&main, 0, QSize(300, 200));
+    WindowPlacement::restore(testApp().windowPositions(), &main, 0, QSize(300, 200));
     EXPECT_TRUE(main.windowState().testFlag(Qt::WindowMaximized));
 
     QDialog config;
-    WindowPlacement::restore(&config, 3, QSize(300, 200));
+    WindowPlacement::restore(testApp().windowPositions(), &config, 3, QSize(300, 200));
     EXPECT_FALSE(config.windowState().testFlag(Qt::WindowMaximized));
     EXPECT_EQ(config.size(), QSize(300, 200));
     EXPECT_TRUE(workArea().contains(QRect(config.pos(), config.size())));
@@ -85,7 +86,7 @@ TEST_F(WindowPlacementTest, StoredStateAndOffScreenPlaces)
 TEST_F(WindowPlacementTest, UntitledWindowsAreNotStored)
 {
     QDialog dialog;
-    WindowPlacement::restore(&dialog, 20, QSize(200, 100));
-    WindowPlacement::store(&dialog, 20);
-    EXPECT_TRUE(WindowPositions::instance().positions().isEmpty());
+    WindowPlacement::restore(testApp().windowPositions(), &dialog, 20, QSize(200, 100));
+    WindowPlacement::store(testApp().windowPositions(), &dialog, 20);
+    EXPECT_TRUE(testApp().windowPositions().positions().isEmpty());
 }

@@ -1,5 +1,6 @@
 // The register's LAN address of a container made by tillwise-cli, as the desktop program
 // shows it, stores it and uses it.
+#include "TestContext.h"
 #include "NewCommand.h"
 
 #include "base/ApplicationPath.h"
@@ -77,24 +78,24 @@ protected:
             0)
             << qPrintable(err);
 
-        ApplicationStore& store = ApplicationStore::instance();
-        ShellState::instance().attachConfiguration(&store.config());
-        ApplicationSession::hooks().load
+        ApplicationStore& store = testStore();
+        testShell().state().attachConfiguration(&store.config());
+        testShell().session().hooks().load
             = [&store](const QString& path) { return store.load(path); };
-        ASSERT_TRUE(ApplicationSession::load(
+        ASSERT_TRUE(testShell().session().load(
             container, [](const QString&) { return std::optional<QString>(); }));
-        ASSERT_TRUE(CurrentApplication::isOpen());
+        ASSERT_TRUE(testStore().isOpen());
     }
 
     // The register address as the open application's configuration holds it, and as its
     // saved .VAP file holds it.
     QByteArray storedAddress(int index = 0) const
     {
-        return ApplicationStore::instance().config().bytes(AddressOffset + 4 * index, 4);
+        return testStore().config().bytes(AddressOffset + 4 * index, 4);
     }
     QByteArray savedAddress() const
     {
-        QFile vap(CurrentApplication::path());
+        QFile vap(testStore().path());
         if (!vap.open(QIODevice::ReadOnly))
             return {};
         return vap.readAll().mid(HeaderFile::MagicSize + AddressOffset, 4);
@@ -112,7 +113,7 @@ TEST_F(RegisterAddressTest, DialogsShowAndKeepTheAddressInItsOwnOrder)
     const QByteArray bytes = Ipv4::toBytes(address);
     const QStringList shown = addressText.split(QLatin1Char('.'));
     ASSERT_EQ(storedAddress(), bytes) << "most significant octet first";
-    EXPECT_EQ(SettingsRecord::current().ipBase(), address);
+    EXPECT_EQ(testApp().settings().ipBase(), address);
 
     {
         InterfaceSettingsDialog dialog(InterfaceSettingsDialog::Context::program());
@@ -122,7 +123,7 @@ TEST_F(RegisterAddressTest, DialogsShowAndKeepTheAddressInItsOwnOrder)
     }
     EXPECT_EQ(storedAddress(), bytes);
     EXPECT_EQ(savedAddress(), bytes);
-    EXPECT_EQ(SettingsRecord::current().ipBase(), address);
+    EXPECT_EQ(testApp().settings().ipBase(), address);
 
     ScriptedPrompter prompter;
     const bool confirmed = IpConfigDialog::configure(
@@ -138,7 +139,7 @@ TEST_F(RegisterAddressTest, DialogsShowAndKeepTheAddressInItsOwnOrder)
     EXPECT_EQ(storedAddress(1), QByteArray("\xff\x00\x00\x00", 4));
     EXPECT_EQ(storedAddress(2), QByteArray("\x7f\x00\x00\x01", 4));
     EXPECT_EQ(savedAddress(), bytes);
-    EXPECT_EQ(SettingsRecord::current().ipBase(), address);
+    EXPECT_EQ(testApp().settings().ipBase(), address);
 }
 
 TEST_F(RegisterAddressTest, RegisterInformationIsReadFromTheRegisterAtThatAddress)

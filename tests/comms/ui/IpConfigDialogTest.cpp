@@ -7,6 +7,7 @@
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 
+#include "TestContext.h"
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
 
@@ -403,11 +404,11 @@ TEST_F(IpConfigDialogTest, BeforeTransfersWithoutNetworkOrWithAnApplicationNoDia
 
 TEST_F(IpConfigDialogTest, ProgramRecordsMode3CopiesTheRegisterAddressAndSavesTheSettings)
 {
-    ApplicationStore::instance().config().setNetworkAddress(0, Octets { 10, 7, 7, 7 });
-    SettingsRecord& settings = SettingsRecord::current();
+    testStore().config().setNetworkAddress(0, Octets { 10, 7, 7, 7 });
+    SettingsRecord& settings = testApp().settings();
     settings.setLinkFlags(SettingsRecord::Lan);
     settings.setIpBase({ 192, 168, 0, 10 });
-    CurrentApplication::setPath(m_home.file(QStringLiteral("SHOP.VAP")));
+    testStore().setPath(m_home.file(QStringLiteral("SHOP.VAP")));
     // A dialog would block: close any that opens.
     QTimer guard;
     QObject::connect(&guard, &QTimer::timeout, [] {
@@ -417,7 +418,7 @@ TEST_F(IpConfigDialogTest, ProgramRecordsMode3CopiesTheRegisterAddressAndSavesTh
     guard.start(200);
 
     EXPECT_TRUE(configureIp(3));
-    CurrentApplication::clear();
+    testStore().clearPath();
     EXPECT_EQ(settings.ipBase(), (Octets { 10, 7, 7, 7 }));
     SettingsRecord saved;
     ASSERT_TRUE(saved.load(QString()));

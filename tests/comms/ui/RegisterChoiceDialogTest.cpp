@@ -4,6 +4,7 @@
 #include "shell/ShellState.h"
 #include "store/ApplicationConfig.h"
 
+#include "TestApp.h"
 #include "TestHome.h"
 
 #include <QAbstractButton>
@@ -146,7 +147,7 @@ TEST(RegisterChoiceDialogTest, CheckListShowsAndStoresTheSelectionAndNoTickCance
 TEST(RegisterChoiceDialogTest, RunAsksOnlyOnARegisterNetworkAndSavesOnOk)
 {
     TestHome home;
-    SettingsRecord& settings = SettingsRecord::current();
+    SettingsRecord& settings = testApp().settings();
     settings.setFlag(SettingsRecord::SeveralRegisters, false);
     EXPECT_TRUE(RegisterChoiceDialog::run(21, nullptr)); // no dialog: nothing to answer it
 

@@ -5,6 +5,7 @@
 #include "comms/ui/GuiJobHost.h"
 #include "store/ApplicationConfig.h"
 
+#include "TestApp.h"
 #include "ScriptedPrompter.h"
 
 #include <QLabel>
@@ -201,7 +202,7 @@ TEST_F(GuiJobHostTest, AbortSetsUserBreakAndTheWorkersMessageIsShownBeforeTheWin
         for (int i = 0; i < 1000 && !job.failed(); ++i)
             QThread::msleep(5);
         windowOpenAtMessage = window && window->isVisible();
-        Prompter::current().message(
+        testApp().prompter().message(
             QStringLiteral("Sending Application"), QStringLiteral("User Break !!"));
     });
     Prompter::install(&messages);

@@ -3,6 +3,7 @@
 
 #include "base/ProgramPreferences.h"
 
+#include "TestApp.h"
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
 
@@ -36,7 +37,7 @@ protected:
         for (const char* name : { "tillwise.DOC", "release.html" })
             ASSERT_TRUE(QFile::copy(QStringLiteral(TILLWISE_HELP_FOLDER "/") + QLatin1String(name),
                 m_home.file(QStringLiteral("help/")) + QLatin1String(name)));
-        ProgramPreferences::current().language = QStringLiteral("english");
+        testApp().preferences().language = QStringLiteral("english");
     }
     void TearDown() override { delete HelpViewer::current(); }
 
@@ -91,7 +92,7 @@ TEST_F(HelpViewerTest, MissingHelpFileIsReportedAndOpensNothing)
 {
     // Without the German help text a German language gets the English one; without
     // that either, the German file is reported missing.
-    ProgramPreferences::current().language = QStringLiteral("deutsch");
+    testApp().preferences().language = QStringLiteral("deutsch");
     EXPECT_NE(open(0), nullptr);
     delete HelpViewer::current();
     ASSERT_TRUE(QFile::remove(m_home.file(QStringLiteral("help/tillwise.DOC"))));
@@ -139,7 +140,7 @@ TEST_F(HelpViewerTest, FindsOnThePageAndPrintsItAsPdf)
 
 TEST_F(HelpViewerTest, WhatsNewShowsTheNotesAndKeepsTheStartUpChoiceOnOk)
 {
-    ProgramPreferences::current().whatsNewSuppressed = false;
+    testApp().preferences().whatsNewSuppressed = false;
     {
         WhatsNewDialog dialog;
         EXPECT_TRUE(
@@ -148,13 +149,13 @@ TEST_F(HelpViewerTest, WhatsNewShowsTheNotesAndKeepsTheStartUpChoiceOnOk)
         dialog.dontShow()->setChecked(true);
         dialog.reject();
     }
-    EXPECT_FALSE(ProgramPreferences::current().whatsNewSuppressed);
+    EXPECT_FALSE(testApp().preferences().whatsNewSuppressed);
     {
         WhatsNewDialog dialog;
         dialog.dontShow()->setChecked(true);
         dialog.accept();
     }
-    EXPECT_TRUE(ProgramPreferences::current().whatsNewSuppressed);
+    EXPECT_TRUE(testApp().preferences().whatsNewSuppressed);
     EXPECT_TRUE(ProgramPreferences::read().whatsNewSuppressed);
     // Without release notes the view stays empty.
     QFile::remove(m_home.file(QStringLiteral("help/release.html")));

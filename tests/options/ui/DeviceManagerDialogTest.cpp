@@ -1,6 +1,7 @@
 // The device manager window: what the port tabs show, and what choosing a device and
 // pressing OK writes into the open application.
 #include "options/ui/DeviceManagerDialog.h"
+#include "TestContext.h"
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
 #include "base/ApplicationPath.h"
@@ -34,10 +35,10 @@ struct DeviceManagerDialogTest : ::testing::Test {
     QString vap = home.file("SHOP.VAP");
     void SetUp() override
     {
-        ApplicationStore::instance().config() = ApplicationConfig::defaultRecord();
-        CurrentApplication::setPath(vap);
+        testStore().config() = ApplicationConfig::defaultRecord();
+        testStore().setPath(vap);
     }
-    ApplicationConfig& config() { return ApplicationStore::instance().config(); }
+    ApplicationConfig& config() { return testStore().config(); }
     void choose(QComboBox* box, const QString& text)
     {
         const int index = box->findText(text);
@@ -51,7 +52,7 @@ TEST_F(DeviceManagerDialogTest, ChoosingAKitchenPrinterAndOkWritesItsParameters)
     config().setParameter(1, 1);
     config().setParameter(10, 2);
     config().setParameter(9, 3);
-    DeviceManagerDialog dialog(ApplicationStore::instance());
+    DeviceManagerDialog dialog(testStore());
     // COM 1 carries the PC: its page is empty.
     dialog.showPort(1);
     EXPECT_FALSE(child<QCheckBox>(&dialog, "CheckActivate")->isVisibleTo(&dialog));
@@ -94,7 +95,7 @@ TEST_F(DeviceManagerDialogTest, NetworkNoteUsbAndCancel)
     config().setParameter(97, 12);
     config().setParameter(10, 3);
     const QByteArray before = config().toBytes();
-    DeviceManagerDialog dialog(ApplicationStore::instance());
+    DeviceManagerDialog dialog(testStore());
     EXPECT_FALSE(child<QLabel>(&dialog, "NetworkNote")->isHidden());
     EXPECT_TRUE(child<QRadioButton>(&dialog, "RadioUsb")->isChecked());
     EXPECT_FALSE(child<QComboBox>(&dialog, "ComboComputerPort")->isEnabled());

@@ -1,3 +1,4 @@
+#include "TestContext.h"
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
 #include "base/ApplicationPath.h"
@@ -44,10 +45,10 @@ struct OpenApplication {
     QString vap = home.file("SHOP.VAP");
     OpenApplication()
     {
-        ApplicationStore::instance().config() = ApplicationConfig::defaultRecord();
-        CurrentApplication::setPath(vap);
+        testStore().config() = ApplicationConfig::defaultRecord();
+        testStore().setPath(vap);
     }
-    ApplicationConfig& config() { return ApplicationStore::instance().config(); }
+    ApplicationConfig& config() { return testStore().config(); }
     QStringList updates()
     {
         UpdateFile file(UpdateFile::pathFor(vap));
@@ -232,7 +233,7 @@ TEST(LogoEditor, SavedLogoIsAOneBitBitmapOfTheWorkingSize)
     }
     dialogs.open = previous;
 
-    const QString logo = CurrentApplication::withExtension(QStringLiteral(".V61"));
+    const QString logo = testStore().withExtension(QStringLiteral(".V61"));
     QImageReader reader(logo, "BMP");
     const QImage written = reader.read();
     ASSERT_FALSE(written.isNull());

@@ -2,6 +2,7 @@
 // across tabs, what OK writes and when, Cancel's question, help topics and printing.
 #include "options/ui/ParametersOptionsDialog.h"
 
+#include "TestContext.h"
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
 #include "base/ApplicationPath.h"
@@ -46,10 +47,10 @@ struct OpenApplication {
     QString vap = home.file("SHOP.VAP");
     OpenApplication()
     {
-        ApplicationStore::instance().config() = ApplicationConfig::defaultRecord();
-        CurrentApplication::setPath(vap);
+        testStore().config() = ApplicationConfig::defaultRecord();
+        testStore().setPath(vap);
     }
-    ApplicationConfig& config() { return ApplicationStore::instance().config(); }
+    ApplicationConfig& config() { return testStore().config(); }
     bool written() const
     {
         return QFileInfo::exists(vap) || QFileInfo::exists(UpdateFile::pathFor(vap));
@@ -64,7 +65,7 @@ struct OpenApplication {
 
 struct Window {
     explicit Window(int section, ParametersOptionsDialog::Services services = {})
-        : dialog(ApplicationStore::instance(), section, std::move(services))
+        : dialog(testStore(), section, std::move(services))
     {
     }
     QTableWidget* grid() { return child<QTableWidget>(&dialog, "ParaGrid"); }
@@ -294,7 +295,7 @@ TEST(ParametersOptionsDialog, HelpRequestNamesTheHelpOffsetsOfTheTab)
     OpenApplication app;
     QList<HelpRequest> requests;
     const HelpHandler previous
-        = setHelpHandler([&requests](const HelpRequest& request) { requests.append(request); });
+        = testApp().setHelpHandler([&requests](const HelpRequest& request) { requests.append(request); });
     Window window(13);
     QList<int> parameters;
     for (const int n : window.dialog.placedParameters()) {
@@ -304,7 +305,7 @@ TEST(ParametersOptionsDialog, HelpRequestNamesTheHelpOffsetsOfTheTab)
     }
     window.grid()->setCurrentCell(1, 1); // parameter 91
     window.click("B_help_54");
-    setHelpHandler(previous);
+    testApp().setHelpHandler(previous);
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].topic, 601032);
     EXPECT_EQ(requests[0].filterSection, 13);

@@ -7,6 +7,7 @@
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 
+#include "TestContext.h"
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
 
@@ -25,12 +26,12 @@ TEST(FileCommands, FilesItemsOpenTheEditorWithATwinOnlyForTheListFiles)
 {
     TestHome home;
     ScriptedPrompter prompter;
-    ApplicationConfig& config = ApplicationStore::instance().config();
+    ApplicationConfig& config = testStore().config();
     config = ApplicationConfig::defaultRecord();
     config.setRecords(5, 3);
     config.setRecords(41, 2);
     const QString vap = home.file("SHOP.VAP");
-    CurrentApplication::setPath(vap);
+    testStore().setPath(vap);
     QWidget parent;
     FileCommands::install(&parent);
 
@@ -59,7 +60,7 @@ TEST(FileCommands, FilesItemsOpenTheEditorWithATwinOnlyForTheListFiles)
             twinWhileOpen = QFile::exists(home.file(QString::fromLatin1(c.twin)));
             window->reject();
         });
-        EXPECT_TRUE(MainCommands::instance().run(QString::fromLatin1(c.item)));
+        EXPECT_TRUE(testShell().commands().run(QString::fromLatin1(c.item)));
         EXPECT_EQ(title, QString::fromLatin1(c.title));
         EXPECT_EQ(twinWhileOpen, FileEditorWindow::restoresTwin(c.file)) << c.item;
         EXPECT_FALSE(QFile::exists(home.file(QString::fromLatin1(c.twin)))) << c.item;

@@ -40,7 +40,7 @@ protected:
         for (const char* name : { "tillwise.DOC", "release.html" })
             ASSERT_TRUE(QFile::copy(QStringLiteral(TILLWISE_HELP_FOLDER "/") + QLatin1String(name),
                 home.file(QStringLiteral("help/")) + QLatin1String(name)));
-        ProgramPreferences::current().language = QStringLiteral("english");
+        testApp().preferences().language = QStringLiteral("english");
     }
 
     // Runs `act` on the next modal dialog of type T once it shows.
@@ -72,22 +72,22 @@ TEST_F(HelpCommandsTest, ContentsAndHelpRequestsOpenTheViewer)
     {
         MainWindow window;
         HelpCommands::install(window);
-        ASSERT_TRUE(MainCommands::instance().run(QStringLiteral("M_contents_15")));
+        ASSERT_TRUE(testShell().commands().run(QStringLiteral("M_contents_15")));
         ASSERT_NE(HelpViewer::current(), nullptr);
         EXPECT_EQ(HelpViewer::current()->view().listLevel, 'P');
-        showHelp(906000);
+        testApp().showHelp(906000);
         ASSERT_NE(HelpViewer::current(), nullptr);
         EXPECT_EQ(HelpViewer::current()->view().sectionKey, QStringLiteral("S6"));
     }
     // The window gone, requests open nothing and the viewer is closed.
     EXPECT_EQ(HelpViewer::current(), nullptr);
-    showHelp(906000);
+    testApp().showHelp(906000);
     EXPECT_EQ(HelpViewer::current(), nullptr);
 }
 
 TEST_F(HelpCommandsTest, WhatsNewIsOfferedAtStartUpUntilTurnedOff)
 {
-    ProgramPreferences::current().whatsNewSuppressed = false;
+    testApp().preferences().whatsNewSuppressed = false;
     int offered = 0;
     {
         MainWindow window;
@@ -100,7 +100,7 @@ TEST_F(HelpCommandsTest, WhatsNewIsOfferedAtStartUpUntilTurnedOff)
         window.show();
         ASSERT_TRUE(waitFor([&offered] { return offered == 1; }));
     }
-    EXPECT_TRUE(ProgramPreferences::current().whatsNewSuppressed);
+    EXPECT_TRUE(testApp().preferences().whatsNewSuppressed);
     EXPECT_TRUE(ProgramPreferences::read().whatsNewSuppressed);
 
     // Turned off: the next start shows nothing, the menu item still does.
@@ -113,7 +113,7 @@ TEST_F(HelpCommandsTest, WhatsNewIsOfferedAtStartUpUntilTurnedOff)
         ++offered;
         dialog.reject();
     });
-    MainCommands::instance().run(QStringLiteral("Whatsnew1"));
+    testShell().commands().run(QStringLiteral("Whatsnew1"));
     EXPECT_EQ(offered, 2);
 }
 
@@ -131,14 +131,14 @@ TEST_F(HelpCommandsTest, SendMailWithoutApplicationHandsAMailWithoutAttachment)
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(bin) + ':' + path);
 
-    ProgramPreferences::current().whatsNewSuppressed = true;
+    testApp().preferences().whatsNewSuppressed = true;
     MainWindow window;
     HelpCommands::install(window);
     whenShown<SupportMailDialog>([](SupportMailDialog& dialog) {
         EXPECT_TRUE(dialog.configuration().isEmpty());
         dialog.accept();
     });
-    MainCommands::instance().run(QStringLiteral("SendMail1"));
+    testShell().commands().run(QStringLiteral("SendMail1"));
     qputenv("PATH", path);
 
     const QStringList arguments = QString::fromUtf8(readAll(record)).split(QChar(0x1e));

@@ -6,6 +6,7 @@
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 
+#include "TestContext.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -27,13 +28,13 @@ TEST(KeyboardCommands, KeyboardItemsOpenTheEditorBetweenBackups)
 {
     TestHome home;
     ScriptedPrompter prompter;
-    ApplicationConfig& config = ApplicationStore::instance().config();
+    ApplicationConfig& config = testStore().config();
     config = ApplicationConfig::defaultRecord();
     config.setModelFamily('A');
     config.setKeyboardType(6);
     config.setRecords(35, 1);
     const QString vap = home.file("SHOP.VAP");
-    CurrentApplication::setPath(vap);
+    testStore().setPath(vap);
     writeAll(home.file("SHOP.V65"), QByteArray(10, '\1'));
     writeAll(home.file("SHOP.V66"), QByteArray(10, '\2'));
     QWidget parent;
@@ -49,11 +50,11 @@ TEST(KeyboardCommands, KeyboardItemsOpenTheEditorBetweenBackups)
         ASSERT_TRUE(editor->layout().setKeyCode(7, 4, 48));
         editor->accept();
     });
-    EXPECT_TRUE(MainCommands::instance().run(QStringLiteral("M_keyboard_949")));
+    EXPECT_TRUE(testShell().commands().run(QStringLiteral("M_keyboard_949")));
     EXPECT_EQ(title, QStringLiteral("Keyboard: Standard Keyboard"));
     EXPECT_TRUE(backupWhileOpen);
     EXPECT_FALSE(QFile::exists(home.file("SHOP.B65")));
-    EXPECT_EQ(ApplicationStore::instance().config().keyCode(17), 48);
+    EXPECT_EQ(testStore().config().keyCode(17), 48);
     EXPECT_TRUE(QFile::exists(vap)); // the application was saved
 
     QTimer::singleShot(0, [&] {
@@ -63,7 +64,7 @@ TEST(KeyboardCommands, KeyboardItemsOpenTheEditorBetweenBackups)
         backupWhileOpen = QFile::exists(home.file("SHOP.B66"));
         editor->reject();
     });
-    EXPECT_TRUE(MainCommands::instance().run(QStringLiteral("M_keyboard_950")));
+    EXPECT_TRUE(testShell().commands().run(QStringLiteral("M_keyboard_950")));
     EXPECT_EQ(title, QStringLiteral("Keyboard: Extra Keyboard"));
     EXPECT_TRUE(backupWhileOpen);
     EXPECT_FALSE(QFile::exists(home.file("SHOP.B66")));

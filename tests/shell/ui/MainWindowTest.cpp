@@ -48,18 +48,18 @@ struct FakeStore {
 
     void install()
     {
-        ApplicationSession::hooks().load = [this](const QString& path) {
+        testShell().session().hooks().load = [this](const QString& path) {
             loaded.append(path);
             const auto it = configs.find(path);
             if (it == configs.end())
                 return tillwise::Status(tillwise::Error {});
-            ShellState::instance().configuration() = it->second;
-            CurrentApplication::setPath(path);
+            testShell().state().configuration() = it->second;
+            testStore().setPath(path);
             return tillwise::Status::success();
         };
-        ApplicationSession::hooks().saveAndClose = [this] {
+        testShell().session().hooks().saveAndClose = [this] {
             ++closed;
-            CurrentApplication::clear();
+            testStore().clearPath();
         };
     }
 };
@@ -134,12 +134,12 @@ TEST_F(MainFormTest, EmptyTextsHideItemsAndRegisteredCommandsEnableThem)
     EXPECT_EQ(form.menuItem("M_new_2")->text(), "&Brand New");
 
     int runs = 0;
-    MainCommands::instance().set("M_new_2", [&] { ++runs; });
+    testShell().commands().set("M_new_2", [&] { ++runs; });
     form.mainMenuRefresh();
     ASSERT_TRUE(enabled(form, "M_new_2"));
     form.menuItem("M_new_2")->trigger();
     EXPECT_EQ(runs, 1);
-    MainCommands::instance().remove("M_new_2");
+    testShell().commands().remove("M_new_2");
     form.mainMenuRefresh();
     EXPECT_FALSE(enabled(form, "M_new_2"));
 
@@ -164,7 +164,7 @@ TEST_F(MainFormTest, ConfigurationDecidesTheFilesAndSystemItems)
     MainWindow form;
     ASSERT_TRUE(form.startUp({}));
     form.openApplication(path);
-    ASSERT_EQ(CurrentApplication::path(), path);
+    ASSERT_EQ(testStore().path(), path);
     EXPECT_TRUE(enabled(form, "M_files_10"));
     EXPECT_TRUE(enabled(form, "M_system_13"));
     EXPECT_TRUE(shown(form, "M_total_100"));
@@ -186,7 +186,7 @@ TEST_F(MainFormTest, ConfigurationDecidesTheFilesAndSystemItems)
 
     form.menuItem("M_close_18")->trigger();
     EXPECT_EQ(store.closed, 1);
-    EXPECT_FALSE(CurrentApplication::isOpen());
+    EXPECT_FALSE(testStore().isOpen());
     EXPECT_FALSE(enabled(form, "M_files_10"));
     EXPECT_EQ(form.statusPanel(1)->text(), "No Program Loaded");
 }
@@ -207,7 +207,7 @@ TEST_F(MainFormTest, StandardKeysRunTheirItems)
     QStringList ran;
     for (const auto& c : cases) {
         const QString name = QLatin1String(c.item);
-        MainCommands::instance().set(
+        testShell().commands().set(
             name, [&ran, name] { ran << name; }, &form);
     }
     ASSERT_TRUE(form.startUp({}));
@@ -299,11 +299,11 @@ TEST_F(MainFormTest, RecentListKeepsFourAndIsWrittenWhenTheWindowGoes)
         // Opening a recent entry that no longer loads removes it.
         store.configs.erase(paths[2]);
         form.menuItem("hist03")->trigger();
-        EXPECT_FALSE(CurrentApplication::isOpen());
+        EXPECT_FALSE(testStore().isOpen());
         EXPECT_EQ(
             form.recentApplications().entries(), QStringList({ paths[4], paths[3], paths[1] }));
         form.menuItem("hist02")->trigger();
-        EXPECT_EQ(CurrentApplication::path(), paths[3]);
+        EXPECT_EQ(testStore().path(), paths[3]);
         EXPECT_EQ(form.recentApplications().entry(0), paths[3]);
         form.close();
     }
@@ -334,13 +334,13 @@ TEST_F(MainFormTest, CommandLineOpensAnUnquotedPathWithBlanks)
     const QString path = application("My Shop/Main Till.VAP");
     MainWindow form;
     ASSERT_TRUE(form.startUp(path.split(' ')));
-    EXPECT_EQ(CurrentApplication::path(), path);
+    EXPECT_EQ(testStore().path(), path);
     EXPECT_EQ(form.statusPanel(1)->text(), path);
 
     MainWindow other;
-    CurrentApplication::clear();
+    testStore().clearPath();
     ASSERT_TRUE(other.startUp({ home.file("missing.VAP") }));
-    EXPECT_FALSE(CurrentApplication::isOpen());
+    EXPECT_FALSE(testStore().isOpen());
     EXPECT_EQ(store.loaded, QStringList({ path })); // a missing file is not even tried
 }
 
@@ -360,17 +360,17 @@ TEST_F(MainFormTest, CommandLineCodes)
         { CommandLine::translationCode(), 3, QString(), false },
     };
     for (const Case& c : cases) {
-        ShellState::instance().reset();
+        testShell().state().reset();
         prompter.clear();
         SettingsRecord stored; // the program's settings file the window loads
         stored.setFiscalModuleVersion(3);
         ASSERT_TRUE(stored.save(QString()));
         MainWindow form;
         ASSERT_TRUE(form.startUp({ c.parameter }));
-        EXPECT_EQ(SettingsRecord::current().fiscalModuleVersion(), c.fiscalVersion)
+        EXPECT_EQ(testApp().settings().fiscalModuleVersion(), c.fiscalVersion)
             << c.parameter.toStdString();
         EXPECT_EQ(prompter.lastText(), c.message);
-        EXPECT_EQ(ShellState::instance().serviceMode, c.serviceMode);
+        EXPECT_EQ(testShell().state().serviceMode, c.serviceMode);
         EXPECT_EQ(shown(form, "M_CreateFilez"), c.serviceMode);
         EXPECT_EQ(shown(form, "M_AnalyzeBackup"), c.serviceMode);
         if (!c.message.isEmpty()) {
@@ -387,7 +387,7 @@ TEST_F(MainFormTest, TitleMarkerSelectsTheProtocolVariant)
     MainWindow form;
     ASSERT_TRUE(form.startUp({}));
     EXPECT_EQ(form.windowTitle(), "Dealer Tool");
-    EXPECT_TRUE(ShellState::instance().protocolVariant);
+    EXPECT_TRUE(testShell().state().protocolVariant);
     EXPECT_EQ(form.protocolLabel()->text(), "Orvane - Protocol");
 }
 
@@ -401,7 +401,7 @@ TEST_F(MainFormTest, DropOpensOnlyTheFirstApplicationFile)
     EXPECT_TRUE(store.loaded.isEmpty());
     form.dropFiles({ first, second });
     EXPECT_EQ(store.loaded, QStringList({ first }));
-    EXPECT_EQ(CurrentApplication::path(), first);
+    EXPECT_EQ(testStore().path(), first);
 }
 
 TEST_F(MainFormTest, LoginNumberIsAskedWithTheEntryDialog)
@@ -434,7 +434,7 @@ TEST_F(MainFormTest, LoginNumberIsAskedWithTheEntryDialog)
         });
         form.openApplication(path);
         EXPECT_EQ(caption, path);
-        EXPECT_EQ(CurrentApplication::isOpen(), c.opens) << c.typed.toStdString();
+        EXPECT_EQ(testStore().isOpen(), c.opens) << c.typed.toStdString();
         EXPECT_EQ(prompter.shown().size(), c.ok && !c.opens ? 1 : 0);
         if (c.ok && !c.opens) {
             EXPECT_EQ(prompter.lastCaption(), "Wrong Password");
@@ -453,7 +453,7 @@ TEST_F(MainFormTest, ClosingWritesPreferencesPositionAndRecentList)
         form.show();
         form.openApplication(path);
         form.setSupportAttachment(attachment);
-        ProgramPreferences::current().fontName = "Courier";
+        testApp().preferences().fontName = "Courier";
         ASSERT_TRUE(form.close());
         EXPECT_EQ(store.closed, 1); // the application was saved and closed
         EXPECT_FALSE(QFile::exists(attachment));
@@ -469,14 +469,14 @@ TEST_F(MainFormTest, LanAndWanExcludeEachOtherAndDisableDialling)
     MainWindow form;
     ASSERT_TRUE(form.startUp({}));
     form.menuItem("M_LAN")->trigger();
-    EXPECT_TRUE(SettingsRecord::current().hasFlag(SettingsRecord::Lan));
+    EXPECT_TRUE(testApp().settings().hasFlag(SettingsRecord::Lan));
     EXPECT_TRUE(form.menuItem("M_LAN")->isChecked());
     EXPECT_FALSE(enabled(form, "M_dial_576"));
     form.menuItem("M_WAN")->trigger();
-    EXPECT_FALSE(SettingsRecord::current().hasFlag(SettingsRecord::Lan));
-    EXPECT_TRUE(SettingsRecord::current().hasFlag(SettingsRecord::Wan));
+    EXPECT_FALSE(testApp().settings().hasFlag(SettingsRecord::Lan));
+    EXPECT_TRUE(testApp().settings().hasFlag(SettingsRecord::Wan));
     form.menuItem("M_WAN")->trigger();
-    EXPECT_FALSE(SettingsRecord::current().hasFlag(SettingsRecord::Wan));
+    EXPECT_FALSE(testApp().settings().hasFlag(SettingsRecord::Wan));
     SettingsRecord saved;
     ASSERT_TRUE(saved.load(QString()));
     EXPECT_EQ(saved.linkFlags() & (SettingsRecord::Lan | SettingsRecord::Wan), 0);
@@ -490,9 +490,9 @@ TEST_F(MainFormTest, LanguageSelectorFollowsTheLanguageFolder)
     UiTextTable& texts = UiTextTable::instance();
     QDir(home.path()).mkpath("lang");
     texts.setText(5, "Von Platte laden");
-    ASSERT_TRUE(LanguageFiles::instance().save(home.file("lang/deutsch.WVP")));
+    ASSERT_TRUE(testApp().languages().save(home.file("lang/deutsch.WVP")));
     texts.resetToEnglish();
-    ASSERT_TRUE(LanguageFiles::instance().save(home.file("lang/english.WVP")));
+    ASSERT_TRUE(testApp().languages().save(home.file("lang/english.WVP")));
 
     MainWindow form;
     ASSERT_TRUE(form.startUp({}));
@@ -509,7 +509,7 @@ TEST_F(MainFormTest, LanguageSelectorFollowsTheLanguageFolder)
     form.languageSelector()->setCurrentText("deutsch");
     Q_EMIT form.languageSelector()->textActivated("deutsch");
     EXPECT_EQ(form.menuItem("M_loaddisk_5")->text(), "Von Platte laden");
-    EXPECT_EQ(ProgramPreferences::current().language, "deutsch");
+    EXPECT_EQ(testApp().preferences().language, "deutsch");
 }
 
 TEST_F(MainFormTest, NoLoadableLanguageEndsStartUp)

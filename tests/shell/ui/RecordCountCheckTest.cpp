@@ -73,12 +73,12 @@ protected:
             form->openFile(file - 1);
             QTest::mouseClick(form->findChild<QPushButton*>("B_ok_52"), Qt::LeftButton);
         });
-        ASSERT_TRUE(MainCommands::instance().run("M_config_9"));
+        ASSERT_TRUE(testShell().commands().run("M_config_9"));
     }
 
     QString departmentsPath() const
     {
-        return RegisterFile::pathFor(CurrentApplication::path(), File::Departments);
+        return RegisterFile::pathFor(testStore().path(), File::Departments);
     }
 
     TestHome home;
@@ -129,7 +129,7 @@ TEST_F(RecordCountCheckTest, RaisingAppendsDefaultRecordsLoweringLeavesTheLonger
 
 TEST_F(RecordCountCheckTest, SaveAsDefaultWritesTheTemplateAndNoSettingsFile)
 {
-    ApplicationStore& live = ApplicationStore::instance();
+    ApplicationStore& live = testStore();
     live.config().setDealerId(77);
     ASSERT_TRUE(live.saveAsDefault());
     EXPECT_TRUE(QFile::exists(ProgramPaths::withExtension(".VAP")));

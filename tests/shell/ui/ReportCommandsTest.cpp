@@ -40,7 +40,7 @@ class ReportCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ProgramPreferences::current().informationBeforeTransfers = false;
+        testApp().preferences().informationBeforeTransfers = false;
         ReportRetrieval::install();
         SimOptions options;
         options.udp.append({ QHostAddress(QStringLiteral("127.0.0.1")), 0, 1 });
@@ -58,13 +58,13 @@ protected:
         SettingsRecord settings;
         settings.setFlag(SettingsRecord::Wan, true);
         settings.setWanAddress({ 127, 0, 0, 1 });
-        SettingsRecord::current() = settings;
-        WorkingWanPort::current() = { true, simulator->udpPort(0) };
+        testApp().settings() = settings;
+        testApp().wanPort() = { true, simulator->udpPort(0) };
 
         TransferCommands::Services transfer;
         transfer.interfaceDialog
             = [](bool) { return TransferPreamble::InterfaceResult::Confirmed; };
-        TransferCommands::install(*window, ApplicationStore::instance(), transfer);
+        TransferCommands::install(*window, testStore(), transfer);
         ReportCommands::Services services;
         services.saveFile = [this](const QString&, const QString& proposed, const QString& filter) {
             proposedFile = proposed;
@@ -118,11 +118,11 @@ protected:
 
 TEST_F(ReportCommandsTest, GetReportFetchesIntoTheChosenFileAndShowsIt)
 {
-    ProgramPreferences::current().reportFolder = home.path();
+    testApp().preferences().reportFolder = home.path();
     writeAll(home.file(QStringLiteral("UZ001.csv")), "old");
     chosenFile = home.file(QStringLiteral("UZ001_1.csv"));
     zReport = true;
-    ASSERT_TRUE(MainCommands::instance().run(QStringLiteral("M_getrepo_40")));
+    ASSERT_TRUE(testShell().commands().run(QStringLiteral("M_getrepo_40")));
 
     EXPECT_EQ(proposedFile, chosenFile);
     EXPECT_EQ(shownFilter, QStringLiteral("Report (*.csv)"));
@@ -140,7 +140,7 @@ TEST_F(ReportCommandsTest, GetReportFetchesIntoTheChosenFileAndShowsIt)
 TEST_F(ReportCommandsTest, CancelledSaveDialogFetchesNothing)
 {
     chosenFile.clear();
-    MainCommands::instance().run(QStringLiteral("M_getrepo_40"));
+    testShell().commands().run(QStringLiteral("M_getrepo_40"));
     EXPECT_TRUE(viewed.isEmpty());
     EXPECT_FALSE(
         simulator->withRegister(1, [](SimRegister& r) { return r.state().sales.isEmpty(); }));
@@ -149,36 +149,36 @@ TEST_F(ReportCommandsTest, CancelledSaveDialogFetchesNothing)
 
 TEST_F(ReportCommandsTest, ViewAndDeleteFollowTheReportFormat)
 {
-    SettingsRecord::current().setReportFormat(ReportFiles::Both);
+    testApp().settings().setReportFormat(ReportFiles::Both);
     const QString csv = home.file(QStringLiteral("UX001.csv"));
     const QString vrb = home.file(QStringLiteral("UX001.vrb"));
     writeAll(csv, "0;1;0;1;1;\"NET SALES\";1;2;3.00\r\n");
     writeAll(vrb, ReportFiles::binaryLine("0;1;0;1;1;\"NET SALES\";1;2;3.00"));
     chosenFile = csv;
-    ASSERT_TRUE(MainCommands::instance().run(QStringLiteral("M_viewrepo_41")));
+    ASSERT_TRUE(testShell().commands().run(QStringLiteral("M_viewrepo_41")));
     EXPECT_EQ(shownFilter, QStringLiteral("Report (*.csv)"));
     ASSERT_EQ(viewed.size(), 1);
 
-    ASSERT_TRUE(MainCommands::instance().run(QStringLiteral("M_delrepo_42")));
+    ASSERT_TRUE(testShell().commands().run(QStringLiteral("M_delrepo_42")));
     EXPECT_FALSE(QFileInfo::exists(csv));
     EXPECT_FALSE(QFileInfo::exists(vrb));
 
-    SettingsRecord::current().setReportFormat(ReportFiles::Binary);
+    testApp().settings().setReportFormat(ReportFiles::Binary);
     writeAll(vrb, "x");
     chosenFile = vrb;
-    ASSERT_TRUE(MainCommands::instance().run(QStringLiteral("M_delrepo_42")));
+    ASSERT_TRUE(testShell().commands().run(QStringLiteral("M_delrepo_42")));
     EXPECT_EQ(shownFilter, QStringLiteral("Report (*.vrb)"));
     EXPECT_FALSE(QFileInfo::exists(vrb));
 }
 
 TEST_F(ReportCommandsTest, StoreManagementNeedsAnApplicationWithAPluFile)
 {
-    MainCommands::instance().run(QStringLiteral("M_stomng_1249"));
+    testShell().commands().run(QStringLiteral("M_stomng_1249"));
     EXPECT_EQ(prompter.lastText(), QStringLiteral("First must load a Tillwise-File"));
     EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Store Management"));
 
-    CurrentApplication::setPath(home.file(QStringLiteral("SHOP.VAP")));
-    MainCommands::instance().run(QStringLiteral("M_stomng_1249"));
+    testStore().setPath(home.file(QStringLiteral("SHOP.VAP")));
+    testShell().commands().run(QStringLiteral("M_stomng_1249"));
     EXPECT_EQ(prompter.lastText(), QStringLiteral("No PLU-File found"));
     // Nothing was asked of the register: its sales are still there.
     EXPECT_FALSE(
@@ -188,9 +188,9 @@ TEST_F(ReportCommandsTest, StoreManagementNeedsAnApplicationWithAPluFile)
 TEST_F(ReportCommandsTest, StoreManagementUpdatesTheStockAndOffersThePluFile)
 {
     const QString vap = home.file(QStringLiteral("SHOP.VAP"));
-    CurrentApplication::setPath(vap);
-    ApplicationStore::instance().config().setRecords(RegisterFileId::Plu, 20);
-    ApplicationStore::instance().config().setSizing(RegisterFileId::Plu, SizingField::CodeSize, 0);
+    testStore().setPath(vap);
+    testStore().config().setRecords(RegisterFileId::Plu, 20);
+    testStore().config().setSizing(RegisterFileId::Plu, SizingField::CodeSize, 0);
     QByteArray records;
     for (int n = 1; n <= 20; ++n) {
         QByteArray record(StockFields::RecordSize, '\0');
@@ -201,12 +201,12 @@ TEST_F(ReportCommandsTest, StoreManagementUpdatesTheStockAndOffersThePluFile)
     writeAll(vap.chopped(4) + QStringLiteral(".V04"), records);
     int doneShown = 0;
     bool pluOpened = false;
-    MainCommands::instance().set(QStringLiteral("M_plu_103"), [&pluOpened] { pluOpened = true; });
+    testShell().commands().set(QStringLiteral("M_plu_103"), [&pluOpened] { pluOpened = true; });
     storeManagementDone = [&doneShown] {
         ++doneShown;
         return int(StoreManagementDoneDialog::OpenPluFile);
     };
-    ASSERT_TRUE(MainCommands::instance().run(QStringLiteral("M_stomng_1249")));
+    ASSERT_TRUE(testShell().commands().run(QStringLiteral("M_stomng_1249")));
     EXPECT_EQ(doneShown, 1);
     EXPECT_TRUE(pluOpened);
     const QByteArray after = readAll(vap.chopped(4) + QStringLiteral(".V04"));
@@ -220,10 +220,10 @@ TEST_F(ReportCommandsTest, StoreManagementUpdatesTheStockAndOffersThePluFile)
 
 TEST_F(ReportCommandsTest, ViewStoreReportOffersBothFormsAndShowsTheFile)
 {
-    SettingsRecord::current().setReportFormat(ReportFiles::Both);
+    testApp().settings().setReportFormat(ReportFiles::Both);
     chosenFile = home.file(QStringLiteral("list.csv"));
     writeAll(chosenFile, "\"Inventory Report\";\r\n");
-    ASSERT_TRUE(MainCommands::instance().run(QStringLiteral("M_viewSR_1264")));
+    ASSERT_TRUE(testShell().commands().run(QStringLiteral("M_viewSR_1264")));
     EXPECT_EQ(shownFilter, QStringLiteral("Report (*.csv *.vrb)"));
     ASSERT_EQ(stockViewed.size(), 1);
     EXPECT_EQ(stockViewed.first(), StockReportText::InventoryList);

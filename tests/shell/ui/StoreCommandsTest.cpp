@@ -66,8 +66,8 @@ protected:
             ASSERT_NE(form, nullptr);
             QTest::mouseClick(form->findChild<QPushButton*>("B_ok_52"), Qt::LeftButton);
         });
-        ASSERT_TRUE(MainCommands::instance().run("M_new_2"));
-        ASSERT_TRUE(CurrentApplication::isOpen());
+        ASSERT_TRUE(testShell().commands().run("M_new_2"));
+        ASSERT_TRUE(testStore().isOpen());
     }
 
     TestHome home;
@@ -86,7 +86,7 @@ TEST_F(StoreCommandsTest, NewWithOkBuildsAContainerAndCopyClearsThePlu)
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(QFile::exists(home.file("NEW.vcc")));
-    EXPECT_EQ(ShellState::instance().containerName, home.file("NEW.vcc"));
+    EXPECT_EQ(testShell().state().containerName, home.file("NEW.vcc"));
     EXPECT_EQ(readAll(store.containers().workingFolder() + "NEW.V04"), QByteArray("default plu"));
     QFile plu(store.containers().workingFolder() + "NEW.V04");
     ASSERT_TRUE(plu.open(QIODevice::WriteOnly));
@@ -100,20 +100,20 @@ TEST_F(StoreCommandsTest, NewWithOkBuildsAContainerAndCopyClearsThePlu)
     openAnswer = home.file("NEW.vcc");
     saveAnswer = home.file("COPY.vcc");
     prompter.script({ Prompter::Answer::Yes });
-    ASSERT_TRUE(MainCommands::instance().run("M_copy_3"));
+    ASSERT_TRUE(testShell().commands().run("M_copy_3"));
     EXPECT_EQ(prompter.shown().first().text, QStringLiteral("Clear PLU File ?"));
     EXPECT_EQ(prompter.shown().first().caption, QStringLiteral("Copy"));
-    ASSERT_TRUE(CurrentApplication::isOpen());
-    EXPECT_EQ(ShellState::instance().containerName, home.file("COPY.vcc"));
+    ASSERT_TRUE(testStore().isOpen());
+    EXPECT_EQ(testShell().state().containerName, home.file("COPY.vcc"));
     EXPECT_EQ(readAll(store.containers().workingFolder() + "COPY.V04"), QByteArray("default plu"));
     EXPECT_FALSE(QFile::exists(store.containers().workingFolder() + "COPY.VUP"));
 
-    ASSERT_TRUE(MainCommands::instance().run("M_updates_24"));
+    ASSERT_TRUE(testShell().commands().run("M_updates_24"));
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Update File is Empty !"));
 
     openAnswer = home.file("COPY.vcc");
-    ASSERT_TRUE(MainCommands::instance().run("M_application_23"));
-    EXPECT_FALSE(CurrentApplication::isOpen());
+    ASSERT_TRUE(testShell().commands().run("M_application_23"));
+    EXPECT_FALSE(testStore().isOpen());
     EXPECT_FALSE(QFile::exists(home.file("COPY.vcc")));
     EXPECT_TRUE(QFile::exists(home.file("NEW.vcc")));
 }
@@ -132,7 +132,7 @@ TEST_F(StoreCommandsTest, AnalyzeBackupShowsTheErrorTheAnalysisReturns)
     for (const auto& c : cases) {
         prompter.clear();
         openAnswer = home.file(c.file);
-        ASSERT_TRUE(MainCommands::instance().run("M_AnalyzeBackup"));
+        ASSERT_TRUE(testShell().commands().run("M_AnalyzeBackup"));
         ASSERT_EQ(prompter.shown().size(), 1) << c.file;
         EXPECT_EQ(prompter.lastCaption(), c.caption) << c.file;
         EXPECT_EQ(prompter.lastText(), c.text) << c.file;
@@ -151,8 +151,8 @@ TEST_F(StoreCommandsTest, ConfigShowsTheFileErrorOfTheFileCheck)
     };
     saveAnswer = home.file("NEW");
     clickOk();
-    ASSERT_TRUE(MainCommands::instance().run("M_new_2"));
-    ASSERT_TRUE(CurrentApplication::isOpen());
+    ASSERT_TRUE(testShell().commands().run("M_new_2"));
+    ASSERT_TRUE(testStore().isOpen());
 
     // The check stops at the first file that fails; the command shows its error.
     const QString failing = home.file("NEW.V07");
@@ -163,7 +163,7 @@ TEST_F(StoreCommandsTest, ConfigShowsTheFileErrorOfTheFileCheck)
         });
     prompter.clear();
     clickOk();
-    ASSERT_TRUE(MainCommands::instance().run("M_config_9"));
+    ASSERT_TRUE(testShell().commands().run("M_config_9"));
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_EQ(prompter.lastCaption(), QStringLiteral("File Write Error"));
     EXPECT_EQ(prompter.lastText(), failing);
@@ -180,7 +180,7 @@ TEST_F(StoreCommandsTest, RestoreBackupAsksFirstAndShowsWhatFails)
 
     // No backup yet: the answer Yes meets the missing file, which is shown.
     prompter.script({ Prompter::Answer::Yes });
-    ASSERT_TRUE(MainCommands::instance().run("M_restoreBackup_1316"));
+    ASSERT_TRUE(testShell().commands().run("M_restoreBackup_1316"));
     ASSERT_EQ(prompter.shown().size(), 2);
     EXPECT_EQ(prompter.shown().first().caption, QStringLiteral("Restore Backup"));
     EXPECT_TRUE(prompter.shown().first().text.startsWith("Restore the configuration?"));
@@ -192,13 +192,13 @@ TEST_F(StoreCommandsTest, RestoreBackupAsksFirstAndShowsWhatFails)
     ASSERT_TRUE(QFile::copy(container, home.file("NEW.backup")));
     prompter.clear();
     prompter.script({ Prompter::Answer::No });
-    ASSERT_TRUE(MainCommands::instance().run("M_restoreBackup_1316"));
+    ASSERT_TRUE(testShell().commands().run("M_restoreBackup_1316"));
     EXPECT_EQ(prompter.shown().size(), 1);
     EXPECT_EQ(store.config().dealerId(), 42u);
     prompter.clear();
     prompter.script({ Prompter::Answer::Yes });
-    ASSERT_TRUE(MainCommands::instance().run("M_restoreBackup_1316"));
+    ASSERT_TRUE(testShell().commands().run("M_restoreBackup_1316"));
     EXPECT_EQ(prompter.shown().size(), 1);
     EXPECT_EQ(store.config().dealerId(), 0u);
-    EXPECT_TRUE(CurrentApplication::isOpen());
+    EXPECT_TRUE(testStore().isOpen());
 }

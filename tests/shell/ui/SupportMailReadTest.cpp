@@ -54,7 +54,7 @@ protected:
         // The read's files go to the temporary folder: one of this test's own.
         m_previousTemp = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(home.path()));
-        ProgramPreferences::current().informationBeforeTransfers = false;
+        testApp().preferences().informationBeforeTransfers = false;
         SimOptions options;
         options.udp.append({ QHostAddress(QStringLiteral("127.0.0.1")), 0, 1 });
         simulator = std::make_unique<Simulator>(options);
@@ -67,12 +67,12 @@ protected:
         SettingsRecord settings;
         settings.setFlag(SettingsRecord::Wan, true);
         settings.setWanAddress({ 127, 0, 0, 1 });
-        SettingsRecord::current() = settings;
-        WorkingWanPort::current() = { true, simulator->udpPort(0) };
+        testApp().settings() = settings;
+        testApp().wanPort() = { true, simulator->udpPort(0) };
         TransferCommands::Services transfer;
         transfer.interfaceDialog
             = [](bool) { return TransferPreamble::InterfaceResult::Confirmed; };
-        TransferCommands::install(*window, ApplicationStore::instance(), transfer);
+        TransferCommands::install(*window, testStore(), transfer);
     }
     void TearDown() override
     {

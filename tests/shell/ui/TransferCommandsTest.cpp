@@ -40,7 +40,7 @@ class TransferCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ProgramPreferences::current().informationBeforeTransfers = false;
+        testApp().preferences().informationBeforeTransfers = false;
 
         SimOptions options;
         options.udp.append({ QHostAddress(QStringLiteral("127.0.0.1")), 0, 1 });
@@ -56,8 +56,8 @@ protected:
         SettingsRecord settings;
         settings.setFlag(SettingsRecord::Wan, true);
         settings.setWanAddress({ 127, 0, 0, 1 });
-        SettingsRecord::current() = settings;
-        WorkingWanPort::current() = { true, simulator->udpPort(0) };
+        testApp().settings() = settings;
+        testApp().wanPort() = { true, simulator->udpPort(0) };
         TransferCommands::Services services;
         services.interfaceDialog = [this](bool) {
             interfaceShown = true;
@@ -66,7 +66,7 @@ protected:
         services.openFile = [this](const QString&, const QString&) { return chosenFile; };
         services.saveFile
             = [this](const QString&, const QString&, const QString&) { return chosenFile; };
-        TransferCommands::install(*window, ApplicationStore::instance(), services);
+        TransferCommands::install(*window, testStore(), services);
     }
     void TearDown() override
     {
@@ -94,7 +94,7 @@ protected:
 TEST_F(TransferCommandsTest, TimeAndDateSetsTheRegisterClock)
 {
     simulator->withRegister(1, [](SimRegister& r) { r.state().clockOffset = 86400; });
-    ASSERT_TRUE(MainCommands::instance().run(QStringLiteral("M_timedate_45")));
+    ASSERT_TRUE(testShell().commands().run(QStringLiteral("M_timedate_45")));
     EXPECT_TRUE(interfaceShown);
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Finished !!"));
     EXPECT_LT(std::llabs(clockOffset()), 5);
@@ -104,7 +104,7 @@ TEST_F(TransferCommandsTest, ACancelledInterfaceDialogSendsNothing)
 {
     simulator->withRegister(1, [](SimRegister& r) { r.state().clockOffset = 86400; });
     interfaceAnswer = IR::Cancelled;
-    MainCommands::instance().run(QStringLiteral("M_timedate_45"));
+    testShell().commands().run(QStringLiteral("M_timedate_45"));
     EXPECT_TRUE(interfaceShown);
     EXPECT_TRUE(prompter.shown().isEmpty());
     EXPECT_EQ(clockOffset(), 86400);
@@ -117,7 +117,7 @@ TEST_F(TransferCommandsTest, RestoreRefusesAFileWithoutTheBackupHeader)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("VBU 1.01\0", 9) + QByteArray(5111, '\0'));
     file.close();
-    MainCommands::instance().run(QStringLiteral("M_restore_739"));
+    testShell().commands().run(QStringLiteral("M_restore_739"));
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Invalid Backup File"));
     EXPECT_EQ(prompter.lastText(), chosenFile);
@@ -125,7 +125,7 @@ TEST_F(TransferCommandsTest, RestoreRefusesAFileWithoutTheBackupHeader)
     // A backup file that cannot be created reports it before anything is sent.
     prompter.clear();
     chosenFile = home.file(QStringLiteral("missing/folder/new.vbu"));
-    MainCommands::instance().run(QStringLiteral("M_backup_738"));
+    testShell().commands().run(QStringLiteral("M_backup_738"));
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_EQ(prompter.lastCaption(), QStringLiteral("File Create Error"));
 }
@@ -141,7 +141,7 @@ TEST_F(TransferCommandsTest, RestoreRefusesABackupWithoutItsWholeMemoryImage)
         r.state().config = config.toBytes();
     });
     chosenFile = home.file(QStringLiteral("whole.vbu"));
-    ASSERT_TRUE(MainCommands::instance().run(QStringLiteral("M_backup_738")));
+    ASSERT_TRUE(testShell().commands().run(QStringLiteral("M_backup_738")));
     ASSERT_EQ(prompter.lastText(), QStringLiteral("Finished !!"));
     const QByteArray whole = readAll(chosenFile);
     const qint64 used = whole.size() - MemoryBackupFile::MemoryOffset;
@@ -155,7 +155,7 @@ TEST_F(TransferCommandsTest, RestoreRefusesABackupWithoutItsWholeMemoryImage)
         prompter.clear();
         chosenFile = home.file(QStringLiteral("damaged.vbu"));
         writeAll(chosenFile, damaged);
-        MainCommands::instance().run(QStringLiteral("M_restore_739"));
+        testShell().commands().run(QStringLiteral("M_restore_739"));
         ASSERT_EQ(prompter.shown().size(), 1);
         EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Invalid Backup File"));
         EXPECT_TRUE(prompter.lastText().startsWith(chosenFile + QLatin1Char('\n')));
@@ -167,7 +167,7 @@ TEST_F(TransferCommandsTest, RestoreRefusesABackupWithoutItsWholeMemoryImage)
     // The whole backup restores.
     prompter.clear();
     chosenFile = home.file(QStringLiteral("whole.vbu"));
-    MainCommands::instance().run(QStringLiteral("M_restore_739"));
+    testShell().commands().run(QStringLiteral("M_restore_739"));
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Finished !!"));
     EXPECT_TRUE(memory().left(used) == whole.mid(MemoryBackupFile::MemoryOffset));
 }
@@ -180,19 +180,19 @@ TEST_F(TransferCommandsTest, LoadFromRegisterReceivesTheInstalledApplicationInto
                 return true;
         return false;
     };
-    ApplicationStore& store = ApplicationStore::instance();
+    ApplicationStore& store = testStore();
     store.loadTemplate();
     ASSERT_TRUE(store.createApplication(home.file(QStringLiteral("SHOP.VAP"))));
     store.config().setParameter(54, 7); // marks that tell the sent records from new ones
     store.textRecord().replace(0, 4, "SHOP");
-    ASSERT_TRUE(MainCommands::instance().run(QStringLiteral("M_install_22")));
+    ASSERT_TRUE(testShell().commands().run(QStringLiteral("M_install_22")));
     ASSERT_TRUE(finished());
     const ApplicationConfig sent = store.config();
     const QByteArray sentText = store.textRecord();
 
     prompter.clear();
     chosenFile = home.file(QStringLiteral("BACK.vcc"));
-    ASSERT_TRUE(MainCommands::instance().run(QStringLiteral("M_loadreg_6")));
+    ASSERT_TRUE(testShell().commands().run(QStringLiteral("M_loadreg_6")));
     ASSERT_TRUE(finished());
     EXPECT_TRUE(QFileInfo::exists(chosenFile));
     EXPECT_TRUE(store.containerOpen());
@@ -205,7 +205,7 @@ TEST_F(TransferCommandsTest, LoadFromRegisterReceivesTheInstalledApplicationInto
     const QByteArray before = readAll(chosenFile);
     prompter.clear();
     prompter.script({ Prompter::Answer::No });
-    MainCommands::instance().run(QStringLiteral("M_loadreg_6"));
+    testShell().commands().run(QStringLiteral("M_loadreg_6"));
     ASSERT_FALSE(prompter.shown().isEmpty());
     EXPECT_EQ(prompter.shown().first().text, uiText(TextId::FileExistsOverwrite));
     EXPECT_FALSE(finished());

@@ -4,6 +4,7 @@
 #include "comms/RegisterInformation.h"
 #include "shell/ShellState.h"
 
+#include "TestContext.h"
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
 
@@ -192,8 +193,8 @@ protected:
 
 TEST_F(DialGateTest, NetworkLinksNeverDial)
 {
-    SettingsRecord::current().setFlag(SettingsRecord::Lan, true);
-    SettingsRecord::current().setFlag(SettingsRecord::DialPrompting, true);
+    testApp().settings().setFlag(SettingsRecord::Lan, true);
+    testApp().settings().setFlag(SettingsRecord::DialPrompting, true);
     EXPECT_TRUE(TransferPreamble::dialGate(false, nullptr, {}, ask()));
     EXPECT_TRUE(TransferPreamble::dialGate(true, nullptr, {}, ask()));
     EXPECT_TRUE(asked.isEmpty());
@@ -201,7 +202,7 @@ TEST_F(DialGateTest, NetworkLinksNeverDial)
 
 TEST_F(DialGateTest, DialPromptingAsksForTheNumberAndRefusesTwentyCharacters)
 {
-    SettingsRecord& settings = SettingsRecord::current();
+    SettingsRecord& settings = testApp().settings();
     settings.setFlag(SettingsRecord::DialPrompting, true);
     settings.setPhoneNumber("0301234");
     typed = { QStringLiteral("12345678901234567890"), QStringLiteral("1234567890123456789") };
@@ -214,17 +215,17 @@ TEST_F(DialGateTest, DialPromptingAsksForTheNumberAndRefusesTwentyCharacters)
     EXPECT_TRUE(QFileInfo::exists(SettingsRecord::savePath(QString())));
 
     // A connected modem needs no number before a job; Cancel of the entry fails.
-    ShellState::instance().dialConnected = true;
+    testShell().state().dialConnected = true;
     asked.clear();
     EXPECT_TRUE(TransferPreamble::dialGate(false, nullptr, {}, ask()));
     EXPECT_TRUE(asked.isEmpty());
-    ShellState::instance().dialConnected = false;
+    testShell().state().dialConnected = false;
     EXPECT_FALSE(TransferPreamble::dialGate(false, nullptr, {}, ask()));
 }
 
 TEST_F(DialGateTest, TheEntryDialogShowsTheStoredNumberInClear)
 {
-    SettingsRecord::current().setPhoneNumber("555");
+    testApp().settings().setPhoneNumber("555");
     QLineEdit::EchoMode mode = QLineEdit::Password;
     QString shown;
     QTimer::singleShot(0, [&] {
@@ -239,12 +240,12 @@ TEST_F(DialGateTest, TheEntryDialogShowsTheStoredNumberInClear)
     EXPECT_TRUE(TransferPreamble::dialGate(true, nullptr, {}));
     EXPECT_EQ(mode, QLineEdit::Normal);
     EXPECT_EQ(shown, QStringLiteral("555"));
-    EXPECT_EQ(SettingsRecord::current().phoneNumber(), QByteArray("0049"));
+    EXPECT_EQ(testApp().settings().phoneNumber(), QByteArray("0049"));
 }
 
 TEST_F(DialGateTest, DialCommandOffersToHangUpAConnectedModemFirst)
 {
-    ShellState::instance().dialConnected = true;
+    testShell().state().dialConnected = true;
     int hangUps = 0;
     prompter.script({ Prompter::Answer::No });
     EXPECT_FALSE(TransferPreamble::dialGate(

@@ -1,6 +1,7 @@
 // The translation editor window on a language file: OK saves the edited texts as a
 // language file that loads back, Cancel restores, CSV export and import, bad files.
 #include "shell/ui/TranslationEditor.h"
+#include "TestApp.h"
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
 #include "base/LanguageFiles.h"
@@ -31,7 +32,7 @@ struct TranslationEditorTest : ::testing::Test {
     {
         UiTextTable::instance().setText(52, "OK");
         UiTextTable::instance().setText(53, "Abbrechen");
-        ASSERT_TRUE(LanguageFiles::instance().save(german).ok());
+        ASSERT_TRUE(testApp().languages().save(german).ok());
         UiTextTable::instance().resetToEnglish();
     }
     TranslationEditor::Services services()
@@ -48,7 +49,7 @@ struct TranslationEditorTest : ::testing::Test {
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         const Result<QByteArray> table
-            = LanguageFiles::decode(file.readAll(), LanguageFiles::scrambleKey());
+            = LanguageFiles::decode(file.readAll(), testApp().languages().scrambleKey());
         EXPECT_TRUE(table.ok());
         return table.ok() ? table.value().mid(41 * id, 41).split('\0').first() : QByteArray();
     }
@@ -69,7 +70,7 @@ TEST_F(TranslationEditorTest, OkSavesTheEditedTextsAsALanguageFile)
     EXPECT_EQ(fileText(german, 53), "Abbrechen");
     EXPECT_EQ(QFile(german).size(), LanguageFiles::FileSize200);
     UiTextTable::instance().resetToEnglish();
-    ASSERT_TRUE(LanguageFiles::instance().load(german).ok());
+    ASSERT_TRUE(testApp().languages().load(german).ok());
     EXPECT_EQ(UiTextTable::instance().text(54), "&Hilfe");
 }
 

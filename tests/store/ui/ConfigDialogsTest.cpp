@@ -6,6 +6,7 @@
 #include "store/HeaderFile.h"
 #include "store/ModelLimits.h"
 
+#include "TestContext.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -160,7 +161,7 @@ class ConfigFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ApplicationStore::setCurrentPath({});
+        testStore().setPath({});
         ApplicationConfig config = ApplicationConfig::defaultRecord();
         config.setModelCode('A', 'P', 'P');
         config.setDealerId(555);
@@ -173,7 +174,7 @@ protected:
     void TearDown() override
     {
         store.closeApplication();
-        ApplicationStore::setCurrentPath({});
+        testStore().setPath({});
     }
 
     TestHome home;

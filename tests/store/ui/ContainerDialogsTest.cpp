@@ -87,8 +87,8 @@ TEST(DefaultApplicationDialog, TickingNeedsAnExistingFileAndOkStoresThePreferenc
     EXPECT_TRUE(active->isChecked());
     EXPECT_TRUE(prompter.shown().isEmpty());
     QTest::mouseClick(dialog.findChild<QPushButton*>("B_ok_52"), Qt::LeftButton);
-    EXPECT_EQ(ProgramPreferences::current().defaultApplication, home.file("SHOP.vcc"));
-    EXPECT_TRUE(ProgramPreferences::current().defaultLoading);
+    EXPECT_EQ(testApp().preferences().defaultApplication, home.file("SHOP.vcc"));
+    EXPECT_TRUE(testApp().preferences().defaultLoading);
     const ProgramPreferences reread = ProgramPreferences::read();
     EXPECT_EQ(reread.defaultApplication, home.file("SHOP.vcc"));
     EXPECT_TRUE(reread.defaultLoading);

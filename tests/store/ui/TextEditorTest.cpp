@@ -1,4 +1,5 @@
 #include "store/ui/TextEditor.h"
+#include "TestContext.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -37,7 +38,7 @@ struct Fixture {
     ScriptedPrompter prompter;
     QString vap = home.file(QStringLiteral("SHOP.VAP"));
     QString endorsements = home.file(QStringLiteral("SHOP.V22"));
-    ApplicationStore& store = ApplicationStore::instance();
+    ApplicationStore& store = testStore();
 
     Fixture()
     {
@@ -56,7 +57,7 @@ struct Fixture {
             bytes += record;
         }
         writeAll(endorsements, bytes);
-        CurrentApplication::setPath(vap);
+        testStore().setPath(vap);
     }
     std::unique_ptr<TextEditor> editor(TextMode mode, TextEditor::Options options = {})
     {

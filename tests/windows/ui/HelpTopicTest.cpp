@@ -1,6 +1,7 @@
 // Every window's Help button and F1 open the help viewer on a topic that the shipped help
 // file has: the windows of the gallery's list are walked, and every topic number the
 // program can ask for is looked up.
+#include "TestContext.h"
 #include "WindowCatalogue.h"
 
 #include "base/HelpRequest.h"
@@ -63,9 +64,9 @@ protected:
         ASSERT_TRUE(opened.ok()) << ShippedHelp.toStdString();
         m_document = std::make_unique<HelpDocument>(std::move(opened).value());
         m_previous
-            = setHelpHandler([this](const HelpRequest& request) { m_asked << request.topic; });
+            = testApp().setHelpHandler([this](const HelpRequest& request) { m_asked << request.topic; });
     }
-    void TearDown() override { setHelpHandler(m_previous); }
+    void TearDown() override { testApp().setHelpHandler(m_previous); }
 
     TestHome m_home;
     std::unique_ptr<HelpDocument> m_document;
@@ -78,7 +79,7 @@ protected:
 TEST_F(HelpTopicTest, EveryWindowsHelpButtonAndF1AskForATopicOfTheHelpFile)
 {
     prepareSampleData(m_home.path());
-    shell::MainCommands::instance().set(QStringLiteral("M_contents_15"), [] { showHelp(0); });
+    testShell().commands().set(QStringLiteral("M_contents_15"), [] { testApp().showHelp(0); });
     int withButton = 0;
     for (const WindowSample& sample : windowSamples()) {
         const std::string name = sample.name.toStdString();

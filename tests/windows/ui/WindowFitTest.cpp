@@ -2,6 +2,7 @@
 // one and a half times its size and in German (the longest texts we ship): no text is cut,
 // no two controls lie on each other, no mnemonic marker shows as '&', and the window fits a
 // 1280 x 800 screen.
+#include "TestApp.h"
 #include "WindowCatalogue.h"
 
 #include "TestHome.h"
@@ -192,7 +193,7 @@ protected:
         scaled.setPointSizeF(m_font.pointSizeF() * GetParam().fontScale);
         QApplication::setFont(scaled);
         if (!GetParam().language.isEmpty()) {
-            const tillwise::Status loaded = tillwise::base::LanguageFiles::instance().load(
+            const tillwise::Status loaded = testApp().languages().load(
                 builtLanguageFile(GetParam().language));
             ASSERT_TRUE(loaded.ok()) << loaded.error().text.toStdString();
         }
