@@ -38,8 +38,14 @@ QString samePath(const QString& path)
 }
 } // namespace
 
+Prompter::Answer ApplicationStore::ContextPrompter::show(const Request& request)
+{
+    return m_context.prompter().show(request);
+}
+
 ApplicationStore::ApplicationStore(base::AppContext& context)
     : m_context(context)
+    , m_contextPrompter(context)
     , m_config(ApplicationConfig::defaultRecord())
     , m_text(HeaderFile::TextSize, '\0')
 {
@@ -66,7 +72,7 @@ ContainerArchive& ApplicationStore::containers()
 {
     if (!m_vcc) {
         m_vcc = std::make_unique<ContainerArchive>();
-        m_vcc->setPrompter(m_context.prompter());
+        m_vcc->setPrompter(m_contextPrompter);
     }
     return *m_vcc;
 }

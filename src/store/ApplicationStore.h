@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Prompter.h"
 #include "store/ApplicationConfig.h"
 #include "store/RomImage.h"
 
@@ -136,9 +137,23 @@ public:
     static bool backupBeforeOverwrite(const QString& target);
 
 private:
+    /// Asks the container's questions through whatever prompter the context has then.
+    class ContextPrompter final : public base::Prompter {
+    public:
+        explicit ContextPrompter(base::AppContext& context)
+            : m_context(context)
+        {
+        }
+        Answer show(const Request& request) override;
+
+    private:
+        base::AppContext& m_context;
+    };
+
     Status readHeaders(const QString& vapPath, ApplicationConfig* config, QByteArray* text);
     Result<QString> resolveContainer(const QString& path);
     base::AppContext& m_context;
+    ContextPrompter m_contextPrompter;
     QString m_path;
     ApplicationConfig m_config;
     QByteArray m_text;

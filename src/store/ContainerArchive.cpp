@@ -650,7 +650,7 @@ Status ContainerArchive::inspect(const QString& containerPath)
 }
 
 Result<QByteArray> ContainerArchive::readApplicationEntry(
-    const QString& containerPath, const QString& extension)
+    const QString& containerPath, const QString& extension, qint64 limit)
 {
     const Status readable = inspect(containerPath);
     if (!readable.ok())
@@ -683,7 +683,7 @@ Result<QByteArray> ContainerArchive::readApplicationEntry(
             char buffer[65536];
             zip_int64_t n = 0;
             while ((n = zip_fread(entry, buffer, sizeof buffer)) > 0
-                && data.size() + n <= defaultUnpackLimit())
+                && data.size() + n <= limit)
                 data.append(buffer, qsizetype(n));
             ok = n == 0;
             zip_fclose(entry);

@@ -71,9 +71,10 @@ public:
     /// names, one of them an application (.VAP). Nothing is written.
     static Status inspect(const QString& containerPath);
     /// Reads the application's file with the given extension (".VAP", ".V00") straight
-    /// from a container, without unpacking or locking it.
-    static Result<QByteArray> readApplicationEntry(
-        const QString& containerPath, const QString& extension);
+    /// from a container, without unpacking or locking it; an entry larger than `limit` is
+    /// refused.
+    static Result<QByteArray> readApplicationEntry(const QString& containerPath,
+        const QString& extension, qint64 limit = defaultUnpackLimit());
     /// The first line of the container's "createStamp", or "no timestamp".
     QString readTimeStamp(const QString& containerPath);
     /// True when the last open ended at the locked dialog's Cancel.

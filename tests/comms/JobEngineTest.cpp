@@ -432,7 +432,7 @@ TEST(JobErrors, FinalMessages)
     };
     for (const Case& c : cases) {
         ScriptedPrompter prompter;
-        JobErrors::showFinalMessage(c.kind, c.code, c.silent);
+        JobErrors::showFinalMessage(testApp().prompter(), c.kind, c.code, c.silent);
         if (c.caption.isEmpty()) {
             EXPECT_TRUE(prompter.shown().isEmpty()) << int(c.kind) << " " << c.code;
             continue;

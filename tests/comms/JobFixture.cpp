@@ -159,7 +159,7 @@ int JobFixture::runWith(const std::function<int(JobRunner&)>& work)
     private:
         JobFixture& m_fixture;
     } notingHost(*this);
-    JobRunner runner(notingHost, *m_connection);
+    JobRunner runner(notingHost, *m_connection, testStore());
     if (!applicationPath.isEmpty())
         runner.setApplicationPath(applicationPath);
     runner.setStoreManagementChanged(storeManagementChanged);

@@ -114,7 +114,7 @@ TEST(RunJobTransfer, TheJobWorksOnCopiesAndItsResultsAreTakenOverWhenItEnds)
         ASSERT_TRUE(onDisk.load(vap));
         EXPECT_EQ(onDisk.wanAddress(), (std::array<std::uint8_t, 4> { 10, 0, 0, 1 }));
     };
-    JobRunner runner(host, connection);
+    JobRunner runner(host, connection, testStore());
     ASSERT_EQ(runner.runJob(JobKind::Receive), 1);
     ASSERT_TRUE(observed);
 

@@ -40,26 +40,22 @@ QStringList looseFiles(const QString& folder)
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
-// Every file of the program's store is the one under test; start from nothing open.
+// A store of the test's program context, nothing open, whose file checker writes a PLU file.
 struct StoreFixture {
     StoreFixture()
     {
-        testStore().setPath({});
-        ApplicationStore::setFileChecker([](const QString& vap, int file,
-                                             ApplicationStore::CheckMode mode) {
+        ApplicationStore::Hooks hooks;
+        hooks.checkFile = [](const QString& vap, const ApplicationConfig&, int file,
+                              ApplicationStore::CheckMode mode) {
             const QString path = vap.left(vap.size() - 4)
                 + QStringLiteral(".V%1").arg(file, 2, 10, QLatin1Char('0'));
             if (file == 4 && (mode == ApplicationStore::CheckMode::Create || !QFile::exists(path)))
                 writeAll(path, "default plu records");
             return tillwise::Status::success();
-        });
+        };
+        store.setHooks(hooks);
     }
-    ~StoreFixture()
-    {
-        ApplicationStore::setFileChecker({});
-        testStore().setPath({});
-    }
-    ApplicationStore store;
+    ApplicationStore store { testApp() };
 };
 } // namespace
 
@@ -75,7 +71,7 @@ TEST(ApplicationStore, OpeningALooseSetLeavesOnlyItsContainer)
     EXPECT_TRUE(prompter.shown().isEmpty());
     EXPECT_EQ(looseFiles(home.path()), QStringList({ "OTHER.VAP", "SHOP.vcc", "SHOP.vcc.lock" }));
     EXPECT_EQ(f.store.config().dealerId(), 11u);
-    EXPECT_EQ(f.store.currentPath(), f.store.containers().workingFolder() + "SHOP.VAP");
+    EXPECT_EQ(f.store.path(), f.store.containers().workingFolder() + "SHOP.VAP");
 
     f.store.config().setDealerId(12);
     ASSERT_TRUE(f.store.closeApplication());
@@ -94,7 +90,7 @@ TEST(ApplicationStore, BadInputLeavesTheOpenApplicationIntact)
     StoreFixture f;
     writeLooseSet(home.file("SHOP"), 11);
     ASSERT_TRUE(f.store.load(home.file("SHOP.VAP")));
-    const QString openPath = f.store.currentPath();
+    const QString openPath = f.store.path();
     const QString working = f.store.containers().workingFolder();
     const QByteArray lock = readAll(home.file("SHOP.vcc.lock"));
 
@@ -151,7 +147,7 @@ TEST(ApplicationStore, BadInputLeavesTheOpenApplicationIntact)
         showError(prompter, loaded.error());
         EXPECT_EQ(prompter.lastCaption(), c.caption);
         EXPECT_EQ(prompter.lastText(), c.text);
-        EXPECT_EQ(f.store.currentPath(), openPath);
+        EXPECT_EQ(f.store.path(), openPath);
         EXPECT_EQ(f.store.config().dealerId(), 11u);
         EXPECT_TRUE(f.store.containerOpen());
         EXPECT_EQ(f.store.containers().workingFolder(), working);
@@ -292,7 +288,7 @@ TEST(ApplicationStore, RestoreOfALooseSetCopiesTheSavedFilesBack)
     writeLooseSet(home.file("SHOP"), 11);
     ASSERT_TRUE(ApplicationStore::backupBeforeOverwrite(home.file("SHOP.VAP")));
     writeAll(home.file("SHOP.V05"), "overwritten");
-    ApplicationStore store;
+    ApplicationStore store(testApp());
     ASSERT_TRUE(store.restoreLooseBackup(home.file("SHOP.VAP")));
     EXPECT_EQ(readAll(home.file("SHOP.V05")), QByteArray("tax records"));
 }

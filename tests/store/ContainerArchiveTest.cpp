@@ -18,6 +18,18 @@ using namespace tillwise::base;
 using namespace tillwise::store;
 
 namespace {
+
+/// The text of a failed container operation.
+std::string failureText(const Status& status)
+{
+    return status.ok() ? std::string() : status.error().text.toStdString();
+}
+
+/// The error text of an operation that must fail.
+QString errorText(const Status& status)
+{
+    return status.ok() ? QString() : status.error().text;
+}
 QStringList entryNames(const QString& container)
 {
     QStringList names;
@@ -75,8 +87,8 @@ TEST(ContainerArchive, ConvertOpenEditCloseRoundTrip)
     const QString container = home.file("SHOP.vcc");
 
     ContainerArchive vcc;
-    ASSERT_TRUE(vcc.convert(container, set.vap, true)) << vcc.status().toStdString();
-    EXPECT_EQ(vcc.status(), QStringLiteral("No Error"));
+    const Status converted = vcc.convert(container, set.vap, true);
+    ASSERT_TRUE(converted) << failureText(converted);
     EXPECT_FALSE(QFile::exists(home.file("SHOP.VAP")));
     EXPECT_FALSE(QFile::exists(home.file("SHOP.V05")));
     EXPECT_TRUE(QFile::exists(home.file("OTHER.V05")));
@@ -103,7 +115,8 @@ TEST(ContainerArchive, ConvertOpenEditCloseRoundTrip)
             << listing.toStdString();
     }
 
-    ASSERT_TRUE(vcc.open(container)) << vcc.status().toStdString();
+    const Status opened = vcc.open(container);
+    ASSERT_TRUE(opened) << failureText(opened);
     const QString folder = vcc.workingFolder();
     EXPECT_TRUE(QFileInfo(folder).fileName().isEmpty());
     EXPECT_TRUE(QDir(folder).dirName().startsWith(QStringLiteral(".tmp")));
@@ -118,7 +131,8 @@ TEST(ContainerArchive, ConvertOpenEditCloseRoundTrip)
     settings.port = 4711;
     settings.storeManagement = true;
     vcc.setSettings(settings);
-    ASSERT_TRUE(vcc.close()) << vcc.status().toStdString();
+    const Status closed = vcc.close();
+    ASSERT_TRUE(closed) << failureText(closed);
     EXPECT_TRUE(prompter.shown().isEmpty());
     EXPECT_FALSE(vcc.isOpen());
     EXPECT_FALSE(QFileInfo::exists(folder));
@@ -152,9 +166,11 @@ TEST(ContainerArchive, LockedContainerCancelLeavesTheLockAlone)
         shownText = text;
         return ContainerArchive::LockedChoice::Cancel;
     });
-    EXPECT_FALSE(second.open(container));
+    const Status refused = second.open(container);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, ErrorKind::Aborted);
     EXPECT_TRUE(second.lockedRefused());
-    EXPECT_EQ(second.status(), QStringLiteral("Container is locked."));
+    EXPECT_EQ(refused.error().text, QStringLiteral("Container is locked."));
     EXPECT_TRUE(shownText.startsWith(QStringLiteral("Container is locked. Reason can be:")));
     EXPECT_EQ(readAll(ContainerArchive::lockPath(container)), lock);
     EXPECT_EQ(workingFolders(home.path()).size(), 1);
@@ -179,7 +195,8 @@ TEST(ContainerArchive, RestorePacksTheCrashedWorkingCopyBack)
     ContainerArchive next;
     next.setClock([] { return QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5)); });
     next.setLockedChooser([](const QString&) { return ContainerArchive::LockedChoice::Restore; });
-    ASSERT_TRUE(next.open(container)) << next.status().toStdString();
+    const Status reopened = next.open(container);
+    ASSERT_TRUE(reopened) << failureText(reopened);
     EXPECT_EQ(readAll(next.workingFolder() + "SHOP.V05"), QByteArray("edited before the crash"));
     EXPECT_EQ(workingFolders(home.path()), QStringList({ ".tmp20300102030405" }));
     EXPECT_EQ(readAll(ContainerArchive::lockPath(container)), QByteArray("20300102030405\r\n"));
@@ -204,6 +221,7 @@ TEST(ContainerArchive, CloseChecksTheLockAndOffersAnotherName)
     const LooseSet set(home);
     const QString container = home.file("SHOP.vcc");
     ContainerArchive vcc;
+    vcc.setPrompter(prompter);
     ASSERT_TRUE(vcc.convert(container, set.vap, true));
     const QByteArray packed = readAll(container);
 
@@ -212,14 +230,15 @@ TEST(ContainerArchive, CloseChecksTheLockAndOffersAnotherName)
     QFile::remove(ContainerArchive::lockPath(container));
     writeAll(vcc.workingFolder() + "SHOP.V05", "mine");
     prompter.script({ Prompter::Answer::No, Prompter::Answer::No });
-    EXPECT_FALSE(vcc.close());
+    const Status notSynchronised = vcc.close();
+    EXPECT_FALSE(notSynchronised);
     ASSERT_EQ(prompter.shown().size(), 2);
     EXPECT_EQ(prompter.shown()[0].text,
         QStringLiteral(
             "The Archiv is not locked! Maybe it was modified.\nDo you want overwrite it?"));
     EXPECT_EQ(prompter.shown()[0].caption, QStringLiteral("VCC Locked Error"));
     EXPECT_EQ(prompter.shown()[1].text, QStringLiteral("Do you want save with a other name?"));
-    EXPECT_EQ(vcc.status(),
+    EXPECT_EQ(errorText(notSynchronised),
         QString::fromUtf8("Archiv is modified by another session and can\u00b4t synchronise."));
     EXPECT_TRUE(vcc.isOpen());
     EXPECT_EQ(readAll(container), packed);
@@ -243,8 +262,7 @@ TEST(ContainerArchive, CloseChecksTheLockAndOffersAnotherName)
     EXPECT_TRUE(vcc.close());
     EXPECT_FALSE(vcc.isOpen());
     EXPECT_FALSE(QFile::exists(ContainerArchive::lockPath(home.file("COPY.vcc"))));
-    EXPECT_EQ(vcc.close(), false);
-    EXPECT_EQ(vcc.status(), QStringLiteral("No Archiv open for closing!"));
+    EXPECT_EQ(errorText(vcc.close()), QStringLiteral("No Archiv open for closing!"));
 }
 
 TEST(ContainerArchive, DefaultSetFollowsItsVersion)
@@ -392,8 +410,7 @@ TEST(ContainerArchive, BadContainersAreRefusedWithoutWritingOutside)
         const QString path = inner + QStringLiteral("/BAD.vcc");
         c.make(path);
         ContainerArchive vcc;
-        EXPECT_FALSE(vcc.open(path));
-        EXPECT_EQ(vcc.status(), QString::fromLatin1(c.status));
+        EXPECT_EQ(errorText(vcc.open(path)), QString::fromLatin1(c.status));
         EXPECT_FALSE(vcc.isOpen());
         EXPECT_FALSE(QFile::exists(home.file("evil.txt")));
         EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/evil.txt")));
@@ -402,8 +419,8 @@ TEST(ContainerArchive, BadContainersAreRefusedWithoutWritingOutside)
         QFile::remove(path);
     }
     ContainerArchive vcc;
-    EXPECT_FALSE(vcc.open(home.file("missing.vcc")));
-    EXPECT_EQ(vcc.status(), QString::fromUtf8("The container file don\u00b4t exist."));
+    EXPECT_EQ(errorText(vcc.open(home.file("missing.vcc"))),
+        QString::fromUtf8("The container file don\u00b4t exist."));
 }
 
 TEST(ContainerArchive, ReadsAnEntryWithoutUnpackingOrLocking)
@@ -437,7 +454,8 @@ TEST(ContainerArchive, ConvertPacksTheSetsOwnFilesAndLeavesTheRest)
     const QString container = home.file("SHOP.vcc");
 
     ContainerArchive vcc;
-    ASSERT_TRUE(vcc.convert(container, set.vap, true)) << vcc.status().toStdString();
+    const Status converted = vcc.convert(container, set.vap, true);
+    ASSERT_TRUE(converted) << failureText(converted);
     const QStringList entries = entryNames(container);
     for (const QString& name : own) {
         EXPECT_TRUE(entries.contains(name)) << qPrintable(name);
@@ -453,9 +471,8 @@ TEST(ContainerArchive, AContainerThatUnpacksTooLargeIsRefusedAndCleanedUp)
 {
     TestHome home;
     ScriptedPrompter prompter;
-    const qint64 limit = ContainerArchive::unpackLimit();
-    EXPECT_EQ(limit, 256LL * 1024 * 1024);
-    ContainerArchive::setUnpackLimit(1024 * 1024);
+    EXPECT_EQ(ContainerArchive::defaultUnpackLimit(), 256LL * 1024 * 1024);
+    const qint64 small = 1024 * 1024;
     const QString container = home.file("BOMB.vcc");
     // Three megabytes of zeros inflate from a few kilobytes.
     writeZip(container,
@@ -464,14 +481,16 @@ TEST(ContainerArchive, AContainerThatUnpacksTooLargeIsRefusedAndCleanedUp)
             { "BOMB.V04", QByteArray(3 * 1024 * 1024, '\0') } });
     ASSERT_LT(QFileInfo(container).size(), 100 * 1024);
     ContainerArchive vcc;
-    EXPECT_FALSE(vcc.open(container));
-    EXPECT_EQ(
-        vcc.status(), QStringLiteral("The container unpacks to more than 1 MB and is refused."));
+    EXPECT_EQ(vcc.unpackLimit(), ContainerArchive::defaultUnpackLimit());
+    vcc.setUnpackLimit(small);
+    EXPECT_EQ(errorText(vcc.open(container)),
+        QStringLiteral("The container unpacks to more than 1 MB and is refused."));
     EXPECT_TRUE(workingFolders(home.path()).isEmpty());
     EXPECT_FALSE(QFile::exists(container + ".lock"));
-    EXPECT_FALSE(ContainerArchive::readApplicationEntry(container, ".V04").ok());
+    EXPECT_FALSE(ContainerArchive::readApplicationEntry(container, ".V04", small).ok());
 
-    ContainerArchive::setUnpackLimit(limit);
-    ASSERT_TRUE(vcc.open(container)) << vcc.status().toStdString();
+    vcc.setUnpackLimit(ContainerArchive::defaultUnpackLimit());
+    const Status opened = vcc.open(container);
+    ASSERT_TRUE(opened) << failureText(opened);
     vcc.discard();
 }

@@ -6,6 +6,7 @@
 
 #include "TestContext.h"
 #include "ScriptedPrompter.h"
+#include "TestApp.h"
 #include "TestHome.h"
 
 #include <QDir>
@@ -58,22 +59,10 @@ QStringList workingFolders(const QString& folder)
 }
 
 struct Fixture {
-    Fixture()
-    {
-        testStore().setPath({});
-        ApplicationStore::setFileChecker([](const QString&, int, ApplicationStore::CheckMode) {
-            return tillwise::Status::success();
-        });
-    }
-    ~Fixture()
-    {
-        store.discardContainer();
-        ApplicationStore::setFileChecker({});
-        testStore().setPath({});
-    }
+    ~Fixture() { store.discardContainer(); }
     TestHome home;
     ScriptedPrompter prompter;
-    ApplicationStore store;
+    ApplicationStore store { testApp() };
 };
 } // namespace
 

@@ -88,7 +88,7 @@ TEST(RomImage, FamilyAImageHoldsEveryPartAtItsOffset)
     config.setRomByte(0x56);
     const QByteArray text(10388, 'T');
     const QString target = home.file("SHOP.vrc");
-    ASSERT_TRUE(RomImage::create(target, home.file("A-VERY-LONG-SHOP-NAME.VAP"), config, text, 0));
+    ASSERT_TRUE(RomImage::create(target, home.file("A-VERY-LONG-SHOP-NAME.VAP"), config, text, 0, {}));
     // the application's files are named SHOP; the name in the image comes from the path
     const QByteArray image = readAll(target);
     ASSERT_EQ(image.size(), 32768);
@@ -101,7 +101,7 @@ TEST(RomImage, FamilyAImageHoldsEveryPartAtItsOffset)
     EXPECT_EQ(image.mid(15531, 29404 - 15531), QByteArray(29404 - 15531, '\0'));
 
     const tillwise::Result<QStringList> created
-        = RomImage::create(target, home.file("SHOP.VAP"), config, text, 0);
+        = RomImage::create(target, home.file("SHOP.VAP"), config, text, 0, {});
     ASSERT_TRUE(created.ok());
     const QByteArray rom = readAll(target);
     for (const ImageSlot& slot : kImageSlots) {
@@ -157,16 +157,16 @@ TEST(RomImage, FamilyOneIsBigEndianAndWrittenInItsBlockOrder)
     logo.setPixel(9, 1, qRgb(0, 0, 0));
     ASSERT_TRUE(logo.save(home.file("SHOP.V59"), "BMP"));
     // a converter that marks every converted record
-    RomImage::setRecordConverter(
-        [](int file, const QByteArray& record, const ApplicationConfig& c) {
-            EXPECT_EQ(c.modelFamily(), '1');
-            QByteArray converted = record;
-            std::reverse(converted.begin(), converted.end());
-            return converted + QByteArray::number(file);
-        });
+    const RomImage::RecordConverter converter
+        = [](int file, const QByteArray& record, const ApplicationConfig& c) {
+              EXPECT_EQ(c.modelFamily(), '1');
+              QByteArray converted = record;
+              std::reverse(converted.begin(), converted.end());
+              return converted + QByteArray::number(file);
+          };
     const QByteArray text(10388, 'T');
-    ASSERT_TRUE(RomImage::create(home.file("SHOP.vrc"), home.file("SHOP.VAP"), config, text, 'Z'));
-    RomImage::setRecordConverter({});
+    ASSERT_TRUE(RomImage::create(
+        home.file("SHOP.vrc"), home.file("SHOP.VAP"), config, text, 'Z', converter));
     const QByteArray file = readAll(home.file("SHOP.vrc"));
     ASSERT_EQ(file.size(), 32768);
 
@@ -200,7 +200,7 @@ TEST(RomImage, UnwritableTargetIsAFileCreateError)
     const ApplicationConfig config = ApplicationConfig::defaultRecord();
     const QString target = home.file("no/folder/X.vrc");
     const tillwise::Result<QStringList> created
-        = RomImage::create(target, home.file("SHOP.VAP"), config, {}, 0);
+        = RomImage::create(target, home.file("SHOP.VAP"), config, {}, 0, {});
     ASSERT_FALSE(created.ok());
     EXPECT_EQ(created.error().kind, tillwise::ErrorKind::FileCreate);
     EXPECT_EQ(created.error().path, target);

@@ -1,5 +1,6 @@
 #include "store/UpdateFile.h"
 
+#include "TestApp.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -141,16 +142,16 @@ TEST(UpdateFile, QuestionsAndMessagesAroundSendingAndDelete)
     EXPECT_TRUE(UpdateFile::readyToSend(app));
 
     prompter.script({ Prompter::Answer::No });
-    UpdateFile::offerDeleteAfterSend(app);
+    UpdateFile::offerDeleteAfterSend(testApp().prompter(), app);
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Delete Update File ? "));
     EXPECT_TRUE(QFile::exists(vup));
 
     prompter.script({ Prompter::Answer::Yes });
-    UpdateFile::offerDeleteAfterSend(app);
+    UpdateFile::offerDeleteAfterSend(testApp().prompter(), app);
     EXPECT_FALSE(QFile::exists(vup));
 
     prompter.clear();
-    UpdateFile::offerDeleteAfterSend(app);
+    UpdateFile::offerDeleteAfterSend(testApp().prompter(), app);
     EXPECT_TRUE(prompter.shown().isEmpty());
 
     ASSERT_TRUE(UpdateFile::addEntry(app, 255));

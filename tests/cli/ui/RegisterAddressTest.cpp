@@ -116,7 +116,7 @@ TEST_F(RegisterAddressTest, DialogsShowAndKeepTheAddressInItsOwnOrder)
     EXPECT_EQ(testApp().settings().ipBase(), address);
 
     {
-        InterfaceSettingsDialog dialog(InterfaceSettingsDialog::Context::program());
+        InterfaceSettingsDialog dialog(testApp(), InterfaceSettingsDialog::Context::program(testStore()));
         EXPECT_EQ(fields(dialog, "E_ip"), shown);
         dialog.findChild<QPushButton*>(QStringLiteral("B_ok_52"))->click();
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
@@ -126,8 +126,8 @@ TEST_F(RegisterAddressTest, DialogsShowAndKeepTheAddressInItsOwnOrder)
     EXPECT_EQ(testApp().settings().ipBase(), address);
 
     ScriptedPrompter prompter;
-    const bool confirmed = IpConfigDialog::configure(
-        0, IpConfigDialog::Context::program(), nullptr, [&](IpConfigDialog& dialog) {
+    const bool confirmed = IpConfigDialog::configure(testApp(), 
+        0, IpConfigDialog::Context::program(testStore()), nullptr, [&](IpConfigDialog& dialog) {
             EXPECT_EQ(fields(dialog, "E_ip"), shown);
             fill(dialog, "E_mask", { "255", "0", "0", "0" });
             fill(dialog, "E_gateway", { "127", "0", "0", "1" });
@@ -152,15 +152,15 @@ TEST_F(RegisterAddressTest, RegisterInformationIsReadFromTheRegisterAtThatAddres
     // The desktop program's way: the interface dialog confirmed, then the information job
     // on the GUI's job host, silent.
     {
-        InterfaceSettingsDialog dialog(InterfaceSettingsDialog::Context::program());
+        InterfaceSettingsDialog dialog(testApp(), InterfaceSettingsDialog::Context::program(testStore()));
         dialog.findChild<QPushButton*>(QStringLiteral("B_ok_52"))->click();
     }
     ScriptedPrompter prompter;
     GuiThreadPrompter threadSafe(prompter);
     Prompter::install(&threadSafe);
-    GuiJobHost host;
+    GuiJobHost host(testApp());
     LinkConnection connection;
-    JobRunner runner(host, connection);
+    JobRunner runner(host, connection, testStore());
     runner.setSilent(true);
     RegisterInformation info;
     EXPECT_EQ(runner.runJob(JobKind::RegisterInfo, &info), 1) << qPrintable(prompter.lastText());

@@ -50,7 +50,7 @@ protected:
     // OK (true) or Cancel (false).
     bool configure(int mode, const std::function<bool(IpConfigDialog&)>& drive)
     {
-        return IpConfigDialog::configure(mode, context(), nullptr, [&](IpConfigDialog& dialog) {
+        return IpConfigDialog::configure(testApp(), mode, context(), nullptr, [&](IpConfigDialog& dialog) {
             ++m_dialogsShown;
             dialog.show();
             QApplication::setActiveWindow(&dialog);
@@ -133,7 +133,7 @@ TEST_F(IpConfigDialogTest, FullOctetFieldsAreCheckedAndMoveOn)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.keys);
         auto ctx = context();
-        IpConfigDialog dialog(0, ctx);
+        IpConfigDialog dialog(testApp(), 0, ctx);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         m_prompter.clear();
@@ -155,7 +155,7 @@ TEST_F(IpConfigDialogTest, FullOctetFieldsAreCheckedAndMoveOn)
 TEST_F(IpConfigDialogTest, ArrowsAndBackspaceMoveBetweenTheFields)
 {
     auto ctx = context();
-    IpConfigDialog dialog(0, ctx);
+    IpConfigDialog dialog(testApp(), 0, ctx);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     fill(dialog, QStringLiteral("E_ip"),
@@ -204,7 +204,7 @@ TEST_F(IpConfigDialogTest, EnteringAnEmptyMaskFillsTheDefaultOfTheAddressClass)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
         auto ctx = context();
-        IpConfigDialog dialog(0, ctx);
+        IpConfigDialog dialog(testApp(), 0, ctx);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         child(dialog, QStringLiteral("E_ip1"))->setText(QString::fromLatin1(c.first));
@@ -242,7 +242,7 @@ TEST_F(IpConfigDialogTest, OkChecksTheMaskAndKeepsTheDialogOpen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mask.join(QLatin1Char('.')).toStdString());
         auto ctx = context();
-        IpConfigDialog dialog(0, ctx);
+        IpConfigDialog dialog(testApp(), 0, ctx);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         m_prompter.clear();
@@ -263,7 +263,7 @@ TEST_F(IpConfigDialogTest, OkChecksTheMaskAndKeepsTheDialogOpen)
 TEST_F(IpConfigDialogTest, OkWantsAnAddress)
 {
     auto ctx = context();
-    IpConfigDialog dialog(0, ctx);
+    IpConfigDialog dialog(testApp(), 0, ctx);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     fill(dialog, QStringLiteral("E_mask"),
@@ -417,7 +417,7 @@ TEST_F(IpConfigDialogTest, ProgramRecordsMode3CopiesTheRegisterAddressAndSavesTh
     });
     guard.start(200);
 
-    EXPECT_TRUE(configureIp(3));
+    EXPECT_TRUE(configureIp(testStore(), 3));
     testStore().clearPath();
     EXPECT_EQ(settings.ipBase(), (Octets { 10, 7, 7, 7 }));
     SettingsRecord saved;
@@ -453,7 +453,7 @@ TEST_F(IpConfigDialogTest, AMessageBoxTakingTheFocusGivesOneMessage)
         SCOPED_TRACE(keys);
         prompter.texts.clear();
         auto ctx = context();
-        IpConfigDialog dialog(0, ctx);
+        IpConfigDialog dialog(testApp(), 0, ctx);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         typeInto(dialog, QStringLiteral("E_ip1"), keys);

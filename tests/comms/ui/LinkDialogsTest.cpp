@@ -1,3 +1,4 @@
+#include "TestApp.h"
 #include "base/ProgramPreferences.h"
 #include "base/SettingsRecord.h"
 #include "comms/ui/ComPortBox.h"
@@ -102,7 +103,7 @@ TEST(InterfaceSettingsDialog, OctetAbove255RevertsWhenLeft)
     r.settings.setIpBase({ 192, 168, 0, 10 });
     r.settings.setLinkFlags(SettingsRecord::Lan);
     r.wanPort.individual = true;
-    InterfaceSettingsDialog dialog(r.comContext(false));
+    InterfaceSettingsDialog dialog(testApp(), r.comContext(false));
     NumberField* octet = child<NumberField>(dialog, "E_ip4");
     ASSERT_EQ(octet->text(), QStringLiteral("10"));
 
@@ -148,7 +149,7 @@ TEST(InterfaceSettingsDialog, EnablingFollowsTheChoices)
         SCOPED_TRACE(c.name);
         Records r;
         r.settings.setLinkFlags(c.flags);
-        InterfaceSettingsDialog dialog(r.comContext(false));
+        InterfaceSettingsDialog dialog(testApp(), r.comContext(false));
         EXPECT_EQ(child<QComboBox>(dialog, "CB_comport")->isEnabled(), c.com);
         EXPECT_EQ(child<QComboBox>(dialog, "CB_baudrate")->isEnabled(), c.com);
         EXPECT_EQ(child<QCheckBox>(dialog, "CHB_autoscan_1441")->isEnabled(), c.com);
@@ -164,7 +165,7 @@ TEST(InterfaceSettingsDialog, EnablingFollowsTheChoices)
 
     // Switching to network at run time moves the enabling along.
     Records r;
-    InterfaceSettingsDialog dialog(r.comContext(false));
+    InterfaceSettingsDialog dialog(testApp(), r.comContext(false));
     child<QRadioButton>(dialog, "RB_network_1409")->setChecked(true);
     EXPECT_FALSE(child<QComboBox>(dialog, "CB_comport")->isEnabled());
     EXPECT_TRUE(child<QRadioButton>(dialog, "RB_wan_1459")->isEnabled());
@@ -179,7 +180,7 @@ TEST(InterfaceSettingsDialog, ConfirmingRewritesOnlyTheConnectionBits)
     r.settings.setLinkFlags(KeptBits | SettingsRecord::Wan | SettingsRecord::WanByHostName);
     r.settings.setBaudIndex(9); // out of range: shown as 9600
     r.settings.setComPortIndex(4);
-    InterfaceSettingsDialog dialog(r.comContext(true));
+    InterfaceSettingsDialog dialog(testApp(), r.comContext(true));
     EXPECT_EQ(child<QComboBox>(dialog, "CB_baudrate")->currentText(), QStringLiteral("9600"));
     EXPECT_EQ(
         child<QComboBox>(dialog, "CB_comport")->currentText(), QStringLiteral("COM5 (/dev/ttyS4)"));
@@ -213,7 +214,7 @@ TEST(InterfaceSettingsDialog, ConfirmingRewritesOnlyTheConnectionBits)
     EXPECT_EQ(r.configEntries, 1);
 
     // Back to serial: LAN and WAN are cleared, the name choice stays as it was.
-    InterfaceSettingsDialog again(r.comContext(true));
+    InterfaceSettingsDialog again(testApp(), r.comContext(true));
     again.setKeepUpdateFile(true);
     child<QRadioButton>(again, "RB_serial_1408")->setChecked(true);
     clickOk(again);
@@ -226,7 +227,7 @@ TEST(InterfaceSettingsDialog, WanFieldsAndPortAreTaken)
 {
     Records r;
     r.settings.setLinkFlags(SettingsRecord::Wan);
-    InterfaceSettingsDialog dialog(r.comContext(false));
+    InterfaceSettingsDialog dialog(testApp(), r.comContext(false));
     child<QRadioButton>(dialog, "RB_dns_1460")->setChecked(true);
     child<QLineEdit>(dialog, "E_url")->setText(QString(45, QLatin1Char('h')));
     child<QCheckBox>(dialog, "CHB_wanport_1560")->setChecked(true);
@@ -249,7 +250,7 @@ TEST(InterfaceSettingsDialog, EmptyScannedPortListKeepsBaudAndPort)
     context.ports = ComPortTable();
     for (int n = 1; n <= ComPortTable::MaxPort; ++n)
         context.ports.setMapping(n, QStringLiteral("/nonexistent/tty%1").arg(n));
-    InterfaceSettingsDialog dialog(std::move(context));
+    InterfaceSettingsDialog dialog(testApp(), std::move(context));
     EXPECT_EQ(child<QComboBox>(dialog, "CB_comport")->count(), 0);
     child<QComboBox>(dialog, "CB_baudrate")->setCurrentIndex(0);
     clickOk(dialog);
@@ -275,7 +276,7 @@ TEST(InterfaceSettingsDialog, PortListShowsTheDeviceOfEachNumber)
         context.ports.setMapping(n, QStringLiteral("/nonexistent/tty%1").arg(n));
     context.ports.setMapping(40, device);
     {
-        InterfaceSettingsDialog dialog(std::move(context));
+        InterfaceSettingsDialog dialog(testApp(), std::move(context));
         auto* ports = child<QComboBox>(dialog, "CB_comport");
         ASSERT_EQ(ports->count(), 1);
         EXPECT_EQ(ports->currentText(), QStringLiteral("COM40 (%1)").arg(device));
@@ -285,7 +286,7 @@ TEST(InterfaceSettingsDialog, PortListShowsTheDeviceOfEachNumber)
     EXPECT_EQ(r.settings.comPortIndex(), 39);
 
     // Without the scan every number is listed, each with the device it stands for.
-    InterfaceSettingsDialog all(r.comContext(false));
+    InterfaceSettingsDialog all(testApp(), r.comContext(false));
     auto* ports = child<QComboBox>(all, "CB_comport");
     ASSERT_EQ(ports->count(), ComPortTable::MaxPort);
     EXPECT_EQ(ports->itemText(32), QStringLiteral("COM33 (/dev/ttyUSB0)"));
@@ -297,7 +298,7 @@ TEST(InterfaceSettingsDialog, CrInfoChoice)
 {
     Records r;
     r.load.informationBeforeTransfers = false;
-    InterfaceSettingsDialog dialog(r.comContext(false));
+    InterfaceSettingsDialog dialog(testApp(), r.comContext(false));
     dialog.setCrInfoChoice(false);
     QCheckBox* box = child<QCheckBox>(dialog, "CHB_crinfo_1537");
     EXPECT_FALSE(box->isEnabled());
@@ -305,7 +306,7 @@ TEST(InterfaceSettingsDialog, CrInfoChoice)
     clickOk(dialog);
     EXPECT_FALSE(r.load.informationBeforeTransfers); // not taken while disabled
 
-    InterfaceSettingsDialog chosen(r.comContext(false));
+    InterfaceSettingsDialog chosen(testApp(), r.comContext(false));
     chosen.setCrInfoChoice(true);
     box = child<QCheckBox>(chosen, "CHB_crinfo_1537");
     EXPECT_TRUE(box->isEnabled());
@@ -319,7 +320,7 @@ TEST(ConnectionSettingsDialog, ComControlsOnlyWithCom)
 {
     Records r;
     r.settings.setLinkFlags(SettingsRecord::Lan);
-    ConnectionSettingsDialog form(r.settingsContext());
+    ConnectionSettingsDialog form(testApp(), r.settingsContext());
     for (const char* name :
         { "CB_comport", "CB_baudrate", "CHB_dial_734", "E_modem", "CHB_autoscan" })
         EXPECT_FALSE(child<QWidget>(form, name)->isEnabled()) << name;
@@ -334,7 +335,7 @@ TEST(ConnectionSettingsDialog, ConfirmingRewritesItsBitsAndKeepsTheOthers)
     Records r;
     r.settings.setLinkFlags(SettingsRecord::CloseOpenTransaction | SettingsRecord::WanByHostName
         | SettingsRecord::DialPrompting | SettingsRecord::Lan);
-    ConnectionSettingsDialog form(r.settingsContext());
+    ConnectionSettingsDialog form(testApp(), r.settingsContext());
     EXPECT_TRUE(child<QCheckBox>(form, "CHB_dial_734")->isChecked());
     child<QRadioButton>(form, "RB_com")->setChecked(true);
     child<QCheckBox>(form, "CHB_time_45")->setChecked(true);

@@ -4,6 +4,7 @@
 #include "shell/ShellState.h"
 #include "store/ApplicationConfig.h"
 
+#include "TestContext.h"
 #include "TestApp.h"
 #include "TestHome.h"
 
@@ -53,7 +54,7 @@ TEST(RegisterChoiceDialogTest, SendCommandsTickSeveralRegistersOthersChooseOne)
     } cases[] = { { 20, true }, { 21, true }, { 22, true }, { 45, true }, { 6, false },
         { 738, false }, { 739, false }, { 40, false } };
     for (const auto& c : cases) {
-        RegisterChoiceDialog form(c.command, settings, nullptr);
+        RegisterChoiceDialog form(testApp(), c.command, settings, nullptr);
         EXPECT_EQ(form.findChild<QGroupBox*>(QStringLiteral("CB_mcno")) != nullptr, c.checkList)
             << c.command;
         EXPECT_EQ(
@@ -86,7 +87,7 @@ TEST(RegisterChoiceDialogTest, RegisterCountAndColumns)
 
     // Entries run down a column first: with 24 registers in 3 columns, 9 heads column 2.
     SettingsRecord settings;
-    RegisterChoiceDialog form(21, settings, nullptr);
+    RegisterChoiceDialog form(testApp(), 21, settings, nullptr);
     auto* box = form.findChild<QGroupBox*>(QStringLiteral("CB_mcno"));
     auto* grid = qobject_cast<QGridLayout*>(box->layout());
     ASSERT_TRUE(grid);
@@ -112,7 +113,7 @@ TEST(RegisterChoiceDialogTest, RadioPresets)
     EXPECT_EQ(RegisterChoiceDialog::presetRegister(738, settings, &smallNet),
         1); // 3 is beyond 2 registers
 
-    RegisterChoiceDialog form(738, settings, &ownFive);
+    RegisterChoiceDialog form(testApp(), 738, settings, &ownFive);
     const QList<QAbstractButton*> buttons = entries(form);
     ASSERT_EQ(buttons.size(), 6);
     EXPECT_TRUE(buttons.at(4)->isChecked());
@@ -127,7 +128,7 @@ TEST(RegisterChoiceDialogTest, CheckListShowsAndStoresTheSelectionAndNoTickCance
     for (int n = 1; n <= 64; ++n)
         settings.setRegisterSelected(n, n == 2 || n == 5);
     const ApplicationConfig six = withParameters(0, 6);
-    RegisterChoiceDialog form(20, settings, &six);
+    RegisterChoiceDialog form(testApp(), 20, settings, &six);
     QList<QAbstractButton*> buttons = entries(form);
     ASSERT_EQ(buttons.size(), 6);
     for (int n = 1; n <= 6; ++n)
@@ -149,7 +150,7 @@ TEST(RegisterChoiceDialogTest, RunAsksOnlyOnARegisterNetworkAndSavesOnOk)
     TestHome home;
     SettingsRecord& settings = testApp().settings();
     settings.setFlag(SettingsRecord::SeveralRegisters, false);
-    EXPECT_TRUE(RegisterChoiceDialog::run(21, nullptr)); // no dialog: nothing to answer it
+    EXPECT_TRUE(RegisterChoiceDialog::run(testStore(), 21, nullptr)); // no dialog: nothing to answer it
 
     settings.setFlag(SettingsRecord::SeveralRegisters, true);
     for (int n = 1; n <= 64; ++n)
@@ -164,12 +165,12 @@ TEST(RegisterChoiceDialogTest, RunAsksOnlyOnARegisterNetworkAndSavesOnOk)
         });
     };
     press("B_ok_52", 0);
-    EXPECT_FALSE(RegisterChoiceDialog::run(21, nullptr)); // OK without a tick cancels the command
+    EXPECT_FALSE(RegisterChoiceDialog::run(testStore(), 21, nullptr)); // OK without a tick cancels the command
     press("B_cancel_53", 4);
-    EXPECT_FALSE(RegisterChoiceDialog::run(21, nullptr));
+    EXPECT_FALSE(RegisterChoiceDialog::run(testStore(), 21, nullptr));
     EXPECT_FALSE(settings.registerSelected(4));
     press("B_ok_52", 4);
-    EXPECT_TRUE(RegisterChoiceDialog::run(21, nullptr));
+    EXPECT_TRUE(RegisterChoiceDialog::run(testStore(), 21, nullptr));
     EXPECT_TRUE(settings.registerSelected(4));
     EXPECT_TRUE(QFileInfo::exists(SettingsRecord::savePath(QString())));
 }

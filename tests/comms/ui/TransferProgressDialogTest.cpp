@@ -39,7 +39,7 @@ bool visible(const QWidget& form, const char* name)
 
 TEST(TransferProgressDialogTest, AReportShowsItsFileInsteadOfRecordsAndBar)
 {
-    TransferProgressDialog form(JobKind::Report);
+    TransferProgressDialog form(testApp(), JobKind::Report);
     JobProgressLines lines;
     lines.heading = QStringLiteral("Report :");
     lines.name = QStringLiteral("UZ001");
@@ -51,7 +51,7 @@ TEST(TransferProgressDialogTest, AReportShowsItsFileInsteadOfRecordsAndBar)
     for (const char* hidden : { "L_frecords", "L_count", "Bar", "L_Percent" })
         EXPECT_FALSE(visible(form, hidden)) << hidden;
     // Other jobs keep them.
-    TransferProgressDialog send(JobKind::CompleteProgram);
+    TransferProgressDialog send(testApp(), JobKind::CompleteProgram);
     EXPECT_TRUE(visible(send, "Bar"));
 }
 
@@ -69,7 +69,7 @@ TEST(TransferProgressDialogTest, CaptionAndCountLabelFollowTheJobKind)
         { JobKind::HangUp, "Communication", "" },
     };
     for (const auto& c : cases) {
-        TransferProgressDialog form(c.kind);
+        TransferProgressDialog form(testApp(), c.kind);
         EXPECT_EQ(form.windowTitle(), QString::fromLatin1(c.title)) << int(c.kind);
         EXPECT_EQ(text(form, "L_count_199"), QString::fromLatin1(c.countLabel)) << int(c.kind);
         EXPECT_EQ(text(form, "L_progress_179"), QStringLiteral("Progress :"));
@@ -81,7 +81,7 @@ TEST(TransferProgressDialogTest, CaptionAndCountLabelFollowTheJobKind)
 
 TEST(TransferProgressDialogTest, ShowsEveryLine)
 {
-    TransferProgressDialog form(JobKind::CompleteProgram);
+    TransferProgressDialog form(testApp(), JobKind::CompleteProgram);
     form.show();
     JobProgressLines lines;
     lines.heading = QStringLiteral("File Type :");
@@ -123,7 +123,7 @@ TEST(TransferProgressDialogTest, ShowsEveryLine)
 
 TEST(TransferProgressDialogTest, TotalsBeyondTheBarsRangeStillShowTheRightShare)
 {
-    TransferProgressDialog form(JobKind::Backup);
+    TransferProgressDialog form(testApp(), JobKind::Backup);
     JobProgressLines lines;
     lines.total = 6'000'000'000;
     lines.count = 3'000'000'000;
@@ -135,7 +135,7 @@ TEST(TransferProgressDialogTest, TotalsBeyondTheBarsRangeStillShowTheRightShare)
 
 TEST(TransferProgressDialogTest, TheUserCannotCloseItOnlyTheJobsEnd)
 {
-    TransferProgressDialog form(JobKind::TimeDate);
+    TransferProgressDialog form(testApp(), JobKind::TimeDate);
     form.show();
     EXPECT_FALSE(form.close());
     QTest::keyClick(&form, Qt::Key_Escape);
@@ -147,7 +147,7 @@ TEST(TransferProgressDialogTest, TheUserCannotCloseItOnlyTheJobsEnd)
 
 TEST(TransferProgressDialogTest, LinesFromAnotherThreadArriveAndTheNewestWins)
 {
-    TransferProgressDialog form(JobKind::Receive);
+    TransferProgressDialog form(testApp(), JobKind::Receive);
     std::thread worker([&form] {
         for (int i = 1; i <= 500; ++i) {
             JobProgressLines lines;
@@ -184,7 +184,7 @@ TEST_F(GuiJobHostTest, AbortSetsUserBreakAndTheWorkersMessageIsShownBeforeTheWin
     GuiThreadPrompter prompter(messages);
     Prompter::install(&prompter);
     JobContext job(JobKind::CompleteProgram, connection, config, text, QString());
-    GuiJobHost host;
+    GuiJobHost host(testApp());
     bool windowOpenAtMessage = false;
     TransferProgressDialog* window = nullptr;
     host.setWindowObserver([&](TransferProgressDialog& form) {
@@ -217,7 +217,7 @@ TEST_F(GuiJobHostTest, AbortKeepsAnEarlierErrorAndWorkThatEndsAtOnceStillClosesT
 {
     JobContext job(JobKind::TimeDate, connection, config, text, QString());
     job.fail(2);
-    GuiJobHost host;
+    GuiJobHost host(testApp());
     host.setWindowObserver([](TransferProgressDialog& form) {
         QTest::mouseClick(
             form.findChild<QPushButton*>(QStringLiteral("B_abort_138")), Qt::LeftButton);

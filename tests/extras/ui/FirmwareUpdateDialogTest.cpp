@@ -5,6 +5,7 @@
 #include "comms/RegisterInformation.h"
 #include "extras/UpdateLauncher.h"
 
+#include "TestApp.h"
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
 
@@ -102,7 +103,7 @@ TEST(FirmwareUpdateDialog, LanguageBoxSwitchesEveryTextIncludingTheErrors)
     };
     for (const Case& c : cases) {
         Launch launch({ QStringLiteral("G1160101.bin") });
-        FirmwareUpdateDialog dialog;
+        FirmwareUpdateDialog dialog(testApp());
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Important Software Update"));
         EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("ComboBox_Language"))->currentText(),
             QStringLiteral("English"));
@@ -148,7 +149,7 @@ TEST(FirmwareUpdateDialog, ContinueStartsTheUpdaterWithTheFileModelAndDestinatio
     };
     for (const Case& c : cases) {
         Launch launch(c.files);
-        FirmwareUpdateDialog dialog;
+        FirmwareUpdateDialog dialog(testApp());
         dialog.setFirmwareVersion(QLatin1String(c.version));
         dialog.setDestination(QLatin1String(c.serial), QLatin1String(c.network));
         dialog.BitBtn_ContinueClick();
@@ -202,7 +203,7 @@ TEST(FirmwareUpdateDialog, OfferReturnsTrueOnlyAfterSkipOrTheUpdaterRan)
                                       QLatin1String(c.button)),
                     Qt::LeftButton);
         });
-        EXPECT_EQ(FirmwareUpdateDialog::offerUpdate(info, settings, nullptr), c.result) << c.name;
+        EXPECT_EQ(FirmwareUpdateDialog::offerUpdate(testApp(), info, settings, nullptr), c.result) << c.name;
         QApplication::processEvents();
         EXPECT_EQ(shown, c.button != nullptr) << c.name;
         ASSERT_EQ(launch.runs.size(), c.runs) << c.name;
@@ -248,7 +249,7 @@ TEST(UpdateCommands, UpdateCrSaysWhyNothingIsOfferedOrHidesThePanelAfterTheUpdat
             return c.offerResult;
         };
         hooks.hidePanel = [&] { hidden = true; };
-        UpdateCommands::updateCr(hooks);
+        UpdateCommands::updateCr(testApp().prompter(), hooks);
         EXPECT_EQ(offered, c.offered) << c.name;
         EXPECT_EQ(hidden, c.hidden) << c.name;
         if (c.message) {

@@ -142,7 +142,7 @@ TEST_F(HelpViewerTest, WhatsNewShowsTheNotesAndKeepsTheStartUpChoiceOnOk)
 {
     testApp().preferences().whatsNewSuppressed = false;
     {
-        WhatsNewDialog dialog;
+        WhatsNewDialog dialog(testApp());
         EXPECT_TRUE(
             dialog.notes()->toPlainText().contains(QStringLiteral("What's new in Tillwise")));
         EXPECT_FALSE(dialog.dontShow()->isChecked());
@@ -151,7 +151,7 @@ TEST_F(HelpViewerTest, WhatsNewShowsTheNotesAndKeepsTheStartUpChoiceOnOk)
     }
     EXPECT_FALSE(testApp().preferences().whatsNewSuppressed);
     {
-        WhatsNewDialog dialog;
+        WhatsNewDialog dialog(testApp());
         dialog.dontShow()->setChecked(true);
         dialog.accept();
     }
@@ -159,7 +159,7 @@ TEST_F(HelpViewerTest, WhatsNewShowsTheNotesAndKeepsTheStartUpChoiceOnOk)
     EXPECT_TRUE(ProgramPreferences::read().whatsNewSuppressed);
     // Without release notes the view stays empty.
     QFile::remove(m_home.file(QStringLiteral("help/release.html")));
-    WhatsNewDialog empty;
+    WhatsNewDialog empty(testApp());
     EXPECT_TRUE(empty.notes()->toPlainText().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "extras/SupportMail.h"
 
+#include "TestApp.h"
 #include "TestHome.h"
 
 #include <QLineEdit>
@@ -14,7 +15,7 @@ using namespace tillwise::extras;
 
 TEST(SupportMailDialog, WithoutAConfigurationTheMailGoesWithoutAttachment)
 {
-    SupportMailDialog dialog;
+    SupportMailDialog dialog(testApp());
     auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("Edit_ConfigFileName"));
     EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("RB_configuration"))->isChecked());
     EXPECT_EQ(edit->text(), QStringLiteral("no Configuration selected"));
@@ -42,7 +43,7 @@ TEST(SupportMailDialog, ChoosesAContainerOrReadsTheRegisterOnOk)
         dialog.setItemStatus(0, SupportMailDialog::ItemStatus::Failed);
         return readSucceeds;
     };
-    SupportMailDialog dialog(services);
+    SupportMailDialog dialog(testApp(), services);
     dialog.setRegister(QStringLiteral("G4151202"), QStringLiteral("00012345"));
     auto* load = dialog.findChild<QPushButton*>(QStringLiteral("btn_loadVCCFile"));
     auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("Edit_ConfigFileName"));

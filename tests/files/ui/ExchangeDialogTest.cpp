@@ -6,6 +6,7 @@
 #include "files/ui/FileEditModel.h"
 #include "files/ui/FileEditorWindow.h"
 
+#include "TestApp.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -80,7 +81,7 @@ protected:
 
 TEST_F(ExchangeDialogTest, ExportTakesTheSelectionAndKeepsTheSettings)
 {
-    FileEditorWindow window(3, windowServices());
+    FileEditorWindow window(testApp(), 3, windowServices());
     ASSERT_TRUE(window.openStatus().ok());
     const int caption = FileEditModel::FirstField + window.editor().columnOf(Code::Caption);
     window.editor().setCell(1, caption - FileEditModel::FirstField, "Bread");
@@ -120,7 +121,7 @@ TEST_F(ExchangeDialogTest, ExportTakesTheSelectionAndKeepsTheSettings)
 
 TEST_F(ExchangeDialogTest, ExportToAFileThatCannotBeMadeKeepsTheDialogOpen)
 {
-    FileEditorWindow window(3, windowServices());
+    FileEditorWindow window(testApp(), 3, windowServices());
     csv = home.file("no/such/folder/out.csv");
     ExchangeDialog dialog(window, Direction::Export, QString(), services());
     EXPECT_FALSE(dialog.selection()->isEnabled());
@@ -137,7 +138,7 @@ TEST_F(ExchangeDialogTest, ImportShowsTheFileColumnsAndFillsTheGrid)
     settings.setCsvMode(1);
     settings.setCsvFieldSeparator(';');
     settings.setCsvTextDelimiter('\'');
-    FileEditorWindow window(3, windowServices());
+    FileEditorWindow window(testApp(), 3, windowServices());
     ExchangeDialog dialog(window, Direction::Import, csv, services());
     ASSERT_TRUE(dialog.previewStatus().ok());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Import Data"));
@@ -166,7 +167,7 @@ TEST_F(ExchangeDialogTest, ImportShowsTheFileColumnsAndFillsTheGrid)
 
 TEST_F(ExchangeDialogTest, UnreadableImportFileShowsNoDialog)
 {
-    FileEditorWindow window(3, windowServices());
+    FileEditorWindow window(testApp(), 3, windowServices());
     writeAll(csv, "no line break");
     ExchangeDialog::run(window, Direction::Import, services()); // would block if shown
     EXPECT_EQ(prompter.lastCaption(), QStringLiteral("File Read Error"));
@@ -177,7 +178,7 @@ TEST_F(ExchangeDialogTest, UnreadableImportFileShowsNoDialog)
     FileEditorWindow::Services s = windowServices();
     s.importData
         = [this](FileEditorWindow& w) { ExchangeDialog::run(w, Direction::Import, services()); };
-    FileEditorWindow hooked(3, s);
+    FileEditorWindow hooked(testApp(), 3, s);
     prompter.clear();
     QAction* import = hooked.popup()->findChild<QAction*>(QStringLiteral("PI_import_816"));
     ASSERT_TRUE(import->isEnabled());
@@ -195,7 +196,7 @@ TEST_F(ExchangeDialogTest, KeyedArticleImportNeedsTheCodeSort)
     for (qint64 r = 1; r <= 4; ++r)
         bytes += DefaultRecords::record(4, r, ctx);
     writeAll(RegisterFile::pathFor(app, 4), bytes);
-    FileEditorWindow window(4, windowServices());
+    FileEditorWindow window(testApp(), 4, windowServices());
     ASSERT_TRUE(window.editor().articleMode());
     window.editor().sortOn(window.editor().columnOf(Code::Caption));
     writeAll(csv, "sep=;\r\n\"Code#\";\"Caption\"\r\n1;\"New\"\r\n");

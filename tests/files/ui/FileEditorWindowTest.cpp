@@ -10,6 +10,7 @@
 #include "store/UpdateFile.h"
 
 #include "../SampleContext.h"
+#include "TestApp.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -121,7 +122,7 @@ TEST_F(FileEditorWindowTest, DepartmentsTypedFilledClearedAndSaved)
     ctx.languageModeOne = true;
     const QByteArray original = records(3, 4, ctx);
     writeAll(path(3), original);
-    FileEditorWindow w(3, services());
+    FileEditorWindow w(testApp(), 3, services());
     ASSERT_TRUE(w.openStatus().ok());
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Edit File: Departments"));
@@ -165,7 +166,7 @@ TEST_F(FileEditorWindowTest, PricesAreTypedWithTheSeparator)
 {
     ctx.pluCodeSize = 0;
     writeAll(path(4), records(4, 12, ctx));
-    FileEditorWindow w(4, services());
+    FileEditorWindow w(testApp(), 4, services());
     w.show();
     type(w, 0, Code::PriceFirst, QStringLiteral("5"));
     EXPECT_EQ(text(w, 0, Code::PriceFirst), QStringLiteral("0,05"));
@@ -182,7 +183,7 @@ TEST_F(FileEditorWindowTest, SortJumpAndFilterFromTheSidePanel)
     RecordEncoding::writeText(file, 43, "", 12); // record 2 without caption
     RecordEncoding::writeText(file, 0, "Zeta", 12);
     writeAll(path(3), file);
-    FileEditorWindow w(3, services());
+    FileEditorWindow w(testApp(), 3, services());
     w.show();
     auto* sort = w.findChild<QComboBox*>(QStringLiteral("CB_sort"));
     auto* jump = w.findChild<QLineEdit*>(QStringLiteral("E_record"));
@@ -240,7 +241,7 @@ TEST_F(FileEditorWindowTest, ArticleModeCreatesDeletesAndMarksDuplicates)
         asked << code;
         return false;
     };
-    FileEditorWindow w(4, s);
+    FileEditorWindow w(testApp(), 4, s);
     w.show();
     EXPECT_TRUE(w.grid()->isColumnHidden(FileEditModel::NumberColumn));
     EXPECT_EQ(w.model()->index(2, FileEditModel::MarkerColumn).data().toString(), "=");
@@ -276,7 +277,7 @@ TEST_F(FileEditorWindowTest, BitPanelShowsTheCaptionsAndTheFiscalLock)
     writeAll(path(3), records(3, 4, ctx));
     auto s = services();
     s.settings.fiscalPrintLock = true;
-    FileEditorWindow w(3, s);
+    FileEditorWindow w(testApp(), 3, s);
     w.show();
     w.grid()->setCurrentIndex(cell(w, 0, Code::Print1));
     QListWidget* bits = w.fieldPanel()->bits();
@@ -301,7 +302,7 @@ TEST_F(FileEditorWindowTest, ListEditIsWrittenAtOnceAndCancelRestoresTheTwin)
     const QByteArray original = records(5, 4, ctx);
     writeAll(path(5), original);
     ASSERT_TRUE(ApplicationFileSet::makeTwin(path(5)));
-    FileEditorWindow w(5, services());
+    FileEditorWindow w(testApp(), 5, services());
     w.show();
     w.grid()->setCurrentIndex(cell(w, 1, Code::RegularBreaks));
     QTableWidget* list = w.fieldPanel()->listGrid();
@@ -340,7 +341,7 @@ TEST_F(FileEditorWindowTest, PrintsThirtyRecordsToPdfWithHeadingAndPageNumbers)
         printer.setPageSize(QPageSize(QPageSize::A7));
         return true;
     };
-    FileEditorWindow w(3, s);
+    FileEditorWindow w(testApp(), 3, s);
     w.show();
     w.grid()->setCurrentIndex(cell(w, 0, Code::Caption));
     trigger(w, "PI_print_47");
@@ -361,7 +362,7 @@ TEST_F(FileEditorWindowTest, HelpButtonAndF1OpenTheFilesTopic)
     QList<int> topics;
     auto s = services();
     s.help = [&topics](int topic) { topics << topic; };
-    FileEditorWindow w(24, s);
+    FileEditorWindow w(testApp(), 24, s);
     w.show();
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("B_help_54")), Qt::LeftButton);
     QTest::keyClick(&w, Qt::Key_F1);

@@ -5,6 +5,7 @@
 #include "files/RegisterFile.h"
 #include "files/ui/LabelRepeatDialog.h"
 
+#include "TestApp.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -169,7 +170,7 @@ TEST(LabelRepeatDialog, InventoryRepeatTakesOverTheRepetitions)
     ShelfLabels::Settings settings;
     settings.repetitions = 3;
     settings.scalePercent = 80;
-    LabelRepeatDialog dialog(settings, false);
+    LabelRepeatDialog dialog(testApp(), settings, false);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Repetitions and scaling of one label"));
     EXPECT_FALSE(dialog.extraCaption()->isVisibleTo(&dialog));
     EXPECT_EQ(dialog.repetitions()->minimum(), 1);

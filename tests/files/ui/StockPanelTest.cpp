@@ -5,6 +5,7 @@
 #include "files/ui/FileEditModel.h"
 #include "files/ui/FileEditorWindow.h"
 
+#include "TestApp.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -80,7 +81,7 @@ protected:
 
 TEST_F(StockPanelTest, ShownOnTheStockColumnAndBooksIntoTheGrid)
 {
-    FileEditorWindow w(4, services());
+    FileEditorWindow w(testApp(), 4, services());
     ASSERT_TRUE(w.openStatus().ok());
     StockPanel* panel = w.stockPanel();
     ASSERT_NE(panel, nullptr);
@@ -120,7 +121,7 @@ TEST_F(StockPanelTest, ShownOnTheStockColumnAndBooksIntoTheGrid)
 
 TEST_F(StockPanelTest, ReportsAreWrittenAndShown)
 {
-    FileEditorWindow w(4, services());
+    FileEditorWindow w(testApp(), 4, services());
     StockPanel* panel = w.stockPanel();
     ASSERT_NE(panel, nullptr);
     auto* range = panel->findChild<QRadioButton*>("RB_Range_1254");

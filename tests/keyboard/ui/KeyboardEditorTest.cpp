@@ -1,5 +1,6 @@
 #include "keyboard/ui/KeyboardEditor.h"
 #include "../KeyBytes.h"
+#include "TestApp.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -130,7 +131,7 @@ TEST(KeyboardEditor, TouchKeysSetInTheWindowAreSavedAsTheFilesKeepThem)
         image.fill(QColor(0, 0, 255));
         return image;
     };
-    KeyboardEditor editor(f.config, f.options());
+    KeyboardEditor editor(testApp(), f.config, f.options());
     editor.show();
 
     // The kind list gives the first department; the code list then the second.
@@ -199,7 +200,7 @@ TEST(KeyboardEditor, TouchKeysSetInTheWindowAreSavedAsTheFilesKeepThem)
 TEST(KeyboardEditor, TypeSwitchAsksAndNoKeepsTheType)
 {
     EditorApp f(6, 1);
-    KeyboardEditor editor(f.config, f.options());
+    KeyboardEditor editor(testApp(), f.config, f.options());
     QComboBox* types = child<QComboBox>(&editor, "CB_boardtype");
     const int lumoGraphic = types->findData(5);
     ASSERT_GE(lumoGraphic, 0);
@@ -224,7 +225,7 @@ TEST(KeyboardEditor, CancelAfterEditsRestoresEveryKeyboardFile)
 {
     EditorApp f(6, 2);
     {
-        KeyboardEditor first(f.config, f.options());
+        KeyboardEditor first(testApp(), f.config, f.options());
         first.accept(); // the files exist from here on
     }
     QMap<QString, QByteArray> before;
@@ -235,12 +236,12 @@ TEST(KeyboardEditor, CancelAfterEditsRestoresEveryKeyboardFile)
     // Right after opening nothing is asked.
     KeyboardBackups::make(f.app, false);
     {
-        KeyboardEditor untouched(f.config, f.options());
+        KeyboardEditor untouched(testApp(), f.config, f.options());
         untouched.reject();
         EXPECT_TRUE(f.prompter.shown().isEmpty());
     }
 
-    KeyboardEditor editor(f.config, f.options());
+    KeyboardEditor editor(testApp(), f.config, f.options());
     editor.show();
     click(editor, 7, 4);
     typeCode(editor, QStringLiteral("5001"));
@@ -265,7 +266,7 @@ TEST(KeyboardEditor, KeyMatrixPrintsToPdfAndKeepsItsZoom)
 {
     EditorApp f(2, 1);
     {
-        KeyboardEditor editor(f.config, f.options());
+        KeyboardEditor editor(testApp(), f.config, f.options());
         editor.show();
         EXPECT_TRUE(child<QPushButton>(&editor, "B_print_317")->isEnabled());
         EXPECT_EQ(editor.zoom(), 100);
@@ -283,11 +284,11 @@ TEST(KeyboardEditor, KeyMatrixPrintsToPdfAndKeepsItsZoom)
     EXPECT_GT(pdf.size(), 1000);
     EXPECT_EQ(f.config.keyCode(1), 5002); // key number 1: bottom-left
 
-    KeyboardEditor again(f.config, f.options());
+    KeyboardEditor again(testApp(), f.config, f.options());
     EXPECT_EQ(again.zoom(), 150);
 
     EditorApp touch(6, 1);
-    KeyboardEditor touchEditor(touch.config, touch.options());
+    KeyboardEditor touchEditor(testApp(), touch.config, touch.options());
     EXPECT_FALSE(child<QPushButton>(&touchEditor, "B_print_317")->isEnabled());
     EXPECT_EQ(touchEditor.zoom(), 110);
     QPrinter printer;
@@ -301,7 +302,7 @@ TEST(KeyboardEditor, KeyFileSavedFromTheMenuLoadsIntoTheSameTypeOnly)
     KeyboardEditor::Dialogs::current().keyFile
         = [&](QWidget*, bool, const QString&, const QString&) { return keyFile; };
     {
-        KeyboardEditor editor(f.config, f.options());
+        KeyboardEditor editor(testApp(), f.config, f.options());
         editor.show();
         click(editor, 7, 4);
         typeCode(editor, QStringLiteral("5002"));
@@ -311,14 +312,14 @@ TEST(KeyboardEditor, KeyFileSavedFromTheMenuLoadsIntoTheSameTypeOnly)
     ASSERT_TRUE(readAll(keyFile).startsWith(QByteArray("VKBF1.00\0", 9)));
 
     EditorApp same(6, 1);
-    KeyboardEditor editor(same.config, same.options());
+    KeyboardEditor editor(testApp(), same.config, same.options());
     editor.show();
     choose(editor, 7, 5, "PI_Load_792");
     EXPECT_EQ(editor.layout().keyCode(7, 4), 5002);
     EXPECT_EQ(editor.layout().text(7, 4), QStringLiteral("TEA"));
 
     EditorApp other(9, 1);
-    KeyboardEditor wrong(other.config, other.options());
+    KeyboardEditor wrong(testApp(), other.config, other.options());
     wrong.show();
     choose(wrong, 7, 5, "PI_Load_792");
     EXPECT_EQ(other.prompter.lastCaption(), QStringLiteral("Wrong Keyboard Type"));

@@ -67,7 +67,7 @@ TEST(GeneralOptions, VbcSwitchesAndWhatOkWrites)
     config.setGeneralFlag(ApplicationConfig::Period3And4ForBackup, true);
     config.setGraphicLogo(9); // stored above the list: shown as the last entry
     config.setCountryId(301);
-    GeneralOptionsDialog dialog(config);
+    GeneralOptionsDialog dialog(testApp(), config);
     EXPECT_EQ(child<QComboBox>(&dialog, "CB_logo1")->currentIndex(), 7);
     EXPECT_FALSE(child<QCheckBox>(&dialog, "CBox_NRGT_555")->isEnabled());
     EXPECT_FALSE(child<QCheckBox>(&dialog, "CBox_Receipt_1210")->isEnabled());
@@ -104,7 +104,7 @@ TEST(GeneralOptions, HiddenSettingsStayAndCancelAsks)
     config.setDateToDateZoneCount(5);
     config.setModelCode('1', 'X', 'X');
     {
-        GeneralOptionsDialog dialog(config);
+        GeneralOptionsDialog dialog(testApp(), config);
         EXPECT_TRUE(child<QComboBox>(&dialog, "CB_date_369")->isHidden());
         EXPECT_TRUE(child<QComboBox>(&dialog, "CB_dow_367")->isHidden()); // family 1 without R
         child<QComboBox>(&dialog, "CB_date_369")->setCurrentIndex(0);
@@ -112,7 +112,7 @@ TEST(GeneralOptions, HiddenSettingsStayAndCancelAsks)
     }
     EXPECT_EQ(config.dateToDateZoneCount(), 5);
 
-    GeneralOptionsDialog dialog(config);
+    GeneralOptionsDialog dialog(testApp(), config);
     prompter.script({ Prompter::Answer::No });
     dialog.reject();
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Discard Changes Are you sure ?"));
@@ -124,7 +124,7 @@ TEST(ZoneEditor, EditedZonesAreStoredSavedAndRecorded)
     OpenApplication app;
     app.config().setDateToDateZoneCount(2);
     app.config().setRecords(26, 3);
-    TableEditorDialog form(4);
+    TableEditorDialog form(testStore(), 4);
     QTableWidget* grid = form.grid();
     ASSERT_EQ(grid->columnCount(), 3);
     ASSERT_EQ(grid->rowCount(), 2);
@@ -146,14 +146,14 @@ TEST(ZoneEditor, TareHasTwoColumnsAndCancelAsksOnlyAfterAChange)
 {
     OpenApplication app;
     app.config().setU16(4326, 1500);
-    TableEditorDialog form(5);
+    TableEditorDialog form(testStore(), 5);
     EXPECT_EQ(form.grid()->columnCount(), 2);
     EXPECT_EQ(form.grid()->item(0, 1)->text(), QStringLiteral("1.500"));
     form.show();
     form.reject();
     EXPECT_TRUE(app.prompter.shown().isEmpty());
 
-    TableEditorDialog edited(5);
+    TableEditorDialog edited(testStore(), 5);
     edited.show();
     edited.grid()->item(0, 1)->setText(QStringLiteral("2.250"));
     app.prompter.script({ Prompter::Answer::No });
@@ -188,7 +188,7 @@ TEST(ZoneEditor, TypingRefusesLettersAndEnterMovesOnWithoutAStrayCommit)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        TableEditorDialog form(c.mode);
+        TableEditorDialog form(testStore(), c.mode);
         form.show();
         QTableWidget* grid = form.grid();
         grid->setCurrentCell(0, 1);
@@ -221,7 +221,7 @@ TEST(LogoEditor, SavedLogoIsAOneBitBitmapOfTheWorkingSize)
     dialogs.open = [&](QWidget*, const QString&) { return source; };
 
     {
-        TableEditorDialog form(0);
+        TableEditorDialog form(testStore(), 0);
         form.show();
         QTest::mouseClick(child<QPushButton>(&form, "B_logo_372"), Qt::LeftButton);
         EXPECT_TRUE(child<QWidget>(&form, "GroupBoxConvert")->isEnabled());
@@ -248,7 +248,7 @@ TEST(LogoEditor, SavedLogoIsAOneBitBitmapOfTheWorkingSize)
 
     // Opening again shows the stored logo; OK without a change writes nothing.
     QFile::remove(UpdateFile::pathFor(app.vap));
-    TableEditorDialog again(0);
+    TableEditorDialog again(testStore(), 0);
     again.show();
     EXPECT_FALSE(again.logoPanel()->changed());
     EXPECT_EQ(again.logoPanel()->work().shown().size(), QSize(120, 90));
@@ -261,7 +261,7 @@ TEST(LogoEditor, PrinterWidthIsLimitedByTheMaximum)
 {
     OpenApplication app;
     app.config().setGraphicLogo(7); // 384 x 90
-    TableEditorDialog form(0);
+    TableEditorDialog form(testStore(), 0);
     form.show();
     child<QRadioButton>(&form, "RadioButtonPrinter")->setChecked(true);
     auto* printers = child<QComboBox>(&form, "ComboBoxPrinterType");
@@ -282,7 +282,7 @@ TEST(LogoEditor, PrinterWidthIsLimitedByTheMaximum)
 TEST(PicturePreview, ChangeColourAndFitting)
 {
     TestHome home;
-    PicturePreviewDialog preview;
+    PicturePreviewDialog preview(testApp());
     preview.setTargetSize({ 40, 20 });
     preview.setChangeColour(Qt::red);
     preview.setChangeColourOn(true);

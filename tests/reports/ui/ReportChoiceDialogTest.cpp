@@ -2,6 +2,7 @@
 
 #include "base/SettingsRecord.h"
 
+#include "TestApp.h"
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
 
@@ -46,7 +47,7 @@ protected:
 TEST_F(ReportChoiceDialogTest, PresetsAndTheRequestOfTheChoices)
 {
     settings.setLinkFlags(0x0020);
-    ReportChoiceDialog dialog(context(false));
+    ReportChoiceDialog dialog(testApp(), context(false));
     EXPECT_EQ(child<QComboBox>(dialog, "CB_report")->currentText(), QStringLiteral("1- DAILY"));
     EXPECT_TRUE(child<QRadioButton>(dialog, "RB_X")->isChecked());
     EXPECT_EQ(child<QLineEdit>(dialog, "E_clerk")->text(), QStringLiteral("1"));
@@ -66,7 +67,7 @@ TEST_F(ReportChoiceDialogTest, PresetsAndTheRequestOfTheChoices)
 
 TEST_F(ReportChoiceDialogTest, CloseTickIsStoredAtOnceAndConsolidateFollowsTheRegisters)
 {
-    ReportChoiceDialog dialog(context(true));
+    ReportChoiceDialog dialog(testApp(), context(true));
     auto* close = child<QCheckBox>(dialog, "CB_close_430");
     auto* consolidate = child<QCheckBox>(dialog, "CB_consolidate_436");
     EXPECT_FALSE(close->isChecked());
@@ -85,7 +86,7 @@ TEST_F(ReportChoiceDialogTest, CloseTickIsStoredAtOnceAndConsolidateFollowsTheRe
 
 TEST_F(ReportChoiceDialogTest, AClerkBeyondThreeDigitsKeepsTheDialogOpen)
 {
-    const std::optional<ReportRequest> chosen = ReportChoiceDialog::choose(
+    const std::optional<ReportRequest> chosen = ReportChoiceDialog::choose(testApp(), 
         context(false), nullptr, [](ReportChoiceDialog& dialog) {
             dialog.findChild<QLineEdit*>(QStringLiteral("E_clerk"))
                 ->setText(QStringLiteral("1000"));

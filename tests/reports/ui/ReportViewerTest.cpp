@@ -3,6 +3,8 @@
 
 #include "reports/ReportFiles.h"
 
+#include "TestContext.h"
+#include "TestApp.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -64,8 +66,8 @@ protected:
 
 TEST_F(ReportViewerTest, BinaryAndTextTwinsShowTheSameGrid)
 {
-    ReportViewer text(QStringLiteral("UZ001.csv"), sampleReport(), QString());
-    ReportViewer binary(QStringLiteral("UZ001.vrb"), binaryForm(sampleReport()), QString());
+    ReportViewer text(testApp(), QStringLiteral("UZ001.csv"), sampleReport(), QString());
+    ReportViewer binary(testApp(), QStringLiteral("UZ001.vrb"), binaryForm(sampleReport()), QString());
     EXPECT_EQ(gridTexts(binary), gridTexts(text));
     EXPECT_TRUE(gridTexts(text).contains(QStringLiteral("ARTICLE 3")));
     EXPECT_TRUE(text.windowTitle().endsWith(QStringLiteral(": UZ001.csv")));
@@ -76,7 +78,7 @@ TEST_F(ReportViewerTest, BinaryAndTextTwinsShowTheSameGrid)
 
 TEST_F(ReportViewerTest, NarrowCellsShowHashesForNumbersAndCutCaptions)
 {
-    ReportViewer viewer(QStringLiteral("UZ001.csv"), sampleReport(), QString());
+    ReportViewer viewer(testApp(), QStringLiteral("UZ001.csv"), sampleReport(), QString());
     const int row = 3; // NET SALES, under its heading
     ASSERT_EQ(
         viewer.grid()->item(row, ReportTable::CaptionColumn)->text(), QStringLiteral("NET SALES"));
@@ -93,7 +95,7 @@ TEST_F(ReportViewerTest, NarrowCellsShowHashesForNumbersAndCutCaptions)
 
 TEST_F(ReportViewerTest, ChoosingAFontLaysTheTableOutAgain)
 {
-    ReportViewer viewer(QStringLiteral("UZ001.csv"), sampleReport(), QString());
+    ReportViewer viewer(testApp(), QStringLiteral("UZ001.csv"), sampleReport(), QString());
     auto* fonts = viewer.findChild<QFontComboBox*>(QStringLiteral("ComboBox_FontType"));
     ASSERT_NE(fonts, nullptr);
     ASSERT_GT(fonts->count(), 1);
@@ -108,7 +110,7 @@ TEST_F(ReportViewerTest, DeleteAsksAndRemovesTheFile)
 {
     const QString path = home.file(QStringLiteral("UX001.csv"));
     writeAll(path, sampleReport());
-    ReportViewer viewer(path, sampleReport(), QString());
+    ReportViewer viewer(testApp(), path, sampleReport(), QString());
     prompter.script({ Prompter::Answer::Cancel });
     viewer.findChild<QPushButton*>(QStringLiteral("B_delete_4"))->click();
     EXPECT_TRUE(QFileInfo::exists(path));
@@ -125,7 +127,7 @@ TEST_F(ReportViewerTest, MissingFileShowsAReadErrorAndNoViewer)
     const QString path = home.file(QStringLiteral("none.csv"));
     bool shown = false;
     const QString font
-        = ReportViewer::open(path, QStringLiteral("DejaVu Sans"), nullptr, [&shown](ReportViewer&) {
+        = ReportViewer::open(testStore(), path, QStringLiteral("DejaVu Sans"), nullptr, [&shown](ReportViewer&) {
               shown = true;
               return 0;
           });
@@ -169,7 +171,7 @@ TEST_F(ReportViewerTest, LongReportPrintsPagesWithTheirPageText)
     EXPECT_TRUE(texts(pages.at(2)).contains(QStringLiteral("/reports/UZ001.csv")));
     EXPECT_TRUE(texts(pages.at(2)).contains(QStringLiteral("Amount")));
 
-    ReportViewer viewer(
+    ReportViewer viewer(testApp(), 
         QStringLiteral("/reports/UZ001.csv"), report, QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(viewer.printTo(printer), 3);
     const QByteArray written = readAll(pdf);
@@ -191,7 +193,7 @@ TEST_F(ReportViewerTest, BadFilesShowWhatTheyCan)
         "0;1;0;1;1;\"UNBALANCED;2;3\r\n0;1;0;3;2;\"X\";1;1;1\r\n",
     };
     for (const QByteArray& bytes : cases) {
-        ReportViewer viewer(QStringLiteral("bad.csv"), bytes, QString());
+        ReportViewer viewer(testApp(), QStringLiteral("bad.csv"), bytes, QString());
         ASSERT_GE(viewer.grid()->rowCount(), ReportTable::FixedRows);
         for (int column = ReportTable::FirstShown; column < ReportTable::Columns; ++column)
             EXPECT_LE(viewer.table().width(column), ReportTable::MaxWidth);

@@ -1,6 +1,7 @@
 #include "reports/ui/StockReportViewer.h"
 #include "reports/ui/StoreManagementDoneDialog.h"
 
+#include "TestApp.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -38,7 +39,7 @@ std::optional<bool> boldBlock(const StockReportViewer& viewer, const QString& st
 TEST(StockReportViewer, InventoryListShowsTitleCaptionsAndTotalBold)
 {
     TestHome home;
-    const StockReportViewer viewer(kInventory, StockReportText::Unknown, QString());
+    const StockReportViewer viewer(testApp(), kInventory, StockReportText::Unknown, QString());
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Store Report"));
     EXPECT_EQ(viewer.text().kind(), StockReportText::InventoryList);
     EXPECT_EQ(boldBlock(viewer, QStringLiteral("Inventory Report")), true);
@@ -53,7 +54,7 @@ TEST(StockReportViewer, InventoryListShowsTitleCaptionsAndTotalBold)
 TEST(StockReportViewer, KindGivenByTheCallerIsKeptAndPrintingWritesAPdf)
 {
     TestHome home;
-    const StockReportViewer viewer(kInventory, StockReportText::OrderList, QString());
+    const StockReportViewer viewer(testApp(), kInventory, StockReportText::OrderList, QString());
     EXPECT_EQ(boldBlock(viewer, QStringLiteral("Total")), false);
 
     QPrinter printer(QPrinter::HighResolution);
@@ -68,7 +69,7 @@ TEST(StockReportViewer, MissingFileShowsAReadError)
     TestHome home;
     ScriptedPrompter prompter;
     bool shown = false;
-    const QString font = StockReportViewer::open(home.file(QStringLiteral("none.csv")),
+    const QString font = StockReportViewer::open(testApp(), home.file(QStringLiteral("none.csv")),
         StockReportText::Unknown, QString(), nullptr, [&shown](StockReportViewer&) {
             shown = true;
             return 0;
@@ -81,11 +82,11 @@ TEST(StockReportViewer, MissingFileShowsAReadError)
 TEST(StoreManagementDoneDialog, OpenPluFileHasAResultOfItsOwn)
 {
     TestHome home;
-    StoreManagementDoneDialog dialog;
+    StoreManagementDoneDialog dialog(testApp());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Store Management"));
     dialog.findChild<QPushButton*>(QStringLiteral("B_openplu_1461"))->click();
     EXPECT_EQ(dialog.result(), StoreManagementDoneDialog::OpenPluFile);
-    StoreManagementDoneDialog ok;
+    StoreManagementDoneDialog ok(testApp());
     ok.findChild<QPushButton*>(QStringLiteral("B_ok_52"))->click();
     EXPECT_EQ(ok.result(), int(QDialog::Accepted));
 }

@@ -3,6 +3,7 @@
 #include "base/WindowPositions.h"
 #include "shell/ui/MainWindow.h"
 
+#include "TestContext.h"
 #include "TestHome.h"
 
 #include <QFrame>
@@ -23,7 +24,7 @@ QLabel* label(const MainWindow& window, const char* name)
 TEST(CrInfoPanelTest, TheMainWindowsPanelWithAndWithoutTheUpdateLine)
 {
     TestHome home;
-    MainWindow window;
+    MainWindow window(testShell());
     window.resize(800, 600);
     window.show();
     CrInfoPanel panel(window.crInfoPanel());

@@ -70,7 +70,7 @@ protected:
 TEST_F(HelpCommandsTest, ContentsAndHelpRequestsOpenTheViewer)
 {
     {
-        MainWindow window;
+        MainWindow window(testShell());
         HelpCommands::install(window);
         ASSERT_TRUE(testShell().commands().run(QStringLiteral("M_contents_15")));
         ASSERT_NE(HelpViewer::current(), nullptr);
@@ -90,7 +90,7 @@ TEST_F(HelpCommandsTest, WhatsNewIsOfferedAtStartUpUntilTurnedOff)
     testApp().preferences().whatsNewSuppressed = false;
     int offered = 0;
     {
-        MainWindow window;
+        MainWindow window(testShell());
         HelpCommands::install(window);
         whenShown<WhatsNewDialog>([&offered](WhatsNewDialog& dialog) {
             ++offered;
@@ -104,7 +104,7 @@ TEST_F(HelpCommandsTest, WhatsNewIsOfferedAtStartUpUntilTurnedOff)
     EXPECT_TRUE(ProgramPreferences::read().whatsNewSuppressed);
 
     // Turned off: the next start shows nothing, the menu item still does.
-    MainWindow window;
+    MainWindow window(testShell());
     HelpCommands::install(window);
     window.show();
     QTest::qWait(50);
@@ -132,7 +132,7 @@ TEST_F(HelpCommandsTest, SendMailWithoutApplicationHandsAMailWithoutAttachment)
     qputenv("PATH", QFile::encodeName(bin) + ':' + path);
 
     testApp().preferences().whatsNewSuppressed = true;
-    MainWindow window;
+    MainWindow window(testShell());
     HelpCommands::install(window);
     whenShown<SupportMailDialog>([](SupportMailDialog& dialog) {
         EXPECT_TRUE(dialog.configuration().isEmpty());

@@ -98,7 +98,7 @@ protected:
 
 TEST_F(MainFormTest, StartsWithNoProgramLoadedAndTheVersion)
 {
-    MainWindow form;
+    MainWindow form(testShell());
     ASSERT_TRUE(form.startUp({}));
     EXPECT_EQ(form.windowTitle(), "Varenta Programming Utility");
     EXPECT_EQ(form.statusPanel(1)->text(), "No Program Loaded");
@@ -127,7 +127,7 @@ TEST_F(MainFormTest, EmptyTextsHideItemsAndRegisteredCommandsEnableThem)
     texts.setText(5, "");
     texts.setText(19, "");
     texts.setText(2, "&Brand New");
-    MainWindow form;
+    MainWindow form(testShell());
     ASSERT_TRUE(form.startUp({}));
     EXPECT_FALSE(shown(form, "M_loaddisk_5"));
     EXPECT_FALSE(form.subMenu("M_comms_19")->menuAction()->isVisible());
@@ -161,7 +161,7 @@ TEST_F(MainFormTest, ConfigurationDecidesTheFilesAndSystemItems)
     config.setMemoryUsed(1);
     const QString path = application("shop.VAP", config);
 
-    MainWindow form;
+    MainWindow form(testShell());
     ASSERT_TRUE(form.startUp({}));
     form.openApplication(path);
     ASSERT_EQ(testStore().path(), path);
@@ -203,7 +203,7 @@ TEST_F(MainFormTest, StandardKeysRunTheirItems)
         { "M_exit_8", QKeySequence::Quit, "Ctrl+Q" },
         { "M_contents_15", QKeySequence::HelpContents, "F1" },
     };
-    MainWindow form;
+    MainWindow form(testShell());
     QStringList ran;
     for (const auto& c : cases) {
         const QString name = QLatin1String(c.item);
@@ -238,7 +238,7 @@ TEST_F(MainFormTest, OverviewShowsTheOpenApplication)
     UpdateFile::addEntry(path, 254);
     UpdateFile::addEntry(path, 2);
 
-    MainWindow form;
+    MainWindow form(testShell());
     ASSERT_TRUE(form.startUp({}));
     form.show();
     EXPECT_FALSE(form.overview()->isVisible());
@@ -262,7 +262,7 @@ TEST_F(MainFormTest, OverviewShowsTheOpenApplication)
 
 TEST_F(MainFormTest, NoTwoItemsOfTheProgramMenuShareAMnemonic)
 {
-    MainWindow form;
+    MainWindow form(testShell());
     ASSERT_TRUE(form.startUp({}));
     QMap<QChar, QString> taken;
     for (QAction* action : form.subMenu("M_prog_1")->actions()) {
@@ -286,7 +286,7 @@ TEST_F(MainFormTest, RecentListKeepsFourAndIsWrittenWhenTheWindowGoes)
         paths.append(application(QLatin1String(name)));
     const QString hst = home.file("tillwise.HST");
     {
-        MainWindow form;
+        MainWindow form(testShell());
         ASSERT_TRUE(form.startUp({}));
         for (const QString& path : paths)
             form.openApplication(path);
@@ -320,7 +320,7 @@ TEST_F(MainFormTest, FifthRecentEntryShowsUntilAnApplicationOpens)
     file.write("/1.VAP\n/2.VAP\n/3.VAP\n/4.VAP\n/5.VAP\n");
     file.close();
     const QString path = application("six.VAP");
-    MainWindow form;
+    MainWindow form(testShell());
     ASSERT_TRUE(form.startUp({}));
     EXPECT_TRUE(shown(form, "hist05"));
     form.openApplication(path);
@@ -332,12 +332,12 @@ TEST_F(MainFormTest, CommandLineOpensAnUnquotedPathWithBlanks)
 {
     QDir(home.path()).mkpath("My Shop");
     const QString path = application("My Shop/Main Till.VAP");
-    MainWindow form;
+    MainWindow form(testShell());
     ASSERT_TRUE(form.startUp(path.split(' ')));
     EXPECT_EQ(testStore().path(), path);
     EXPECT_EQ(form.statusPanel(1)->text(), path);
 
-    MainWindow other;
+    MainWindow other(testShell());
     testStore().clearPath();
     ASSERT_TRUE(other.startUp({ home.file("missing.VAP") }));
     EXPECT_FALSE(testStore().isOpen());
@@ -365,7 +365,7 @@ TEST_F(MainFormTest, CommandLineCodes)
         SettingsRecord stored; // the program's settings file the window loads
         stored.setFiscalModuleVersion(3);
         ASSERT_TRUE(stored.save(QString()));
-        MainWindow form;
+        MainWindow form(testShell());
         ASSERT_TRUE(form.startUp({ c.parameter }));
         EXPECT_EQ(testApp().settings().fiscalModuleVersion(), c.fiscalVersion)
             << c.parameter.toStdString();
@@ -384,7 +384,7 @@ TEST_F(MainFormTest, CommandLineCodes)
 TEST_F(MainFormTest, TitleMarkerSelectsTheProtocolVariant)
 {
     UiTextTable::instance().setText(0, "Dealer Tool $COV");
-    MainWindow form;
+    MainWindow form(testShell());
     ASSERT_TRUE(form.startUp({}));
     EXPECT_EQ(form.windowTitle(), "Dealer Tool");
     EXPECT_TRUE(testShell().state().protocolVariant);
@@ -395,7 +395,7 @@ TEST_F(MainFormTest, DropOpensOnlyTheFirstApplicationFile)
 {
     const QString first = application("first.vap");
     const QString second = application("second.VAP");
-    MainWindow form;
+    MainWindow form(testShell());
     ASSERT_TRUE(form.startUp({}));
     form.dropFiles({ home.file("notes.txt") });
     EXPECT_TRUE(store.loaded.isEmpty());
@@ -409,7 +409,7 @@ TEST_F(MainFormTest, LoginNumberIsAskedWithTheEntryDialog)
     ApplicationConfig config;
     config.setDealerId(4711);
     const QString path = application("locked.VAP", config);
-    MainWindow form;
+    MainWindow form(testShell());
     ASSERT_TRUE(form.startUp({}));
 
     struct Case {
@@ -448,7 +448,7 @@ TEST_F(MainFormTest, ClosingWritesPreferencesPositionAndRecentList)
     const QString attachment = home.file("support.zip");
     QFile(attachment).open(QIODevice::WriteOnly);
     {
-        MainWindow form;
+        MainWindow form(testShell());
         ASSERT_TRUE(form.startUp({}));
         form.show();
         form.openApplication(path);
@@ -466,7 +466,7 @@ TEST_F(MainFormTest, ClosingWritesPreferencesPositionAndRecentList)
 
 TEST_F(MainFormTest, LanAndWanExcludeEachOtherAndDisableDialling)
 {
-    MainWindow form;
+    MainWindow form(testShell());
     ASSERT_TRUE(form.startUp({}));
     form.menuItem("M_LAN")->trigger();
     EXPECT_TRUE(testApp().settings().hasFlag(SettingsRecord::Lan));
@@ -494,7 +494,7 @@ TEST_F(MainFormTest, LanguageSelectorFollowsTheLanguageFolder)
     texts.resetToEnglish();
     ASSERT_TRUE(testApp().languages().save(home.file("lang/english.WVP")));
 
-    MainWindow form;
+    MainWindow form(testShell());
     ASSERT_TRUE(form.startUp({}));
     EXPECT_FALSE(form.languagePanel()->isHidden());
     EXPECT_TRUE(form.protocolLabel()->isHidden()); // not translation mode
@@ -519,7 +519,7 @@ TEST_F(MainFormTest, NoLoadableLanguageEndsStartUp)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("WVP 2.00\0garbage", 16);
     file.close();
-    MainWindow form;
+    MainWindow form(testShell());
     EXPECT_FALSE(form.startUp({}));
     EXPECT_EQ(prompter.lastCaption(), "File Read Error");
 }
@@ -529,7 +529,7 @@ namespace {
 TEST_F(MainFormTest, SaveDialogAppendsTheExtensionAndAsksBeforeOverwriting)
 {
     const QString shop = application("shop.VAP");
-    MainWindow form;
+    MainWindow form(testShell());
     ASSERT_TRUE(form.startUp({}));
     form.openApplication(shop);
     QString seenFolder;
@@ -566,7 +566,7 @@ TEST_F(MainFormTest, SaveDialogAppendsTheExtensionAndAsksBeforeOverwriting)
 namespace {
 TEST_F(MainFormTest, AboutBoxShowsTheCompiledVersion)
 {
-    MainWindow form;
+    MainWindow form(testShell());
     ASSERT_TRUE(form.startUp({}));
     QString title;
     QString version;
@@ -598,7 +598,7 @@ TEST_F(MainFormTest, AboutBoxShowsTheCompiledVersion)
 
 TEST_F(MainFormTest, FileDialogsStartInTheFolderOfTheMostRecentApplication)
 {
-    MainWindow form;
+    MainWindow form(testShell());
     EXPECT_EQ(form.dialogStart(), QString());
     EXPECT_EQ(form.dialogStart("NEW"), QStringLiteral("NEW"));
     form.recentApplications().setEntries({ "/shops/north/SHOP.vcc", "/shops/south/OLD.vcc" });

@@ -85,7 +85,7 @@ protected:
     TestContext context; // after the home: the preferences start from its defaults
     ScriptedPrompter prompter;
     ApplicationStore& store = context.store();
-    MainWindow window;
+    MainWindow window(testShell());
 };
 } // namespace
 

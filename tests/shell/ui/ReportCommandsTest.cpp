@@ -52,7 +52,7 @@ protected:
         });
 
         Prompter::install(&threadSafe);
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<MainWindow>(testShell());
         window->setEntryDialog(
             [](const QString&) { return std::optional<QString>(QStringLiteral("0")); });
         SettingsRecord settings;

@@ -74,7 +74,7 @@ protected:
     TestContext context; // after the home: the preferences start from its defaults
     ScriptedPrompter prompter;
     ApplicationStore store;
-    MainWindow window;
+    MainWindow window(testShell());
     QString openAnswer;
     QString saveAnswer;
 };

@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(simulator->start());
 
         Prompter::install(&threadSafe);
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<MainWindow>(testShell());
         window->setEntryDialog(
             [](const QString&) { return std::optional<QString>(QStringLiteral("0")); });
         SettingsRecord settings;
@@ -94,7 +94,7 @@ protected:
 
 TEST_F(SupportMailReadTest, ReadPacksConfigurationAndMemoryIntoAZipNamedBySerial)
 {
-    SupportMailDialog dialog;
+    SupportMailDialog dialog(testApp());
     dialog.findChild<QRadioButton*>(QStringLiteral("RB_loadCR"))->setChecked(true);
     ASSERT_TRUE(HelpCommands::readRegister(*window, dialog));
     EXPECT_EQ(dialog.serial(), QStringLiteral("SIM0000001"));

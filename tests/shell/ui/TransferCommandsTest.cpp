@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(simulator->start());
 
         Prompter::install(&threadSafe);
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<MainWindow>(testShell());
         // No application is open: the memory jobs ask for a login number first.
         window->setEntryDialog(
             [](const QString&) { return std::optional<QString>(QStringLiteral("0")); });

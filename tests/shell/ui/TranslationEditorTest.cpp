@@ -57,7 +57,7 @@ struct TranslationEditorTest : ::testing::Test {
 
 TEST_F(TranslationEditorTest, OkSavesTheEditedTextsAsALanguageFile)
 {
-    TranslationEditor editor(german, services());
+    TranslationEditor editor(testApp(), german, services());
     EXPECT_TRUE(editor.windowTitle().endsWith(QStringLiteral(" | ") + german));
     EXPECT_EQ(editor.grid()->item(53, 1)->text(), "Cancel");
     EXPECT_EQ(editor.grid()->item(53, 2)->text(), "Abbrechen");
@@ -76,7 +76,7 @@ TEST_F(TranslationEditorTest, OkSavesTheEditedTextsAsALanguageFile)
 
 TEST_F(TranslationEditorTest, CancelWithYesRestoresEveryText)
 {
-    TranslationEditor editor(german, services());
+    TranslationEditor editor(testApp(), german, services());
     edit(editor, 54, QStringLiteral("&Hilfe"));
     editor.saveAs(); // nothing chosen: nothing saved
     prompter.script({ Prompter::Answer::Yes });
@@ -94,7 +94,7 @@ TEST_F(TranslationEditorTest, ABrokenLanguageFileOpensOnTheDefaultValues)
     file.seek(500);
     file.write("garbage");
     file.close();
-    TranslationEditor editor(german, services());
+    TranslationEditor editor(testApp(), german, services());
     EXPECT_TRUE(editor.windowTitle().endsWith(QStringLiteral(" | DEFAULT VALUES")));
     EXPECT_EQ(prompter.lastCaption(), "File Read Error");
     EXPECT_EQ(editor.grid()->item(53, 2)->text(), "Cancel");
@@ -103,7 +103,7 @@ TEST_F(TranslationEditorTest, ABrokenLanguageFileOpensOnTheDefaultValues)
 
 TEST_F(TranslationEditorTest, ExportThenImportAndABadCsv)
 {
-    TranslationEditor editor(german, services());
+    TranslationEditor editor(testApp(), german, services());
     chosen = csv;
     editor.exportTexts();
     QFile file(csv);
@@ -130,7 +130,7 @@ TEST_F(TranslationEditorTest, ExportThenImportAndABadCsv)
 
 TEST_F(TranslationEditorTest, SearchFindsWrapsAndReportsMisses)
 {
-    TranslationEditor editor(german, services());
+    TranslationEditor editor(testApp(), german, services());
     editor.showSearch();
     auto* field = editor.findChild<QLineEdit*>(QStringLiteral("Edit_search"));
     auto* label = editor.findChild<QLabel*>(QStringLiteral("Label_found"));

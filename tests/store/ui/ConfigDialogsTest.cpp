@@ -55,7 +55,7 @@ TEST(FileConfigDialog, RecordsOutsideTheRangeAreSetToTheNearerBound)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         prompter.clear();
-        FileConfigDialog dialog(config, c.file);
+        FileConfigDialog dialog(testApp(), config, c.file);
         dialog.show();
         auto* records = dialog.findChild<QLineEdit*>("E_records");
         ASSERT_NE(records, nullptr);
@@ -92,7 +92,7 @@ TEST(FileConfigDialog, OkWritesRecordsAndReportSelectionCancelAsksFirst)
     ApplicationConfig config = ApplicationConfig::defaultRecord();
     const ApplicationConfig before = config;
     {
-        FileConfigDialog dialog(config, 3);
+        FileConfigDialog dialog(testApp(), config, 3);
         dialog.show();
         enterRecords(dialog.findChild<QLineEdit*>("E_records"), "2");
         dialog.findChild<QTabBar*>("RepPointer")->setCurrentIndex(1);
@@ -133,7 +133,7 @@ TEST(TotalizerSizesDialog, FamilyOneCopiesPeriodTwoAndFiscalCountriesFixPeriodOn
     config.setModelCode('1', 'R', 'X');
     config.setCountryId(ApplicationConfig::CountrySweden);
     {
-        TotalizerSizesDialog dialog(config);
+        TotalizerSizesDialog dialog(testApp(), config);
         dialog.show();
         EXPECT_FALSE(dialog.combo(0, 2)->isVisible());
         EXPECT_FALSE(dialog.combo(3, 0)->isVisible());
@@ -151,7 +151,7 @@ TEST(TotalizerSizesDialog, FamilyOneCopiesPeriodTwoAndFiscalCountriesFixPeriodOn
 
     ApplicationConfig familyA = ApplicationConfig::defaultRecord();
     familyA.setModelCode('A', 'P', 'P');
-    TotalizerSizesDialog dialog(familyA);
+    TotalizerSizesDialog dialog(testApp(), familyA);
     dialog.show();
     EXPECT_TRUE(dialog.combo(2, 3)->isVisible());
     EXPECT_TRUE(dialog.combo(0, 0)->isEnabled());
@@ -161,7 +161,6 @@ class ConfigFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testStore().setPath({});
         ApplicationConfig config = ApplicationConfig::defaultRecord();
         config.setModelCode('A', 'P', 'P');
         config.setDealerId(555);
@@ -171,15 +170,11 @@ protected:
         ASSERT_TRUE(store.load(home.file("SHOP.VAP")));
         saved = store.config();
     }
-    void TearDown() override
-    {
-        store.closeApplication();
-        testStore().setPath({});
-    }
+    void TearDown() override { ASSERT_TRUE(store.closeApplication()); }
 
     TestHome home;
     ScriptedPrompter prompter;
-    ApplicationStore store;
+    ApplicationStore store { testApp() };
     ApplicationConfig saved;
 };
 
@@ -260,7 +255,7 @@ TEST(FileConfigDialog, ClerkSignOnTimesAboveEightUseTheFlagAndBelgiumForcesBitFi
         SCOPED_TRACE(c.index);
         config.setFileFlag(6, 5, false);
         config.setSizing(6, SizingField::PaymentRates, 3);
-        FileConfigDialog dialog(config, 6);
+        FileConfigDialog dialog(testApp(), config, 6);
         auto* times = dialog.findChild<QComboBox*>("CB_signon");
         ASSERT_NE(times, nullptr);
         times->setCurrentIndex(c.index);
@@ -269,7 +264,7 @@ TEST(FileConfigDialog, ClerkSignOnTimesAboveEightUseTheFlagAndBelgiumForcesBitFi
         EXPECT_EQ(config.fileFlag(6, 6), c.bit6);
         EXPECT_TRUE(config.fileFlag(6, 5));
         EXPECT_EQ(config.sizing(6, SizingField::PaymentRates), 0);
-        FileConfigDialog reopened(config, 6);
+        FileConfigDialog reopened(testApp(), config, 6);
         EXPECT_EQ(reopened.findChild<QComboBox*>("CB_signon")->currentIndex(), c.index);
     }
 }

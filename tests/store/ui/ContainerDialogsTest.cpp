@@ -48,7 +48,7 @@ TEST(LockedContainerDialog, SecondOpenOfALockedContainerShowsTheDialogAndCancelK
     const QByteArray lock = readAll(home.file("SHOP.vcc.lock"));
 
     ContainerArchive second;
-    second.setLockedChooser(LockedContainerDialog::chooser(nullptr));
+    second.setLockedChooser(LockedContainerDialog::chooser(testApp(), nullptr));
     QString text;
     clickInLockedDialog("B_cancel_53", &text);
     EXPECT_FALSE(second.open(home.file("SHOP.vcc")));
@@ -68,7 +68,7 @@ TEST(DefaultApplicationDialog, TickingNeedsAnExistingFileAndOkStoresThePreferenc
     TestContext context; // after the home: the preferences start from its defaults
     ScriptedPrompter prompter;
     QString chosen = home.file("SHOP");
-    DefaultApplicationDialog dialog([&] { return chosen; });
+    DefaultApplicationDialog dialog(testApp(), [&] { return chosen; });
     dialog.show();
     auto* path = dialog.findChild<QLineEdit*>("E_path");
     auto* active = dialog.findChild<QCheckBox*>("C_active_1391");
@@ -114,7 +114,7 @@ TEST(ContainerOverwriteDialog, EachButtonGivesItsChoice)
             second = dialog->findChild<QLabel*>("L_second")->text();
             QTest::mouseClick(dialog->findChild<QPushButton*>(name), Qt::LeftButton);
         });
-        EXPECT_EQ(ContainerOverwriteDialog::chooser(nullptr)(), choice);
+        EXPECT_EQ(ContainerOverwriteDialog::chooser(testApp(), nullptr)(), choice);
         EXPECT_EQ(title, QStringLiteral("Overwrite Configuration"));
         EXPECT_EQ(first, QStringLiteral("The Config which will overwrite use Store Management."));
         EXPECT_EQ(second, QStringLiteral("Do you want overwrite or update?"));

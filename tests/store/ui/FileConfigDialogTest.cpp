@@ -3,6 +3,7 @@
 #include "store/ApplicationConfig.h"
 #include "store/RegisterFileId.h"
 
+#include "TestApp.h"
 #include "ScriptedPrompter.h"
 
 #include <QCheckBox>
@@ -104,7 +105,7 @@ TEST(FileConfigDialog, RecordLimitsPerFamilyAreAnsweredWithTheRangeAndTheNearerB
         config.setRecords(File::InvoiceTotals, c.invoiceRecords);
         FileConfigDialog::Options options;
         options.serviceMode = c.serviceMode;
-        FileConfigDialog dialog(config, c.file, options);
+        FileConfigDialog dialog(testApp(), config, c.file, options);
         dialog.show();
         auto* records = dialog.findChild<QLineEdit*>("E_records");
         enterRecords(records, QString::fromLatin1(c.typed));
@@ -171,7 +172,7 @@ TEST(FileConfigDialog, ControlsFollowTheFileAndTheModel)
         ApplicationConfig config = model(c.family, c.variant);
         config.setRecords(File::Tax, 3);
         config.setSizing(File::Plu, SizingField::CodeSize, 0);
-        FileConfigDialog dialog(config, c.file);
+        FileConfigDialog dialog(testApp(), config, c.file);
         for (const QString& name : c.shown)
             EXPECT_TRUE(shown(dialog, name)) << name.toStdString();
         for (const QString& name : c.absent)
@@ -228,7 +229,7 @@ TEST(FileConfigDialog, SizeItemsPerFamily)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ApplicationConfig config = c.config;
-        FileConfigDialog dialog(config, c.file);
+        FileConfigDialog dialog(testApp(), config, c.file);
         const auto* box = dialog.findChild<QComboBox*>(c.combo);
         ASSERT_NE(box, nullptr);
         const QStringList texts = itemTexts(box);
@@ -267,12 +268,12 @@ TEST(FileConfigDialog, ChoicesStoreTheirValuesAndShowThemAgain)
         SCOPED_TRACE(c.what);
         ApplicationConfig config = model('A', 'P');
         {
-            FileConfigDialog dialog(config, c.file);
+            FileConfigDialog dialog(testApp(), config, c.file);
             dialog.findChild<QComboBox*>(c.combo)->setCurrentIndex(c.index);
             dialog.B_ok_52Click();
         }
         EXPECT_EQ(config.sizing(c.storedFile, c.field), c.stored);
-        FileConfigDialog reopened(config, c.file);
+        FileConfigDialog reopened(testApp(), config, c.file);
         EXPECT_EQ(reopened.findChild<QComboBox*>(c.combo)->currentIndex(), c.index);
     }
 }
@@ -286,7 +287,7 @@ TEST(FileConfigDialog, FreeAssignmentOfNumbersReplacesTheOtherTableOptions)
     config.setFileFlags(
         File::TableTotals, 0b1110'0101); // limit, tax itemizers, discount, time, time link
     {
-        FileConfigDialog dialog(config, File::TableTotals);
+        FileConfigDialog dialog(testApp(), config, File::TableTotals);
         auto* free = dialog.findChild<QCheckBox*>("CB_free_225");
         EXPECT_TRUE(free->isHidden());
         EXPECT_TRUE(dialog.findChild<QCheckBox*>("CB_items_408")->isChecked());
@@ -307,7 +308,7 @@ TEST(FileConfigDialog, FreeAssignmentOfNumbersReplacesTheOtherTableOptions)
     // Without free numbers: "Time Link" only with "Store Time", individual items inverted.
     config.setFileFlags(File::TableTotals, 0b1100'0000);
     {
-        FileConfigDialog dialog(config, File::TableTotals);
+        FileConfigDialog dialog(testApp(), config, File::TableTotals);
         dialog.findChild<QCheckBox*>("CB_free_225")->setChecked(false);
         auto* time = dialog.findChild<QCheckBox*>("CB_time_411");
         auto* link = dialog.findChild<QCheckBox*>("CB_timelink_1080");
@@ -327,7 +328,7 @@ TEST(FileConfigDialog, JournalFormatAndPluCodes)
     config.setSizing(File::Plu, SizingField::CodeSize, 0);
     config.setFileFlags(File::Journal, 0);
     {
-        FileConfigDialog dialog(config, File::Journal);
+        FileConfigDialog dialog(testApp(), config, File::Journal);
         auto* format = dialog.findChild<QComboBox*>("CB_format_348");
         EXPECT_FALSE(dialog.findChild<QWidget*>("CB_textsize_140")->isHidden());
         format->setCurrentIndex(1);
@@ -339,12 +340,12 @@ TEST(FileConfigDialog, JournalFormatAndPluCodes)
 
     // Giving PLUs a code makes a binary journal keep their scan codes.
     {
-        FileConfigDialog dialog(config, File::Plu);
+        FileConfigDialog dialog(testApp(), config, File::Plu);
         dialog.findChild<QComboBox*>("CB_code_92")->setCurrentIndex(4);
         dialog.B_ok_52Click();
     }
     EXPECT_EQ(config.fileFlags(File::Journal), 0b11);
-    FileConfigDialog dialog(config, File::Journal);
+    FileConfigDialog dialog(testApp(), config, File::Journal);
     EXPECT_FALSE(dialog.findChild<QWidget*>("CB_scan_882")->isHidden());
     EXPECT_TRUE(dialog.findChild<QCheckBox*>("CB_scan_882")->isChecked());
 
@@ -352,7 +353,7 @@ TEST(FileConfigDialog, JournalFormatAndPluCodes)
     ApplicationConfig text = model('A', 'P');
     text.setSizing(File::Plu, SizingField::CodeSize, 0);
     text.setFileFlags(File::Journal, 0);
-    FileConfigDialog plu(text, File::Plu);
+    FileConfigDialog plu(testApp(), text, File::Plu);
     plu.findChild<QComboBox*>("CB_code_92")->setCurrentIndex(4);
     plu.B_ok_52Click();
     EXPECT_EQ(text.fileFlags(File::Journal), 0);
@@ -363,12 +364,12 @@ TEST(FileConfigDialog, BothKeyboardLevelFilesEditTheLargeKeyboardFlag)
     ApplicationConfig config = model('A', 'P');
     config.setFileFlags(File::KeyboardLevels, 0);
     {
-        FileConfigDialog dialog(config, File::LevelsExtraKeyboard);
+        FileConfigDialog dialog(testApp(), config, File::LevelsExtraKeyboard);
         dialog.findChild<QCheckBox*>("CB_large_753")->setChecked(true);
         dialog.B_ok_52Click();
     }
     EXPECT_TRUE(config.fileFlag(File::KeyboardLevels, 0));
-    FileConfigDialog levels(config, File::KeyboardLevels);
+    FileConfigDialog levels(testApp(), config, File::KeyboardLevels);
     EXPECT_TRUE(levels.findChild<QCheckBox*>("CB_large_753")->isChecked());
 }
 
@@ -398,7 +399,7 @@ TEST(FileConfigDialog, CountryAndVbcLockTheirReportBoxes)
         SCOPED_TRACE(c.what);
         ApplicationConfig config = model('A', 'P', c.country);
         config.setConfigFlag(ApplicationConfig::VbcActivated, c.vbc);
-        FileConfigDialog dialog(config, c.file);
+        FileConfigDialog dialog(testApp(), config, c.file);
         dialog.findChild<QTabBar*>("RepPointer")->setCurrentIndex(c.tab);
         EXPECT_EQ(dialog.findChild<QCheckBox*>(c.box)->isEnabled(), c.enabled);
     }
@@ -421,7 +422,7 @@ TEST(FileConfigDialog, StoreManagementLocksTheStockSizesAndCancelForgetsIt)
     options.help = [&topic](int t) { topic = t; };
 
     {
-        FileConfigDialog dialog(config, File::Plu, options);
+        FileConfigDialog dialog(testApp(), config, File::Plu, options);
         dialog.show();
         auto* sm = dialog.findChild<QCheckBox*>("C_sm");
         clickBox(sm);
@@ -444,7 +445,7 @@ TEST(FileConfigDialog, StoreManagementLocksTheStockSizesAndCancelForgetsIt)
     EXPECT_EQ(config, before);
 
     {
-        FileConfigDialog dialog(config, File::Plu);
+        FileConfigDialog dialog(testApp(), config, File::Plu);
         dialog.show();
         auto* sm = dialog.findChild<QCheckBox*>("C_sm");
         clickBox(sm);
