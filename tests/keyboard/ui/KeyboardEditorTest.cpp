@@ -38,7 +38,8 @@ struct EditorApp {
     ScriptedPrompter prompter;
     QString app = home.file("SHOP.VAP");
     ApplicationConfig config = ApplicationConfig::defaultRecord();
-    KeyboardEditor::Dialogs saved = KeyboardEditor::Dialogs::current();
+    /// The key menu's dialogs the tests answer; the rest are the desktop's.
+    KeyboardEditor::Dialogs dialogs;
 
     EditorApp(int type, int levels)
     {
@@ -70,7 +71,6 @@ struct EditorApp {
             writeAll(sibling(".V23"), v23);
         }
     }
-    ~EditorApp() { KeyboardEditor::Dialogs::current() = saved; }
 
     QString sibling(const char* extension) const
     {
@@ -80,6 +80,7 @@ struct EditorApp {
     {
         KeyboardEditor::Options o;
         o.applicationPath = app;
+        o.dialogs = dialogs;
         return o;
     }
 };
@@ -119,17 +120,25 @@ void typeCode(KeyboardEditor& editor, const QString& code)
 TEST(KeyboardEditor, TouchKeysSetInTheWindowAreSavedAsTheFilesKeepThem)
 {
     EditorApp f(6, 2);
-    KeyboardEditor::Dialogs::current().userText = [](QWidget*, const QStringList&) {
+    f.dialogs.userText = [](QWidget*, const QStringList&) {
         return std::optional<QStringList>({ "HOT", "TEA" });
     };
-    KeyboardEditor::Dialogs::current().colour = [](QWidget*, const QColor&) {
+    f.dialogs.colour = [](QWidget*, const QColor&) {
         static int call = 0;
         return std::optional<QColor>(++call % 2 ? QColor(255, 0, 0) : QColor(255, 255, 255));
     };
-    KeyboardEditor::Dialogs::current().picture = [](QWidget*) {
+    f.dialogs.picture = [](QWidget*) {
         QImage image(91, 53, QImage::Format_RGB32);
         image.fill(QColor(0, 0, 255));
         return image;
+    };
+    // The preview dialog is asked for the key's picture size on its background colour.
+    QSize asked;
+    QColor background;
+    f.dialogs.preview = [&](QWidget*, QSize size, const QColor& colour) {
+        asked = size;
+        background = colour;
+        return QImage();
     };
     KeyboardEditor editor(testApp(), f.config, f.options());
     editor.show();
@@ -149,14 +158,6 @@ TEST(KeyboardEditor, TouchKeysSetInTheWindowAreSavedAsTheFilesKeepThem)
     click(editor, 7, 5);
     typeCode(editor, QStringLiteral("5001"));
     choose(editor, 7, 5, "PI_Bitmap_786");
-    // The preview dialog is asked for the key's picture size on its background colour.
-    QSize asked;
-    QColor background;
-    KeyboardEditor::Dialogs::current().preview = [&](QWidget*, QSize size, const QColor& colour) {
-        asked = size;
-        background = colour;
-        return QImage();
-    };
     choose(editor, 7, 5, "PI_Bitmap_Dialog");
     EXPECT_EQ(asked, QSize(91, 53));
     EXPECT_EQ(background, QColor(0, 255, 0)); // a department key
@@ -299,7 +300,7 @@ TEST(KeyboardEditor, KeyFileSavedFromTheMenuLoadsIntoTheSameTypeOnly)
 {
     EditorApp f(6, 1);
     const QString keyFile = f.home.file("LAYOUT.vkb2");
-    KeyboardEditor::Dialogs::current().keyFile
+    f.dialogs.keyFile
         = [&](QWidget*, bool, const QString&, const QString&) { return keyFile; };
     {
         KeyboardEditor editor(testApp(), f.config, f.options());
@@ -312,6 +313,7 @@ TEST(KeyboardEditor, KeyFileSavedFromTheMenuLoadsIntoTheSameTypeOnly)
     ASSERT_TRUE(readAll(keyFile).startsWith(QByteArray("VKBF1.00\0", 9)));
 
     EditorApp same(6, 1);
+    same.dialogs.keyFile = f.dialogs.keyFile;
     KeyboardEditor editor(testApp(), same.config, same.options());
     editor.show();
     choose(editor, 7, 5, "PI_Load_792");
@@ -319,6 +321,7 @@ TEST(KeyboardEditor, KeyFileSavedFromTheMenuLoadsIntoTheSameTypeOnly)
     EXPECT_EQ(editor.layout().text(7, 4), QStringLiteral("TEA"));
 
     EditorApp other(9, 1);
+    other.dialogs.keyFile = f.dialogs.keyFile;
     KeyboardEditor wrong(testApp(), other.config, other.options());
     wrong.show();
     choose(wrong, 7, 5, "PI_Load_792");

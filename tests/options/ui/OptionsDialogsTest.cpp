@@ -216,9 +216,7 @@ TEST(LogoEditor, SavedLogoIsAOneBitBitmapOfTheWorkingSize)
     QImage photo(300, 100, QImage::Format_RGB32);
     photo.fill(qRgb(10, 10, 10));
     ASSERT_TRUE(photo.save(source, "JPEG"));
-    PictureFileDialogs& dialogs = PictureFileDialogs::current();
-    const auto previous = dialogs.open;
-    dialogs.open = [&](QWidget*, const QString&) { return source; };
+    testApp().fileChoosers().open = [&](QWidget*, const QString&) { return source; };
 
     {
         TableEditorDialog form(testStore(), 0);
@@ -231,7 +229,6 @@ TEST(LogoEditor, SavedLogoIsAOneBitBitmapOfTheWorkingSize)
         EXPECT_EQ(width->text(), QStringLiteral("120"));
         QTest::mouseClick(child<QPushButton>(&form, "B_ok_52"), Qt::LeftButton);
     }
-    dialogs.open = previous;
 
     const QString logo = testStore().withExtension(QStringLiteral(".V61"));
     QImageReader reader(logo, "BMP");
