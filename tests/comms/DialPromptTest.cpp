@@ -2,6 +2,7 @@
 #include "base/SettingsRecord.h"
 
 #include "ScriptedPrompter.h"
+#include "TestApp.h"
 
 #include <QStringList>
 
@@ -60,7 +61,7 @@ TEST(DialPrompt, WhenTheNumberIsAsked)
         settings.setPhoneNumber("0301234");
         Entry entry;
         entry.answers = { QStringLiteral("0309999") };
-        EXPECT_TRUE(DialPrompt::run(c.menu, settings, c.connected, entry.hooks()));
+        EXPECT_TRUE(DialPrompt::run(c.menu, settings, c.connected, testApp().prompter(), entry.hooks()));
         EXPECT_EQ(entry.shownNumbers.size(), c.asked ? 1 : 0);
         if (c.asked) {
             EXPECT_EQ(entry.shownNumbers.first(), QStringLiteral("0301234"));
@@ -76,13 +77,13 @@ TEST(DialPrompt, TwentyCharactersAreRefusedAndCancelStops)
     SettingsRecord settings;
     Entry entry;
     entry.answers = { QString(20, QLatin1Char('1')), QString(), QString(19, QLatin1Char('2')) };
-    EXPECT_TRUE(DialPrompt::run(true, settings, false, entry.hooks()));
+    EXPECT_TRUE(DialPrompt::run(true, settings, false, testApp().prompter(), entry.hooks()));
     ASSERT_EQ(prompter.shown().size(), 2);
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Entry Error"));
     EXPECT_EQ(settings.phoneNumber(), QByteArray(19, '2'));
 
     Entry cancelled;
-    EXPECT_FALSE(DialPrompt::run(true, settings, false, cancelled.hooks()));
+    EXPECT_FALSE(DialPrompt::run(true, settings, false, testApp().prompter(), cancelled.hooks()));
     EXPECT_EQ(cancelled.saves, 0);
 }
 
@@ -93,7 +94,7 @@ TEST(DialPrompt, MenuDialOffersToHangUpFirst)
         ScriptedPrompter prompter;
         prompter.script({ Prompter::Answer::No });
         Entry entry;
-        EXPECT_FALSE(DialPrompt::run(true, settings, true, entry.hooks()));
+        EXPECT_FALSE(DialPrompt::run(true, settings, true, testApp().prompter(), entry.hooks()));
         EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Command"));
         EXPECT_EQ(prompter.lastText(), QStringLiteral("Hang Up"));
         EXPECT_EQ(entry.hangUps, 0);
@@ -104,7 +105,7 @@ TEST(DialPrompt, MenuDialOffersToHangUpFirst)
         prompter.script({ Prompter::Answer::Yes });
         Entry entry;
         entry.answers = { QStringLiteral("555") };
-        EXPECT_TRUE(DialPrompt::run(true, settings, true, entry.hooks()));
+        EXPECT_TRUE(DialPrompt::run(true, settings, true, testApp().prompter(), entry.hooks()));
         EXPECT_EQ(entry.hangUps, 1);
         EXPECT_EQ(settings.phoneNumber(), QByteArray("555"));
     }

@@ -75,7 +75,7 @@ TEST(JobEngine, SeveralRegistersAreWorkedInTurnWithLogInClockAndLogOut)
             inWork.append(named);
     };
 
-    EXPECT_EQ(f.run(JobKind::TimeDate), 1);
+    EXPECT_TRUE(f.run(JobKind::TimeDate));
 
     EXPECT_EQ(f.registerLines, QList<int>({ 2, 5 }));
     EXPECT_EQ(inWork, QList<int>({ 2, 5 }));
@@ -113,7 +113,7 @@ TEST(JobEngine, AbortDuringTheSecondRegisterEndsTheWholeJob)
             f.host.abort();
     };
 
-    EXPECT_EQ(f.run(JobKind::TimeDate), 0);
+    EXPECT_FALSE(f.run(JobKind::TimeDate));
 
     EXPECT_EQ(f.lastError, JobErrors::UserBreak);
     EXPECT_EQ(f.registerLines, QList<int>({ 1, 2 }));
@@ -140,7 +140,7 @@ TEST(JobEngine, RegisterAddressingOnASharedSerialLine)
     f.config().setParameter(55, 3);
     f.tick({ 1, 3 });
 
-    EXPECT_EQ(f.run(JobKind::TimeDate), 1);
+    EXPECT_TRUE(f.run(JobKind::TimeDate));
 
     EXPECT_EQ(f.registerLines, QList<int>({ 1, 3 }));
     EXPECT_TRUE(clockWasSet(sim, 1));
@@ -168,15 +168,15 @@ TEST_P(JobRefusals, RefusedBeforeTheRegisterChanges)
     sim.withRegister(1, [](SimRegister& r) { r.state().files[5][1][0] = "kept"; });
     c.arrange(f, sim);
 
-    const int result = f.run(c.kind);
+    const Status result = f.run(c.kind);
 
     const QList<QByteArray> requests = f.requestsTo(f.udpTarget(), 2);
     if (c.message.isEmpty()) {
-        EXPECT_EQ(result, 1);
+        EXPECT_TRUE(result);
         EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Finished !!"));
         return;
     }
-    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(result);
     ASSERT_FALSE(f.prompter.shown().isEmpty());
     EXPECT_EQ(f.prompter.shown().first().text, c.message);
     EXPECT_EQ(f.prompter.shown().first().icon, Prompter::Icon::Error);
@@ -270,7 +270,7 @@ struct LogInCase {
     const char* name;
     std::optional<QByteArray> registerPassword;
     std::optional<quint8> ackCode; // the register answers the log-in with ACK and this code
-    int result;
+    int error; // the job's error code, 0 after success
     QList<QByteArray> requests; // the job's requests, by their first two bytes
     QString message;
 };
@@ -288,7 +288,8 @@ TEST_P(JobLogIn, AnswersToTheLogIn)
     f.startUdp(options);
     f.config().setDealerId(1234);
 
-    EXPECT_EQ(f.run(JobKind::TimeDate), c.result);
+    const tillwise::Status result = f.run(JobKind::TimeDate);
+    EXPECT_EQ(result.ok() ? 0 : result.error().code, c.error);
 
     QList<QByteArray> requests = f.requestsTo(f.udpTarget());
     for (QByteArray& r : requests)
@@ -299,10 +300,10 @@ TEST_P(JobLogIn, AnswersToTheLogIn)
 
 INSTANTIATE_TEST_SUITE_P(Cases, JobLogIn,
     ::testing::Values(
-        LogInCase { "Accepted", QByteArray("1234"), {}, 1, { "LI", "T", "LO" }, "Finished !!" },
-        LogInCase {
-            "WrongPasswordSendsNoEot", QByteArray("9999"), {}, 0, { "LI" }, "Wrong Password" },
-        LogInCase { "RefusedWithAnotherCodeGoesOnWithoutLogOut", {}, quint8(0x01), 1, { "LI", "T" },
+        LogInCase { "Accepted", QByteArray("1234"), {}, 0, { "LI", "T", "LO" }, "Finished !!" },
+        LogInCase { "WrongPasswordSendsNoEot", QByteArray("9999"), {}, JobErrors::WrongPassword,
+            { "LI" }, "Wrong Password" },
+        LogInCase { "RefusedWithAnotherCodeGoesOnWithoutLogOut", {}, quint8(0x01), 0, { "LI", "T" },
             "Finished !!" }),
     [](const ::testing::TestParamInfo<LogInCase>& info) { return std::string(info.param.name); });
 
@@ -319,7 +320,7 @@ TEST(JobEngine, AfterASendTheUpdateFileMayBeDeleted)
         f.prompter.script(
             { Prompter::Answer::Ok, yes ? Prompter::Answer::Yes : Prompter::Answer::No });
 
-        EXPECT_EQ(f.run(JobKind::CompleteProgram), 1);
+        EXPECT_TRUE(f.run(JobKind::CompleteProgram));
 
         ASSERT_EQ(f.prompter.shown().size(), 2);
         EXPECT_EQ(f.prompter.shown().at(1).text, QStringLiteral("Delete Update File ? "));
@@ -337,19 +338,16 @@ TEST(JobEngine, ASendWhosePluCodeIndexCannotBeKeptIsNotStarted)
     f.config().setRecords(RegisterFileId::Plu, 5);
     f.config().setSizing(RegisterFileId::Plu, SizingField::CodeSize, 4);
     QList<bool> calls;
-    JobRunner::setPluIndexKeeper(
-        [&calls, &vap](const QString& path, const ApplicationConfig& config, bool rebuild) {
-            EXPECT_EQ(path, vap);
-            EXPECT_EQ(config.sizing(RegisterFileId::Plu, SizingField::CodeSize), 4);
-            calls.append(rebuild);
-            return Status(fileError(ErrorKind::FileCreate, path.chopped(4) + ".V62"));
-        });
-    struct KeeperReset {
-        ~KeeperReset() { JobRunner::setPluIndexKeeper({}); }
-    } keeperReset;
+    f.pluIndexKeeper
+        = [&calls, &vap](const QString& path, const ApplicationConfig& config, bool rebuild) {
+              EXPECT_EQ(path, vap);
+              EXPECT_EQ(config.sizing(RegisterFileId::Plu, SizingField::CodeSize), 4);
+              calls.append(rebuild);
+              return Status(fileError(ErrorKind::FileCreate, path.chopped(4) + ".V62"));
+          };
 
     // Without its index the send would leave out every PLU and still finish.
-    EXPECT_EQ(f.run(JobKind::Install), 0);
+    EXPECT_FALSE(f.run(JobKind::Install));
     EXPECT_EQ(calls, QList<bool>({ false }));
     EXPECT_TRUE(f.sent().isEmpty());
     ASSERT_EQ(f.prompter.shown().size(), 1);
@@ -360,7 +358,7 @@ TEST(JobEngine, ALinkThatDoesNotOpenEndsTheJobAtOnce)
 {
     JobFixture f;
     f.settings().setComPortIndex(200); // no such device
-    EXPECT_EQ(f.run(JobKind::TimeDate), 0);
+    EXPECT_FALSE(f.run(JobKind::TimeDate));
     ASSERT_EQ(f.prompter.shown().size(), 1);
     EXPECT_EQ(f.prompter.lastCaption(), QStringLiteral("COM201"));
 }
@@ -461,7 +459,7 @@ TEST(JobEngine, IdentityRequestLeftUnansweredSkipsTheCheck)
     });
     f.pointAtUdpPort(peer.port());
 
-    EXPECT_EQ(f.run(JobKind::CompleteProgram), 1);
+    EXPECT_TRUE(f.run(JobKind::CompleteProgram));
 
     const QList<QByteArray> requests = peer.requests();
     EXPECT_EQ(std::count(requests.begin(), requests.end(), QByteArray("CH")), 5);
@@ -479,17 +477,17 @@ TEST(JobEngine, DialThenAJobOnTheConnectedModemAsksToHangUp)
     f.settings().setModemInit("ATZ");
     f.settings().setPhoneNumber("5551234");
 
-    EXPECT_EQ(f.run(JobKind::Dial), 1);
+    EXPECT_TRUE(f.run(JobKind::Dial));
     ASSERT_NE(f.connection(), nullptr);
     EXPECT_TRUE(f.connection()->modemConnected());
     EXPECT_TRUE(f.prompter.shown().isEmpty());
 
     f.prompter.script({ Prompter::Answer::Ok, Prompter::Answer::No });
-    EXPECT_EQ(f.run(JobKind::TimeDate), 1);
+    EXPECT_TRUE(f.run(JobKind::TimeDate));
     EXPECT_TRUE(f.connection()->modemConnected());
 
     f.prompter.script({ Prompter::Answer::Ok, Prompter::Answer::Yes });
-    EXPECT_EQ(f.run(JobKind::TimeDate), 1);
+    EXPECT_TRUE(f.run(JobKind::TimeDate));
     EXPECT_FALSE(f.connection()->modemConnected());
 
     ASSERT_EQ(f.prompter.shown().size(), 4);
@@ -514,15 +512,19 @@ TEST(JobEngine, KindsWithoutContentAskWhatTheirWorkNeeds)
         { JobKind::Report, { "RUZ" }, QStringLiteral("Finished !!") },
         { JobKind::TimeDate, { "T" }, QStringLiteral("Finished !!") },
     };
-    TransferJob::setReportStep(
-        [](JobContext& job) { job.transact(LinkRequest::report('U', 'Z', 1, 0, 0)); });
+    // A report order whose retrieval only sends the request.
+    ReportOrder order;
+    order.retrieve = [](JobContext& job) { job.transact(LinkRequest::report('U', 'Z', 1, 0, 0)); };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.kind));
         JobFixture f;
         f.startUdp();
         testStore().setPath(
             f.home.file(QStringLiteral("SHOP.VAP"))); // PLUs received land here
-        EXPECT_EQ(f.run(c.kind), 1);
+        EXPECT_TRUE(f.runWith([&](JobRunner& runner) {
+            runner.setReportOrder(order);
+            return runner.runJob(c.kind);
+        }));
         QList<QByteArray> requests;
         for (const QByteArray& r : f.requestsTo(f.udpTarget(), 3))
             requests.append(r.startsWith('T') ? r.left(1) : r);
@@ -532,7 +534,6 @@ TEST(JobEngine, KindsWithoutContentAskWhatTheirWorkNeeds)
             EXPECT_EQ(requests.mid(0, c.requests.size()), c.requests);
         EXPECT_EQ(f.prompter.lastText(), c.message);
     }
-    TransferJob::setReportStep({});
 }
 
 TEST(JobEngine, ProgressLinesArePlainTextAndEndWithTheOutcome)
@@ -554,7 +555,7 @@ TEST(JobEngine, ProgressLinesArePlainTextAndEndWithTheOutcome)
         f.onProgress = [&shown](const JobProgressLines& lines) {
             shown.append(lines.heading + QLatin1Char(' ') + lines.name);
         };
-        ASSERT_EQ(f.run(c.kind), 1);
+        ASSERT_TRUE(f.run(c.kind));
 
         EXPECT_TRUE(shown.contains(QStringLiteral("Command : ") + QLatin1String(c.step)))
             << shown.join(QLatin1Char('|')).toStdString();

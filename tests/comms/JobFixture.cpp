@@ -131,12 +131,17 @@ void JobFixture::tick(std::initializer_list<int> registers)
         settings().setRegisterSelected(n, true);
 }
 
-int JobFixture::run(JobKind kind, RegisterInformation* info)
+Status JobFixture::run(JobKind kind, RegisterInformation* info)
 {
-    return runWith([kind, info](JobRunner& runner) { return runner.runJob(kind, info); });
+    return runWith([kind, info](JobRunner& runner) {
+        const Status result = runner.runJob(kind);
+        if (info)
+            *info = runner.lastOutcome().information;
+        return result;
+    });
 }
 
-int JobFixture::runWith(const std::function<int(JobRunner&)>& work)
+Status JobFixture::runWith(const std::function<Status(JobRunner&)>& work)
 {
     QFile::remove(m_log);
     registerLines.clear();
@@ -163,7 +168,9 @@ int JobFixture::runWith(const std::function<int(JobRunner&)>& work)
     if (!applicationPath.isEmpty())
         runner.setApplicationPath(applicationPath);
     runner.setStoreManagementChanged(storeManagementChanged);
-    const int result = work(runner);
+    if (pluIndexKeeper)
+        runner.setPluIndexKeeper(pluIndexKeeper);
+    const Status result = work(runner);
     lastError = runner.lastError();
     return result;
 }

@@ -4,6 +4,7 @@
 
 #include "comms/JobKind.h"
 #include "comms/JobProgress.h"
+#include "comms/JobRunner.h"
 #include "comms/LinkConnection.h"
 #include "comms/ThreadJobHost.h"
 
@@ -26,7 +27,6 @@ class ApplicationConfig;
 }
 namespace tillwise::comms {
 class JobContext;
-class JobRunner;
 class RegisterInformation;
 } // namespace tillwise::comms
 
@@ -67,11 +67,14 @@ public:
     /// The link of the jobs (made by the first job).
     tillwise::comms::LinkConnection* connection() { return m_connection.get(); }
 
-    /// Runs a job of `kind` and returns what `runJob` returned.
-    int run(tillwise::comms::JobKind kind, tillwise::comms::RegisterInformation* info = nullptr);
+    /// Runs a job of `kind` and returns what `runJob` returned; a register information read
+    /// goes into `info`.
+    tillwise::Status run(
+        tillwise::comms::JobKind kind, tillwise::comms::RegisterInformation* info = nullptr);
     /// Runs `work` with the runner the jobs use (for callers that run the job through
     /// their own code) and returns what it returned.
-    int runWith(const std::function<int(tillwise::comms::JobRunner&)>& work);
+    tillwise::Status runWith(
+        const std::function<tillwise::Status(tillwise::comms::JobRunner&)>& work);
     /// Ticks the registers for a job to several registers (the others are not ticked).
     void tick(std::initializer_list<int> registers);
 
@@ -91,6 +94,8 @@ public:
 
     tillwise::comms::ThreadJobHost host { this };
     QString applicationPath; ///< passed to the runner when set (backup files)
+    /// Replaces the register files' keeping of the PLU code index when set.
+    tillwise::comms::JobRunner::PluIndexKeeper pluIndexKeeper;
     bool storeManagementChanged = false;
     TestHome home;
     ScriptedPrompter prompter;

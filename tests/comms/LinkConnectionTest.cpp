@@ -46,19 +46,19 @@ TEST(LinkConnection, SerialLinkOnAMappedPseudoTerminalAddressesTheRegister)
     connection.closeLink();
 }
 
-TEST(LinkConnection, MissingPortShowsErrorOpeningPortWithItsName)
+TEST(LinkConnection, MissingPortIsErrorOpeningPortWithItsName)
 {
-    ScriptedPrompter prompter;
     ComPortTable ports;
     ports.setMapping(250, QStringLiteral("/nonexistent/tty"));
     LinkConnection connection(ports);
     LinkSettings settings;
     settings.comPortIndex = 249;
     connection.setSettings(settings);
-    EXPECT_FALSE(connection.openLink());
-    ASSERT_EQ(prompter.shown().size(), 1);
-    EXPECT_EQ(prompter.lastCaption(), QStringLiteral("COM250"));
-    EXPECT_EQ(prompter.lastText(), QStringLiteral("Error Opening Port"));
+    const Status opened = connection.openLink();
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().kind, ErrorKind::Link);
+    EXPECT_EQ(opened.error().text, QStringLiteral("Error Opening Port"));
+    EXPECT_EQ(opened.error().path, QStringLiteral("COM250"));
 }
 
 TEST(LinkConnection, NetworkLinkSendsToTheComputedTargetAndSavesAResolvedAddress)
@@ -138,6 +138,7 @@ TEST(LinkConnection, RefusedWriteNamesTheRegisterFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         ScriptedPrompter prompter;
+        connection.link()->setPrompter(&prompter);
         const QByteArray request = QByteArray("PW") + char(c.file >> 8) + char(c.file & 0xFF)
             + QByteArray("\x00\x03\x00", 3) + QByteArray("data");
         connection.link()->transact(request, 1000);

@@ -6,6 +6,7 @@
 #include "ScriptedRegister.h"
 #include "TestHome.h"
 
+#include "base/Prompter.h"
 #include "comms/ContentTransfer.h"
 #include "comms/LinkSettings.h"
 #include "comms/LogoTransfer.h"
@@ -147,7 +148,9 @@ TEST(LogoTransfer, ScreenLogoRefusedByTheRegisterDoesNotFailTheJob)
     connection.udp()->setTarget(QHostAddress::LocalHost, peer.port());
 
     TestApplication app = fullApplication(home.file("A.VAP"), 'A');
-    JobContext job(JobKind::CompleteProgram, connection, app.config, app.text, app.vap);
+    tillwise::base::DefaultAnswerPrompter prompter;
+    JobContext job(
+        JobKind::CompleteProgram, connection, app.config, app.text, app.vap, prompter);
     ContentTransfer(job).transferApplication();
     EXPECT_EQ(job.error(), 0);
     const QList<QByteArray> requests = peer.requests();

@@ -62,7 +62,7 @@ TEST(MemoryBackupJob, BackupHoldsTheRecordsAndMemoryUsedInChunks)
     giveRegisterTheConfig(sim, f.config());
     const QString path = emptyBackup(f, QStringLiteral("REG.vbu"));
 
-    EXPECT_EQ(f.run(JobKind::Backup), 1);
+    EXPECT_TRUE(f.run(JobKind::Backup));
 
     const QByteArray bytes = readAll(path);
     ASSERT_EQ(bytes.size(), kRecordsEnd + 1000);
@@ -91,7 +91,7 @@ TEST(MemoryBackupJob, RestoreIntoAnotherRegisterGivesTheFirstMemoryImage)
     first.withRegister(1, [&originalText](SimRegister& r) { r.state().text = originalText; });
     const QByteArray image = memoryOf(first, used);
     const QString path = emptyBackup(f, QStringLiteral("REG.vbu"));
-    ASSERT_EQ(f.run(JobKind::Backup), 1);
+    ASSERT_TRUE(f.run(JobKind::Backup));
 
     // The open application changes meanwhile; the restore brings the backup's records back.
     f.config().setMemoryUsed(12);
@@ -103,7 +103,7 @@ TEST(MemoryBackupJob, RestoreIntoAnotherRegisterGivesTheFirstMemoryImage)
     });
     f.prompter.clear();
 
-    EXPECT_EQ(f.run(JobKind::Restore), 1);
+    EXPECT_TRUE(f.run(JobKind::Restore));
 
     EXPECT_EQ(memoryOf(second, used), image);
     EXPECT_EQ(f.config(), original);
@@ -169,7 +169,7 @@ TEST(MemoryBackupJob, Failures)
             options.faults.refuseOn = { "CH" };
         f.startUdp(options);
 
-        EXPECT_EQ(f.run(c.kind), 0);
+        EXPECT_FALSE(f.run(c.kind));
 
         EXPECT_EQ(f.lastError, c.error);
         EXPECT_EQ(f.prompter.lastText(), JobErrors::text(c.error));

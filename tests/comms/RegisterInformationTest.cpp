@@ -1,8 +1,10 @@
 #include "JobFixture.h"
+#include "TestApp.h"
 
 #include "regsim/Simulator.h"
 
 #include "base/ProgramPaths.h"
+#include "comms/JobErrors.h"
 #include "comms/FirmwareUpdateRules.h"
 #include "comms/JobContext.h"
 #include "comms/LinkConnection.h"
@@ -46,8 +48,8 @@ protected:
         m_connection.setSettings(settings);
         ASSERT_TRUE(m_connection.openLink());
         ASSERT_TRUE(m_connection.setTarget());
-        m_job = std::make_unique<JobContext>(
-            JobKind::RegisterInfo, m_connection, m_config, m_text, QString());
+        m_job = std::make_unique<JobContext>(JobKind::RegisterInfo, m_connection, m_config,
+            m_text, QString(), testApp().prompter());
     }
 
     int run(const QStringList& updateEntries = {})
@@ -289,13 +291,13 @@ TEST(RegisterInformationThroughRunJob, ResultsAndMessages)
     const struct {
         const char* identity;
         QList<QByteArray> refused;
-        int result;
+        int error; // the job's error code, 0 after success
         const char* version;
         const char* message; // the final message box, empty: none
     } cases[] = {
-        { "G3151202", {}, 1, "G3151202", "Finished !!" },
-        { "G3100101", {}, 31, "", "" },
-        { "G3151202", { "CH" }, 0, "", "Time Out !!" },
+        { "G3151202", {}, 0, "G3151202", "Finished !!" },
+        { "G3100101", {}, JobErrors::InformationRejected, "", "" },
+        { "G3151202", { "CH" }, JobErrors::TimeOut, "", "Time Out !!" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.identity);
@@ -305,7 +307,8 @@ TEST(RegisterInformationThroughRunJob, ResultsAndMessages)
         options.faults.refuseOn = c.refused;
         fixture.startUdp(options);
         RegisterInformation info;
-        EXPECT_EQ(fixture.run(JobKind::RegisterInfo, &info), c.result);
+        const tillwise::Status result = fixture.run(JobKind::RegisterInfo, &info);
+        EXPECT_EQ(result.ok() ? 0 : result.error().code, c.error);
         EXPECT_EQ(info.firmwareVersion, QString::fromLatin1(c.version));
         QStringList messages;
         for (const auto& shown : fixture.prompter.shown())

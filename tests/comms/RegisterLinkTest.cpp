@@ -308,6 +308,7 @@ TEST_P(RegisterLinkTest, FiscalErrorAsksAndCancelBreaksTheJob)
             return Answers { ScriptedRegister::reply(ackWith(code)) };
         });
         link->setFileNamer([](int file) { return file == 5 ? QStringLiteral("PLU") : QString(); });
+        link->setPrompter(&prompter);
         const QByteArray reply = link->transact(QByteArray("PW\x00\x05\x00\x09\x00zz", 9), 1000);
         EXPECT_EQ(link->error(), c.error);
         EXPECT_EQ(reply.isEmpty(), c.error != LinkError::None);

@@ -41,7 +41,7 @@ TEST(RunJobTransfer, InstalledApplicationLoadsBackEqual)
     const TestApplication app = openApplication(f, vap);
     Simulator& sim = f.startUdp();
 
-    ASSERT_EQ(f.run(JobKind::Install), 1);
+    ASSERT_TRUE(f.run(JobKind::Install));
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Finished !!"));
     sim.withRegister(1, [](SimRegister& r) {
         EXPECT_EQ(r.state().lastInitialise, QByteArray("CI0"));
@@ -53,7 +53,7 @@ TEST(RunJobTransfer, InstalledApplicationLoadsBackEqual)
     f.config() = ApplicationConfig();
     f.textRecord() = QByteArray();
 
-    ASSERT_EQ(f.run(JobKind::Receive), 1);
+    ASSERT_TRUE(f.run(JobKind::Receive));
     EXPECT_EQ(f.config(), app.config);
     EXPECT_EQ(f.textRecord(), app.text);
     const auto received = registerFiles(vap);
@@ -87,7 +87,7 @@ TEST(RunJobTransfer, TheJobWorksOnCopiesAndItsResultsAreTakenOverWhenItEnds)
     const QString vap = f.home.file(QStringLiteral("SHOP.VAP"));
     const TestApplication app = openApplication(f, vap);
     f.startUdp();
-    ASSERT_EQ(f.run(JobKind::Install), 1);
+    ASSERT_TRUE(f.run(JobKind::Install));
 
     const ApplicationConfig before = ApplicationConfig::defaultRecord();
     f.config() = before;
@@ -97,7 +97,7 @@ TEST(RunJobTransfer, TheJobWorksOnCopiesAndItsResultsAreTakenOverWhenItEnds)
     live.setWanHostName("till.example");
     live.setWanAddress({ 10, 0, 0, 1 }); // out of date: the name now resolves to 127.0.0.1
     const SettingsRecord settingsBefore = live;
-    ASSERT_TRUE(live.save());
+    ASSERT_TRUE(live.save(vap));
 
     LinkConnection connection;
     connection.setResolver([](const QByteArray& name) {
@@ -115,7 +115,7 @@ TEST(RunJobTransfer, TheJobWorksOnCopiesAndItsResultsAreTakenOverWhenItEnds)
         EXPECT_EQ(onDisk.wanAddress(), (std::array<std::uint8_t, 4> { 10, 0, 0, 1 }));
     };
     JobRunner runner(host, connection, testStore());
-    ASSERT_EQ(runner.runJob(JobKind::Receive), 1);
+    ASSERT_TRUE(runner.runJob(JobKind::Receive));
     ASSERT_TRUE(observed);
 
     EXPECT_EQ(f.config(), app.config);

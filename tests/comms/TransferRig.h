@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestApp.h"
+
 #include "regsim/Simulator.h"
 
 #include "comms/JobContext.h"
@@ -47,7 +49,7 @@ struct TestApplication {
         tillwise::comms::JobKind kind, TransferRig& rig)
     {
         return std::make_unique<tillwise::comms::JobContext>(
-            kind, rig.connection(), config, text, vap);
+            kind, rig.connection(), config, text, vap, testApp().prompter());
     }
 };
 

@@ -430,8 +430,8 @@ namespace {
 // A prompter whose box takes the focus from the field, as a real message box does.
 class FocusTakingPrompter final : public Prompter {
 public:
-    FocusTakingPrompter() { Prompter::install(this); }
-    ~FocusTakingPrompter() override { Prompter::install(nullptr); }
+    FocusTakingPrompter() { testApp().setPrompter(this); }
+    ~FocusTakingPrompter() override { testApp().setPrompter(nullptr); }
     Answer show(const Request& request) override
     {
         texts.append(request.text);

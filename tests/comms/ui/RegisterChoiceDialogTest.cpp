@@ -64,7 +64,7 @@ TEST(RegisterChoiceDialogTest, SendCommandsTickSeveralRegistersOthersChooseOne)
         ASSERT_EQ(buttons.size(), 24) << c.command;
         EXPECT_EQ(qobject_cast<QCheckBox*>(buttons.first()) != nullptr, c.checkList) << c.command;
     }
-    EXPECT_EQ(RegisterChoiceDialog(21, settings, nullptr).windowTitle(),
+    EXPECT_EQ(RegisterChoiceDialog(testApp(), 21, settings, nullptr).windowTitle(),
         QStringLiteral("Complete Program"));
 }
 

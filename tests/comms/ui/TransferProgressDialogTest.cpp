@@ -182,8 +182,8 @@ TEST_F(GuiJobHostTest, AbortSetsUserBreakAndTheWorkersMessageIsShownBeforeTheWin
 {
     ScriptedPrompter messages;
     GuiThreadPrompter prompter(messages);
-    Prompter::install(&prompter);
-    JobContext job(JobKind::CompleteProgram, connection, config, text, QString());
+    testApp().setPrompter(&prompter);
+    JobContext job(JobKind::CompleteProgram, connection, config, text, QString(), testApp().prompter());
     GuiJobHost host(testApp());
     bool windowOpenAtMessage = false;
     TransferProgressDialog* window = nullptr;
@@ -205,7 +205,7 @@ TEST_F(GuiJobHostTest, AbortSetsUserBreakAndTheWorkersMessageIsShownBeforeTheWin
         testApp().prompter().message(
             QStringLiteral("Sending Application"), QStringLiteral("User Break !!"));
     });
-    Prompter::install(&messages);
+    testApp().setPrompter(&messages);
 
     EXPECT_EQ(job.error(), 3);
     EXPECT_NE(workerThread, QThread::currentThread());
@@ -215,7 +215,7 @@ TEST_F(GuiJobHostTest, AbortSetsUserBreakAndTheWorkersMessageIsShownBeforeTheWin
 
 TEST_F(GuiJobHostTest, AbortKeepsAnEarlierErrorAndWorkThatEndsAtOnceStillClosesTheWindow)
 {
-    JobContext job(JobKind::TimeDate, connection, config, text, QString());
+    JobContext job(JobKind::TimeDate, connection, config, text, QString(), testApp().prompter());
     job.fail(2);
     GuiJobHost host(testApp());
     host.setWindowObserver([](TransferProgressDialog& form) {
