@@ -23,9 +23,6 @@ namespace {
 // Fetches reports from a simulated register in this process, through `runJob`.
 class ReportRetrievalTest : public ::testing::Test {
 protected:
-    void SetUp() override { ReportRetrieval::install(); }
-    void TearDown() override { TransferJob::setReportStep({}); }
-
     // Sales of PLU 15 ("Cola") and 16 ("Water") in the register.
     void bookSales(Simulator& sim)
     {
@@ -48,7 +45,7 @@ protected:
         std::optional<Result<ReportFetch::Outcome>> outcome;
         fixture.runWith([&](JobRunner& runner) {
             outcome = ReportFetch::run(runner, request, path, format);
-            return outcome->ok() ? (*outcome)->result : 0;
+            return outcome->ok() ? (*outcome)->job : Status(outcome->error());
         });
         return *outcome;
     }
@@ -73,7 +70,7 @@ TEST_F(ReportRetrievalTest, LinesArriveInTheFileAsTheRegisterSentThem)
     const QString path = fixture.home.file(QStringLiteral("UX001.csv"));
     const Result<ReportFetch::Outcome> outcome = fetch("RUX001000000", path);
     ASSERT_TRUE(outcome.ok());
-    EXPECT_EQ(outcome->result, 1);
+    EXPECT_TRUE(outcome->job);
 
     const QList<QByteArray> lines = linesOf(path);
     ASSERT_EQ(lines.size(), outcome->lines);
@@ -113,8 +110,8 @@ TEST_F(ReportRetrievalTest, ZReportResetsTheTotalsOfTheNextReport)
     bookSales(sim);
     const QString z = fixture.home.file(QStringLiteral("UZ001.csv"));
     const QString x = fixture.home.file(QStringLiteral("UX001.csv"));
-    ASSERT_EQ(fetch("RUZ001000000", z)->result, 1);
-    ASSERT_EQ(fetch("RUX001000000", x)->result, 1);
+    ASSERT_TRUE(fetch("RUZ001000000", z)->job);
+    ASSERT_TRUE(fetch("RUX001000000", x)->job);
     EXPECT_TRUE(linesOf(z).contains("0;1;0;1;1;\"NET SALES\";2;4;5.70"));
     EXPECT_TRUE(linesOf(z).contains("0;0;0;0;7;\"Z 0001\""));
     EXPECT_TRUE(linesOf(x).contains("0;1;0;1;1;\"NET SALES\";0;0;0.00"));

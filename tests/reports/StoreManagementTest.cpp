@@ -46,7 +46,6 @@ class StoreManagementTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ReportRetrieval::install();
         vap = fixture.home.file(QStringLiteral("SHOP.VAP"));
         testStore().setPath(vap);
         fixture.config().setRecords(RegisterFileId::Plu, kPlus);
@@ -61,7 +60,6 @@ protected:
             return 0;
         });
     }
-    void TearDown() override { TransferJob::setReportStep({}); }
 
     void writePluFile(bool articles)
     {
@@ -82,7 +80,7 @@ protected:
         std::optional<Result<StoreManagement::Outcome>> outcome;
         fixture.runWith([&](JobRunner& runner) {
             outcome = StoreManagement::run(runner, vap, fixture.config(), false);
-            return outcome->ok() ? (*outcome)->result : 0;
+            return outcome->ok() ? (*outcome)->job : Status(outcome->error());
         });
         return *outcome;
     }
@@ -98,7 +96,7 @@ TEST_F(StoreManagementTest, NumberModeTakesTheSalesOffThePluNumbers)
     writePluFile(false);
     const Result<StoreManagement::Outcome> outcome = runStoreManagement();
     ASSERT_TRUE(outcome.ok());
-    EXPECT_EQ(outcome->result, 1);
+    EXPECT_TRUE(outcome->job);
     EXPECT_FALSE(outcome->reloaded);
     EXPECT_EQ(outcome->sales, 1);
     EXPECT_DOUBLE_EQ(double(stock(14)), 7);

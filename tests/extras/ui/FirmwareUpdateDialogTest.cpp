@@ -50,11 +50,14 @@ struct Launch {
         QDir().mkpath(home.file(QStringLiteral("Update")));
         for (const QString& name : updateFiles)
             touch(home.file(QStringLiteral("Update/") + name));
-        UpdateLauncher::setRunner([this](const QString& program, const QStringList& arguments) {
-            runs << (QStringList { program } + arguments);
-        });
     }
-    ~Launch() { UpdateLauncher::setRunner({}); }
+    /// Notes each run of the updater instead of starting it.
+    UpdateLauncher::Runner runner()
+    {
+        return [this](const QString& program, const QStringList& arguments) {
+            runs << (QStringList { program } + arguments);
+        };
+    }
     QString update(const QString& name) const
     {
         return home.file(QStringLiteral("Update/") + name);
@@ -104,6 +107,7 @@ TEST(FirmwareUpdateDialog, LanguageBoxSwitchesEveryTextIncludingTheErrors)
     for (const Case& c : cases) {
         Launch launch({ QStringLiteral("G1160101.bin") });
         FirmwareUpdateDialog dialog(testApp());
+        dialog.setRunner(launch.runner());
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Important Software Update"));
         EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("ComboBox_Language"))->currentText(),
             QStringLiteral("English"));
@@ -150,6 +154,7 @@ TEST(FirmwareUpdateDialog, ContinueStartsTheUpdaterWithTheFileModelAndDestinatio
     for (const Case& c : cases) {
         Launch launch(c.files);
         FirmwareUpdateDialog dialog(testApp());
+        dialog.setRunner(launch.runner());
         dialog.setFirmwareVersion(QLatin1String(c.version));
         dialog.setDestination(QLatin1String(c.serial), QLatin1String(c.network));
         dialog.BitBtn_ContinueClick();
@@ -203,7 +208,10 @@ TEST(FirmwareUpdateDialog, OfferReturnsTrueOnlyAfterSkipOrTheUpdaterRan)
                                       QLatin1String(c.button)),
                     Qt::LeftButton);
         });
-        EXPECT_EQ(FirmwareUpdateDialog::offerUpdate(testApp(), info, settings, nullptr), c.result) << c.name;
+        EXPECT_EQ(FirmwareUpdateDialog::offerUpdate(
+                      testApp(), info, settings, nullptr, launch.runner()),
+            c.result)
+            << c.name;
         QApplication::processEvents();
         EXPECT_EQ(shown, c.button != nullptr) << c.name;
         ASSERT_EQ(launch.runs.size(), c.runs) << c.name;

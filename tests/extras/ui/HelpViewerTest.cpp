@@ -39,17 +39,20 @@ protected:
                 m_home.file(QStringLiteral("help/")) + QLatin1String(name)));
         testApp().preferences().language = QStringLiteral("english");
     }
-    void TearDown() override { delete HelpViewer::current(); }
+    void TearDown() override { delete m_viewer.data(); }
 
-    static HelpViewer* open(int topic)
+    HelpViewer* open(int topic)
     {
         HelpRequest request;
         request.topic = topic;
-        return HelpViewer::open(request);
+        return HelpViewer::open(testApp(), request, m_viewer);
     }
+    /// The viewer that is open, if any.
+    HelpViewer* current() const { return m_viewer.data(); }
 
     TestHome m_home;
     ScriptedPrompter m_prompter;
+    QPointer<HelpViewer> m_viewer;
 };
 
 } // namespace
@@ -58,7 +61,7 @@ TEST_F(HelpViewerTest, OpensOnTheTopicsSectionAndReplacesTheOpenViewer)
 {
     QPointer<HelpViewer> first = open(403000);
     ASSERT_TRUE(first);
-    EXPECT_EQ(HelpViewer::current(), first.data());
+    EXPECT_EQ(current(), first.data());
     EXPECT_EQ(first->view().sectionTitle, QStringLiteral("General options"));
     EXPECT_TRUE(first->findChild<QLabel*>(QStringLiteral("L_sectid"))->isVisible());
     EXPECT_EQ(first->findChild<QLabel*>(QStringLiteral("L_subjno"))->text(), QStringLiteral("P4"));
@@ -84,7 +87,7 @@ TEST_F(HelpViewerTest, OpensOnTheTopicsSectionAndReplacesTheOpenViewer)
     HelpViewer* second = open(906000);
     ASSERT_TRUE(second);
     EXPECT_FALSE(first);
-    EXPECT_EQ(HelpViewer::current(), second);
+    EXPECT_EQ(current(), second);
     EXPECT_EQ(second->view().sectionTitle, QStringLiteral("Connection settings"));
 }
 
@@ -94,7 +97,7 @@ TEST_F(HelpViewerTest, MissingHelpFileIsReportedAndOpensNothing)
     // that either, the German file is reported missing.
     testApp().preferences().language = QStringLiteral("deutsch");
     EXPECT_NE(open(0), nullptr);
-    delete HelpViewer::current();
+    delete current();
     ASSERT_TRUE(QFile::remove(m_home.file(QStringLiteral("help/tillwise.DOC"))));
     EXPECT_EQ(open(0), nullptr);
     EXPECT_EQ(m_prompter.lastCaption(), QStringLiteral("File Read Error"));
@@ -107,7 +110,7 @@ TEST_F(HelpViewerTest, ParametersWindowListsOnlyItsOwnParameters)
     request.topic = 601000;
     request.filterSection = 3;
     request.parameterOffsets = { 2, 4 };
-    HelpViewer* viewer = HelpViewer::open(request);
+    HelpViewer* viewer = HelpViewer::open(testApp(), request, m_viewer);
     ASSERT_TRUE(viewer);
     ASSERT_EQ(viewer->contents()->count(), 2);
     EXPECT_EQ(
@@ -179,5 +182,5 @@ TEST_F(HelpViewerTest, ViewerAskedForFromAModalDialogBelongsToIt)
         EXPECT_TRUE(viewer->isWindow());
     }
     EXPECT_FALSE(viewer);
-    EXPECT_EQ(HelpViewer::current(), nullptr);
+    EXPECT_EQ(current(), nullptr);
 }
