@@ -61,7 +61,7 @@ TEST_F(PasswordCheckTest, AfterLoadingComparesTheTypedNumber)
         entry.captions.clear();
         openWithLogin(c.login);
         entry.answer = c.typed;
-        const tillwise::Status checked = PasswordCheck::run(Mode::AfterLoading, entry.ask());
+        const tillwise::Status checked = PasswordCheck::run(testShell().state(), Mode::AfterLoading, entry.ask());
         EXPECT_EQ(checked.ok(), c.passes);
         EXPECT_EQ(!entry.captions.isEmpty(), c.asked);
         if (c.asked) {
@@ -81,23 +81,23 @@ TEST_F(PasswordCheckTest, AfterLoadingComparesTheTypedNumber)
 TEST_F(PasswordCheckTest, AfterLoadingFailsWithoutApplication)
 {
     entry.answer = QString("1");
-    EXPECT_FALSE(PasswordCheck::run(Mode::AfterLoading, entry.ask()));
+    EXPECT_FALSE(PasswordCheck::run(testShell().state(), Mode::AfterLoading, entry.ask()));
     EXPECT_TRUE(entry.captions.isEmpty());
 }
 
 TEST_F(PasswordCheckTest, EnterNumberStoresTheLoginOnlyWithoutApplication)
 {
     entry.answer = QString("1234");
-    ASSERT_TRUE(PasswordCheck::run(Mode::EnterNumber, entry.ask()));
+    ASSERT_TRUE(PasswordCheck::run(testShell().state(), Mode::EnterNumber, entry.ask()));
     EXPECT_EQ(entry.captions, QStringList({ uiCaption(TextId::ProgramTitle) }));
     EXPECT_EQ(testShell().state().configuration().dealerId(), 1234u);
 
     entry.answer.reset();
-    EXPECT_FALSE(PasswordCheck::run(Mode::EnterNumber, entry.ask()));
+    EXPECT_FALSE(PasswordCheck::run(testShell().state(), Mode::EnterNumber, entry.ask()));
 
     openWithLogin(9);
     entry.captions.clear();
-    EXPECT_TRUE(PasswordCheck::run(Mode::EnterNumber, entry.ask()));
+    EXPECT_TRUE(PasswordCheck::run(testShell().state(), Mode::EnterNumber, entry.ask()));
     EXPECT_TRUE(entry.captions.isEmpty());
 }
 

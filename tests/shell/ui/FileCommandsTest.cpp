@@ -4,6 +4,7 @@
 #include "files/RecordContext.h"
 #include "files/RegisterFile.h"
 #include "shell/MainCommands.h"
+#include "shell/ui/MainWindow.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 
@@ -32,8 +33,8 @@ TEST(FileCommands, FilesItemsOpenTheEditorWithATwinOnlyForTheListFiles)
     config.setRecords(41, 2);
     const QString vap = home.file("SHOP.VAP");
     testStore().setPath(vap);
-    QWidget parent;
-    FileCommands::install(&parent);
+    MainWindow window(testShell());
+    FileCommands::install(window);
 
     struct Case {
         const char* item;

@@ -69,20 +69,21 @@ protected:
 
 TEST_F(HelpCommandsTest, ContentsAndHelpRequestsOpenTheViewer)
 {
+    std::shared_ptr<QPointer<HelpViewer>> viewer;
     {
         MainWindow window(testShell());
-        HelpCommands::install(window);
+        viewer = HelpCommands::install(window);
         ASSERT_TRUE(testShell().commands().run(QStringLiteral("M_contents_15")));
-        ASSERT_NE(HelpViewer::current(), nullptr);
-        EXPECT_EQ(HelpViewer::current()->view().listLevel, 'P');
+        ASSERT_NE(viewer->data(), nullptr);
+        EXPECT_EQ((*viewer)->view().listLevel, 'P');
         testApp().showHelp(906000);
-        ASSERT_NE(HelpViewer::current(), nullptr);
-        EXPECT_EQ(HelpViewer::current()->view().sectionKey, QStringLiteral("S6"));
+        ASSERT_NE(viewer->data(), nullptr);
+        EXPECT_EQ((*viewer)->view().sectionKey, QStringLiteral("S6"));
     }
     // The window gone, requests open nothing and the viewer is closed.
-    EXPECT_EQ(HelpViewer::current(), nullptr);
+    EXPECT_EQ(viewer->data(), nullptr);
     testApp().showHelp(906000);
-    EXPECT_EQ(HelpViewer::current(), nullptr);
+    EXPECT_EQ(viewer->data(), nullptr);
 }
 
 TEST_F(HelpCommandsTest, WhatsNewIsOfferedAtStartUpUntilTurnedOff)

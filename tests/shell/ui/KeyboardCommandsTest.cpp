@@ -3,6 +3,7 @@
 #include "base/ApplicationPath.h"
 #include "keyboard/ui/KeyboardEditor.h"
 #include "shell/MainCommands.h"
+#include "shell/ui/MainWindow.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 
@@ -37,8 +38,8 @@ TEST(KeyboardCommands, KeyboardItemsOpenTheEditorBetweenBackups)
     testStore().setPath(vap);
     writeAll(home.file("SHOP.V65"), QByteArray(10, '\1'));
     writeAll(home.file("SHOP.V66"), QByteArray(10, '\2'));
-    QWidget parent;
-    KeyboardCommands::install(&parent);
+    MainWindow window(testShell());
+    KeyboardCommands::install(window);
 
     QString title;
     bool backupWhileOpen = false;

@@ -46,16 +46,8 @@ QByteArray readAll(const QString& path)
 // dialog of one file from the configuration dialog, types a record count and confirms both.
 class RecordCountCheckTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        StoreCommands::install(window, store, {});
-        CoreSetup::install();
-    }
-    void TearDown() override
-    {
-        store.closeApplication();
-        ApplicationStore::setFileChecker({});
-    }
+    void SetUp() override { StoreCommands::install(window, {}); }
+    void TearDown() override { (void)store.closeApplication(); }
 
     void configureRecords(int file, const QString& records)
     {
@@ -85,7 +77,7 @@ protected:
     TestContext context; // after the home: the preferences start from its defaults
     ScriptedPrompter prompter;
     ApplicationStore& store = context.store();
-    MainWindow window(testShell());
+    MainWindow window { context };
 };
 } // namespace
 

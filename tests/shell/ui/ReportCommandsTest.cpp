@@ -41,7 +41,6 @@ protected:
     void SetUp() override
     {
         testApp().preferences().informationBeforeTransfers = false;
-        ReportRetrieval::install();
         SimOptions options;
         options.udp.append({ QHostAddress(QStringLiteral("127.0.0.1")), 0, 1 });
         simulator = std::make_unique<Simulator>(options);
@@ -51,7 +50,7 @@ protected:
             return 0;
         });
 
-        Prompter::install(&threadSafe);
+        testApp().setPrompter(&threadSafe);
         window = std::make_unique<MainWindow>(testShell());
         window->setEntryDialog(
             [](const QString&) { return std::optional<QString>(QStringLiteral("0")); });
@@ -64,7 +63,7 @@ protected:
         TransferCommands::Services transfer;
         transfer.interfaceDialog
             = [](bool) { return TransferPreamble::InterfaceResult::Confirmed; };
-        TransferCommands::install(*window, testStore(), transfer);
+        TransferCommands::install(*window, transfer);
         ReportCommands::Services services;
         services.saveFile = [this](const QString&, const QString& proposed, const QString& filter) {
             proposedFile = proposed;
@@ -97,7 +96,6 @@ protected:
     {
         window.reset();
         simulator->stop();
-        tillwise::comms::TransferJob::setReportStep({});
     }
 
     TestHome home;

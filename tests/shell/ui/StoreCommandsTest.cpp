@@ -40,21 +40,25 @@ protected:
         dialogs.openFile = [this](const QString&, const QString&) { return openAnswer; };
         dialogs.saveFile
             = [this](const QString&, const QString&, const QString&) { return saveAnswer; };
-        StoreCommands::install(window, store, dialogs);
-        ApplicationStore::setFileChecker(
-            [](const QString& vap, int file, ApplicationStore::CheckMode) {
-                if (file == 4) {
-                    QFile plu(vap.left(vap.size() - 4) + ".V04");
-                    plu.open(QIODevice::WriteOnly);
-                    plu.write("default plu");
-                }
-                return tillwise::Status::success();
-            });
+        StoreCommands::install(window, dialogs);
+        setFileChecker([](const QString& vap, const ApplicationConfig&, int file,
+                           ApplicationStore::CheckMode) {
+            if (file == 4) {
+                QFile plu(vap.left(vap.size() - 4) + ".V04");
+                plu.open(QIODevice::WriteOnly);
+                plu.write("default plu");
+            }
+            return tillwise::Status::success();
+        });
     }
-    void TearDown() override
+    void TearDown() override { (void)store.closeApplication(); }
+
+    /// Builds the register files of the store's applications instead of the register-file layer.
+    void setFileChecker(ApplicationStore::FileChecker checker)
     {
-        store.closeApplication();
-        ApplicationStore::setFileChecker({});
+        ApplicationStore::Hooks hooks = store.hooks();
+        hooks.checkFile = std::move(checker);
+        store.setHooks(hooks);
     }
 
     // New, confirmed with OK in the configuration dialog, saved as NEW.vcc.
@@ -73,8 +77,8 @@ protected:
     TestHome home;
     TestContext context; // after the home: the preferences start from its defaults
     ScriptedPrompter prompter;
-    ApplicationStore store;
-    MainWindow window(testShell());
+    ApplicationStore& store = context.store();
+    MainWindow window { context };
     QString openAnswer;
     QString saveAnswer;
 };
@@ -156,11 +160,11 @@ TEST_F(StoreCommandsTest, ConfigShowsTheFileErrorOfTheFileCheck)
 
     // The check stops at the first file that fails; the command shows its error.
     const QString failing = home.file("NEW.V07");
-    ApplicationStore::setFileChecker(
-        [failing](const QString&, int file, ApplicationStore::CheckMode) {
-            return file == 7 ? tillwise::Status(fileError(tillwise::ErrorKind::FileWrite, failing))
-                             : tillwise::Status::success();
-        });
+    setFileChecker([failing](const QString&, const ApplicationConfig&, int file,
+                       ApplicationStore::CheckMode) {
+        return file == 7 ? tillwise::Status(fileError(tillwise::ErrorKind::FileWrite, failing))
+                         : tillwise::Status::success();
+    });
     prompter.clear();
     clickOk();
     ASSERT_TRUE(testShell().commands().run("M_config_9"));

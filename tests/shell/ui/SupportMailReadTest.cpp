@@ -60,7 +60,7 @@ protected:
         simulator = std::make_unique<Simulator>(options);
         ASSERT_TRUE(simulator->start());
 
-        Prompter::install(&threadSafe);
+        testApp().setPrompter(&threadSafe);
         window = std::make_unique<MainWindow>(testShell());
         window->setEntryDialog(
             [](const QString&) { return std::optional<QString>(QStringLiteral("0")); });
@@ -72,7 +72,7 @@ protected:
         TransferCommands::Services transfer;
         transfer.interfaceDialog
             = [](bool) { return TransferPreamble::InterfaceResult::Confirmed; };
-        TransferCommands::install(*window, testStore(), transfer);
+        TransferCommands::install(*window, transfer);
     }
     void TearDown() override
     {

@@ -47,7 +47,7 @@ protected:
         simulator = std::make_unique<Simulator>(options);
         ASSERT_TRUE(simulator->start());
 
-        Prompter::install(&threadSafe);
+        testApp().setPrompter(&threadSafe);
         window = std::make_unique<MainWindow>(testShell());
         // No application is open: the memory jobs ask for a login number first.
         window->setEntryDialog(
@@ -66,7 +66,7 @@ protected:
         services.openFile = [this](const QString&, const QString&) { return chosenFile; };
         services.saveFile
             = [this](const QString&, const QString&, const QString&) { return chosenFile; };
-        TransferCommands::install(*window, testStore(), services);
+        TransferCommands::install(*window, services);
     }
     void TearDown() override
     {

@@ -1,6 +1,7 @@
 #include "shell/ui/TransferPreamble.h"
 #include "base/SettingsRecord.h"
 #include "base/ui/PasswordDialog.h"
+#include "comms/JobErrors.h"
 #include "comms/RegisterInformation.h"
 #include "shell/ShellState.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace tillwise::base;
+using namespace tillwise;
 using namespace tillwise::comms;
 using namespace tillwise::shell;
 
@@ -30,7 +32,7 @@ struct Recorder {
     bool ip = true, password = true, choice = true, dial = true, beforeDial = true,
          infoFirst = true;
     bool showAccepts = true;
-    int infoResult = 1;
+    Status infoResult;
     RegisterInformation info;
 
     TransferPreamble preamble()
@@ -97,11 +99,11 @@ TEST(TransferPreambleTest, StepsRunInOrderAndTheFirstRefusalAbandons)
             { "hide", "interface" } },
         { "interface skipped", [](Recorder& r) { r.interface = IR::Skipped; }, false, true,
             { "hide", "interface", "info", "show", "choice21", "dial" } },
-        { "info failed", [](Recorder& r) { r.infoResult = 0; }, false, false,
+        { "info failed", [](Recorder& r) { r.infoResult = Status(Error { {}, JobErrors::TimeOut }); }, false, false,
             { "hide", "interface", "info", "hide" } },
         { "update declined", [](Recorder& r) { r.showAccepts = false; }, false, false,
             { "hide", "interface", "info", "show" } },
-        { "too old still goes on", [](Recorder& r) { r.infoResult = 31; }, false, true,
+        { "too old still goes on", [](Recorder& r) { r.infoResult = Status(Error { {}, JobErrors::InformationRejected }); }, false, true,
             { "hide", "interface", "info", "tooOld", "choice21", "dial" } },
         { "choice cancelled", [](Recorder& r) { r.choice = false; }, false, false,
             { "hide", "interface", "info", "show", "choice21" } },
@@ -163,8 +165,8 @@ TEST(TransferPreambleTest, RefreshCrInfoAsksFirstOnlyWhenTold)
             { "interface", "password0", "hide" } },
         { "menu, dial refused", true, [](Recorder& r) { r.dial = false; }, false,
             { "interface", "password0", "dial", "hide" } },
-        { "too old", false, [](Recorder& r) { r.infoResult = 31; }, true, { "info", "tooOld" } },
-        { "time out", false, [](Recorder& r) { r.infoResult = 0; }, false, { "info", "hide" } },
+        { "too old", false, [](Recorder& r) { r.infoResult = Status(Error { {}, JobErrors::InformationRejected }); }, true, { "info", "tooOld" } },
+        { "time out", false, [](Recorder& r) { r.infoResult = Status(Error { {}, JobErrors::TimeOut }); }, false, { "info", "hide" } },
     };
     for (const auto& c : cases) {
         Recorder r;
@@ -195,8 +197,8 @@ TEST_F(DialGateTest, NetworkLinksNeverDial)
 {
     testApp().settings().setFlag(SettingsRecord::Lan, true);
     testApp().settings().setFlag(SettingsRecord::DialPrompting, true);
-    EXPECT_TRUE(TransferPreamble::dialGate(false, nullptr, {}, ask()));
-    EXPECT_TRUE(TransferPreamble::dialGate(true, nullptr, {}, ask()));
+    EXPECT_TRUE(TransferPreamble::dialGate(testShell(), false, nullptr, {}, ask()));
+    EXPECT_TRUE(TransferPreamble::dialGate(testShell(), true, nullptr, {}, ask()));
     EXPECT_TRUE(asked.isEmpty());
 }
 
@@ -206,7 +208,7 @@ TEST_F(DialGateTest, DialPromptingAsksForTheNumberAndRefusesTwentyCharacters)
     settings.setFlag(SettingsRecord::DialPrompting, true);
     settings.setPhoneNumber("0301234");
     typed = { QStringLiteral("12345678901234567890"), QStringLiteral("1234567890123456789") };
-    EXPECT_TRUE(TransferPreamble::dialGate(false, nullptr, {}, ask()));
+    EXPECT_TRUE(TransferPreamble::dialGate(testShell(), false, nullptr, {}, ask()));
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked.first(), QStringLiteral("Dial|0301234"));
     EXPECT_EQ(prompter.shown().size(), 1);
@@ -217,10 +219,10 @@ TEST_F(DialGateTest, DialPromptingAsksForTheNumberAndRefusesTwentyCharacters)
     // A connected modem needs no number before a job; Cancel of the entry fails.
     testShell().state().dialConnected = true;
     asked.clear();
-    EXPECT_TRUE(TransferPreamble::dialGate(false, nullptr, {}, ask()));
+    EXPECT_TRUE(TransferPreamble::dialGate(testShell(), false, nullptr, {}, ask()));
     EXPECT_TRUE(asked.isEmpty());
     testShell().state().dialConnected = false;
-    EXPECT_FALSE(TransferPreamble::dialGate(false, nullptr, {}, ask()));
+    EXPECT_FALSE(TransferPreamble::dialGate(testShell(), false, nullptr, {}, ask()));
 }
 
 TEST_F(DialGateTest, TheEntryDialogShowsTheStoredNumberInClear)
@@ -237,7 +239,7 @@ TEST_F(DialGateTest, TheEntryDialogShowsTheStoredNumberInClear)
         edit->setText(QStringLiteral("0049"));
         form->findChild<QPushButton*>(QStringLiteral("B_ok_52"))->click();
     });
-    EXPECT_TRUE(TransferPreamble::dialGate(true, nullptr, {}));
+    EXPECT_TRUE(TransferPreamble::dialGate(testShell(), true, nullptr, {}));
     EXPECT_EQ(mode, QLineEdit::Normal);
     EXPECT_EQ(shown, QStringLiteral("555"));
     EXPECT_EQ(testApp().settings().phoneNumber(), QByteArray("0049"));
@@ -248,14 +250,14 @@ TEST_F(DialGateTest, DialCommandOffersToHangUpAConnectedModemFirst)
     testShell().state().dialConnected = true;
     int hangUps = 0;
     prompter.script({ Prompter::Answer::No });
-    EXPECT_FALSE(TransferPreamble::dialGate(
+    EXPECT_FALSE(TransferPreamble::dialGate(testShell(), 
         true, nullptr, [&] { ++hangUps; }, ask()));
     EXPECT_EQ(hangUps, 0);
     EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Command"));
 
     prompter.script({ Prompter::Answer::Yes });
     typed = { QStringLiteral("77") };
-    EXPECT_TRUE(TransferPreamble::dialGate(
+    EXPECT_TRUE(TransferPreamble::dialGate(testShell(), 
         true, nullptr, [&] { ++hangUps; }, ask()));
     EXPECT_EQ(hangUps, 1);
     EXPECT_EQ(asked.size(), 1);
