@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CommandRegistry.h"
+#include "TestContext.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +22,7 @@ template <typename Command> CliRun run(const QStringList& arguments)
     QTextStream out(&result.out);
     QTextStream err(&result.err);
     Command command;
-    result.status = command.run(arguments, out, err);
+    result.status = command.run(testShell(), arguments, out, err);
     out.flush();
     err.flush();
     return result;
@@ -37,7 +38,7 @@ inline CliRun run(const QStringList& arguments)
     auto command = CommandRegistry::instance().create(arguments.first());
     if (!command)
         return result;
-    result.status = command->run(arguments.mid(1), out, err);
+    result.status = command->run(testShell(), arguments.mid(1), out, err);
     out.flush();
     err.flush();
     return result;

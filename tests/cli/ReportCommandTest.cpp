@@ -50,7 +50,7 @@ TEST(ReportCommand, OptionsMakeTheRequest)
 TEST(ReportCommand, FetchesIntoFreshFilesAndViewReportPrintsTheTable)
 {
     TestHome home;
-    shell::CoreSetup::install();
+    shell::CoreSetup::install(testStore());
     SimOptions options;
     options.udp.append({ QHostAddress(QStringLiteral("127.0.0.1")), 0, 1 });
     Simulator sim(options);

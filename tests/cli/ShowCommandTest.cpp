@@ -1,6 +1,7 @@
 #include "ShowCommand.h"
 #include "CliRunner.h"
 
+#include "TestContext.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "store/ApplicationConfig.h"
@@ -113,7 +114,7 @@ TEST(CliRunner, HelpUsageAndUnknownCommands)
 
     QString out, err;
     QTextStream o(&out), e(&err);
-    EXPECT_NE(CliRunner::run({ QStringLiteral("show") }, o, e), 0);
+    EXPECT_NE(CliRunner::run(testShell(), { QStringLiteral("show") }, o, e), 0);
     EXPECT_TRUE(err.contains(QStringLiteral("show FILE.VAP")));
 }
 

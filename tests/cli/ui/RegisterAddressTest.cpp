@@ -73,7 +73,7 @@ protected:
         QString err;
         QTextStream outStream(&out);
         QTextStream errStream(&err);
-        ASSERT_EQ(NewCommand().run(
+        ASSERT_EQ(NewCommand().run(testShell(),
                       { container, QStringLiteral("--lan"), addressText }, outStream, errStream),
             0)
             << qPrintable(err);
@@ -157,14 +157,14 @@ TEST_F(RegisterAddressTest, RegisterInformationIsReadFromTheRegisterAtThatAddres
     }
     ScriptedPrompter prompter;
     GuiThreadPrompter threadSafe(prompter);
-    Prompter::install(&threadSafe);
+    testApp().setPrompter(&threadSafe);
     GuiJobHost host(testApp());
     LinkConnection connection;
     JobRunner runner(host, connection, testStore());
     runner.setSilent(true);
-    RegisterInformation info;
-    EXPECT_EQ(runner.runJob(JobKind::RegisterInfo, &info), 1) << qPrintable(prompter.lastText());
-    Prompter::install(&prompter);
+    EXPECT_TRUE(runner.runJob(JobKind::RegisterInfo).ok()) << qPrintable(prompter.lastText());
+    testApp().setPrompter(&prompter);
+    const RegisterInformation& info = runner.lastOutcome().information;
     EXPECT_FALSE(info.firmwareVersion.isEmpty());
     EXPECT_TRUE(prompter.shown().isEmpty()) << qPrintable(prompter.lastText());
     simulator.stop();
