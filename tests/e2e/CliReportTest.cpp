@@ -136,15 +136,16 @@ TEST_F(CliReport, ZReportResetsTheTotalsOfTheNextReport)
 QByteArray pluFile(const QString& container, const QByteArray& records = {})
 {
     ContainerArchive vcc;
-    if (!vcc.open(container)) {
-        ADD_FAILURE() << qPrintable(vcc.status());
+    if (const tillwise::Status opened = vcc.open(container); !opened) {
+        ADD_FAILURE() << qPrintable(opened.error().text);
         return {};
     }
     const QString path = vcc.workingApplicationPath().chopped(4) + QStringLiteral(".V04");
     if (!records.isEmpty())
         writeAll(path, records);
     const QByteArray bytes = readAll(path);
-    EXPECT_TRUE(vcc.close()) << qPrintable(vcc.status());
+    const tillwise::Status closed = vcc.close();
+    EXPECT_TRUE(closed.ok()) << qPrintable(closed.error().text);
     return bytes;
 }
 

@@ -49,9 +49,9 @@ QMap<QString, QByteArray> transferredFiles(const QString& container)
 {
     QMap<QString, QByteArray> files;
     ContainerArchive vcc;
-    if (!vcc.open(container)) {
+    if (const tillwise::Status opened = vcc.open(container); !opened) {
         ADD_FAILURE() << "cannot open " << qPrintable(container) << ": "
-                      << qPrintable(vcc.status());
+                      << qPrintable(opened.error().text);
         return files;
     }
     const QString base = vcc.workingApplicationPath().chopped(4);
@@ -519,7 +519,8 @@ TEST_F(CliTransfer, PlusTravelByTheCodeIndexBuiltFromThePluFile)
 
     // The received application has the index of the register's articles...
     ContainerArchive vcc;
-    ASSERT_TRUE(vcc.open(received)) << qPrintable(vcc.status());
+    const tillwise::Status opened = vcc.open(received);
+    ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().text);
     const auto index = files::PluCodeIndex::load(
         vcc.workingApplicationPath().chopped(4) + QStringLiteral(".V62"));
     vcc.discard();

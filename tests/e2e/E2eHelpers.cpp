@@ -28,7 +28,8 @@ void editContainer(const QString& container,
     const std::function<void(const QString&, QByteArray&)>& edit, const QStringList& extensions)
 {
     ContainerArchive vcc;
-    ASSERT_TRUE(vcc.open(container)) << qPrintable(vcc.status());
+    const tillwise::Status opened = vcc.open(container);
+    ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().text);
     const QString base = vcc.workingApplicationPath().chopped(4);
     for (const QString& ext : extensions) {
         QFile file(base + ext);
@@ -38,5 +39,6 @@ void editContainer(const QString& container,
         file.seek(0);
         file.write(bytes);
     }
-    ASSERT_TRUE(vcc.close()) << qPrintable(vcc.status());
+    const tillwise::Status closed = vcc.close();
+    ASSERT_TRUE(closed.ok()) << qPrintable(closed.error().text);
 }

@@ -33,7 +33,7 @@ struct Bench {
     TestHome home;
     ScriptedPrompter prompter;
     LoaderDevice device;
-    FwUpdater updater { FlashProgress::none(), nullptr };
+    FwUpdater updater { FlashProgress::none(), prompter, nullptr };
 
     Bench(int type, int model)
         : device(options(type))

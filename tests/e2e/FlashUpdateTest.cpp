@@ -51,7 +51,7 @@ struct Bench {
     ScriptedPrompter prompter;
     LoaderDevice device;
     QList<QByteArray> log;
-    FwUpdater updater { FlashProgress::none(), nullptr };
+    FwUpdater updater { FlashProgress::none(), prompter, nullptr };
 
     explicit Bench(LoaderDevice::Options options, int model = 0)
         : device(options)

@@ -46,7 +46,8 @@ QByteArray carriedEndorsements(const QByteArray& file, int lines)
 void setEndorsementSizes(const QString& container, int textSize, int lines)
 {
     ContainerArchive vcc;
-    ASSERT_TRUE(vcc.open(container)) << qPrintable(vcc.status());
+    const tillwise::Status opened = vcc.open(container);
+    ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().text);
     QFile file(vcc.workingApplicationPath());
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     QByteArray bytes = file.readAll();
@@ -59,7 +60,8 @@ void setEndorsementSizes(const QString& container, int textSize, int lines)
     file.seek(0);
     file.write(bytes);
     file.close();
-    ASSERT_TRUE(vcc.close()) << qPrintable(vcc.status());
+    const tillwise::Status closed = vcc.close();
+    ASSERT_TRUE(closed.ok()) << qPrintable(closed.error().text);
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 // are made into a file with a right check value, so that loading reaches the table, the
 // texts and the language number. The rest goes to the reader as it is; whatever it accepts
 // must encode back to a file that reads to the same table.
-#include "TestApp.h"
+#include "FuzzContext.h"
 
+#include "base/AppContext.h"
 #include "base/LanguageFiles.h"
 #include "base/UiTextTable.h"
 
@@ -47,7 +48,7 @@ void loadWithRightCheckValue(QByteArray table, bool old, std::uint32_t key)
     if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
         return;
     file.close();
-    if (!testApp().languages().load(path).ok())
+    if (!fuzzContext().languages().load(path).ok())
         std::abort();
     for (int id = 0; id < UiTextTable::Count; ++id)
         (void)uiCaption(id);

@@ -5,7 +5,10 @@
 // number, the memory map, the flash replies and the touch terminal's polling are all read
 // from them. An action may fail; nothing may crash or hang.
 #include "FuzzFiles.h"
+#include "FuzzContext.h"
 #include "FuzzTransport.h"
+
+#include "base/AppContext.h"
 
 #include "FlashProgress.h"
 #include "FwUpdater.h"
@@ -58,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         = writeFuzzFile(folder.filePath(QStringLiteral("KV30PROG.BIN")), rest.left(fileLength));
 
     auto replies = std::make_shared<FuzzReplies>(rest.mid(fileLength));
-    FwUpdater updater(fwload::FlashProgress::none(), nullptr);
+    FwUpdater updater(fwload::FlashProgress::none(), fuzzContext().prompter(), nullptr);
     FwUpdater::Connection connection;
     // The address is given over the serial line only.
     connection.network = action != 7;

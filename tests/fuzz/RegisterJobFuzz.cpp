@@ -5,8 +5,10 @@
 // register information, PLU records by number and by index, key, logo and file records,
 // memory backups, report lines, and the acceptance of the records a send writes. A job
 // may fail; nothing may crash or hang.
+#include "FuzzContext.h"
 #include "FuzzTransport.h"
 
+#include "base/AppContext.h"
 #include "comms/JobContext.h"
 #include "comms/LinkConnection.h"
 #include "comms/LinkSettings.h"
@@ -52,8 +54,6 @@ QString applicationFolder()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool reportStepInstalled = (reports::ReportRetrieval::install(), true);
-    (void)reportStepInstalled;
     if (size < 2)
         return 0;
     const JobKind kind = kJobs[data[0] % kJobs.size()];
@@ -80,13 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!connection.openLink())
         return 0;
 
-    JobContext job(kind, connection, config, text, path);
+    JobContext job(kind, connection, config, text, path, fuzzContext().prompter());
     RegisterInformation info;
     job.info = &info;
     if (kind == JobKind::Report) {
         job.report.request = reports::ReportRequest {}.bytes().value();
         job.report.fileName = applicationFolder() + QStringLiteral("/report.txt");
         job.report.writeLine = [](const QByteArray& line) { return line.size() < (1 << 20); };
+        job.report.retrieve = &reports::ReportRetrieval::run;
     }
     TransferJob::Options options;
     options.silent = true;

@@ -81,12 +81,20 @@ const QByteArray ZeroBlock(16, '\0');
 
 struct Fixture {
     Line line;
-    FlashLink link { FlashProgress::none() };
+    ScriptedPrompter prompter;
+    FlashLink link { FlashProgress::none(), prompter };
     explicit Fixture(bool serial, bool raw = false)
     {
         line.serial = serial;
         link.open(std::make_unique<ScriptedTransport>(line));
         link.setRawReplies(raw);
+    }
+    // The reply's length, or the failure's code negated.
+    int transact(char command, char sub, const QByteArray& data, QByteArray& reply,
+        int maxReply = 1056)
+    {
+        const tillwise::Status status = link.transact(command, sub, data, reply, maxReply);
+        return status.ok() ? int(reply.size()) : -status.error().code;
     }
     // A reply as the register sends it on this line.
     void answer(const QByteArray& payload)
@@ -124,7 +132,7 @@ TEST(FlashLink, ReplyFormsGiveStatusAndData)
             for (const QByteArray& r : c.replies)
                 f.answer(r);
             QByteArray reply;
-            EXPECT_EQ(f.link.transact('X', 'I', QByteArray("\x11", 1), reply), c.length) << name;
+            EXPECT_EQ(f.transact('X', 'I', QByteArray("\x11", 1), reply), c.length) << name;
             EXPECT_EQ(f.link.lastStatus(), c.status) << name;
             EXPECT_EQ(reply, c.data) << name;
             ASSERT_EQ(f.line.sent.size(), 1) << name;
@@ -155,7 +163,7 @@ TEST(FlashLink, SerialReplyInPiecesAfterStaleInput)
         f.line.waiting = c.waiting;
         f.line.chunks.assign(c.chunks.begin(), c.chunks.end());
         QByteArray data;
-        EXPECT_EQ(f.link.transact('X', 'R', {}, data), 2) << c.name;
+        EXPECT_EQ(f.transact('X', 'R', {}, data), 2) << c.name;
         EXPECT_EQ(data, QByteArray("ab")) << c.name;
         EXPECT_EQ(f.link.lastStatus(), FlashLink::StatusAck) << c.name;
         EXPECT_EQ(f.line.purges, 0) << c.name;
@@ -164,15 +172,15 @@ TEST(FlashLink, SerialReplyInPiecesAfterStaleInput)
 
 TEST(FlashLink, ElevenNaksFailOneAttemptAndTheNextAttemptGoesOn)
 {
-    ScriptedPrompter prompter;
     Fixture f(true);
+    ScriptedPrompter& prompter = f.prompter;
     // The first NAK comes in the middle of a reply.
     f.line.chunks.push_back(frame("MX").left(4) + DleNak);
     for (int i = 0; i < 10; ++i)
         f.line.chunks.push_back(DleNak);
     f.answer(QByteArray("MX\x00\x06", 4));
     QByteArray reply;
-    EXPECT_EQ(f.link.transact('X', 'W', {}, reply), 0);
+    EXPECT_EQ(f.transact('X', 'W', {}, reply), 0);
     EXPECT_EQ(f.link.lastStatus(), FlashLink::StatusAck);
     // Each of the first ten NAKs purges the line, sends 16 zero bytes and the request
     // again; the eleventh ends the attempt and the second attempt sends it once more.
@@ -196,7 +204,7 @@ TEST(FlashLink, WaitsForAReply)
         f.link.setTimeout(100);
         f.answer(QByteArray("MX\x00\x06", 4));
         QByteArray reply;
-        EXPECT_EQ(f.link.transact('X', 'I', {}, reply), 0) << serial;
+        EXPECT_EQ(f.transact('X', 'I', {}, reply), 0) << serial;
         ASSERT_EQ(f.line.waits.size(), 1) << serial;
         if (serial)
             EXPECT_LE(f.line.waits[0], 100);
@@ -207,29 +215,29 @@ TEST(FlashLink, WaitsForAReply)
 
 TEST(FlashLink, ThreeFailedTriesCloseTheLinkAndRefuseFurtherRequests)
 {
-    ScriptedPrompter prompter;
     Fixture f(false);
+    ScriptedPrompter& prompter = f.prompter;
     QByteArray reply;
-    EXPECT_EQ(f.link.transact('X', 'R', {}, reply), FlashLink::TimedOut);
+    EXPECT_EQ(f.transact('X', 'R', {}, reply), -FlashLink::TimedOut);
     EXPECT_EQ(f.line.sent.size(), 3);
     EXPECT_TRUE(f.link.failed());
     EXPECT_FALSE(f.link.isOpen());
     ASSERT_EQ(prompter.shown().size(), 1);
     EXPECT_EQ(prompter.lastCaption(), QStringLiteral("COM Error"));
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Communication-error !"));
-    EXPECT_EQ(f.link.transact('X', 'R', {}, reply), FlashLink::NotOpen);
+    EXPECT_EQ(f.transact('X', 'R', {}, reply), -FlashLink::NotOpen);
     EXPECT_FALSE(f.link.sendOnly('R', 'B', QByteArray(1, 2)));
 }
 
 TEST(FlashLink, OversizedReplyAndSilentFailure)
 {
-    ScriptedPrompter prompter;
     Fixture f(false);
+    ScriptedPrompter& prompter = f.prompter;
     f.link.setSilent(true);
     for (int i = 0; i < 3; ++i)
         f.answer(QByteArray("MX\x00\x06") + QByteArray(40, 'x'));
     QByteArray reply;
-    EXPECT_EQ(f.link.transact('X', 'I', {}, reply, 32), FlashLink::TooLong);
+    EXPECT_EQ(f.transact('X', 'I', {}, reply, 32), -FlashLink::TooLong);
     EXPECT_TRUE(f.link.failed());
     EXPECT_TRUE(prompter.shown().isEmpty());
 }

@@ -6,6 +6,8 @@
 #include "MachineNumber.h"
 #include "ModelList.h"
 
+#include "base/Errors.h"
+
 #include "ScriptedPrompter.h"
 #include "TestHome.h"
 
@@ -67,7 +69,7 @@ TEST(FwloadSettings, SavesAndReportsFilesThatCannotBeCreated)
     FwloadSettings settings;
     settings.setValue(FwloadSettings::Model, 3);
     settings.setValue(FwloadSettings::Ip1 + 6, 42);
-    ASSERT_TRUE(settings.save(home.file("fwload32.set")));
+    ASSERT_TRUE(settings.save(home.file("fwload32.set")).ok());
     EXPECT_EQ(QFile(home.file("fwload32.set")).size(), 82);
     const FwloadSettings back = FwloadSettings::load(home.file("fwload32.set"));
     EXPECT_EQ(back.model(), 3);
@@ -75,7 +77,7 @@ TEST(FwloadSettings, SavesAndReportsFilesThatCannotBeCreated)
 
     ScriptedPrompter prompter;
     const QString path = home.file("no/such/folder/fwload32.set");
-    EXPECT_FALSE(settings.save(path));
+    EXPECT_FALSE(tillwise::base::showIfFailed(prompter, settings.save(path)));
     EXPECT_EQ(prompter.lastCaption(), QStringLiteral("File Create Error"));
     EXPECT_EQ(prompter.lastText(), path);
 }

@@ -9,7 +9,7 @@
 #include "ProgramImage.h"
 #include "regsim/LoaderDevice.h"
 
-#include "base/AppContext.h"
+#include "base/Prompter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -94,7 +94,8 @@ bool record(const QString& out, const QString& name, int action, int model, cons
 
     LoaderDevice device(options);
     QByteArray replies;
-    FwUpdater updater(FlashProgress::none(), nullptr);
+    tillwise::base::DefaultAnswerPrompter silent;
+    FwUpdater updater(FlashProgress::none(), silent, nullptr);
     FwUpdater::Connection connection;
     connection.network = action != 7;
     updater.setConnection(connection);
@@ -125,7 +126,6 @@ bool record(const QString& out, const QString& name, int action, int model, cons
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    tillwise::base::AppContext context;
     if (argc != 2) {
         std::fprintf(stderr, "Usage: record_loader_replies OUT_DIR\n");
         return 2;

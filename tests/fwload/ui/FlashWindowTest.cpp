@@ -75,6 +75,7 @@ void chooseModel(FlashWindow& form, int code)
 
 struct Fixture {
     TestHome home;
+    ScriptedPrompter prompter;
     Fixture()
     {
         ProgramPaths::setProgram(QStringLiteral("fwload32"), QStringLiteral("FWLOAD_HOME"));
@@ -89,7 +90,7 @@ struct Fixture {
 TEST(FlashWindow, ControlsAndButtonsPerModelAndConnection)
 {
     Fixture fixture;
-    FlashWindow form({});
+    FlashWindow form(fixture.prompter, {});
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Varenta Update Utility 32bit"));
     for (const QString& name : ActionButtons + QStringList { "Button_Set_IP", "Exit_Button" })
         EXPECT_NE(button(form, name), nullptr) << name.toStdString();
@@ -135,10 +136,9 @@ TEST(FlashWindow, ControlsAndButtonsPerModelAndConnection)
 TEST(FlashWindow, ActionRunsOffTheWindowThreadWithEveryButtonDisabled)
 {
     Fixture fixture;
-    ScriptedPrompter scripted;
-    FlashWindow form({});
+    ScriptedPrompter& scripted = fixture.prompter;
     GuiThreadPrompter prompter(scripted);
-    Prompter::install(&prompter);
+    FlashWindow form(prompter, {});
     std::atomic<bool> release = false;
     form.updater().setTransportFactory(
         [&](const FwUpdater::Connection&) { return std::make_unique<StalledTransport>(release); });
@@ -161,14 +161,13 @@ TEST(FlashWindow, ActionRunsOffTheWindowThreadWithEveryButtonDisabled)
     EXPECT_EQ(scripted.lastText(), QStringLiteral("No Contact to Korva30 !"));
     EXPECT_TRUE(button(form, "WR_Prog_Button")->isEnabled());
     EXPECT_TRUE(button(form, "Exit_Button")->isEnabled());
-    Prompter::install(nullptr);
 }
 
 TEST(FlashWindow, SettingsAreReadAtStartAndWrittenAtTheEnd)
 {
     Fixture fixture;
     {
-        FlashWindow form({});
+        FlashWindow form(fixture.prompter, {});
         chooseModel(form, 4);
         form.findChild<QCheckBox*>("CheckLAN")->setChecked(true);
         form.findChild<QLineEdit*>("Edit_IP4")->setText(QStringLiteral("77"));
@@ -183,7 +182,7 @@ TEST(FlashWindow, SettingsAreReadAtStartAndWrittenAtTheEnd)
     EXPECT_EQ(bytes[36], 4);
     EXPECT_EQ(bytes[2], 6);
 
-    FlashWindow again({});
+    FlashWindow again(fixture.prompter, {});
     EXPECT_EQ(again.findChild<QComboBox*>("ComboBoxModel")->currentIndex(), 4);
     EXPECT_TRUE(again.findChild<QCheckBox*>("CheckLAN")->isChecked());
     EXPECT_EQ(again.findChild<QLineEdit*>("Edit_IP4")->text(), QStringLiteral("77"));
@@ -202,7 +201,7 @@ TEST(FlashWindow, CommandLineEndings)
         { { "P", "/no/such/file.bin", "Korva60", "LAN", "127", "0", "0", "1", "exit" }, 0 },
     };
     for (const Case& c : cases) {
-        FlashWindow form(c.parameters);
+        FlashWindow form(fixture.prompter, c.parameters);
         QSignalSpy done(&form, &FlashWindow::commandLineDone);
         form.show();
         ASSERT_TRUE(done.wait(5000)) << c.parameters.join(' ').toStdString();

@@ -78,10 +78,10 @@ protected:
 
 TEST_F(HelpTopicTest, EveryWindowsHelpButtonAndF1AskForATopicOfTheHelpFile)
 {
-    prepareSampleData(m_home.path());
+    prepareSampleData(testShell(), m_home.path());
     testShell().commands().set(QStringLiteral("M_contents_15"), [] { testApp().showHelp(0); });
     int withButton = 0;
-    for (const WindowSample& sample : windowSamples()) {
+    for (const WindowSample& sample : windowSamples(testShell())) {
         const std::string name = sample.name.toStdString();
         const std::unique_ptr<QWidget> window = sample.make();
         window->show();

@@ -2,7 +2,7 @@
 // one and a half times its size and in German (the longest texts we ship): no text is cut,
 // no two controls lie on each other, no mnemonic marker shows as '&', and the window fits a
 // 1280 x 800 screen.
-#include "TestApp.h"
+#include "TestContext.h"
 #include "WindowCatalogue.h"
 
 #include "TestHome.h"
@@ -197,7 +197,7 @@ protected:
                 builtLanguageFile(GetParam().language));
             ASSERT_TRUE(loaded.ok()) << loaded.error().text.toStdString();
         }
-        prepareSampleData(m_home.path());
+        prepareSampleData(testShell(), m_home.path());
     }
     void TearDown() override { QApplication::setFont(m_font); }
 
@@ -207,7 +207,7 @@ protected:
 
 TEST_P(WindowFitTest, ShowsEveryTextAndFitsTheScreen)
 {
-    for (const WindowSample& sample : windowSamples()) {
+    for (const WindowSample& sample : windowSamples(testShell())) {
         if (sample.name != GetParam().window)
             continue;
         const std::unique_ptr<QWidget> window = sample.make();
@@ -236,7 +236,9 @@ TEST_P(WindowFitTest, ShowsEveryTextAndFitsTheScreen)
 std::vector<FitCase> allCases()
 {
     std::vector<FitCase> cases;
-    for (const WindowSample& sample : windowSamples()) {
+    // Only the names are used here; the windows are made in each test's own context.
+    TestContext listing;
+    for (const WindowSample& sample : windowSamples(listing)) {
         cases.push_back({ sample.name, 1.0, {} });
         cases.push_back({ sample.name, 1.5, {} });
         cases.push_back({ sample.name, 1.0, QStringLiteral("deutsch") });
