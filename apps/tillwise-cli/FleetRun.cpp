@@ -143,7 +143,7 @@ RegisterResult FleetRun::result(const Job& job, const Ended& ended) const
         r.result = QStringLiteral("The link could not be opened");
     else
         r.result = outcome.status.error().text;
-    const bool receives = JobKinds::readsFromRegister(job.request.kind);
+    const bool receives = JobKinds::isReceive(job.request.kind);
     for (const auto& [number, counts] : outcome.tally) {
         (receives ? r.recordsReceived : r.recordsSent) += counts.records;
         r.retries += counts.retries;
