@@ -97,12 +97,18 @@ int KeyboardCommand::run(tillwise::shell::ShellContext& program, const QStringLi
     int status = 0;
     {
         KeyboardLayout layout(config, { program.store().path(), extra, {} });
-        layout.open();
-        if (level > layout.levelCount()) {
+        const Status opened = layout.open();
+        Status selected;
+        if (!opened) {
+            err << opened.error().text << QLatin1Char('\n');
+            status = kFailed;
+        } else if (level > layout.levelCount()) {
             err << QStringLiteral("The keyboard has %1 level(s)\n").arg(layout.levelCount());
             status = kFailed;
+        } else if (selected = layout.selectLevel(level - 1); !selected) {
+            err << selected.error().text << QLatin1Char('\n');
+            status = kFailed;
         } else {
-            layout.selectLevel(level - 1);
             const int type = layout.type();
             out << QStringLiteral("Keyboard type %1: %2, level %3 of %4\n")
                        .arg(type)

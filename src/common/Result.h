@@ -34,7 +34,7 @@ struct Error {
 };
 
 /// A value or an error; core functions return it instead of throwing.
-template <typename T> class Result {
+template <typename T> class [[nodiscard]] Result {
 public:
     Result(T value)
         : m_data(std::move(value))
@@ -60,7 +60,7 @@ private:
 };
 
 /// Success or an error, for operations without a value.
-class Status {
+class [[nodiscard]] Status {
 public:
     Status() = default;
     Status(Error error)

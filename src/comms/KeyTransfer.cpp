@@ -68,8 +68,10 @@ QString KeyTransfer::keyDataPath()
         return BlockTransfer::sibling(m_job.applicationPath(), QStringLiteral(".vb0"));
     const QString v2 = BlockTransfer::sibling(m_job.applicationPath(), QStringLiteral(".V57V2"));
     const QString v1 = BlockTransfer::sibling(m_job.applicationPath(), QStringLiteral(".V57"));
-    if (m_job.sending() && !QFile::exists(v2) && QFile::exists(v1))
-        convertKeyDataToV2(v1, v2, m_type);
+    // Without the converted copy the keys would silently stay behind.
+    if (m_job.sending() && !QFile::exists(v2) && QFile::exists(v1)
+        && !convertKeyDataToV2(v1, v2, m_type))
+        m_job.fail(LocalReadFailed);
     return v2;
 }
 
@@ -175,6 +177,8 @@ int KeyTransfer::transfer(Mode mode, int n)
     }
 
     const QString path = keyDataPath();
+    if (m_job.failed())
+        return 0;
     QFile file(path);
     if (sending) {
         if (!file.open(QIODevice::ReadOnly))
@@ -194,9 +198,10 @@ int KeyTransfer::transfer(Mode mode, int n)
             break;
     }
     file.close();
-    if (!sending && !m_job.backupKeyFiles() && !m_job.failed())
-        convertKeyDataToV1(
-            path, BlockTransfer::sibling(m_job.applicationPath(), QStringLiteral(".V57")), m_type);
+    if (!sending && !m_job.backupKeyFiles() && !m_job.failed()
+        && !convertKeyDataToV1(
+            path, BlockTransfer::sibling(m_job.applicationPath(), QStringLiteral(".V57")), m_type))
+        m_job.fail(ReceiveFailed);
     if (m_job.failed())
         return 0;
     if (sending && mode != Mode::OneKey)

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <tuple>
+
 using namespace tillwise::base;
 using namespace tillwise::store;
 
@@ -193,15 +195,17 @@ Status KeyboardLayout::open()
             for (int i = 0; i < system.size(); ++i)
                 m_system[size_t(i)] = quint8(system.at(i));
         }
-        readLevel(0);
+        // The extra keyboard's level 0 always reads; a missing head leaves it empty.
+        std::ignore = readLevel(0);
     } else {
         m_type = KeyboardTypes::normalisedType(m_config.keyboardType());
         m_levelCount = qMax(1, int(m_config.u16(LevelCountOffset)));
         loadCodesFromConfig();
         for (int i = 0; i < 256; ++i)
             m_system[size_t(i)] = m_config.keyAttribute(i + 1);
+        // Without a readable level file the configuration's codes stand.
         if (m_levelCount >= 2)
-            readLevel(0);
+            std::ignore = readLevel(0);
         m_loadedCodes = m_codes;
     }
     m_originalType = m_type;
@@ -220,8 +224,12 @@ Status KeyboardLayout::open()
         const QString v57
             = KeyboardBackups::sibling(m_options.applicationPath, QStringLiteral(".V57"));
         // The register's own file is the one a receive or a save wrote last.
-        if (QFile::exists(v57))
-            convertKeyDataToV2(v57, dataPath(), m_type);
+        // Editing a copy that failed to convert would write it back over the register's
+        // own file on save.
+        if (QFile::exists(v57)) {
+            if (const Status converted = convertKeyDataToV2(v57, dataPath(), m_type); !converted)
+                return converted;
+        }
     }
     m_data = std::make_unique<KeyDataFile>(dataPath(), m_type);
     QByteArray level1(256, '\0');
@@ -473,8 +481,12 @@ void KeyboardLayout::writeRecord(int row, int column, const KeyRecord& written)
     Cell& c = cell(row, column);
     c.record = rec;
     c.valid = true;
-    if (m_dataUsable)
-        m_data->write(m_level, row, column, rec);
+    if (m_dataUsable) {
+        // Kept for save() to report: the edit itself goes on.
+        if (const Status written = m_data->write(m_level, row, column, rec);
+            !written && m_dataError.ok())
+            m_dataError = written;
+    }
     markLevel();
     const int index = keyIndex(row, column);
     if (touch() && index >= 0)
@@ -640,13 +652,10 @@ Status KeyboardLayout::fillRange(const QList<QPair<int, int>>& cells, int startC
     for (const auto& [row, column] : cells) {
         if (keyIndex(row, column) < 0)
             continue;
-        if (m_names->textOf(code)) {
-            setKeyCode(row, column, code);
-            ++code;
-        } else {
-            setKeyCode(row, column, 0);
-            code = base + 1;
-        }
+        const bool named = m_names->textOf(code).has_value();
+        if (const Status set = setKeyCode(row, column, named ? code : 0); !set)
+            return set;
+        code = named ? code + 1 : base + 1;
     }
     return {};
 }
@@ -1014,9 +1023,14 @@ Status KeyboardLayout::save()
             !saved && status.ok())
             status = saved;
     }
-    if (!m_options.extra && m_dataUsable)
-        convertKeyDataToV1(
-            dataPath(), KeyboardBackups::sibling(app, QStringLiteral(".V57")), m_type);
+    if (!m_options.extra && m_dataUsable) {
+        if (Status converted = convertKeyDataToV1(
+                dataPath(), KeyboardBackups::sibling(app, QStringLiteral(".V57")), m_type);
+            !converted && status.ok())
+            status = converted;
+    }
+    if (!m_dataError.ok() && status.ok())
+        status = m_dataError;
     return status;
 }
 

@@ -205,6 +205,8 @@ private:
     std::array<Cell, 256> m_cells;
     std::unique_ptr<KeyDataFile> m_data;
     bool m_dataUsable = false;
+    /// The first key record that could not be written to the key data file.
+    Status m_dataError;
     KeyPictures m_pictures;
     std::unique_ptr<KeyNames> m_names;
 };

@@ -103,8 +103,12 @@ Result<std::unique_ptr<TextEditSession>> TextEditSession::open(
     }
     session->m_recordCount = std::min({ config.records(RegisterFileId::Endorsement),
         MaxEndorsementRecords, session->m_file.recordCount() });
-    if (session->m_recordCount > 0)
-        session->readRecord(1);
+    if (session->m_recordCount > 0) {
+        if (const Status read = session->readRecord(1); !read.ok()) {
+            session->finish();
+            return read.error();
+        }
+    }
     return session;
 }
 

@@ -8,11 +8,14 @@
 
 #include "base/Prompter.h"
 #include "comms/ContentTransfer.h"
+#include "comms/JobErrors.h"
 #include "comms/LinkSettings.h"
 #include "comms/LogoTransfer.h"
 #include "options/LogoWork.h"
 #include "options/PictureOperations.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QSet>
 
@@ -242,5 +245,22 @@ TEST(KeyTransfer, KeyboardWithoutTouchKeysSendsNothing)
     rig.record();
     auto send = app.job(JobKind::CompleteProgram, rig);
     EXPECT_EQ(ContentTransfer(*send).transferKeys(ContentTransfer::KeyMode::All), 0);
+    EXPECT_TRUE(rig.requests().isEmpty());
+}
+
+// The register's key file travels through a converted copy; a copy that cannot be made
+// fails the send instead of leaving the keys behind unnoticed.
+TEST(KeyTransfer, KeyDataThatCannotBeConvertedFailsTheSend)
+{
+    TestHome home;
+    TransferRig rig;
+    ASSERT_TRUE(rig.ready());
+    TestApplication app = fullApplication(home.file("A.VAP"), 'A');
+    ASSERT_TRUE(QFile::remove(home.file("A.V57V2")));
+    ASSERT_TRUE(QDir().mkdir(home.file("A.V57"))); // there, but not readable as a file
+    rig.record();
+    auto send = app.job(JobKind::CompleteProgram, rig);
+    EXPECT_EQ(ContentTransfer(*send).transferKeys(ContentTransfer::KeyMode::All), 0);
+    EXPECT_EQ(send->error(), JobErrors::ReadFailed);
     EXPECT_TRUE(rig.requests().isEmpty());
 }

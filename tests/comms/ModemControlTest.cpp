@@ -106,7 +106,7 @@ struct Fixture {
         , link(port)
         , modem(port, link)
     {
-        port.open();
+        EXPECT_TRUE(port.open().ok());
         modem.setTiming({ 300, 300, 10, 10 });
     }
     SerialTransport port;

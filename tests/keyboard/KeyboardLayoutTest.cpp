@@ -8,6 +8,7 @@
 #include "store/ApplicationConfig.h"
 #include "store/UpdateFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -149,7 +150,7 @@ TEST(KeyboardLayout, NonTouchCodesLandAtTheLinearIndexOfTheConfiguration)
 {
     KeyboardApp f(3);
     KeyboardLayout layout(f.config, { f.app, false, {} });
-    layout.open();
+    ASSERT_TRUE(layout.open().ok());
     int row = 0;
     int column = 0;
     ASSERT_TRUE(KeyboardGrid::placeOfKey(3, 130, &row, &column));
@@ -187,8 +188,8 @@ TEST(KeyboardLayout, KeyCodeRulesForSystemCodesAndMissingRecords)
         SCOPED_TRACE(c.name);
         KeyboardApp f(0, 2);
         KeyboardLayout layout(f.config, { f.app, false, {} });
-        layout.open();
-        layout.selectLevel(c.level);
+        ASSERT_TRUE(layout.open().ok());
+        ASSERT_TRUE(layout.selectLevel(c.level).ok());
         layout.setSystemCode(7, 0, c.system);
         ASSERT_TRUE(layout.setKeyCode(7, 0, c.code));
         EXPECT_EQ(layout.systemCode(7, 0), c.expected);
@@ -196,7 +197,7 @@ TEST(KeyboardLayout, KeyCodeRulesForSystemCodesAndMissingRecords)
 
     KeyboardApp f(0);
     KeyboardLayout layout(f.config, { f.app, false, {} });
-    layout.open();
+    ASSERT_TRUE(layout.open().ok());
     // Department 5 lies beyond the file's four records; 3 is unnamed.
     const Status refused = layout.setKeyCode(7, 0, 5005);
     ASSERT_FALSE(refused);
@@ -212,7 +213,7 @@ TEST(KeyboardLayout, FillRangeCountsUpAndStartsAgainAfterTheLastRecord)
 {
     KeyboardApp f(0);
     KeyboardLayout layout(f.config, { f.app, false, {} });
-    layout.open();
+    ASSERT_TRUE(layout.open().ok());
     QList<QPair<int, int>> row;
     for (int column = 0; column < 6; ++column)
         row.append({ 7, column });
@@ -229,7 +230,7 @@ TEST(KeyboardLayout, SpansCoverTheirNeighboursAndDeleteRestoresThem)
 {
     KeyboardApp f(7);
     KeyboardLayout layout(f.config, { f.app, false, {} });
-    layout.open();
+    ASSERT_TRUE(layout.open().ok());
     ASSERT_TRUE(layout.setKeyCode(6, 5, 5001));
     EXPECT_FALSE(layout.canSpan(6, 8, KeyboardLayout::Horizontal)); // last column
     ASSERT_TRUE(layout.canSpan(6, 5, KeyboardLayout::Block));
@@ -258,7 +259,7 @@ TEST(KeyboardLayout, TypeChangeAsksBeforeConvertingPictures)
 {
     KeyboardApp f(6);
     KeyboardLayout layout(f.config, { f.app, false, {} });
-    layout.open();
+    ASSERT_TRUE(layout.open().ok());
     ASSERT_TRUE(layout.setKeyCode(7, 4, 5001));
     ASSERT_TRUE(layout.setPicture(7, 4, solid(91, 53, QColor(255, 255, 255))));
     EXPECT_EQ(layout.typeChangeQuestion(5),
@@ -282,7 +283,7 @@ TEST(KeyboardLayout, KeyFileCarriesALevelToAnotherApplication)
 {
     KeyboardApp from(6);
     KeyboardLayout source(from.config, { from.app, false, {} });
-    source.open();
+    ASSERT_TRUE(source.open().ok());
     ASSERT_TRUE(source.setKeyCode(7, 4, 5002));
     source.setUserText(7, 4, { "HOT", "TEA" });
     ASSERT_TRUE(source.setKeyCode(7, 5, 5001));
@@ -293,7 +294,7 @@ TEST(KeyboardLayout, KeyFileCarriesALevelToAnotherApplication)
 
     KeyboardApp to(6);
     KeyboardLayout target(to.config, { to.app, false, {} });
-    target.open();
+    ASSERT_TRUE(target.open().ok());
     const Result<KeyFile> file = KeyFile::fromBytes(bytes, 6, 2, false, "SHOP.vkb2");
     ASSERT_TRUE(file.ok());
     target.applyKeyFile(*file);
@@ -312,9 +313,9 @@ TEST(KeyboardLayout, DiscardWithBackupsLeavesEveryFileAsItWas)
     KeyboardApp f(6, 2);
     {
         KeyboardLayout first(f.config, { f.app, false, {} });
-        first.open();
-        first.setKeyCode(7, 4, 5001);
-        first.save();
+        ASSERT_TRUE(first.open().ok());
+        ASSERT_TRUE(first.setKeyCode(7, 4, 5001).ok());
+        ASSERT_TRUE(first.save().ok());
     }
     const ApplicationConfig before = f.config;
     QMap<QString, QByteArray> files;
@@ -323,12 +324,12 @@ TEST(KeyboardLayout, DiscardWithBackupsLeavesEveryFileAsItWas)
 
     KeyboardBackups::make(f.app, false);
     KeyboardLayout layout(f.config, { f.app, false, {} });
-    layout.open();
+    ASSERT_TRUE(layout.open().ok());
     EXPECT_FALSE(layout.hasChanges());
-    layout.setKeyCode(7, 5, 5002);
+    ASSERT_TRUE(layout.setKeyCode(7, 5, 5002).ok());
     layout.setPicture(7, 5, solid(91, 53, Qt::blue));
-    layout.selectLevel(1);
-    layout.setKeyCode(7, 4, 5004);
+    ASSERT_TRUE(layout.selectLevel(1).ok());
+    ASSERT_TRUE(layout.setKeyCode(7, 4, 5004).ok());
     layout.changeType(9);
     EXPECT_TRUE(layout.hasChanges());
     layout.discard();
@@ -350,7 +351,7 @@ TEST(KeyboardLayout, DamagedFilesOpenWithFallbacks)
     writeAll(f.sibling(".V57V2"), QByteArray("VKEY1.00", 9) + QByteArray(1000, '\0'));
     writeAll(f.sibling(".V65"), QByteArray(10, '\x7F'));
     KeyboardLayout layout(f.config, { f.app, false, {} });
-    layout.open();
+    ASSERT_TRUE(layout.open().ok());
     EXPECT_EQ(layout.levelCount(), 3);
     EXPECT_FALSE(layout.selectLevel(2)); // the truncated level cannot be read
     EXPECT_EQ(layout.record(7, 4).bytes().size(), 164);
@@ -363,4 +364,19 @@ TEST(KeyboardLayout, DamagedFilesOpenWithFallbacks)
     EXPECT_TRUE(pictures.picture(100000, 4).isNull());
     EXPECT_TRUE(pictures.picture(-1, 4).isNull());
     EXPECT_FALSE(pictures.setPicture(-1, 4, solid(91, 53, Qt::red)));
+}
+
+// The editor works on a converted copy of the register's key data and writes it back on
+// save; a copy that cannot be made stops the editor before anything is written back.
+TEST(KeyboardLayout, KeyDataThatCannotBeConvertedStopsTheEditor)
+{
+    KeyboardApp f(6);
+    const QByteArray v57 = QByteArray("VKEY1.00", 9) + QByteArray(41984, '\x05');
+    writeAll(f.sibling(".V57"), v57);
+    ASSERT_TRUE(QDir().mkdir(f.sibling(".V57V2"))); // in the way of the copy
+    KeyboardLayout layout(f.config, { f.app, false, {} });
+    const Status opened = layout.open();
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().kind, ErrorKind::FileCreate) << opened.error().text.toStdString();
+    EXPECT_EQ(readAll(f.sibling(".V57")), v57);
 }

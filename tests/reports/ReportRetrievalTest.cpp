@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace tillwise;
 using namespace tillwise::comms;
 using namespace tillwise::reports;
@@ -43,7 +45,8 @@ protected:
         ReportFiles::Format format = ReportFiles::Text)
     {
         std::optional<Result<ReportFetch::Outcome>> outcome;
-        fixture.runWith([&](JobRunner& runner) {
+        // The outcome carries the job's status.
+        std::ignore = fixture.runWith([&](JobRunner& runner) {
             outcome = ReportFetch::run(runner, request, path, format);
             return outcome->ok() ? (*outcome)->job : Status(outcome->error());
         });

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace tillwise;
 using namespace tillwise::base;
 using namespace tillwise::comms;
@@ -78,7 +80,8 @@ protected:
     Result<StoreManagement::Outcome> runStoreManagement()
     {
         std::optional<Result<StoreManagement::Outcome>> outcome;
-        fixture.runWith([&](JobRunner& runner) {
+        // The outcome carries the job's status.
+        std::ignore = fixture.runWith([&](JobRunner& runner) {
             outcome = StoreManagement::run(runner, vap, fixture.config(), false);
             return outcome->ok() ? (*outcome)->job : Status(outcome->error());
         });

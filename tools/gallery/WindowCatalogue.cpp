@@ -61,6 +61,7 @@
 #include <QTableView>
 
 #include <map>
+#include <tuple>
 
 using namespace tillwise::base;
 using namespace tillwise::store;
@@ -165,8 +166,9 @@ std::unique_ptr<QWidget> keyboardEditor(ShellContext& shell, int type)
     int next = 0;
     for (int row = layout.rows() - 1; row >= 0 && next < int(std::size(codes)); --row) {
         for (int column = 0; column < layout.columns() && next < int(std::size(codes)); ++column) {
+            // The sample's codes all have names, so none is refused.
             if (layout.keyIndex(row, column) >= 0)
-                layout.setKeyCode(row, column, codes[next++]);
+                std::ignore = layout.setKeyCode(row, column, codes[next++]);
         }
     }
     if (layout.touch()) {

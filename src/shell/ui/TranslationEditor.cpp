@@ -263,7 +263,10 @@ void TranslationEditor::accept()
     WindowPlacement::store(m_app.windowPositions(), this, WindowId);
     QDialog::accept();
     languages.findLanguages();
-    languages.selectLanguage(m_app.preferences().language);
+    // The edited language is read again; an unknown name (kind Other) keeps the texts.
+    const Status selected = languages.selectLanguage(m_app.preferences().language);
+    if (!selected.ok() && selected.error().kind != ErrorKind::Other)
+        showError(m_app.prompter(), selected.error());
 }
 
 void TranslationEditor::reject()
