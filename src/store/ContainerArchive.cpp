@@ -68,13 +68,10 @@ Error failure(const QString& text)
 {
     return containerError(text);
 }
-
-/// Answers the questions of an archive that was given no prompter with their defaults.
-DefaultAnswerPrompter g_defaultAnswers;
 } // namespace
 
 ContainerArchive::ContainerArchive()
-    : m_prompter(&g_defaultAnswers)
+    : m_prompter(&m_defaultAnswers)
     , m_unpackLimit(defaultUnpackLimit())
 {
 }

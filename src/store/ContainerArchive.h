@@ -1,15 +1,12 @@
 #pragma once
 
+#include "base/Prompter.h"
 #include "common/Result.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <functional>
-
-namespace tillwise::base {
-class Prompter;
-}
 
 namespace tillwise::store {
 
@@ -140,6 +137,8 @@ private:
     void holdLock(const QString& lock);
     void releaseLock();
 
+    /// Answers the questions of an archive that was given no prompter with their defaults.
+    base::DefaultAnswerPrompter m_defaultAnswers;
     base::Prompter* m_prompter;
     qint64 m_unpackLimit;
     QString m_workingApplicationPath;
