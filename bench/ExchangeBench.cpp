@@ -1,7 +1,8 @@
 // The CSV exchange of the file editor on 55,000 PLUs in article mode, as `tillwise-cli export`
 // and `import` run it: export to a file, and import that file with the code key followed by
 // the save (records and change list).
-#include "base/AppContext.h"
+#include "BenchCheck.h"
+
 #include "files/CellRules.h"
 #include "files/EditorExchange.h"
 #include "files/FieldCodes.h"
@@ -38,7 +39,7 @@ struct Sample {
         context.pluPriceSize = 4;
         context.pluFlags = 0x0001;
         FileEditor editor;
-        editor.open(app, 4, context, settings);
+        mustSucceed(editor.open(app, 4, context, settings), "open the PLU file");
         const int caption = editor.columnOf(FieldCodes::Caption);
         const int price = editor.columnOf(FieldCodes::PriceFirst);
         for (int i = 0; i < kRecords; ++i) {
@@ -48,8 +49,8 @@ struct Sample {
             editor.putText(r, price, QByteArray::number(i % 5000) + ",99");
         }
         editor.sortOn(editor.columnOf(FieldCodes::CodeNumber));
-        editor.save();
-        EditorExchange::exportTo(editor, {}, csv);
+        mustSucceed(editor.save(), "save the PLU file");
+        mustSucceed(EditorExchange::exportTo(editor, {}, csv), "export");
     }
 };
 
@@ -62,7 +63,7 @@ Sample& sample()
 void exportPlus(benchmark::State& state)
 {
     FileEditor editor;
-    editor.open(sample().app, 4, sample().context, sample().settings);
+    mustSucceed(editor.open(sample().app, 4, sample().context, sample().settings), "open");
     const QString out = sample().dir.filePath(QStringLiteral("out.csv"));
     for (auto _ : state)
         benchmark::DoNotOptimize(EditorExchange::exportTo(editor, {}, out));
@@ -73,7 +74,7 @@ void importPlusAndSave(benchmark::State& state)
 {
     for (auto _ : state) {
         FileEditor editor;
-        editor.open(sample().app, 4, sample().context, sample().settings);
+        mustSucceed(editor.open(sample().app, 4, sample().context, sample().settings), "open");
         benchmark::DoNotOptimize(EditorExchange::importFrom(editor, {}, sample().csv));
         benchmark::DoNotOptimize(editor.save());
         state.PauseTiming();
@@ -88,7 +89,6 @@ BENCHMARK(importPlusAndSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    tillwise::base::AppContext context;
     ::benchmark::Initialize(&argc, argv);
     sample();
     ::benchmark::RunSpecifiedBenchmarks();

@@ -2,6 +2,8 @@
 // open to the first painted grid (with the code index, and rebuilding it), sort on the
 // caption, filter, and save after one edited cell. The peak memory of the run is printed at the
 // end.
+#include "BenchCheck.h"
+
 #include "base/AppContext.h"
 #include "files/FieldCodes.h"
 #include "files/PluCodeIndex.h"
@@ -30,6 +32,7 @@ constexpr qint64 kRecords = 55000;
 struct Sample {
     QTemporaryDir dir;
     QString app = dir.filePath(QStringLiteral("BENCH.VAP"));
+    base::AppContext program;
     RecordContext context;
 
     Sample()
@@ -41,9 +44,9 @@ struct Sample {
         context.pluPriceSize = 4;
         context.pluFlags = 0x0001;
         RegisterFile plu;
-        plu.open(app, 4, RegisterFile::Mode::Create, context);
+        mustSucceed(plu.open(app, 4, RegisterFile::Mode::Create, context), "create the PLU file");
         plu.close();
-        PluCodeIndex::rebuild(app, context);
+        mustSucceed(PluCodeIndex::rebuild(app, context), "build the code index");
     }
 
     FileEditorWindow::Services services() const
@@ -64,7 +67,7 @@ Sample& sample()
 void openToFirstPaint(benchmark::State& state)
 {
     for (auto _ : state) {
-        FileEditorWindow window(4, sample().services());
+        FileEditorWindow window(sample().program, 4, sample().services());
         window.show();
         benchmark::DoNotOptimize(window.grid()->viewport()->grab());
     }
@@ -78,7 +81,7 @@ void openRebuildingTheIndex(benchmark::State& state)
         state.PauseTiming();
         QFile::remove(RegisterFile::pathFor(sample().app, 62));
         state.ResumeTiming();
-        FileEditorWindow window(4, sample().services());
+        FileEditorWindow window(sample().program, 4, sample().services());
         window.show();
         benchmark::DoNotOptimize(window.grid()->viewport()->grab());
     }
@@ -87,7 +90,7 @@ BENCHMARK(openRebuildingTheIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void sortOnCaption(benchmark::State& state)
 {
-    FileEditorWindow window(4, sample().services());
+    FileEditorWindow window(sample().program, 4, sample().services());
     window.show();
     const int caption = window.editor().columnOf(FieldCodes::Caption);
     const int code = window.editor().columnOf(FieldCodes::CodeNumber);
@@ -104,7 +107,7 @@ BENCHMARK(sortOnCaption)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void filterCaptions(benchmark::State& state)
 {
-    FileEditorWindow window(4, sample().services());
+    FileEditorWindow window(sample().program, 4, sample().services());
     window.show();
     for (auto _ : state) {
         window.model()->setFilter(QStringLiteral("PLU4"));
@@ -121,7 +124,7 @@ void saveOneChangedCell(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto window = std::make_unique<FileEditorWindow>(4, sample().services());
+        auto window = std::make_unique<FileEditorWindow>(sample().program, 4, sample().services());
         FileEditor& editor = window->editor();
         const int caption = editor.columnOf(FieldCodes::Caption);
         state.ResumeTiming();
@@ -149,7 +152,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    tillwise::base::AppContext context;
     ::benchmark::Initialize(&argc, argv);
     sample();
     ::benchmark::RunSpecifiedBenchmarks();

@@ -109,7 +109,8 @@ void WriteAndVerify2MBOverUdp(benchmark::State& state)
     file.close();
 
     UdpLoader loader;
-    FwUpdater updater(FlashProgress::none(), nullptr);
+    DefaultAnswerPrompter quiet(true);
+    FwUpdater updater(FlashProgress::none(), quiet, nullptr);
     FwUpdater::Connection connection;
     connection.network = true;
     connection.ip = { 127, 0, 0, 1 };
@@ -133,8 +134,6 @@ BENCHMARK(WriteAndVerify2MBOverUdp)->Unit(benchmark::kSecond)->Iterations(3)->Us
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    DefaultAnswerPrompter quiet(true);
-    Prompter::install(&quiet);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
