@@ -59,7 +59,8 @@ int countChildren(pid_t pid)
         QFile file(tasks.filePath(task + QStringLiteral("/children")));
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        count += int(QString::fromLatin1(file.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+        count += int(
+            QString::fromLatin1(file.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
     }
     return count;
 }
@@ -165,8 +166,9 @@ private:
             QStringList addresses;
             for (int number = first; number <= last; ++number) {
                 addresses << QStringLiteral("127.0.%1.%2").arg(network).arg(10 + number - first);
-                arguments << "--udp"
-                          << QStringLiteral("%1:2030@%2").arg(addresses.last()).arg(number - first + 1);
+                arguments
+                    << "--udp"
+                    << QStringLiteral("%1:2030@%2").arg(addresses.last()).arg(number - first + 1);
             }
             process->start(program("TILLWISE_REGSIM", TILLWISE_REGSIM_PATH), arguments);
             if (process->waitForStarted(5000) && process->waitForReadyRead(5000)
@@ -196,8 +198,8 @@ int main(int argc, char** argv)
     const int plus = arguments.size() > 2 ? arguments.at(2).toInt() : 100;
     QTemporaryDir home;
     if (!home.isValid() || registers < 1 || registers > 1024 || plus < 1) {
-        std::fprintf(stderr,
-            "usage: bench_fleet [REGISTERS] [LATENCY_MS] [PLU_COUNT] [--parallel-only]\n");
+        std::fprintf(
+            stderr, "usage: bench_fleet [REGISTERS] [LATENCY_MS] [PLU_COUNT] [--parallel-only]\n");
         return 2;
     }
     qputenv("TILLWISE_HOME", home.path().toLocal8Bit());

@@ -21,5 +21,6 @@ public:
     /// `program` holds the settings, the prompter and the application store the command
     /// works with.
     virtual int run(tillwise::shell::ShellContext& program, const QStringList& arguments,
-        QTextStream& out, QTextStream& err) = 0;
+        QTextStream& out, QTextStream& err)
+        = 0;
 };

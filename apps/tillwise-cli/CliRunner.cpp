@@ -22,7 +22,8 @@ QString CliRunner::usage()
     return text;
 }
 
-int CliRunner::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
+int CliRunner::run(tillwise::shell::ShellContext& program, const QStringList& arguments,
+    QTextStream& out, QTextStream& err)
 {
     if (arguments.isEmpty()) {
         err << usage();

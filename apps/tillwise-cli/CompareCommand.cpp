@@ -78,7 +78,8 @@ Result<QMap<QString, QByteArray>> CompareCommand::transferredFiles(const QString
     return files;
 }
 
-int CompareCommand::run(tillwise::shell::ShellContext&, const QStringList& arguments, QTextStream& out, QTextStream& err)
+int CompareCommand::run(tillwise::shell::ShellContext&, const QStringList& arguments,
+    QTextStream& out, QTextStream& err)
 {
     if (arguments.size() != 2) {
         err << QStringLiteral("Usage: tillwise-cli compare ") << this->arguments()

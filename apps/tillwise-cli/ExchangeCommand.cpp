@@ -2,7 +2,6 @@
 
 #include "CommandRegistry.h"
 
-#include "shell/ShellContext.h"
 #include "base/AppContext.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
@@ -13,6 +12,7 @@
 #include "files/FileColumns.h"
 #include "files/FileEditor.h"
 #include "files/RecordContext.h"
+#include "shell/ShellContext.h"
 #include "store/ApplicationStore.h"
 
 #include <QFileInfo>
@@ -124,8 +124,8 @@ int withEditor(tillwise::shell::ShellContext& program, const Arguments& a, QText
         err << QStringLiteral("The application has no register file %1\n").arg(a.file);
     } else {
         FileEditor editor;
-        const Status opened = editor.open(store.path(), a.file, context,
-            CellRules::Settings::fromConfig(store.config()));
+        const Status opened = editor.open(
+            store.path(), a.file, context, CellRules::Settings::fromConfig(store.config()));
         if (!opened)
             err << errorText(opened.error()) << QLatin1Char('\n');
         else
@@ -145,7 +145,8 @@ int withEditor(tillwise::shell::ShellContext& program, const Arguments& a, QText
 }
 } // namespace
 
-int ExportCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream&, QTextStream& err)
+int ExportCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments,
+    QTextStream&, QTextStream& err)
 {
     const auto a = parse(arguments, false);
     if (!a) {
@@ -163,7 +164,8 @@ int ExportCommand::run(tillwise::shell::ShellContext& program, const QStringList
     });
 }
 
-int ImportCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
+int ImportCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments,
+    QTextStream& out, QTextStream& err)
 {
     const auto a = parse(arguments, true);
     if (!a) {

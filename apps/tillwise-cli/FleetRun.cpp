@@ -210,8 +210,8 @@ private:
 };
 
 /// Runs one register's job on the calling (job) thread.
-void runOne(const FleetRun::Job& job, qsizetype index, CliLinkOptions::Answer answer,
-    JobBoard& board)
+void runOne(
+    const FleetRun::Job& job, qsizetype index, CliLinkOptions::Answer answer, JobBoard& board)
 {
     LinkConnection connection(job.ports);
     CliPrompter prompter(answer, job.where.name);
@@ -284,7 +284,8 @@ QList<RegisterResult> FleetRun::run(const QList<Job>& jobs, const Finished& fini
     return results;
 }
 
-int FleetRun::runAndPrint(const QList<Job>& jobs, const Finished& finished, bool json, QTextStream& out)
+int FleetRun::runAndPrint(
+    const QList<Job>& jobs, const Finished& finished, bool json, QTextStream& out)
 {
     QElapsedTimer clock;
     clock.start();

@@ -15,7 +15,6 @@
 
 #include <functional>
 
-
 /// The options that serve many registers at once: `--parallel N`, `--fleet FILE`, and
 /// `--json` (and the `--password-stdin` a fleet run hands to each register's job).
 struct FleetOptions {

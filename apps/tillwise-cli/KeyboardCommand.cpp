@@ -2,7 +2,6 @@
 
 #include "CommandRegistry.h"
 
-#include "shell/ShellContext.h"
 #include "base/AppContext.h"
 #include "base/Errors.h"
 #include "base/UiTextTable.h"
@@ -11,6 +10,7 @@
 #include "keyboard/KeyboardGrid.h"
 #include "keyboard/KeyboardLayout.h"
 #include "keyboard/KeyboardTypes.h"
+#include "shell/ShellContext.h"
 #include "store/ApplicationStore.h"
 
 #include <QFileInfo>
@@ -63,7 +63,8 @@ QString kindName(int code)
 
 } // namespace
 
-int KeyboardCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
+int KeyboardCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments,
+    QTextStream& out, QTextStream& err)
 {
     QString file;
     int level = 1;
@@ -143,7 +144,8 @@ int KeyboardCommand::run(tillwise::shell::ShellContext& program, const QStringLi
     return status;
 }
 
-int KeyboardPackageCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
+int KeyboardPackageCommand::run(tillwise::shell::ShellContext& program,
+    const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     if (arguments.size() != 2) {
         err << QStringLiteral("Usage: tillwise-cli keyboard-package APP OUT\n");
@@ -152,8 +154,8 @@ int KeyboardPackageCommand::run(tillwise::shell::ShellContext& program, const QS
     const QString target = QFileInfo(arguments.at(1)).absoluteFilePath();
     if (!enter(program.store(), arguments.at(0), err))
         return kFailed;
-    const bool written = DefaultKeyboardPackage::write(
-        program.store().path(), program.store().config(), target);
+    const bool written
+        = DefaultKeyboardPackage::write(program.store().path(), program.store().config(), target);
     leave(program.store());
     if (!written) {
         err << QStringLiteral("The package could not be written: ") << target << QLatin1Char('\n');

@@ -2,7 +2,6 @@
 
 #include "CommandRegistry.h"
 
-#include "shell/ShellContext.h"
 #include "base/AppContext.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
@@ -11,6 +10,7 @@
 #include "files/FileEditor.h"
 #include "files/RecordContext.h"
 #include "files/ShelfLabels.h"
+#include "shell/ShellContext.h"
 #include "store/ApplicationStore.h"
 #include "store/RegisterFileId.h"
 #include "store/UpdateFile.h"
@@ -29,7 +29,8 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 } // namespace
 
-int LabelsCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
+int LabelsCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments,
+    QTextStream& out, QTextStream& err)
 {
     QStringList plain;
     bool changed = false;
@@ -59,7 +60,8 @@ int LabelsCommand::run(tillwise::shell::ShellContext& program, const QStringList
         return kUsage;
     }
     ApplicationStore& store = program.store();
-    if (!showIfFailed(program.appContext().prompter(), store.load(QFileInfo(plain[0]).absoluteFilePath()))
+    if (!showIfFailed(
+            program.appContext().prompter(), store.load(QFileInfo(plain[0]).absoluteFilePath()))
         || !program.store().isOpen())
         return kFailed;
     const QString pdf = QFileInfo(plain[1]).absoluteFilePath();

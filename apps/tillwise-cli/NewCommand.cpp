@@ -3,12 +3,12 @@
 #include "CliLinkOptions.h"
 #include "CommandRegistry.h"
 
-#include "shell/ShellContext.h"
 #include "base/AppContext.h"
 #include "base/Errors.h"
 #include "base/ProgramPaths.h"
 #include "base/ProgramPreferences.h"
 #include "base/SettingsRecord.h"
+#include "shell/ShellContext.h"
 
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
@@ -36,7 +36,8 @@ const std::map<QString, int> kModels
           { QStringLiteral("vprint"), 2 }, { QStringLiteral("tarn40"), 3 } };
 } // namespace
 
-int NewCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
+int NewCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments,
+    QTextStream& out, QTextStream& err)
 {
     const QString usage
         = QStringLiteral("Usage: tillwise-cli new ") + this->arguments() + QLatin1Char('\n');
@@ -150,7 +151,8 @@ int NewCommand::run(tillwise::shell::ShellContext& program, const QStringList& a
         made = store.closeApplication();
     if (!made || !QFileInfo::exists(target)) {
         err << QStringLiteral("Container could not be created: ")
-            << (made ? target : QString(made.error().text).replace(QLatin1Char('\n'), QLatin1Char(' ')))
+            << (made ? target
+                     : QString(made.error().text).replace(QLatin1Char('\n'), QLatin1Char(' ')))
             << QLatin1Char('\n');
         return 1;
     }

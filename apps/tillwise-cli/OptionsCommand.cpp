@@ -3,7 +3,6 @@
 #include "CommandRegistry.h"
 #include "ShowCommand.h"
 
-#include "shell/ShellContext.h"
 #include "base/AppContext.h"
 #include "base/Errors.h"
 #include "base/TextId.h"
@@ -11,6 +10,7 @@
 #include "options/OptionSections.h"
 #include "options/OptionSelection.h"
 #include "options/OptionValues.h"
+#include "shell/ShellContext.h"
 #include "store/ApplicationStore.h"
 
 #include <QFileInfo>
@@ -57,7 +57,8 @@ QString OptionsCommand::line(OptionKind kind, int n, const OptionValues& values)
         .trimmed();
 }
 
-int OptionsCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
+int OptionsCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments,
+    QTextStream& out, QTextStream& err)
 {
     const QString usage
         = QStringLiteral("Usage: tillwise-cli options ") + this->arguments() + QLatin1Char('\n');
@@ -126,7 +127,8 @@ int OptionsCommand::run(tillwise::shell::ShellContext& program, const QStringLis
     values.applyTo(changed);
     if (!(changed == *stored)) {
         ApplicationStore& store = program.store();
-        if (!showIfFailed(program.appContext().prompter(), store.load(file)) || !program.store().isOpen())
+        if (!showIfFailed(program.appContext().prompter(), store.load(file))
+            || !program.store().isOpen())
             return kFailed;
         const bool saved = showIfFailed(program.appContext().prompter(), values.store(store));
         const bool closed = showIfFailed(program.appContext().prompter(), store.closeApplication());

@@ -7,7 +7,6 @@
 #include "FleetRun.h"
 #include "StderrProgress.h"
 
-#include "shell/ShellContext.h"
 #include "base/AppContext.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
@@ -22,6 +21,7 @@
 #include "reports/ReportFileWriter.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportRetrieval.h"
+#include "shell/ShellContext.h"
 #include "store/ApplicationStore.h"
 
 #include <QDir>
@@ -147,9 +147,9 @@ int ReportCommand::runMany(tillwise::shell::ShellContext& program, const QString
     QList<FleetRun::Job> jobs;
     for (qsizetype i = 0; i < registers->size(); ++i) {
         const FleetRegister& where = registers->at(i);
-        const QString source = QFileInfo(where.application.isEmpty() ? application
-                                                                    : where.application)
-                                   .absoluteFilePath();
+        const QString source
+            = QFileInfo(where.application.isEmpty() ? application : where.application)
+                  .absoluteFilePath();
         std::unique_ptr<Opened>& opened = applications[source];
         if (!opened) {
             opened = std::make_unique<Opened>();
@@ -217,7 +217,8 @@ int ReportCommand::runMany(tillwise::shell::ShellContext& program, const QString
         fleet.json, out);
 }
 
-int ReportCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
+int ReportCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments,
+    QTextStream& out, QTextStream& err)
 {
     const QString usage
         = QStringLiteral("Usage: tillwise-cli %1 %2\n").arg(name(), this->arguments());

@@ -16,7 +16,8 @@ namespace {
 CommandRegistration<RomCommand> registration;
 } // namespace
 
-int RomCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
+int RomCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments,
+    QTextStream& out, QTextStream& err)
 {
     if (arguments.size() != 2) {
         err << QStringLiteral("Usage: tillwise-cli rom ") << this->arguments() << QLatin1Char('\n');
@@ -43,9 +44,8 @@ int RomCommand::run(tillwise::shell::ShellContext& program, const QStringList& a
     if (!store.loadHeaders(vapPath).ok()) {
         err << QStringLiteral("File Read Error: ") << vapPath << QLatin1Char('\n');
         status = 1;
-    } else if (const Result<QStringList> created
-               = RomImage::create(target, vapPath, store.config(), store.textRecord(), 0,
-                   store.hooks().toRegisterOrder);
+    } else if (const Result<QStringList> created = RomImage::create(target, vapPath, store.config(),
+                   store.textRecord(), 0, store.hooks().toRegisterOrder);
                !created.ok()) {
         err << QString(created.error().text).replace(QLatin1Char('\n'), QStringLiteral(": "))
             << QLatin1Char('\n');

@@ -67,7 +67,8 @@ QString ShowCommand::table(const ApplicationConfig& config)
     return text;
 }
 
-int ShowCommand::run(tillwise::shell::ShellContext&, const QStringList& arguments, QTextStream& out, QTextStream& err)
+int ShowCommand::run(tillwise::shell::ShellContext&, const QStringList& arguments, QTextStream& out,
+    QTextStream& err)
 {
     if (arguments.size() != 1) {
         err << QStringLiteral("Usage: tillwise-cli show FILE.VAP\n");

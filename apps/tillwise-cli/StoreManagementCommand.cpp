@@ -6,7 +6,6 @@
 #include "CommandRegistry.h"
 #include "StderrProgress.h"
 
-#include "shell/ShellContext.h"
 #include "base/AppContext.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
@@ -18,6 +17,7 @@
 #include "comms/LinkConnection.h"
 #include "comms/ThreadJobHost.h"
 #include "reports/StoreManagement.h"
+#include "shell/ShellContext.h"
 #include "store/ApplicationStore.h"
 
 #include <QFileInfo>
@@ -36,7 +36,8 @@ constexpr int kUsage = 2;
 
 } // namespace
 
-int StoreManagementCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
+int StoreManagementCommand::run(tillwise::shell::ShellContext& program,
+    const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const QString usage
         = QStringLiteral("Usage: tillwise-cli %1 %2\n").arg(name(), this->arguments());

@@ -6,7 +6,6 @@
 #include "CommandRegistry.h"
 #include "StderrProgress.h"
 
-#include "shell/ShellContext.h"
 #include "base/AppContext.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
@@ -18,6 +17,7 @@
 #include "comms/LinkConnection.h"
 #include "comms/ThreadJobHost.h"
 #include "extras/SupportRead.h"
+#include "shell/ShellContext.h"
 #include "store/ApplicationStore.h"
 
 #include <QDir>
@@ -43,7 +43,8 @@ const char* mark(bool ok)
 }
 } // namespace
 
-int SupportPackCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
+int SupportPackCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments,
+    QTextStream& out, QTextStream& err)
 {
     const QString usage = QStringLiteral("usage: tillwise-cli support-pack [--app FILE.vcc] "
                                          "[link options] OUT.zip\n");

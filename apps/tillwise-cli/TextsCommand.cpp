@@ -2,13 +2,13 @@
 
 #include "CommandRegistry.h"
 
-#include "shell/ShellContext.h"
 #include "base/AppContext.h"
-#include "base/UiTextTable.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/LanguageFiles.h"
+#include "base/UiTextTable.h"
 #include "common/AnsiText.h"
+#include "shell/ShellContext.h"
 #include "store/ApplicationStore.h"
 #include "store/TextCsv.h"
 #include "store/TextEditSession.h"
@@ -80,7 +80,8 @@ int work(TextEditSession& session, int record, int lines, const QString& exportP
 }
 } // namespace
 
-int TextsCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments, QTextStream& out, QTextStream& err)
+int TextsCommand::run(tillwise::shell::ShellContext& program, const QStringList& arguments,
+    QTextStream& out, QTextStream& err)
 {
     const QString usage = QStringLiteral("Usage: tillwise-cli texts ") + this->arguments()
         + QStringLiteral("\nModes: ") + modeNames() + QLatin1Char('\n');

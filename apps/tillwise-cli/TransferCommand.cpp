@@ -17,12 +17,13 @@
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "comms/FirmwareUpdateRules.h"
-#include "comms/JobRequest.h"
 #include "comms/JobErrors.h"
+#include "comms/JobRequest.h"
 #include "comms/JobRunner.h"
 #include "comms/LinkConnection.h"
 #include "comms/RegisterInformation.h"
 #include "comms/ThreadJobHost.h"
+#include "shell/ShellContext.h"
 #include "store/ApplicationFileSet.h"
 #include "store/ApplicationStore.h"
 #include "store/ConfigurationCalculator.h"
@@ -31,7 +32,6 @@
 #include "store/MemoryBackupFile.h"
 #include "store/RegisterLoadTarget.h"
 #include "store/UpdateFile.h"
-#include "shell/ShellContext.h"
 
 #include <QDir>
 #include <QFile>
@@ -234,8 +234,8 @@ std::unique_ptr<SharedApplication> openShared(
     if (subject.open(shared->store, source, false, err) != 0)
         return nullptr;
     ApplicationStore& store = shared->store;
-    const bool keepsIndex = job == JobKind::Install || job == JobKind::CompleteProgram
-        || job == JobKind::OnlyFiles;
+    const bool keepsIndex
+        = job == JobKind::Install || job == JobKind::CompleteProgram || job == JobKind::OnlyFiles;
     if (keepsIndex && JobRunner::pluIndexMode(store.config())) {
         const Status kept = JobRunner::keepPluIndex(store.path(), store.config(), false);
         if (!kept) {
@@ -337,8 +337,8 @@ int TransferCommand::runMany(ShellContext& program, const QString& file,
                 return kUsage;
             }
             const char* suffix = m_entry.subject == Subject::BackupFile ? ".vbu" : ".vcc";
-            auto own = std::make_unique<RegisterSubject>(
-                TransferSubject(m_entry.subject, m_entry.kind));
+            auto own
+                = std::make_unique<RegisterSubject>(TransferSubject(m_entry.subject, m_entry.kind));
             own->app.setPrompter(&program.appContext().prompter());
             const QString target = QDir(file).absoluteFilePath(where.name + QLatin1String(suffix));
             if (const int opened = own->subject.open(own->store, target, overwrite, err);
@@ -349,8 +349,8 @@ int TransferCommand::runMany(ShellContext& program, const QString& file,
                 }
                 return opened;
             }
-            const QString path = own->subject.jobPath().isEmpty() ? own->store.path()
-                                                                  : own->subject.jobPath();
+            const QString path
+                = own->subject.jobPath().isEmpty() ? own->store.path() : own->subject.jobPath();
             application = std::make_shared<const JobApplication>(
                 JobApplication { own->store.config(), own->store.textRecord(), path });
             settings = own->app.settings();

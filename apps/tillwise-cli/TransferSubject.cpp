@@ -50,8 +50,8 @@ QString TransferSubject::jobPath() const
     return m_kind == TransferSubjectKind::BackupFile ? m_file : QString();
 }
 
-int TransferSubject::open(ApplicationStore& store, const QString& file, bool overwrite,
-    QTextStream& err)
+int TransferSubject::open(
+    ApplicationStore& store, const QString& file, bool overwrite, QTextStream& err)
 {
     AppContext& app = store.context();
     m_file = file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();

@@ -15,7 +15,8 @@ namespace {
 CommandRegistration<ViewReportCommand> registration;
 }
 
-int ViewReportCommand::run(tillwise::shell::ShellContext&, const QStringList& arguments, QTextStream& out, QTextStream& err)
+int ViewReportCommand::run(tillwise::shell::ShellContext&, const QStringList& arguments,
+    QTextStream& out, QTextStream& err)
 {
     if (arguments.size() != 1 || arguments.first().startsWith(QLatin1String("--"))) {
         err << QStringLiteral("Usage: tillwise-cli %1 %2\n").arg(name(), this->arguments());

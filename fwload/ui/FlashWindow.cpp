@@ -1,10 +1,10 @@
 #include "FlashWindow.h"
 
-#include "base/Errors.h"
 #include "DialogFileChooser.h"
 #include "FlashIpDialog.h"
 #include "ModelList.h"
 #include "QueuedProgress.h"
+#include "base/Errors.h"
 
 #include "base/ProgramPaths.h"
 #include "base/ui/DigitField.h"

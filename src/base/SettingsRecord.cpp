@@ -56,8 +56,7 @@ void SettingsRecord::correct()
 
 QString SettingsRecord::loadPath(const QString& applicationPath)
 {
-    const QString vst
-        = ApplicationPath::replaceExtension(applicationPath, QStringLiteral(".VST"));
+    const QString vst = ApplicationPath::replaceExtension(applicationPath, QStringLiteral(".VST"));
     if (!vst.isEmpty() && QFileInfo::exists(vst))
         return vst;
     return ProgramPaths::withExtension(QStringLiteral(".SET"));
@@ -101,8 +100,6 @@ Status SettingsRecord::save(const QString& applicationPath) const
     }
     return Status::success();
 }
-
-
 
 int SettingsRecord::baudRate() const
 {

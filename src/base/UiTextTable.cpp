@@ -1,8 +1,8 @@
 #include "base/UiTextTable.h"
 
-#include "base/TextId.h"
 #include "base/EnglishTexts.h"
 #include "base/MnemonicText.h"
+#include "base/TextId.h"
 #include "common/AnsiText.h"
 
 namespace tillwise::base {

@@ -18,8 +18,7 @@ bool DialPrompt::run(bool menuCommand, SettingsRecord& settings, bool modemConne
         return true;
     if (menuCommand) {
         if (modemConnected) {
-            if (!prompter.askYesNo(
-                    uiCaption(TextId::Command), uiCaption(TextId::HangUp)))
+            if (!prompter.askYesNo(uiCaption(TextId::Command), uiCaption(TextId::HangUp)))
                 return false;
             if (hooks.hangUp)
                 hooks.hangUp();

@@ -53,7 +53,8 @@ public:
     ChangedLinkScope(LinkConnection& connection, std::optional<LinkSettings>& changed)
         : m_connection(connection)
     {
-        m_connection.setSettingsSaver([&changed](const LinkSettings& settings) { changed = settings; });
+        m_connection.setSettingsSaver(
+            [&changed](const LinkSettings& settings) { changed = settings; });
     }
     ~ChangedLinkScope() { m_connection.setSettingsSaver({}); }
     ChangedLinkScope(const ChangedLinkScope&) = delete;
@@ -110,7 +111,8 @@ JobOutcome runJob(const JobRequest& request, JobHost& host, LinkConnection& conn
 
     const bool several = connection.settings().severalRegisters();
     if (several
-        && isOneOf(request.kind, { JobKind::Install, JobKind::CompleteProgram, JobKind::AllChanges }))
+        && isOneOf(
+            request.kind, { JobKind::Install, JobKind::CompleteProgram, JobKind::AllChanges }))
         outcome.config.setParameter(
             kRegisterNumberParameter, std::uint8_t(request.link.registerNumber));
     const bool follows174 = outcome.config.parameter(kRegisterInWorkParameter) == 255;

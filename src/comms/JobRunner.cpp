@@ -42,7 +42,8 @@ bool JobRunner::pluIndexMode(const ApplicationConfig& config)
         && config.sizing(RegisterFileId::Plu, SizingField::CodeSize) != 0;
 }
 
-Status JobRunner::keepPluIndex(const QString& vapPath, const ApplicationConfig& config, bool rebuild)
+Status JobRunner::keepPluIndex(
+    const QString& vapPath, const ApplicationConfig& config, bool rebuild)
 {
     if (vapPath.isEmpty())
         return Status::success();
@@ -78,8 +79,8 @@ Status JobRunner::runJob(JobKind kind)
 
     JobRequest request;
     request.kind = kind;
-    request.application
-        = std::make_shared<const JobApplication>(JobApplication { config, m_store.textRecord(), path });
+    request.application = std::make_shared<const JobApplication>(
+        JobApplication { config, m_store.textRecord(), path });
     request.link = LinkSettings::fromRecord(settings, wanPort);
     request.registerSelection = settings.registerSelection();
     request.dealerId = m_dealerId;

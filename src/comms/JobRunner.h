@@ -47,7 +47,8 @@ public:
     /// Connection settings and WAN port for the jobs instead of the context's (a link given
     /// on the command line): the link, the ticked registers and the fiscal module version
     /// come from them, and what a job changes in them is not saved. The context keeps its own.
-    void setConnectionSettings(const base::SettingsRecord& settings, const base::WorkingWanPort& wanPort)
+    void setConnectionSettings(
+        const base::SettingsRecord& settings, const base::WorkingWanPort& wanPort)
     {
         m_settings = settings;
         m_wanPort = wanPort;

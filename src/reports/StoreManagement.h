@@ -32,9 +32,9 @@ struct Outcome {
 };
 
 /// Runs store management on the open application at `vapPath` with `runner` (its jobs run
-/// silently; the caller has chosen register 1). An error, and no job, when the application has no PLU file or the report
-/// file cannot be created. `severalRegisters`: the link's setting, which with a network
-/// size (parameter 55) asks for the store report in its network form.
+/// silently; the caller has chosen register 1). An error, and no job, when the application has no
+/// PLU file or the report file cannot be created. `severalRegisters`: the link's setting, which
+/// with a network size (parameter 55) asks for the store report in its network form.
 Result<Outcome> run(comms::JobRunner& runner, const QString& vapPath,
     const store::ApplicationConfig& config, bool severalRegisters);
 

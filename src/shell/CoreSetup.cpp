@@ -31,11 +31,10 @@ void CoreSetup::install(ApplicationStore& store)
         return RegisterFileChecker::checkFile(
             vapPath, file, mode == ApplicationStore::CheckMode::Create, context);
     };
-    hooks.toRegisterOrder
-        = [](int file, const QByteArray& record, const ApplicationConfig& config) {
-              return RegisterByteOrder::toRegisterOrder(
-                  file, record, RecordContext::fromConfig(config));
-          };
+    hooks.toRegisterOrder = [](int file, const QByteArray& record,
+                                const ApplicationConfig& config) {
+        return RegisterByteOrder::toRegisterOrder(file, record, RecordContext::fromConfig(config));
+    };
     store.setHooks(hooks);
 }
 

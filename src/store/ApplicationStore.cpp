@@ -267,8 +267,7 @@ void ApplicationStore::deleteApplication(const QString& path)
         QFile::remove(absolute);
         return;
     }
-    if (!m_path.isEmpty()
-        && QString::compare(samePath(m_path), absolute, Qt::CaseInsensitive) == 0)
+    if (!m_path.isEmpty() && QString::compare(samePath(m_path), absolute, Qt::CaseInsensitive) == 0)
         clearPath();
     ApplicationFileSet::deleteSet(FileOperations::basePath(absolute));
 }

@@ -227,7 +227,8 @@ Status ContainerArchive::packFiles(
         return failure(QStringLiteral("The Containername can not be NULL."));
     }
     if (applicationPath.isEmpty()) {
-        return failure(QStringLiteral("No files for insert in the container founde, no valid list."));
+        return failure(
+            QStringLiteral("No files for insert in the container founde, no valid list."));
     }
     const QString target = QFileInfo(containerPath).absoluteFilePath();
     // A working folder holds the set alone; beside a loose set there may be other files of
@@ -236,14 +237,16 @@ Status ContainerArchive::packFiles(
                                                    : FileOperations::filesOfSet(applicationPath);
     files.removeAll(target);
     if (files.isEmpty()) {
-        return failure(QStringLiteral("No files for insert in the container found, list is empty."));
+        return failure(
+            QStringLiteral("No files for insert in the container found, list is empty."));
     }
     int error = 0;
     zip_t* archive
         = zip_open(QFile::encodeName(target).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive) {
-        return failure(QStringLiteral("Something went wrong by creating the container file. Errorcode: %1")
-                  .arg(error));
+        return failure(
+            QStringLiteral("Something went wrong by creating the container file. Errorcode: %1")
+                .arg(error));
     }
     const auto addFile = [archive](const QString& path, const QString& name) {
         zip_source_t* source = zip_source_file(archive, QFile::encodeName(path).constData(), 0, -1);
@@ -261,7 +264,7 @@ Status ContainerArchive::packFiles(
         if (!addFile(file, QFileInfo(file).fileName())) {
             const Error error = failure(QStringLiteral(
                 "Something went wrong by add the files to the container. Errorcode: %1")
-                           .arg(zipErrorOf(archive)));
+                                            .arg(zipErrorOf(archive)));
             zip_discard(archive);
             return error;
         }
@@ -280,16 +283,16 @@ Status ContainerArchive::packFiles(
     if (withDefaultSet)
         added = addFile(defaultSet, kDefaultSet);
     if (!added) {
-        const Error error = failure(QStringLiteral(
-            "Something went wrong by add the files to the container. Errorcode: %1")
-                       .arg(zipErrorOf(archive)));
+        const Error error = failure(
+            QStringLiteral("Something went wrong by add the files to the container. Errorcode: %1")
+                .arg(zipErrorOf(archive)));
         zip_discard(archive);
         return error;
     }
     if (zip_close(archive) < 0) {
-        const Error error = failure(QStringLiteral(
-            "Something went wrong by add the files to the container. Errorcode: %1")
-                       .arg(zipErrorOf(archive)));
+        const Error error = failure(
+            QStringLiteral("Something went wrong by add the files to the container. Errorcode: %1")
+                .arg(zipErrorOf(archive)));
         zip_discard(archive);
         return error;
     }
@@ -317,7 +320,8 @@ Status ContainerArchive::convert(
     files.removeAll(QFileInfo(containerPath).absoluteFilePath());
     for (const QString& file : files) {
         if (QFileInfo::exists(file) && !QFile::remove(file)) {
-            return failure(QStringLiteral("File %1 couldn\u00b4t delete by archive converting").arg(file));
+            return failure(
+                QStringLiteral("File %1 couldn\u00b4t delete by archive converting").arg(file));
         }
     }
     return Status::success();
@@ -376,13 +380,15 @@ Status ContainerArchive::extractInto(
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &error);
     if (!archive) {
-        return failure(QStringLiteral("Something went wrong by opening the container file. Errorcode: %1")
-                  .arg(error));
+        return failure(
+            QStringLiteral("Something went wrong by opening the container file. Errorcode: %1")
+                .arg(error));
     }
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count < 0) {
-        const Error error = failure(QStringLiteral("Inserted Item couldn\u00b4t analyzed correct. Errorcode: %1")
-                       .arg(zipErrorOf(archive)));
+        const Error error
+            = failure(QStringLiteral("Inserted Item couldn\u00b4t analyzed correct. Errorcode: %1")
+                          .arg(zipErrorOf(archive)));
         zip_discard(archive);
         return error;
     }
@@ -393,8 +399,9 @@ Status ContainerArchive::extractInto(
         const char* raw = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         const QString name = raw ? QString::fromUtf8(raw) : QString();
         if (!isSafeEntryName(name)) {
-            const Error error = failure(QStringLiteral("Container item has no plain file name and is refused: %1")
-                           .arg(name));
+            const Error error
+                = failure(QStringLiteral("Container item has no plain file name and is refused: %1")
+                              .arg(name));
             zip_discard(archive);
             return error;
         }
@@ -404,8 +411,9 @@ Status ContainerArchive::extractInto(
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_file_t* entry = zip_fopen_index(archive, zip_uint64_t(i), 0);
         if (!entry) {
-            const Error error = failure(QStringLiteral("Container item couldn\u00b4t extract successful. Errorcode: %1")
-                      .arg(zipErrorOf(archive)));
+            const Error error = failure(
+                QStringLiteral("Container item couldn\u00b4t extract successful. Errorcode: %1")
+                    .arg(zipErrorOf(archive)));
             zip_discard(archive);
             return error;
         }
@@ -431,15 +439,16 @@ Status ContainerArchive::extractInto(
             return error;
         }
         if (n < 0) {
-            const Error error = failure(QStringLiteral("Container item couldn\u00b4t extract successful. Errorcode: %1")
-                      .arg(entryError));
+            const Error error = failure(
+                QStringLiteral("Container item couldn\u00b4t extract successful. Errorcode: %1")
+                    .arg(entryError));
             zip_discard(archive);
             return error;
         }
         if (!written) {
             const Error error = failure(QStringLiteral(
                 "Container item couldn\u00b4t save in file successful. Errorcode: %1")
-                           .arg(0));
+                                            .arg(0));
             zip_discard(archive);
             return error;
         }
@@ -575,7 +584,8 @@ Status ContainerArchive::close()
             return packed;
         }
         QFile::remove(m_workingFolder + kDefaultSet);
-        return failure(QStringLiteral("Archiv is modified by another session and can\u00b4t synchronise."));
+        return failure(
+            QStringLiteral("Archiv is modified by another session and can\u00b4t synchronise."));
     }
     if (!pack(m_containerPath, m_workingApplicationPath).ok()) {
         QFile::remove(m_workingFolder + kDefaultSet);
@@ -679,8 +689,7 @@ Result<QByteArray> ContainerArchive::readApplicationEntry(
         if (zip_file_t* entry = zip_fopen_index(archive, zip_uint64_t(index), 0)) {
             char buffer[65536];
             zip_int64_t n = 0;
-            while ((n = zip_fread(entry, buffer, sizeof buffer)) > 0
-                && data.size() + n <= limit)
+            while ((n = zip_fread(entry, buffer, sizeof buffer)) > 0 && data.size() + n <= limit)
                 data.append(buffer, qsizetype(n));
             ok = n == 0;
             zip_fclose(entry);

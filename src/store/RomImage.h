@@ -74,8 +74,8 @@ public:
     /// Sources reading the register files of the application at `vapPath` (records of the
     /// PC record size of each file, converted with `converter` when there is one) and its
     /// screen logo file.
-    static Sources applicationSources(const QString& vapPath, const ApplicationConfig& config,
-        const RecordConverter& converter);
+    static Sources applicationSources(
+        const QString& vapPath, const ApplicationConfig& config, const RecordConverter& converter);
 
     /// Create ROM Config: builds the image of the open application and writes `targetPath`.
     /// The build's warnings (shown under "Create ROM Config") on success, a create or write

@@ -215,8 +215,7 @@ void UpdateFile::offerDeleteAfterSend(Prompter& prompter, const QString& applica
     const QString path = pathFor(applicationPath);
     if (!QFileInfo::exists(path))
         return;
-    if (prompter.askYesNo(
-            applicationFileName(applicationPath), uiText(TextId::DeleteUpdateFile)))
+    if (prompter.askYesNo(applicationFileName(applicationPath), uiText(TextId::DeleteUpdateFile)))
         QFile::remove(path);
 }
 

@@ -1,7 +1,7 @@
 #include "base/LanguageFiles.h"
 
-#include "TestApp.h"
 #include "ScriptedPrompter.h"
+#include "TestApp.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "base/ProgramPaths.h"
@@ -30,7 +30,8 @@ QByteArray languageImage(const QByteArray& title)
 {
     table().resetToEnglish();
     table().setText(0, title);
-    const QByteArray image = LanguageFiles::encode(table().bytes(), testApp().languages().scrambleKey());
+    const QByteArray image
+        = LanguageFiles::encode(table().bytes(), testApp().languages().scrambleKey());
     table().resetToEnglish();
     return image;
 }

@@ -3,9 +3,9 @@
 #include "CliRun.h"
 
 #include "regsim/RegisterState.h"
-#include "store/ContainerArchive.h"
 #include "regsim/Simulator.h"
 #include "shell/CoreSetup.h"
+#include "store/ContainerArchive.h"
 
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -62,7 +62,8 @@ TEST(FleetRun, RegistersAreInstalledAtOnceFromOneOpenedApplication)
     // A loopback network of this process's own, so that parallel test programs do not meet
     // on the LAN port.
     const int pid = int(::getpid());
-    const QString network = QStringLiteral("127.%1.%2.").arg(pid / 250 % 250 + 1).arg(pid % 250 + 1);
+    const QString network
+        = QStringLiteral("127.%1.%2.").arg(pid / 250 % 250 + 1).arg(pid % 250 + 1);
     SimOptions options;
     options.registers = registers;
     for (int n = 1; n <= registers; ++n)
@@ -76,7 +77,8 @@ TEST(FleetRun, RegistersAreInstalledAtOnceFromOneOpenedApplication)
     const QList<QJsonObject> objects = jsonLines(installed.out);
     ASSERT_EQ(objects.size(), registers + 1) << qPrintable(installed.out);
     for (int i = 0; i < registers; ++i) {
-        EXPECT_TRUE(objects.at(i).value(QStringLiteral("ok")).toBool()) << qPrintable(installed.out);
+        EXPECT_TRUE(objects.at(i).value(QStringLiteral("ok")).toBool())
+            << qPrintable(installed.out);
         EXPECT_GT(objects.at(i).value(QStringLiteral("records_sent")).toInt(), plus);
     }
     EXPECT_EQ(objects.last().value(QStringLiteral("ok")).toInt(), registers);
@@ -84,8 +86,8 @@ TEST(FleetRun, RegistersAreInstalledAtOnceFromOneOpenedApplication)
     // Every register holds the same PLU records, one for each of the application's PLUs.
     RegisterState::Records first;
     for (int n = 1; n <= registers; ++n) {
-        const RegisterState::Records plu
-            = sim.withRegister(n, [](SimRegister& r) { return r.state().files.value(kPluFileNumber); });
+        const RegisterState::Records plu = sim.withRegister(
+            n, [](SimRegister& r) { return r.state().files.value(kPluFileNumber); });
         EXPECT_EQ(plu.size(), plus) << n;
         if (n == 1)
             first = plu;

@@ -1,7 +1,7 @@
-#include "TestContext.h"
 #include "KeyboardCommand.h"
 #include "CliRun.h"
 #include "NewCommand.h"
+#include "TestContext.h"
 
 #include "TestFiles.h"
 #include "TestHome.h"

@@ -1,9 +1,9 @@
 // `options`: listing, finding and changing parameters and options of an application
 // without the window, with the window's rules and change-list entry.
-#include "TestContext.h"
 #include "OptionsCommand.h"
 #include "CliRun.h"
 #include "NewCommand.h"
+#include "TestContext.h"
 
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"

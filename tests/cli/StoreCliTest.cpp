@@ -1,8 +1,8 @@
-#include "TestContext.h"
 #include "CliRun.h"
 #include "NewCommand.h"
 #include "RomCommand.h"
 #include "ShowCommand.h"
+#include "TestContext.h"
 
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"

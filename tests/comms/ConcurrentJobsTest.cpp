@@ -4,13 +4,13 @@
 #include "TestHome.h"
 #include "TransferRig.h"
 
-#include "regsim/Simulator.h"
-#include "base/SettingsRecord.h"
 #include "base/ProgramPreferences.h"
+#include "base/SettingsRecord.h"
 #include "common/ComPortTable.h"
 #include "comms/InPlaceJobHost.h"
 #include "comms/JobRequest.h"
 #include "comms/LinkConnection.h"
+#include "regsim/Simulator.h"
 
 #include <QDir>
 

@@ -61,7 +61,8 @@ TEST(DialPrompt, WhenTheNumberIsAsked)
         settings.setPhoneNumber("0301234");
         Entry entry;
         entry.answers = { QStringLiteral("0309999") };
-        EXPECT_TRUE(DialPrompt::run(c.menu, settings, c.connected, testApp().prompter(), entry.hooks()));
+        EXPECT_TRUE(
+            DialPrompt::run(c.menu, settings, c.connected, testApp().prompter(), entry.hooks()));
         EXPECT_EQ(entry.shownNumbers.size(), c.asked ? 1 : 0);
         if (c.asked) {
             EXPECT_EQ(entry.shownNumbers.first(), QStringLiteral("0301234"));

@@ -1,6 +1,6 @@
-#include "TestContext.h"
 #include "JobFixture.h"
 #include "ScriptedRegister.h"
+#include "TestContext.h"
 
 #include "base/Errors.h"
 #include "base/SettingsRecord.h"
@@ -519,8 +519,7 @@ TEST(JobEngine, KindsWithoutContentAskWhatTheirWorkNeeds)
         SCOPED_TRACE(int(c.kind));
         JobFixture f;
         f.startUdp();
-        testStore().setPath(
-            f.home.file(QStringLiteral("SHOP.VAP"))); // PLUs received land here
+        testStore().setPath(f.home.file(QStringLiteral("SHOP.VAP"))); // PLUs received land here
         EXPECT_TRUE(f.runWith([&](JobRunner& runner) {
             runner.setReportOrder(order);
             return runner.runJob(c.kind);

@@ -1,5 +1,5 @@
-#include "TestContext.h"
 #include "JobFixture.h"
+#include "TestContext.h"
 
 #include "base/ProgramPreferences.h"
 #include "base/SettingsRecord.h"

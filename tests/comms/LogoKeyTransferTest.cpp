@@ -152,8 +152,7 @@ TEST(LogoTransfer, ScreenLogoRefusedByTheRegisterDoesNotFailTheJob)
 
     TestApplication app = fullApplication(home.file("A.VAP"), 'A');
     tillwise::base::DefaultAnswerPrompter prompter;
-    JobContext job(
-        JobKind::CompleteProgram, connection, app.config, app.text, app.vap, prompter);
+    JobContext job(JobKind::CompleteProgram, connection, app.config, app.text, app.vap, prompter);
     ContentTransfer(job).transferApplication();
     EXPECT_EQ(job.error(), 0);
     const QList<QByteArray> requests = peer.requests();

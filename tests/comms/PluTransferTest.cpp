@@ -39,8 +39,9 @@ TestApplication indexedApplication(const QString& vap, int records, const std::v
         entry.recordIndex = quint16(record);
         entries.push_back(entry);
     }
-    EXPECT_TRUE(
-        PluCodeIndex(entries, quint32(entries.size())).save(vap.left(vap.size() - 4) + ".V62").ok());
+    EXPECT_TRUE(PluCodeIndex(entries, quint32(entries.size()))
+                    .save(vap.left(vap.size() - 4) + ".V62")
+                    .ok());
     return app;
 }
 

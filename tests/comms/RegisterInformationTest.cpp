@@ -4,9 +4,9 @@
 #include "regsim/Simulator.h"
 
 #include "base/ProgramPaths.h"
-#include "comms/JobErrors.h"
 #include "comms/FirmwareUpdateRules.h"
 #include "comms/JobContext.h"
+#include "comms/JobErrors.h"
 #include "comms/LinkConnection.h"
 #include "comms/RegisterInformation.h"
 #include "comms/RegisterInformationJob.h"
@@ -48,8 +48,8 @@ protected:
         m_connection.setSettings(settings);
         ASSERT_TRUE(m_connection.openLink());
         ASSERT_TRUE(m_connection.setTarget());
-        m_job = std::make_unique<JobContext>(JobKind::RegisterInfo, m_connection, m_config,
-            m_text, QString(), testApp().prompter());
+        m_job = std::make_unique<JobContext>(
+            JobKind::RegisterInfo, m_connection, m_config, m_text, QString(), testApp().prompter());
     }
 
     int run(const QStringList& updateEntries = {})

@@ -1,7 +1,7 @@
 // A whole application through the job engine's entry point: installed on the simulated
 // register and loaded back.
-#include "TestContext.h"
 #include "JobFixture.h"
+#include "TestContext.h"
 #include "TransferRig.h"
 
 #include "base/SettingsRecord.h"

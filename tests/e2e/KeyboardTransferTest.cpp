@@ -1,9 +1,9 @@
 // A keyboard laid out with the editing session travels to the simulated register and
 // comes back: level codes, configuration key tables, key pictures and every key in the
 // form the register keeps it are the same.
-#include "TestContext.h"
 #include "CliProcess.h"
 #include "E2eHelpers.h"
+#include "TestContext.h"
 
 #include "TestHome.h"
 #include "files/RecordContext.h"

@@ -4,8 +4,8 @@
 // (see FuzzTransport), shared by every link the action opens. Identification, the machine
 // number, the memory map, the flash replies and the touch terminal's polling are all read
 // from them. An action may fail; nothing may crash or hang.
-#include "FuzzFiles.h"
 #include "FuzzContext.h"
+#include "FuzzFiles.h"
 #include "FuzzTransport.h"
 
 #include "base/AppContext.h"

@@ -90,8 +90,8 @@ struct Fixture {
         link.setRawReplies(raw);
     }
     // The reply's length, or the failure's code negated.
-    int transact(char command, char sub, const QByteArray& data, QByteArray& reply,
-        int maxReply = 1056)
+    int transact(
+        char command, char sub, const QByteArray& data, QByteArray& reply, int maxReply = 1056)
     {
         const tillwise::Status status = link.transact(command, sub, data, reply, maxReply);
         return status.ok() ? int(reply.size()) : -status.error().code;

@@ -1,5 +1,5 @@
-#include "TestContext.h"
 #include "JobFixture.h"
+#include "TestContext.h"
 
 #include "reports/ReportRetrieval.h"
 #include "reports/StockFields.h"

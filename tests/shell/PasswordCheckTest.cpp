@@ -5,8 +5,8 @@
 #include "shell/ApplicationSession.h"
 #include "shell/ShellState.h"
 
-#include "TestContext.h"
 #include "ScriptedPrompter.h"
+#include "TestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,8 @@ TEST_F(PasswordCheckTest, AfterLoadingComparesTheTypedNumber)
         entry.captions.clear();
         openWithLogin(c.login);
         entry.answer = c.typed;
-        const tillwise::Status checked = PasswordCheck::run(testShell().state(), Mode::AfterLoading, entry.ask());
+        const tillwise::Status checked
+            = PasswordCheck::run(testShell().state(), Mode::AfterLoading, entry.ask());
         EXPECT_EQ(checked.ok(), c.passes);
         EXPECT_EQ(!entry.captions.isEmpty(), c.asked);
         if (c.asked) {

@@ -4,8 +4,8 @@
 #include "store/ContainerArchive.h"
 #include "store/HeaderFile.h"
 
-#include "TestContext.h"
 #include "ScriptedPrompter.h"
+#include "TestContext.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 

@@ -4,9 +4,9 @@
 #include "store/ContainerArchive.h"
 #include "store/HeaderFile.h"
 
-#include "TestContext.h"
 #include "ScriptedPrompter.h"
 #include "TestApp.h"
+#include "TestContext.h"
 #include "TestHome.h"
 
 #include <QDir>

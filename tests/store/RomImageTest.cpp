@@ -88,7 +88,8 @@ TEST(RomImage, FamilyAImageHoldsEveryPartAtItsOffset)
     config.setRomByte(0x56);
     const QByteArray text(10388, 'T');
     const QString target = home.file("SHOP.vrc");
-    ASSERT_TRUE(RomImage::create(target, home.file("A-VERY-LONG-SHOP-NAME.VAP"), config, text, 0, {}));
+    ASSERT_TRUE(
+        RomImage::create(target, home.file("A-VERY-LONG-SHOP-NAME.VAP"), config, text, 0, {}));
     // the application's files are named SHOP; the name in the image comes from the path
     const QByteArray image = readAll(target);
     ASSERT_EQ(image.size(), 32768);

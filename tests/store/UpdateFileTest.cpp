@@ -1,7 +1,7 @@
 #include "store/UpdateFile.h"
 
-#include "TestApp.h"
 #include "ScriptedPrompter.h"
+#include "TestApp.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 

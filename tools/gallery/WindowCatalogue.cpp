@@ -117,7 +117,8 @@ std::unique_ptr<QWidget> stockEditor(ShellContext& shell)
 }
 
 // The exchange dialog over the PLU editor (which it then owns), for an import of a sample file.
-std::unique_ptr<QWidget> exchangeDialog(ShellContext& shell, files::ExchangeDialog::Direction direction)
+std::unique_ptr<QWidget> exchangeDialog(
+    ShellContext& shell, files::ExchangeDialog::Direction direction)
 {
     std::unique_ptr<QWidget> editor = fileEditor(shell, 4, files::FieldCodes::Caption);
     auto& window = static_cast<files::FileEditorWindow&>(*editor);
@@ -159,7 +160,8 @@ std::unique_ptr<QWidget> keyboardEditor(ShellContext& shell, int type)
     const QString folder = QFileInfo(shell.store().path()).path();
     tillwise::keyboard::KeyboardEditor::Options options;
     options.applicationPath = QDir(folder).filePath(QStringLiteral("KEYS%1.VAP").arg(type));
-    auto editor = std::make_unique<tillwise::keyboard::KeyboardEditor>(shell.appContext(), config, options);
+    auto editor
+        = std::make_unique<tillwise::keyboard::KeyboardEditor>(shell.appContext(), config, options);
     tillwise::keyboard::KeyboardLayout& layout = editor->layout();
     const int codes[] = { 55, 56, 57, 1, 52, 53, 54, 28, 49, 50, 51, 17, 48, 6, 29, 15, 2, 7, 256,
         21, 22, 26, 27, 30 };
@@ -216,7 +218,8 @@ std::unique_ptr<QWidget> textEditor(ShellContext& shell, TextMode mode, int coun
     return std::make_unique<TextEditor>(std::move(session).value(), TextEditor::Options {});
 }
 
-std::unique_ptr<QWidget> mainWindow(ShellContext& shell, const QString& firmware, const QString& serial, bool current)
+std::unique_ptr<QWidget> mainWindow(
+    ShellContext& shell, const QString& firmware, const QString& serial, bool current)
 {
     auto window = std::make_unique<MainWindow>(shell);
     window->show();
@@ -245,7 +248,8 @@ std::unique_ptr<QWidget> ipConfig(ShellContext& shell, int mode)
 
 // The parameters and options on one tab, with a filter typed and the option list shown
 // when a filter is given.
-std::unique_ptr<QWidget> parametersOptions(ShellContext& shell, int section, const QString& filter = QString())
+std::unique_ptr<QWidget> parametersOptions(
+    ShellContext& shell, int section, const QString& filter = QString())
 {
     auto dialog = std::make_unique<ParametersOptionsDialog>(shell.store(), section);
     if (!filter.isEmpty()) {
@@ -270,7 +274,8 @@ std::unique_ptr<QWidget> deviceManager(ShellContext& shell)
 
 std::unique_ptr<QWidget> transferProgress(ShellContext& shell, const QString& countText)
 {
-    auto progress = std::make_unique<TransferProgressDialog>(shell.appContext(), JobKind::CompleteProgram);
+    auto progress
+        = std::make_unique<TransferProgressDialog>(shell.appContext(), JobKind::CompleteProgram);
     JobProgressLines lines;
     lines.registerNumber = 2;
     lines.heading = QStringLiteral("File Type :");
@@ -294,13 +299,14 @@ std::unique_ptr<QWidget> registerChoice(ShellContext& shell, int commandId, bool
         records->registers.setRegisterSelected(n, true);
     records->network.setParameter(55, 6);
     records->network.setParameter(53, 3);
-    auto dialog = std::make_unique<RegisterChoiceDialog>(shell.appContext(),
-        commandId, records->registers, network ? &records->network : nullptr);
+    auto dialog = std::make_unique<RegisterChoiceDialog>(
+        shell.appContext(), commandId, records->registers, network ? &records->network : nullptr);
     QObject::connect(dialog.get(), &QObject::destroyed, [records] {});
     return dialog;
 }
 
-std::unique_ptr<QWidget> firmwareUpdate(ShellContext& shell, FirmwareUpdateDialog::Language language)
+std::unique_ptr<QWidget> firmwareUpdate(
+    ShellContext& shell, FirmwareUpdateDialog::Language language)
 {
     auto dialog = std::make_unique<FirmwareUpdateDialog>(shell.appContext());
     dialog->setFirmwareVersion(QStringLiteral("G1151201"));
@@ -328,7 +334,8 @@ std::unique_ptr<QWidget> helpViewer(ShellContext& shell, int topic)
             ? std::move(opened).value()
             : HelpDocument::fromBytes("#$K:P4#Configuration\r\nThe configuration window.\r\n"
                                       "#$K:S3#General options\r\nLogos and zones.\r\n"));
-    auto viewer = std::make_unique<HelpViewer>(shell.appContext(), std::move(document), HelpFilter {});
+    auto viewer
+        = std::make_unique<HelpViewer>(shell.appContext(), std::move(document), HelpFilter {});
     viewer->showTopic(topic);
     return viewer;
 }
@@ -417,8 +424,8 @@ std::unique_ptr<QWidget> stockReportViewer(ShellContext& shell)
                             "3;\"Espresso\";-2;0;0,12;-0,24;\r\n"
                             "4;\"Croissant\";36;10;0,40;14,40;\r\n"
                             "\"Total\";;;;;70,41;\r\n";
-    return make<tillwise::reports::StockReportViewer>(shell.appContext(),
-        list, tillwise::reports::StockReportText::Unknown, QStringLiteral("DejaVu Sans"));
+    return make<tillwise::reports::StockReportViewer>(shell.appContext(), list,
+        tillwise::reports::StockReportText::Unknown, QStringLiteral("DejaVu Sans"));
 }
 
 void prepareSampleData(ShellContext& shell, const QString& folder)
@@ -456,34 +463,44 @@ QList<WindowSample> windowSamples(ShellContext& shell)
             } },
         { QStringLiteral("main-window-register-information"),
             [&shell] {
-                return mainWindow(shell, QStringLiteral("G4151202"), QStringLiteral("00012345"), true);
+                return mainWindow(
+                    shell, QStringLiteral("G4151202"), QStringLiteral("00012345"), true);
             } },
         { QStringLiteral("main-window-register-too-old"),
             [&shell] {
-                return mainWindow(shell, 
-                    QStringLiteral("before xx100820"), QStringLiteral("not active"), false);
+                return mainWindow(
+                    shell, QStringLiteral("before xx100820"), QStringLiteral("not active"), false);
             } },
         { QStringLiteral("about"), [&shell] { return make<AboutDialog>(shell.appContext()); } },
         { QStringLiteral("password"),
-            [&shell] { return make<PasswordDialog>(
-                    shell.appContext().windowPositions(), QStringLiteral("Send Complete Program")); } },
+            [&shell] {
+                return make<PasswordDialog>(
+                    shell.appContext().windowPositions(), QStringLiteral("Send Complete Program"));
+            } },
         { QStringLiteral("application-configuration"),
             [&shell] {
                 return make<ApplicationConfigDialog>(
                     shell.store(), ApplicationConfigDialog::Services {});
             } },
         { QStringLiteral("totalizer-sizes"),
-            [&shell] { return make<TotalizerSizesDialog>(shell.appContext(), shell.store().config()); } },
+            [&shell] {
+                return make<TotalizerSizesDialog>(shell.appContext(), shell.store().config());
+            } },
         { QStringLiteral("default-application"),
-            [&shell] { return make<DefaultApplicationDialog>(shell.appContext(), [] { return QString(); }); } },
-        { QStringLiteral("container-overwrite"), [&shell] { return make<ContainerOverwriteDialog>(shell.appContext()); } },
+            [&shell] {
+                return make<DefaultApplicationDialog>(shell.appContext(), [] { return QString(); });
+            } },
+        { QStringLiteral("container-overwrite"),
+            [&shell] { return make<ContainerOverwriteDialog>(shell.appContext()); } },
         { QStringLiteral("locked-container"),
             [&shell] {
-                return make<LockedContainerDialog>(shell.appContext(), 
+                return make<LockedContainerDialog>(shell.appContext(),
                     QStringLiteral("The container DEMO.VCC is in use by another program."));
             } },
         { QStringLiteral("general-options"),
-            [&shell] { return make<GeneralOptionsDialog>(shell.appContext(), shell.store().config()); } },
+            [&shell] {
+                return make<GeneralOptionsDialog>(shell.appContext(), shell.store().config());
+            } },
         { QStringLiteral("device-manager"), [&shell] { return deviceManager(shell); } },
         { QStringLiteral("translation-editor"),
             [&shell] {
@@ -491,8 +508,10 @@ QList<WindowSample> windowSamples(ShellContext& shell)
                 editor->showSearch();
                 return editor;
             } },
-        { QStringLiteral("parameters-options-all"), [&shell] { return parametersOptions(shell, 1); } },
-        { QStringLiteral("parameters-options-round"), [&shell] { return parametersOptions(shell, 13); } },
+        { QStringLiteral("parameters-options-all"),
+            [&shell] { return parametersOptions(shell, 1); } },
+        { QStringLiteral("parameters-options-round"),
+            [&shell] { return parametersOptions(shell, 13); } },
         { QStringLiteral("parameters-options-filter"),
             [&shell] { return parametersOptions(shell, 2, QStringLiteral("journal")); } },
         { QStringLiteral("logo-monochrome"), [&shell] { return logoEditor(shell, 0, false); } },
@@ -520,30 +539,44 @@ QList<WindowSample> windowSamples(ShellContext& shell)
                     shell.appContext(), InterfaceSettingsDialog::Context::program(shell.store()));
             } },
         { QStringLiteral("ip-configuration"), [&shell] { return ipConfig(shell, 0); } },
-        { QStringLiteral("ip-configuration-before-transfer"), [&shell] { return ipConfig(shell, 1); } },
-        { QStringLiteral("register-choice-list"), [&shell] { return registerChoice(shell, 21, false); } },
-        { QStringLiteral("register-choice-radio"), [&shell] { return registerChoice(shell, 738, true); } },
-        { QStringLiteral("transfer-progress"), [&shell] { return transferProgress(shell, QString()); } },
+        { QStringLiteral("ip-configuration-before-transfer"),
+            [&shell] { return ipConfig(shell, 1); } },
+        { QStringLiteral("register-choice-list"),
+            [&shell] { return registerChoice(shell, 21, false); } },
+        { QStringLiteral("register-choice-radio"),
+            [&shell] { return registerChoice(shell, 738, true); } },
+        { QStringLiteral("transfer-progress"),
+            [&shell] { return transferProgress(shell, QString()); } },
         { QStringLiteral("transfer-progress-retry"),
             [&shell] { return transferProgress(shell, QStringLiteral("RETRY 2")); } },
         { QStringLiteral("firmware-update"),
             [&shell] { return firmwareUpdate(shell, FirmwareUpdateDialog::English); } },
         { QStringLiteral("firmware-update-deutsch"),
             [&shell] { return firmwareUpdate(shell, FirmwareUpdateDialog::Deutsch); } },
-        { QStringLiteral("fwload-main"), [&shell] { return make<fwload::FlashWindow>(shell.appContext().prompter(), QStringList()); } },
+        { QStringLiteral("fwload-main"),
+            [&shell] {
+                return make<fwload::FlashWindow>(shell.appContext().prompter(), QStringList());
+            } },
         { QStringLiteral("fwload-ip-configuration"), [&shell] { return flashIp(shell); } },
     };
     samples.append({ QStringLiteral("report-choice"), [&shell] { return reportChoice(shell); } });
     // The help viewer on a section with its items, on an item, and the Help menu's dialogs.
-    samples.append({ QStringLiteral("help-viewer-section"), [&shell] { return helpViewer(shell, 403000); } });
-    samples.append({ QStringLiteral("help-viewer-item"), [&shell] { return helpViewer(shell, 403002); } });
-    samples.append({ QStringLiteral("help-viewer-contents"), [&shell] { return helpViewer(shell, 0); } });
-    samples.append({ QStringLiteral("whats-new"), [&shell] { return make<WhatsNewDialog>(shell.appContext()); } });
+    samples.append(
+        { QStringLiteral("help-viewer-section"), [&shell] { return helpViewer(shell, 403000); } });
+    samples.append(
+        { QStringLiteral("help-viewer-item"), [&shell] { return helpViewer(shell, 403002); } });
+    samples.append(
+        { QStringLiteral("help-viewer-contents"), [&shell] { return helpViewer(shell, 0); } });
+    samples.append({ QStringLiteral("whats-new"),
+        [&shell] { return make<WhatsNewDialog>(shell.appContext()); } });
     samples.append({ QStringLiteral("support-mail"), [&shell] { return supportMail(shell); } });
     samples.append({ QStringLiteral("report-viewer-z"), [&shell] { return reportViewer(shell); } });
-    samples.append({ QStringLiteral("stock-report-viewer"), [&shell] { return stockReportViewer(shell); } });
-    samples.append({ QStringLiteral("store-management-done"),
-        [&shell] { return make<tillwise::reports::StoreManagementDoneDialog>(shell.appContext()); } });
+    samples.append(
+        { QStringLiteral("stock-report-viewer"), [&shell] { return stockReportViewer(shell); } });
+    samples.append({ QStringLiteral("store-management-done"), [&shell] {
+                        return make<tillwise::reports::StoreManagementDoneDialog>(
+                            shell.appContext());
+                    } });
     // The register file editor on a few files, and its code question.
     struct EditorSample {
         const char* name;
@@ -556,7 +589,8 @@ QList<WindowSample> windowSamples(ShellContext& shell)
              EditorSample { "clerks", 6, files::FieldCodes::Caption } })
         samples.append({ QStringLiteral("file-editor-") + QLatin1String(e.name),
             [&shell, e] { return fileEditor(shell, e.file, e.code); } });
-    samples.append({ QStringLiteral("file-editor-plu-stock"), [&shell] { return stockEditor(shell); } });
+    samples.append(
+        { QStringLiteral("file-editor-plu-stock"), [&shell] { return stockEditor(shell); } });
     samples.append({ QStringLiteral("label-repeat"), [&shell] {
                         files::ShelfLabels::Settings settings;
                         settings.extraCaption = true;
@@ -577,20 +611,24 @@ QList<WindowSample> windowSamples(ShellContext& shell)
             [&shell, mode] { return make<TableEditorDialog>(shell.store(), mode); } });
     }
     // The text editor: a receipt text, the fixed texts, the endorsements, the owner data.
-    samples.append({ QStringLiteral("text-header"), [&shell] { return textEditor(shell, TextMode::Header); } });
+    samples.append({ QStringLiteral("text-header"),
+        [&shell] { return textEditor(shell, TextMode::Header); } });
     samples.append({ QStringLiteral("text-general-texts"),
         [&shell] { return textEditor(shell, TextMode::GeneralTexts); } });
-    samples.append({ QStringLiteral("text-days"), [&shell] { return textEditor(shell, TextMode::Days); } });
     samples.append(
-        { QStringLiteral("text-endorsements"), [&shell] { return textEditor(shell, TextMode::Endorsements); } });
-    samples.append({ QStringLiteral("text-owner-data"),
-        [&shell] { return textEditor(shell, TextMode::SlipTrailer, ApplicationConfig::CountryGermany); } });
+        { QStringLiteral("text-days"), [&shell] { return textEditor(shell, TextMode::Days); } });
+    samples.append({ QStringLiteral("text-endorsements"),
+        [&shell] { return textEditor(shell, TextMode::Endorsements); } });
+    samples.append({ QStringLiteral("text-owner-data"), [&shell] {
+                        return textEditor(
+                            shell, TextMode::SlipTrailer, ApplicationConfig::CountryGermany);
+                    } });
     // One file configuration window per register file.
     for (int file = 1; file <= ApplicationConfig::FileCount; ++file) {
-        samples.append(
-            { QStringLiteral("file-configuration-%1").arg(file, 2, 10, QLatin1Char('0')), [&shell, file] {
-                 return make<FileConfigDialog>(shell.appContext(), shell.store().config(), file);
-             } });
+        samples.append({ QStringLiteral("file-configuration-%1").arg(file, 2, 10, QLatin1Char('0')),
+            [&shell, file] {
+                return make<FileConfigDialog>(shell.appContext(), shell.store().config(), file);
+            } });
     }
     return samples;
 }

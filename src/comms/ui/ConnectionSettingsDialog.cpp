@@ -1,7 +1,6 @@
 #include "comms/ui/ConnectionSettingsDialog.h"
 
 #include "base/AppContext.h"
-#include "store/ApplicationStore.h"
 #include "base/Errors.h"
 #include "base/HelpRequest.h"
 #include "base/ProgramPreferences.h"
@@ -13,6 +12,7 @@
 #include "base/ui/WindowPlacement.h"
 #include "comms/ui/ComPortBox.h"
 #include "comms/ui/SerialFields.h"
+#include "store/ApplicationStore.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -52,13 +52,13 @@ ConnectionSettingsDialog::Context ConnectionSettingsDialog::Context::program(
     Context c;
     c.settings = &store.context().settings();
     c.load = &store.context().preferences();
-    c.saveSettings = [&store] {
-        return showIfFailed(store.context().prompter(), store.saveSettings());
-    };
+    c.saveSettings
+        = [&store] { return showIfFailed(store.context().prompter(), store.saveSettings()); };
     return c;
 }
 
-ConnectionSettingsDialog::ConnectionSettingsDialog(base::AppContext& app, Context context, QWidget* parent)
+ConnectionSettingsDialog::ConnectionSettingsDialog(
+    base::AppContext& app, Context context, QWidget* parent)
     : QDialog(parent)
     , m_app(app)
     , m_context(std::move(context))

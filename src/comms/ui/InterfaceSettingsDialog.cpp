@@ -57,17 +57,16 @@ InterfaceSettingsDialog::Context InterfaceSettingsDialog::Context::program(
     c.wanPort = &app.wanPort();
     if (store.isOpen())
         c.application = &store.config();
-    c.saveSettings = [&store] {
-        return showIfFailed(store.context().prompter(), store.saveSettings());
-    };
-    c.saveApplication = [&store] {
-        return showIfFailed(store.context().prompter(), store.save(false));
-    };
+    c.saveSettings
+        = [&store] { return showIfFailed(store.context().prompter(), store.saveSettings()); };
+    c.saveApplication
+        = [&store] { return showIfFailed(store.context().prompter(), store.save(false)); };
     c.addConfigEntry = [&store] { UpdateFile::addEntry(store.path(), ConfigEntry); };
     return c;
 }
 
-InterfaceSettingsDialog::InterfaceSettingsDialog(base::AppContext& app, Context context, QWidget* parent)
+InterfaceSettingsDialog::InterfaceSettingsDialog(
+    base::AppContext& app, Context context, QWidget* parent)
     : QDialog(parent)
     , m_app(app)
     , m_context(std::move(context))

@@ -70,12 +70,10 @@ IpConfigDialog::Context IpConfigDialog::Context::program(store::ApplicationStore
     c.settings = &store.context().settings();
     c.config = &store.config();
     c.applicationOpen = store.isOpen();
-    c.saveSettings = [&store] {
-        return showIfFailed(store.context().prompter(), store.saveSettings());
-    };
-    c.saveApplication = [&store] {
-        return showIfFailed(store.context().prompter(), store.save(false));
-    };
+    c.saveSettings
+        = [&store] { return showIfFailed(store.context().prompter(), store.saveSettings()); };
+    c.saveApplication
+        = [&store] { return showIfFailed(store.context().prompter(), store.save(false)); };
     c.addConfigEntry = [&store] { UpdateFile::addEntry(store.path(), ConfigEntry); };
     return c;
 }

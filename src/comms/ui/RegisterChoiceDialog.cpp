@@ -1,7 +1,6 @@
 #include "comms/ui/RegisterChoiceDialog.h"
 
 #include "base/AppContext.h"
-#include "store/ApplicationStore.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/SettingsRecord.h"
@@ -10,6 +9,7 @@
 #include "base/ui/DialogButtons.h"
 #include "base/ui/WindowPlacement.h"
 #include "store/ApplicationConfig.h"
+#include "store/ApplicationStore.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -59,8 +59,8 @@ int RegisterChoiceDialog::presetRegister(
     return preset >= 1 && preset <= registerCount(commandId, application) ? preset : 1;
 }
 
-RegisterChoiceDialog::RegisterChoiceDialog(base::AppContext& app, 
-    int commandId, SettingsRecord& settings, const ApplicationConfig* application, QWidget* parent)
+RegisterChoiceDialog::RegisterChoiceDialog(base::AppContext& app, int commandId,
+    SettingsRecord& settings, const ApplicationConfig* application, QWidget* parent)
     : QDialog(parent)
     , m_app(app)
     , m_settings(settings)
@@ -140,8 +140,8 @@ void RegisterChoiceDialog::done(int result)
     QDialog::done(result);
 }
 
-bool RegisterChoiceDialog::run(
-    store::ApplicationStore& store, int commandId, const ApplicationConfig* application, QWidget* parent)
+bool RegisterChoiceDialog::run(store::ApplicationStore& store, int commandId,
+    const ApplicationConfig* application, QWidget* parent)
 {
     SettingsRecord& settings = store.context().settings();
     if (!settings.hasFlag(SettingsRecord::SeveralRegisters))

@@ -103,7 +103,8 @@ TransferProgressDialog::TransferProgressDialog(base::AppContext& app, JobKind ki
             m_abort();
     });
     showLines({});
-    WindowPlacement::restore(m_app.windowPositions(), this, WindowId, QSize(MinimumWidth, MinimumHeight));
+    WindowPlacement::restore(
+        m_app.windowPositions(), this, WindowId, QSize(MinimumWidth, MinimumHeight));
 }
 
 TransferProgressDialog::~TransferProgressDialog() = default;

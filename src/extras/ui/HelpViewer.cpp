@@ -125,7 +125,8 @@ HelpViewer* HelpViewer::open(
     return viewer;
 }
 
-HelpViewer::HelpViewer(base::AppContext& app, std::unique_ptr<HelpDocument> document, HelpFilter filter, QWidget* parent)
+HelpViewer::HelpViewer(base::AppContext& app, std::unique_ptr<HelpDocument> document,
+    HelpFilter filter, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_app(app)
     , m_document(std::move(document))

@@ -34,8 +34,8 @@ public:
     static HelpViewer* open(
         base::AppContext& app, const base::HelpRequest& request, QPointer<HelpViewer>& open);
 
-    HelpViewer(base::AppContext& app, 
-        std::unique_ptr<HelpDocument> document, HelpFilter filter, QWidget* parent = nullptr);
+    HelpViewer(base::AppContext& app, std::unique_ptr<HelpDocument> document, HelpFilter filter,
+        QWidget* parent = nullptr);
     ~HelpViewer() override;
 
     void showTopic(int topic);

@@ -267,7 +267,8 @@ void ExchangeDialog::accept()
                 folder + QStringLiteral("/*.CSV"), QStringLiteral("CSV (*.csv);;TXT (*.txt)"));
         if (path.isEmpty())
             return;
-        if (!showIfFailed(m_window.app().prompter(), EditorExchange::exportTo(editor, chosen, path)))
+        if (!showIfFailed(
+                m_window.app().prompter(), EditorExchange::exportTo(editor, chosen, path)))
             return;
     } else {
         const Result<EditorExchange::Imported> imported

@@ -67,7 +67,8 @@ QLineEdit* numberEdit(const char* name)
 }
 } // namespace
 
-FieldPanel::FieldPanel(base::AppContext& app, FileEditor& editor, QStringList reportFiles, QWidget* parent)
+FieldPanel::FieldPanel(
+    base::AppContext& app, FileEditor& editor, QStringList reportFiles, QWidget* parent)
     : QGroupBox(parent)
     , m_app(app)
     , m_editor(editor)

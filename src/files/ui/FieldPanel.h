@@ -26,7 +26,8 @@ namespace tillwise::files {
 class FieldPanel final : public QGroupBox {
     Q_OBJECT
 public:
-    FieldPanel(base::AppContext& app, FileEditor& editor, QStringList reportFiles, QWidget* parent = nullptr);
+    FieldPanel(base::AppContext& app, FileEditor& editor, QStringList reportFiles,
+        QWidget* parent = nullptr);
 
     /// Shows what the cell at (editor row, field column) needs; a pending list edit is
     /// written first. -1 hides everything.

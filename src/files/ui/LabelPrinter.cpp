@@ -48,8 +48,8 @@ void printFromEditor(FileEditorWindow& window, bool changedOnly,
     const std::function<bool(QPrinter& printer, bool selection)>& choosePrinter)
 {
     FileEditor& editor = window.editor();
-    LabelRepeatDialog dialog(window.app(),
-        window.labelSettings(), editor.columnOf(FieldCodes::ExtraCaption) >= 0, &window);
+    LabelRepeatDialog dialog(window.app(), window.labelSettings(),
+        editor.columnOf(FieldCodes::ExtraCaption) >= 0, &window);
     if (dialog.exec() != QDialog::Accepted)
         return;
     window.labelSettings() = dialog.settings();

@@ -27,8 +27,8 @@ QSpinBox* spin(QWidget* parent, const char* name, int minimum, int maximum, int 
 }
 } // namespace
 
-LabelRepeatDialog::LabelRepeatDialog(base::AppContext& app, 
-    const ShelfLabels::Settings& settings, bool extraCaption, QWidget* parent)
+LabelRepeatDialog::LabelRepeatDialog(base::AppContext& app, const ShelfLabels::Settings& settings,
+    bool extraCaption, QWidget* parent)
     : QDialog(parent)
     , m_app(app)
 {

@@ -22,8 +22,8 @@ public:
     static constexpr int WindowId = 20;
 
     /// `extraCaption`: the PLU file has an extra caption column (else its box is hidden).
-    LabelRepeatDialog(base::AppContext& app, 
-        const ShelfLabels::Settings& settings, bool extraCaption, QWidget* parent = nullptr);
+    LabelRepeatDialog(base::AppContext& app, const ShelfLabels::Settings& settings,
+        bool extraCaption, QWidget* parent = nullptr);
 
     ShelfLabels::Settings settings() const;
     base::AppContext& m_app;

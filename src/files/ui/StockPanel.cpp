@@ -33,8 +33,8 @@ QString shown(const QByteArray& text)
 }
 } // namespace
 
-StockPanel::StockPanel(base::AppContext& app, 
-    FileEditor& editor, const QStringList& departments, Services services, QWidget* parent)
+StockPanel::StockPanel(base::AppContext& app, FileEditor& editor, const QStringList& departments,
+    Services services, QWidget* parent)
     : QGroupBox(uiTextOr(TextId::StoreManagement, "Store Management"), parent)
     , m_app(app)
     , m_editor(editor)

@@ -39,8 +39,8 @@ public:
         std::function<QDateTime()> now;
     };
 
-    StockPanel(base::AppContext& app, FileEditor& editor, const QStringList& departments, Services services,
-        QWidget* parent = nullptr);
+    StockPanel(base::AppContext& app, FileEditor& editor, const QStringList& departments,
+        Services services, QWidget* parent = nullptr);
 
     /// Shows editor row r (-1 for none).
     void showRow(int r);

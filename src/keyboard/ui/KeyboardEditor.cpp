@@ -228,7 +228,8 @@ KeyboardEditor::Dialogs KeyboardEditor::Dialogs::desktop(base::AppContext& app)
     };
 }
 
-KeyboardEditor::KeyboardEditor(base::AppContext& app, store::ApplicationConfig& config, Options options, QWidget* parent)
+KeyboardEditor::KeyboardEditor(
+    base::AppContext& app, store::ApplicationConfig& config, Options options, QWidget* parent)
     : QDialog(parent)
     , m_app(app)
     , m_config(config)
@@ -304,7 +305,8 @@ KeyboardEditor::KeyboardEditor(base::AppContext& app, store::ApplicationConfig& 
             ? storedZoom
             : KeyboardGrid::defaultZoom(m_layout->type()));
     zoomChanged(m_zoom->value());
-    WindowPlacement::restore(m_app.windowPositions(), this, windowId, KeyboardGrid::defaultWindowSize(m_layout->type()));
+    WindowPlacement::restore(
+        m_app.windowPositions(), this, windowId, KeyboardGrid::defaultWindowSize(m_layout->type()));
     setMinimumSize(qMin(700, minimumWidth()), qMin(550, minimumHeight()));
     if (storedZoom < 0) {
         // Nothing stored: wide enough for the whole keyboard where the screen allows.
@@ -645,8 +647,7 @@ void KeyboardEditor::applyFunctionNumber()
     const int kind = m_kind->currentIndex();
     const int base = kind > 0 ? KeyCodes::keyKinds()[size_t(kind)].base : 0;
     if (number <= 0) {
-        m_app.prompter().message(
-            QString(), textOr(216, "Invalid Keycode"), Prompter::Icon::Error);
+        m_app.prompter().message(QString(), textOr(216, "Invalid Keycode"), Prompter::Icon::Error);
         return;
     }
     applyCode(base + number);
@@ -1092,7 +1093,8 @@ bool KeyboardEditor::print(QPrinter& printer)
 
 void KeyboardEditor::storePlacement()
 {
-    WindowPlacement::store(m_app.windowPositions(), this, WindowIdBase + m_layout->type(), m_zoom->value());
+    WindowPlacement::store(
+        m_app.windowPositions(), this, WindowIdBase + m_layout->type(), m_zoom->value());
 }
 
 bool KeyboardEditor::confirmDiscard()

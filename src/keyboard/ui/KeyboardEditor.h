@@ -73,7 +73,8 @@ public:
         Dialogs dialogs;
     };
 
-    KeyboardEditor(base::AppContext& app, store::ApplicationConfig& config, Options options, QWidget* parent = nullptr);
+    KeyboardEditor(base::AppContext& app, store::ApplicationConfig& config, Options options,
+        QWidget* parent = nullptr);
     ~KeyboardEditor() override;
 
     base::AppContext& m_app;

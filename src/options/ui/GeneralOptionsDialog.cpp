@@ -67,7 +67,8 @@ QStringList numbers(int maximum)
 
 } // namespace
 
-GeneralOptionsDialog::GeneralOptionsDialog(base::AppContext& app, ApplicationConfig& config, QWidget* parent)
+GeneralOptionsDialog::GeneralOptionsDialog(
+    base::AppContext& app, ApplicationConfig& config, QWidget* parent)
     : QDialog(parent)
     , m_app(app)
     , m_config(config)

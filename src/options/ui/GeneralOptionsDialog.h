@@ -24,7 +24,8 @@ namespace tillwise::options {
 class GeneralOptionsDialog final : public QDialog {
     Q_OBJECT
 public:
-    GeneralOptionsDialog(base::AppContext& app, store::ApplicationConfig& config, QWidget* parent = nullptr);
+    GeneralOptionsDialog(
+        base::AppContext& app, store::ApplicationConfig& config, QWidget* parent = nullptr);
 
     void accept() override;
     void reject() override;

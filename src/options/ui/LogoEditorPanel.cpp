@@ -39,8 +39,8 @@ QImage readStoredLogo(const QString& path)
 
 } // namespace
 
-LogoEditorPanel::LogoEditorPanel(base::AppContext& app, 
-    const LogoKinds::Kind& kind, QSize maximum, const QString& logoPath, QWidget* parent)
+LogoEditorPanel::LogoEditorPanel(base::AppContext& app, const LogoKinds::Kind& kind, QSize maximum,
+    const QString& logoPath, QWidget* parent)
     : QWidget(parent)
     , m_app(app)
     , m_kind(kind)
@@ -212,7 +212,8 @@ void LogoEditorPanel::loadNewLogo()
 
 void LogoEditorPanel::saveLogo()
 {
-    savePicture(m_app, this, m_work->shownMono(), uiCaption(m_kind.captionTextId) + QStringLiteral(".bmp"),
+    savePicture(m_app, this, m_work->shownMono(),
+        uiCaption(m_kind.captionTextId) + QStringLiteral(".bmp"),
         QFileInfo(m_logoPath).absolutePath());
 }
 

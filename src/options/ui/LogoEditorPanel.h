@@ -28,8 +28,8 @@ namespace tillwise::options {
 class LogoEditorPanel final : public QWidget {
     Q_OBJECT
 public:
-    LogoEditorPanel(base::AppContext& app, const LogoKinds::Kind& kind, QSize maximum, const QString& logoPath,
-        QWidget* parent = nullptr);
+    LogoEditorPanel(base::AppContext& app, const LogoKinds::Kind& kind, QSize maximum,
+        const QString& logoPath, QWidget* parent = nullptr);
     ~LogoEditorPanel() override;
 
     base::AppContext& m_app;

@@ -88,7 +88,8 @@ TableEditorDialog::TableEditorDialog(store::ApplicationStore& store, int mode, Q
     QHBoxLayout* buttons = DialogButtons::okCancelHelp(this);
     layout->addLayout(buttons);
     HelpKey::attach(m_store.context(), this, kind ? kind->helpTopic : m_table->helpTopic());
-    WindowPlacement::restore(m_store.context().windowPositions(), this, 300 + mode, kind ? QSize(805, 415) : QSize(320, 300));
+    WindowPlacement::restore(m_store.context().windowPositions(), this, 300 + mode,
+        kind ? QSize(805, 415) : QSize(320, 300));
 }
 
 TableEditorDialog::~TableEditorDialog() = default;

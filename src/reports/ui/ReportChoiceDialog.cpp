@@ -44,9 +44,7 @@ ReportChoiceDialog::Context ReportChoiceDialog::Context::program(ApplicationStor
     c.reports = ReportList::build(
         store.path(), store.config(), texts.ok() ? *texts : TextRecord::defaults());
     c.settings = &app.settings();
-    c.saveSettings = [&store] {
-        showIfFailed(store.context().prompter(), store.saveSettings());
-    };
+    c.saveSettings = [&store] { showIfFailed(store.context().prompter(), store.saveSettings()); };
     c.severalRegisters = app.settings().hasFlag(SettingsRecord::SeveralRegisters);
     c.consolidate = app.preferences().consolidate;
     return c;

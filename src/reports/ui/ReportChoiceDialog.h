@@ -58,8 +58,8 @@ public:
     ReportRequest request() const;
 
     /// Shows the dialog; the request when OK was pressed.
-    static std::optional<ReportRequest> choose(base::AppContext& app,
-        Context context, QWidget* parent = nullptr, const Runner& runner = {});
+    static std::optional<ReportRequest> choose(base::AppContext& app, Context context,
+        QWidget* parent = nullptr, const Runner& runner = {});
 
     /// OK: refused with a message when clerk or salesperson does not fit the request.
     void accept() override;

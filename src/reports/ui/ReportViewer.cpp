@@ -32,8 +32,8 @@ namespace {
 const QString kUnitSample = QStringLiteral("1234567890123456");
 }
 
-ReportViewer::ReportViewer(base::AppContext& app, const QString& path, const QByteArray& bytes, const QString& fontName,
-    const store::TextRecord* texts, QWidget* parent, Services services)
+ReportViewer::ReportViewer(base::AppContext& app, const QString& path, const QByteArray& bytes,
+    const QString& fontName, const store::TextRecord* texts, QWidget* parent, Services services)
     : QDialog(parent)
     , m_app(app)
     , m_path(path)
@@ -156,8 +156,8 @@ void ReportViewer::print()
 
 void ReportViewer::deleteFile()
 {
-    const Prompter::Answer answer = m_app.prompter().show({ uiCaption(TextId::DeleteReport),
-        m_path, Prompter::Icon::Information, Prompter::Buttons::OkCancel, Prompter::Answer::Ok });
+    const Prompter::Answer answer = m_app.prompter().show({ uiCaption(TextId::DeleteReport), m_path,
+        Prompter::Icon::Information, Prompter::Buttons::OkCancel, Prompter::Answer::Ok });
     if (answer != Prompter::Answer::Ok)
         return;
     if (!QFile::remove(m_path)) {
@@ -189,8 +189,8 @@ QString ReportViewer::open(store::ApplicationStore& store, const QString& path,
             record.ok())
             texts = *record;
     }
-    ReportViewer viewer(store.context(),
-        path, file.readAll(), fontName, texts ? &*texts : nullptr, parent, std::move(services));
+    ReportViewer viewer(store.context(), path, file.readAll(), fontName, texts ? &*texts : nullptr,
+        parent, std::move(services));
     file.close();
     if (runner)
         runner(viewer);

@@ -18,7 +18,7 @@ class AppContext;
 namespace tillwise::store {
 class ApplicationStore;
 class TextRecord;
-}
+} // namespace tillwise::store
 
 namespace tillwise::reports {
 
@@ -39,16 +39,15 @@ public:
     using Runner = std::function<int(ReportViewer&)>;
 
     /// `bytes` are the file's contents; `texts` names the sections (null: built-in names).
-    ReportViewer(base::AppContext& app, const QString& path, const QByteArray& bytes, const QString& fontName,
-        const store::TextRecord* texts = nullptr, QWidget* parent = nullptr,
-        Services services = {});
+    ReportViewer(base::AppContext& app, const QString& path, const QByteArray& bytes,
+        const QString& fontName, const store::TextRecord* texts = nullptr,
+        QWidget* parent = nullptr, Services services = {});
 
     /// Opens `path` in the viewer: a file that cannot be read shows "File Read Error" with
     /// its path and no viewer. The font name then chosen (empty when no viewer was shown).
     static QString open(store::ApplicationStore& store, const QString& path,
         const QString& fontName, QWidget* parent = nullptr, const Runner& runner = {},
         Services services = {});
-
 
     const ReportTable& table() const { return m_table; }
     QTableWidget* grid() const { return m_grid; }

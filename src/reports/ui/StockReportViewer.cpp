@@ -42,8 +42,8 @@ QTextBlockFormat blockFormat(const QList<int>& stops)
 }
 } // namespace
 
-StockReportViewer::StockReportViewer(base::AppContext& app, const QByteArray& bytes, StockReportText::Kind kind,
-    const QString& fontName, QWidget* parent, Services services)
+StockReportViewer::StockReportViewer(base::AppContext& app, const QByteArray& bytes,
+    StockReportText::Kind kind, const QString& fontName, QWidget* parent, Services services)
     : QDialog(parent)
     , m_app(app)
     , m_bytes(bytes)

@@ -30,15 +30,14 @@ public:
     };
     using Runner = std::function<int(StockReportViewer&)>;
 
-    StockReportViewer(base::AppContext& app, const QByteArray& bytes, StockReportText::Kind kind, const QString& fontName,
-        QWidget* parent = nullptr, Services services = {});
+    StockReportViewer(base::AppContext& app, const QByteArray& bytes, StockReportText::Kind kind,
+        const QString& fontName, QWidget* parent = nullptr, Services services = {});
 
     /// Opens the file at `path` with `kind`; a file that cannot be read shows "File Read
     /// Error". The font name then chosen (empty when no viewer was shown).
     static QString open(base::AppContext& app, const QString& path, StockReportText::Kind kind,
         const QString& fontName, QWidget* parent = nullptr, const Runner& runner = {},
         Services services = {});
-
 
     const StockReportText& text() const { return m_text; }
     QTextEdit* view() const { return m_view; }

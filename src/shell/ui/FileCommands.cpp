@@ -1,5 +1,6 @@
 #include "shell/ui/FileCommands.h"
 
+#include "base/AppContext.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/ProgramPreferences.h"
@@ -11,9 +12,8 @@
 #include "reports/ReportFileList.h"
 #include "reports/ui/StockReportViewer.h"
 #include "shell/MainCommands.h"
-#include "base/AppContext.h"
-#include "shell/ui/MainWindow.h"
 #include "shell/ShellContext.h"
+#include "shell/ui/MainWindow.h"
 #include "store/ApplicationFileSet.h"
 #include "store/ApplicationStore.h"
 #include "store/RegisterFileId.h"

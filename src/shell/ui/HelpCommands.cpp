@@ -1,5 +1,6 @@
 #include "shell/ui/HelpCommands.h"
 
+#include "base/AppContext.h"
 #include "base/ApplicationPath.h"
 #include "base/Prompter.h"
 #include "comms/JobRunner.h"
@@ -10,7 +11,6 @@
 #include "extras/ui/WhatsNewDialog.h"
 #include "shell/ApplicationSession.h"
 #include "shell/MainCommands.h"
-#include "base/AppContext.h"
 #include "shell/ShellContext.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/TransferCommands.h"

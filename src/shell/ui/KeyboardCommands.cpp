@@ -6,8 +6,8 @@
 #include "keyboard/ui/KeyboardEditor.h"
 #include "shell/MainCommands.h"
 #include "shell/ShellContext.h"
-#include "shell/ui/MainWindow.h"
 #include "shell/ShellState.h"
+#include "shell/ui/MainWindow.h"
 #include "store/ApplicationStore.h"
 #include "store/RegisterFileId.h"
 
@@ -18,7 +18,6 @@ using namespace tillwise::keyboard;
 using namespace tillwise::store;
 
 namespace tillwise::shell {
-
 
 bool KeyboardCommands::editKeyboard(
     MainWindow& window, bool extra, const KeyboardEditor::Dialogs& dialogs)
@@ -55,12 +54,12 @@ void KeyboardCommands::install(MainWindow& window)
     MainCommands& commands = window.shell().commands();
     for (const char* name : { "M_keyboard_11", "M_keyboard_949" }) {
         commands.set(
-            QString::fromLatin1(name), [&window, dialogs] { editKeyboard(window, false, *dialogs); },
-            &window);
+            QString::fromLatin1(name),
+            [&window, dialogs] { editKeyboard(window, false, *dialogs); }, &window);
     }
     commands.set(
-        QStringLiteral("M_keyboard_950"), [&window, dialogs] { editKeyboard(window, true, *dialogs); },
-        &window);
+        QStringLiteral("M_keyboard_950"),
+        [&window, dialogs] { editKeyboard(window, true, *dialogs); }, &window);
 }
 
 } // namespace tillwise::shell

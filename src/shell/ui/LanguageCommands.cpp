@@ -12,7 +12,8 @@ void LanguageCommands::install(MainWindow& window)
     window.shell().commands().set(
         QStringLiteral("BitBtn_Translate"),
         [&window] {
-            TranslationEditor editor(window.shell().appContext(), TranslationEditor::Services {}, &window);
+            TranslationEditor editor(
+                window.shell().appContext(), TranslationEditor::Services {}, &window);
             editor.exec();
         },
         &window);

@@ -1,6 +1,5 @@
 #include "shell/ui/MainWindow.h"
 
-#include "shell/ShellContext.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/LanguageFiles.h"
@@ -18,6 +17,7 @@
 #include "shell/CommandLine.h"
 #include "shell/DialogFilter.h"
 #include "shell/MainCommands.h"
+#include "shell/ShellContext.h"
 #include "shell/ShellState.h"
 #include "shell/TitleText.h"
 #include "shell/ui/AboutDialog.h"
@@ -101,7 +101,8 @@ MainWindow::MainWindow(ShellContext& shell, QWidget* parent)
     buildStatusBar();
     registerCommands();
 
-    WindowPlacement::restore(m_shell.appContext().windowPositions(), this, WindowId, QSize(MinimumWidth, MinimumHeight));
+    WindowPlacement::restore(
+        m_shell.appContext().windowPositions(), this, WindowId, QSize(MinimumWidth, MinimumHeight));
     fitMenus();
     m_crPanel->hide();
 
@@ -254,9 +255,10 @@ std::optional<QString> MainWindow::askEntry(const QString& caption)
 
 bool MainWindow::passwordCheck(int mode)
 {
-    return showIfFailed(m_shell.appContext().prompter(), PasswordCheck::run(m_shell.state(),
-        mode == 1 ? PasswordCheck::Mode::AfterLoading : PasswordCheck::Mode::EnterNumber,
-        [this](const QString& caption) { return askEntry(caption); }));
+    return showIfFailed(m_shell.appContext().prompter(),
+        PasswordCheck::run(m_shell.state(),
+            mode == 1 ? PasswordCheck::Mode::AfterLoading : PasswordCheck::Mode::EnterNumber,
+            [this](const QString& caption) { return askEntry(caption); }));
 }
 
 bool MainWindow::startUp(const QStringList& parameters)
@@ -301,14 +303,16 @@ void MainWindow::runCommandLine(const QStringList& parameters)
         [[fallthrough]];
     case CommandLine::Kind::FiscalVersion:
         m_shell.appContext().settings().setFiscalModuleVersion(request.fiscalVersion);
-        showIfFailed(m_shell.appContext().prompter(), m_shell.appContext().settings().save(QString()));
+        showIfFailed(
+            m_shell.appContext().prompter(), m_shell.appContext().settings().save(QString()));
         m_shell.appContext().prompter().message(uiCaption(TextId::ProgramTitle),
             QStringLiteral("FM Version Changed to: ") + request.digits);
         break;
     case CommandLine::Kind::OpenFile:
         if (QFileInfo(request.path).isFile())
-            showIfFailed(m_shell.appContext().prompter(), m_shell.session().load(
-                request.path, [this](const QString& c) { return askEntry(c); }));
+            showIfFailed(m_shell.appContext().prompter(),
+                m_shell.session().load(
+                    request.path, [this](const QString& c) { return askEntry(c); }));
         Q_EMIT applicationChanged();
         break;
     }
@@ -322,8 +326,9 @@ void MainWindow::loadDefaultApplication()
     if (!preferences.defaultLoading || containerOpen
         || !QFileInfo(preferences.defaultApplication).isFile())
         return;
-    showIfFailed(m_shell.appContext().prompter(), m_shell.session().load(
-        preferences.defaultApplication, [this](const QString& c) { return askEntry(c); }));
+    showIfFailed(m_shell.appContext().prompter(),
+        m_shell.session().load(
+            preferences.defaultApplication, [this](const QString& c) { return askEntry(c); }));
     Q_EMIT applicationChanged();
 }
 
@@ -436,7 +441,8 @@ void MainWindow::setMenuItemEnabled(const QString& name, bool enabled)
 
 void MainWindow::openApplication(const QString& path)
 {
-    showIfFailed(m_shell.appContext().prompter(), m_shell.session().open(path, [this](const QString& c) { return askEntry(c); }));
+    showIfFailed(m_shell.appContext().prompter(),
+        m_shell.session().open(path, [this](const QString& c) { return askEntry(c); }));
     Q_EMIT applicationChanged();
     mainMenuRefresh();
     m_canvas->update();
@@ -453,7 +459,7 @@ void MainWindow::openRecent(int index)
     if (!m_shell.store().isOpen())
         m_recent.remove(index);
     else
-        showIfFailed(m_shell.appContext().prompter(), 
+        showIfFailed(m_shell.appContext().prompter(),
             m_shell.session().postLoadChecks([this](const QString& c) { return askEntry(c); }));
     Q_EMIT applicationChanged();
     mainMenuRefresh();

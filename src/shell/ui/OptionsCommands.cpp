@@ -4,8 +4,8 @@
 #include "options/ui/ParametersOptionsDialog.h"
 #include "options/ui/TableEditorDialog.h"
 #include "shell/MainCommands.h"
-#include "shell/ui/MainWindow.h"
 #include "shell/ShellContext.h"
+#include "shell/ui/MainWindow.h"
 #include "store/ApplicationStore.h"
 
 #include <QWidget>

@@ -1,5 +1,6 @@
 #include "shell/ui/ReportCommands.h"
 
+#include "base/AppContext.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/ProgramPreferences.h"
@@ -14,7 +15,6 @@
 #include "reports/StoreManagement.h"
 #include "reports/ui/StoreManagementDoneDialog.h"
 #include "shell/MainCommands.h"
-#include "base/AppContext.h"
 #include "shell/ShellContext.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/TransferCommands.h"
@@ -186,8 +186,8 @@ void viewStoreReport(Context& c)
     if (path.isEmpty())
         return;
     ProgramPreferences& preferences = c.app().preferences();
-    const QString font = StockReportViewer::open(c.app(),
-        path, StockReportText::Unknown, preferences.fontName, c.window, c.services.stockViewer);
+    const QString font = StockReportViewer::open(c.app(), path, StockReportText::Unknown,
+        preferences.fontName, c.window, c.services.stockViewer);
     if (!font.isEmpty() && font != preferences.fontName) {
         preferences.fontName = font;
         preferences.write();

@@ -1,5 +1,6 @@
 #include "shell/ui/StoreCommands.h"
 
+#include "base/AppContext.h"
 #include "base/ApplicationPath.h"
 #include "base/Errors.h"
 #include "base/ProgramPreferences.h"
@@ -12,9 +13,8 @@
 #include "keyboard/DefaultKeyboardPackage.h"
 #include "options/ui/GeneralOptionsDialog.h"
 #include "shell/ApplicationSession.h"
-#include "shell/MainCommands.h"
-#include "base/AppContext.h"
 #include "shell/CoreSetup.h"
+#include "shell/MainCommands.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MainWindow.h"
@@ -142,7 +142,7 @@ void commandNew(Context& c)
         QFile::remove(target);
         QFile::remove(ContainerArchive::lockPath(target));
     }
-    showIfFailed(c.prompter(), 
+    showIfFailed(c.prompter(),
         c.store->createApplication(FileOperations::withExtension(target, QStringLiteral(".VAP"))));
     c.refresh();
 }
@@ -179,8 +179,8 @@ void commandSaveAsVcc(Context& c)
 {
     if (c.store->containerOpen() || !c.store->isOpen())
         return;
-    const QString target = StoreCommands::chooseContainer(
-        c.dialogs, QFileInfo(c.store->path()).completeBaseName());
+    const QString target
+        = StoreCommands::chooseContainer(c.dialogs, QFileInfo(c.store->path()).completeBaseName());
     if (target.isEmpty())
         return;
     if (!showIfFailed(c.prompter(), c.store->save(false)))
@@ -225,13 +225,14 @@ void commandCreateFilez(Context& c)
     c.window->openApplication(path);
     if (!c.store->isOpen())
         return;
-    const QString picked = c.store->containerOpen() ? c.store->containers().containerPath()
-                                                    : c.store->path();
+    const QString picked
+        = c.store->containerOpen() ? c.store->containers().containerPath() : c.store->path();
     const QString folder = c.store->containerOpen() ? QFileInfo(picked).absolutePath()
                                                     : QFileInfo(path).absolutePath();
-    showRomImageResult(c.prompter(), RomImageVariants::run(*c.store,
-        QFileInfo(c.lastContainerFolder.isEmpty() ? folder : c.lastContainerFolder)
-            .absoluteFilePath()));
+    showRomImageResult(c.prompter(),
+        RomImageVariants::run(*c.store,
+            QFileInfo(c.lastContainerFolder.isEmpty() ? folder : c.lastContainerFolder)
+                .absoluteFilePath()));
     c.refresh();
 }
 } // namespace

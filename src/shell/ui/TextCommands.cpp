@@ -1,13 +1,13 @@
 #include "shell/ui/TextCommands.h"
 
+#include "base/AppContext.h"
 #include "base/Errors.h"
 #include "base/LanguageFiles.h"
 #include "base/Prompter.h"
-#include "shell/MainCommands.h"
-#include "base/AppContext.h"
 #include "base/UiTextTable.h"
-#include "shell/ui/MainWindow.h"
+#include "shell/MainCommands.h"
 #include "shell/ShellContext.h"
+#include "shell/ui/MainWindow.h"
 #include "store/ApplicationStore.h"
 #include "store/TextEditSession.h"
 #include "store/ui/TextEditor.h"
@@ -46,8 +46,8 @@ void TextCommands::install(MainWindow& window)
         window.shell().commands().set(
             QString::fromLatin1(item.name),
             [&window, &store, mode = item.mode] {
-                auto session = TextEditSession::open(
-                    mode, store, UiTextTable::instance().languageMode());
+                auto session
+                    = TextEditSession::open(mode, store, UiTextTable::instance().languageMode());
                 if (!session.ok()) {
                     showError(store.context().prompter(), session.error());
                     return;

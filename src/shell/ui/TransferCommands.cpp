@@ -1,8 +1,8 @@
 #include "shell/ui/TransferCommands.h"
 
 #include "base/AppContext.h"
-#include "base/AuditLog.h"
 #include "base/ApplicationPath.h"
+#include "base/AuditLog.h"
 #include "base/Errors.h"
 #include "base/ProgramPaths.h"
 #include "base/ProgramPreferences.h"
@@ -317,12 +317,11 @@ void loadFromRegister(Context& c)
     // The checks run as if no application were open.
     const QString previous = c.store->path();
     c.store->clearPath();
-    const bool checked
-        = (settings != TransferPreamble::InterfaceResult::Skipped
-              || (c.services.configureIp ? c.services.configureIp(1)
-                                         : configureIp(*c.store, 1, c.window)))
-        && RegisterChoiceDialog::run(*c.store, RegisterChoiceDialog::LoadFromRegisterId,
-            c.openConfiguration(), c.window)
+    const bool checked = (settings != TransferPreamble::InterfaceResult::Skipped
+                             || (c.services.configureIp ? c.services.configureIp(1)
+                                                        : configureIp(*c.store, 1, c.window)))
+        && RegisterChoiceDialog::run(
+            *c.store, RegisterChoiceDialog::LoadFromRegisterId, c.openConfiguration(), c.window)
         && c.window->passwordCheck(0);
     c.store->setPath(previous);
     if (!checked)
@@ -362,7 +361,8 @@ void loadFromRegister(Context& c)
     // it replaces only once it is complete: the old one stays whole until then.
     ContainerArchive& containers = c.store->containers();
     const bool staged = outcome == RegisterLoadTarget::Outcome::NewContainer;
-    if (staged && !showIfFailed(c.prompter(), RegisterLoadTarget::createStaging(containers, target))) {
+    if (staged
+        && !showIfFailed(c.prompter(), RegisterLoadTarget::createStaging(containers, target))) {
         c.refresh();
         return;
     }
@@ -399,7 +399,8 @@ void loadFromRegister(Context& c)
 }
 Context* contextOf(MainWindow& window)
 {
-    return window.findChild<Context*>(QStringLiteral("TransferCommands"), Qt::FindDirectChildrenOnly);
+    return window.findChild<Context*>(
+        QStringLiteral("TransferCommands"), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace

@@ -87,9 +87,8 @@ bool TransferPreamble::dialGate(ShellContext& shell, bool prompt, QWidget* paren
           });
     hooks.hangUp = hangUp;
     store::ApplicationStore& store = shell.store();
-    hooks.saveSettings = [&store] {
-        return showIfFailed(store.context().prompter(), store.saveSettings());
-    };
+    hooks.saveSettings
+        = [&store] { return showIfFailed(store.context().prompter(), store.saveSettings()); };
     return DialPrompt::run(
         prompt, app.settings(), shell.state().dialConnected, app.prompter(), hooks);
 }

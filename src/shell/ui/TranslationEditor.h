@@ -17,7 +17,7 @@ class QWidget;
 namespace tillwise::base {
 class AppContext;
 struct ProgramPreferences;
-}
+} // namespace tillwise::base
 
 namespace tillwise::shell {
 

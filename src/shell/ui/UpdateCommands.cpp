@@ -1,14 +1,14 @@
 #include "shell/ui/UpdateCommands.h"
 
+#include "base/AppContext.h"
 #include "base/Prompter.h"
 #include "base/SettingsRecord.h"
 #include "comms/FirmwareUpdateRules.h"
 #include "comms/RegisterInformation.h"
 #include "extras/ui/FirmwareUpdateDialog.h"
 #include "shell/MainCommands.h"
-#include "base/AppContext.h"
-#include "shell/ui/MainWindow.h"
 #include "shell/ShellContext.h"
+#include "shell/ui/MainWindow.h"
 #include "shell/ui/TransferCommands.h"
 
 #include <QPointer>
@@ -57,8 +57,8 @@ void UpdateCommands::updateCr(Prompter& prompter, const Hooks& hooks)
         return;
     }
     if (!info->updateAvailable) {
-        prompter.message(caption,
-            QStringLiteral("Connected cash register is up-to-date!"), Prompter::Icon::Information);
+        prompter.message(caption, QStringLiteral("Connected cash register is up-to-date!"),
+            Prompter::Icon::Information);
         return;
     }
     if (hooks.offer && hooks.offer(*info) && hooks.hidePanel)

@@ -1,12 +1,12 @@
 #include "store/ui/ApplicationConfigDialog.h"
 
+#include "base/AppContext.h"
 #include "base/Errors.h"
 #include "base/MnemonicText.h"
 #include "base/Prompter.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "base/ui/WindowPlacement.h"
-#include "base/AppContext.h"
 #include "store/ApplicationStore.h"
 #include "store/ConfigurationCalculator.h"
 #include "store/ModelChoice.h"
@@ -145,8 +145,8 @@ ApplicationConfigDialog::ApplicationConfigDialog(
         dialog.exec();
         refresh();
     });
-    connect(
-        asDefault, &QPushButton::clicked, this, [this] { showIfFailed(m_store.context().prompter(), m_store.saveAsDefault()); });
+    connect(asDefault, &QPushButton::clicked, this,
+        [this] { showIfFailed(m_store.context().prompter(), m_store.saveAsDefault()); });
     connect(load, &QPushButton::clicked, this, &ApplicationConfigDialog::B_load_433Click);
     connect(rom, &QPushButton::clicked, this, &ApplicationConfigDialog::B_config_136Click);
     connect(keyLayout, &QPushButton::clicked, this, [this] {
@@ -210,7 +210,8 @@ void ApplicationConfigDialog::openFile(int row)
         FileConfigDialog::Options options;
         options.serviceMode = m_services.serviceMode;
         options.help = m_services.help;
-        FileConfigDialog dialog(m_store.context(), m_store.config(), file, std::move(options), this);
+        FileConfigDialog dialog(
+            m_store.context(), m_store.config(), file, std::move(options), this);
         dialog.exec();
         toggled = dialog.storeManagementToggled();
     }

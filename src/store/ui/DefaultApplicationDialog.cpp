@@ -23,8 +23,8 @@ constexpr int kWindowId = 21;
 const QString kNoFile = QStringLiteral("No Config File select");
 } // namespace
 
-DefaultApplicationDialog::DefaultApplicationDialog(base::AppContext& app, 
-    std::function<QString()> chooseFile, QWidget* parent)
+DefaultApplicationDialog::DefaultApplicationDialog(
+    base::AppContext& app, std::function<QString()> chooseFile, QWidget* parent)
     : QDialog(parent)
     , m_app(app)
     , m_chooseFile(std::move(chooseFile))
@@ -75,8 +75,8 @@ void DefaultApplicationDialog::B_setClick()
 void DefaultApplicationDialog::C_activeClick(bool on)
 {
     if (on && !QFileInfo(m_path->text()).isFile()) {
-        m_app.prompter().message(uiCaption(TextId::FileError),
-            uiText(TextId::ConfigFileIsInvalid), Prompter::Icon::Error);
+        m_app.prompter().message(uiCaption(TextId::FileError), uiText(TextId::ConfigFileIsInvalid),
+            Prompter::Icon::Error);
         m_active->setChecked(false);
     }
 }

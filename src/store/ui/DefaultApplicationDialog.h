@@ -20,8 +20,8 @@ class DefaultApplicationDialog final : public QDialog {
 public:
     /// `chooseFile` asks for the container (a save dialog "Varenta Config Container");
     /// empty for Cancel.
-    DefaultApplicationDialog(base::AppContext& app, 
-        std::function<QString()> chooseFile, QWidget* parent = nullptr);
+    DefaultApplicationDialog(
+        base::AppContext& app, std::function<QString()> chooseFile, QWidget* parent = nullptr);
 
     void B_setClick();
     void C_activeClick(bool on);

@@ -41,9 +41,10 @@ public:
     };
 
     /// Edits file `file` of `config` (written on OK only).
-    FileConfigDialog(base::AppContext& app, ApplicationConfig& config, int file, QWidget* parent = nullptr);
-    FileConfigDialog(base::AppContext& app, 
-        ApplicationConfig& config, int file, Options options, QWidget* parent = nullptr);
+    FileConfigDialog(
+        base::AppContext& app, ApplicationConfig& config, int file, QWidget* parent = nullptr);
+    FileConfigDialog(base::AppContext& app, ApplicationConfig& config, int file, Options options,
+        QWidget* parent = nullptr);
 
     /// The allowed record range of the file on the record's model.
     static QPair<int, int> recordRange(

@@ -19,7 +19,8 @@ namespace {
 constexpr int kWindowId = 26;
 } // namespace
 
-LockedContainerDialog::LockedContainerDialog(base::AppContext& app, const QString& text, QWidget* parent)
+LockedContainerDialog::LockedContainerDialog(
+    base::AppContext& app, const QString& text, QWidget* parent)
     : QDialog(parent)
     , m_app(app)
 {

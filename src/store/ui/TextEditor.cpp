@@ -1,7 +1,6 @@
 #include "store/ui/TextEditor.h"
 
 #include "base/AppContext.h"
-#include "store/ApplicationStore.h"
 #include "base/Errors.h"
 #include "base/Prompter.h"
 #include "base/SettingsRecord.h"
@@ -10,6 +9,7 @@
 #include "base/ui/DialogButtons.h"
 #include "base/ui/WindowPlacement.h"
 #include "common/AnsiText.h"
+#include "store/ApplicationStore.h"
 #include "store/TextCsv.h"
 
 #include <QAction>
@@ -205,8 +205,8 @@ TextEditor::TextEditor(std::unique_ptr<TextEditSession> session, Options options
     connect(m_print1, &QListWidget::itemChanged, this, &TextEditor::printListChanged);
     connect(m_print2, &QListWidget::itemChanged, this, &TextEditor::printListChanged);
 
-    WindowPlacement::restore(app().windowPositions(),
-        this, TextModes::windowId(layout.mode), TextModes::info(layout.mode).defaultSize);
+    WindowPlacement::restore(app().windowPositions(), this, TextModes::windowId(layout.mode),
+        TextModes::info(layout.mode).defaultSize);
 }
 
 TextEditor::~TextEditor() = default;
@@ -440,8 +440,7 @@ void TextEditor::importTexts()
         return;
     const Status read = TextCsv::importFrom(m_session->sheet(), path);
     if (!read.ok()) {
-        app().prompter().message(
-            QStringLiteral("Error"), read.error().text, Prompter::Icon::Error);
+        app().prompter().message(QStringLiteral("Error"), read.error().text, Prompter::Icon::Error);
         return;
     }
     fillGrid();

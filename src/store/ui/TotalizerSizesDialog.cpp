@@ -27,7 +27,8 @@ bool twoPeriodFamily(const ApplicationConfig& config)
 }
 } // namespace
 
-TotalizerSizesDialog::TotalizerSizesDialog(base::AppContext& app, ApplicationConfig& config, QWidget* parent)
+TotalizerSizesDialog::TotalizerSizesDialog(
+    base::AppContext& app, ApplicationConfig& config, QWidget* parent)
     : QDialog(parent)
     , m_app(app)
     , m_config(config)

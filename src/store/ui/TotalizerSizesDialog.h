@@ -18,7 +18,8 @@ class TotalizerSizesDialog final : public QDialog {
     Q_OBJECT
 public:
     /// Edits `config` (written on OK only).
-    TotalizerSizesDialog(base::AppContext& app, ApplicationConfig& config, QWidget* parent = nullptr);
+    TotalizerSizesDialog(
+        base::AppContext& app, ApplicationConfig& config, QWidget* parent = nullptr);
 
     /// The combo of a row (0 customer count, 1 quantity, 2 amount, 3 currencies) and
     /// period (0..3).

@@ -1,7 +1,7 @@
 // The register's LAN address of a container made by tillwise-cli, as the desktop program
 // shows it, stores it and uses it.
-#include "TestContext.h"
 #include "NewCommand.h"
+#include "TestContext.h"
 
 #include "base/ApplicationPath.h"
 #include "base/SettingsRecord.h"
@@ -73,8 +73,8 @@ protected:
         QString err;
         QTextStream outStream(&out);
         QTextStream errStream(&err);
-        ASSERT_EQ(NewCommand().run(testShell(),
-                      { container, QStringLiteral("--lan"), addressText }, outStream, errStream),
+        ASSERT_EQ(NewCommand().run(testShell(), { container, QStringLiteral("--lan"), addressText },
+                      outStream, errStream),
             0)
             << qPrintable(err);
 
@@ -116,7 +116,8 @@ TEST_F(RegisterAddressTest, DialogsShowAndKeepTheAddressInItsOwnOrder)
     EXPECT_EQ(testApp().settings().ipBase(), address);
 
     {
-        InterfaceSettingsDialog dialog(testApp(), InterfaceSettingsDialog::Context::program(testStore()));
+        InterfaceSettingsDialog dialog(
+            testApp(), InterfaceSettingsDialog::Context::program(testStore()));
         EXPECT_EQ(fields(dialog, "E_ip"), shown);
         dialog.findChild<QPushButton*>(QStringLiteral("B_ok_52"))->click();
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
@@ -126,8 +127,8 @@ TEST_F(RegisterAddressTest, DialogsShowAndKeepTheAddressInItsOwnOrder)
     EXPECT_EQ(testApp().settings().ipBase(), address);
 
     ScriptedPrompter prompter;
-    const bool confirmed = IpConfigDialog::configure(testApp(), 
-        0, IpConfigDialog::Context::program(testStore()), nullptr, [&](IpConfigDialog& dialog) {
+    const bool confirmed = IpConfigDialog::configure(testApp(), 0,
+        IpConfigDialog::Context::program(testStore()), nullptr, [&](IpConfigDialog& dialog) {
             EXPECT_EQ(fields(dialog, "E_ip"), shown);
             fill(dialog, "E_mask", { "255", "0", "0", "0" });
             fill(dialog, "E_gateway", { "127", "0", "0", "1" });
@@ -152,7 +153,8 @@ TEST_F(RegisterAddressTest, RegisterInformationIsReadFromTheRegisterAtThatAddres
     // The desktop program's way: the interface dialog confirmed, then the information job
     // on the GUI's job host, silent.
     {
-        InterfaceSettingsDialog dialog(testApp(), InterfaceSettingsDialog::Context::program(testStore()));
+        InterfaceSettingsDialog dialog(
+            testApp(), InterfaceSettingsDialog::Context::program(testStore()));
         dialog.findChild<QPushButton*>(QStringLiteral("B_ok_52"))->click();
     }
     ScriptedPrompter prompter;

@@ -7,8 +7,8 @@
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 
-#include "TestContext.h"
 #include "ScriptedPrompter.h"
+#include "TestContext.h"
 #include "TestHome.h"
 
 #include <QApplication>
@@ -50,14 +50,15 @@ protected:
     // OK (true) or Cancel (false).
     bool configure(int mode, const std::function<bool(IpConfigDialog&)>& drive)
     {
-        return IpConfigDialog::configure(testApp(), mode, context(), nullptr, [&](IpConfigDialog& dialog) {
-            ++m_dialogsShown;
-            dialog.show();
-            QApplication::setActiveWindow(&dialog);
-            const bool ok = drive(dialog);
-            QTest::mouseClick(button(dialog, ok ? "B_ok_52" : "B_cancel_53"), Qt::LeftButton);
-            return dialog.result();
-        });
+        return IpConfigDialog::configure(
+            testApp(), mode, context(), nullptr, [&](IpConfigDialog& dialog) {
+                ++m_dialogsShown;
+                dialog.show();
+                QApplication::setActiveWindow(&dialog);
+                const bool ok = drive(dialog);
+                QTest::mouseClick(button(dialog, ok ? "B_ok_52" : "B_cancel_53"), Qt::LeftButton);
+                return dialog.result();
+            });
     }
 
     static QPushButton* button(QWidget& dialog, const char* name)

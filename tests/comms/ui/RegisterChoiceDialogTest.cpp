@@ -4,8 +4,8 @@
 #include "shell/ShellState.h"
 #include "store/ApplicationConfig.h"
 
-#include "TestContext.h"
 #include "TestApp.h"
+#include "TestContext.h"
 #include "TestHome.h"
 
 #include <QAbstractButton>
@@ -150,7 +150,8 @@ TEST(RegisterChoiceDialogTest, RunAsksOnlyOnARegisterNetworkAndSavesOnOk)
     TestHome home;
     SettingsRecord& settings = testApp().settings();
     settings.setFlag(SettingsRecord::SeveralRegisters, false);
-    EXPECT_TRUE(RegisterChoiceDialog::run(testStore(), 21, nullptr)); // no dialog: nothing to answer it
+    EXPECT_TRUE(
+        RegisterChoiceDialog::run(testStore(), 21, nullptr)); // no dialog: nothing to answer it
 
     settings.setFlag(SettingsRecord::SeveralRegisters, true);
     for (int n = 1; n <= 64; ++n)
@@ -165,7 +166,8 @@ TEST(RegisterChoiceDialogTest, RunAsksOnlyOnARegisterNetworkAndSavesOnOk)
         });
     };
     press("B_ok_52", 0);
-    EXPECT_FALSE(RegisterChoiceDialog::run(testStore(), 21, nullptr)); // OK without a tick cancels the command
+    EXPECT_FALSE(RegisterChoiceDialog::run(
+        testStore(), 21, nullptr)); // OK without a tick cancels the command
     press("B_cancel_53", 4);
     EXPECT_FALSE(RegisterChoiceDialog::run(testStore(), 21, nullptr));
     EXPECT_FALSE(settings.registerSelected(4));

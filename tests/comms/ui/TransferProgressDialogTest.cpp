@@ -5,8 +5,8 @@
 #include "comms/ui/GuiJobHost.h"
 #include "store/ApplicationConfig.h"
 
-#include "TestApp.h"
 #include "ScriptedPrompter.h"
+#include "TestApp.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -183,7 +183,8 @@ TEST_F(GuiJobHostTest, AbortSetsUserBreakAndTheWorkersMessageIsShownBeforeTheWin
     ScriptedPrompter messages;
     GuiThreadPrompter prompter(messages);
     testApp().setPrompter(&prompter);
-    JobContext job(JobKind::CompleteProgram, connection, config, text, QString(), testApp().prompter());
+    JobContext job(
+        JobKind::CompleteProgram, connection, config, text, QString(), testApp().prompter());
     GuiJobHost host(testApp());
     bool windowOpenAtMessage = false;
     TransferProgressDialog* window = nullptr;

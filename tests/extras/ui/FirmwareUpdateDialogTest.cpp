@@ -5,8 +5,8 @@
 #include "comms/RegisterInformation.h"
 #include "extras/UpdateLauncher.h"
 
-#include "TestApp.h"
 #include "ScriptedPrompter.h"
+#include "TestApp.h"
 #include "TestHome.h"
 
 #include <QApplication>
@@ -208,8 +208,8 @@ TEST(FirmwareUpdateDialog, OfferReturnsTrueOnlyAfterSkipOrTheUpdaterRan)
                                       QLatin1String(c.button)),
                     Qt::LeftButton);
         });
-        EXPECT_EQ(FirmwareUpdateDialog::offerUpdate(
-                      testApp(), info, settings, nullptr, launch.runner()),
+        EXPECT_EQ(
+            FirmwareUpdateDialog::offerUpdate(testApp(), info, settings, nullptr, launch.runner()),
             c.result)
             << c.name;
         QApplication::processEvents();

@@ -3,8 +3,8 @@
 
 #include "base/ProgramPreferences.h"
 
-#include "TestApp.h"
 #include "ScriptedPrompter.h"
+#include "TestApp.h"
 #include "TestHome.h"
 
 #include <QCheckBox>

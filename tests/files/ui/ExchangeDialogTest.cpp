@@ -6,8 +6,8 @@
 #include "files/ui/FileEditModel.h"
 #include "files/ui/FileEditorWindow.h"
 
-#include "TestApp.h"
 #include "ScriptedPrompter.h"
+#include "TestApp.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 

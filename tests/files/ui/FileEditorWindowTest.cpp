@@ -10,8 +10,8 @@
 #include "store/UpdateFile.h"
 
 #include "../SampleContext.h"
-#include "TestApp.h"
 #include "ScriptedPrompter.h"
+#include "TestApp.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "WaitFor.h"

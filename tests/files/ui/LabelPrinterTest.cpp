@@ -5,8 +5,8 @@
 #include "files/RegisterFile.h"
 #include "files/ui/LabelRepeatDialog.h"
 
-#include "TestApp.h"
 #include "ScriptedPrompter.h"
+#include "TestApp.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 

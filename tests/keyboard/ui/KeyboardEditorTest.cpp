@@ -1,7 +1,7 @@
 #include "keyboard/ui/KeyboardEditor.h"
 #include "../KeyBytes.h"
-#include "TestApp.h"
 #include "ScriptedPrompter.h"
+#include "TestApp.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "files/RecordContext.h"
@@ -300,8 +300,7 @@ TEST(KeyboardEditor, KeyFileSavedFromTheMenuLoadsIntoTheSameTypeOnly)
 {
     EditorApp f(6, 1);
     const QString keyFile = f.home.file("LAYOUT.vkb2");
-    f.dialogs.keyFile
-        = [&](QWidget*, bool, const QString&, const QString&) { return keyFile; };
+    f.dialogs.keyFile = [&](QWidget*, bool, const QString&, const QString&) { return keyFile; };
     {
         KeyboardEditor editor(testApp(), f.config, f.options());
         editor.show();

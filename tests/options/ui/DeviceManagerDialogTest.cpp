@@ -1,8 +1,8 @@
 // The device manager window: what the port tabs show, and what choosing a device and
 // pressing OK writes into the open application.
 #include "options/ui/DeviceManagerDialog.h"
-#include "TestContext.h"
 #include "ScriptedPrompter.h"
+#include "TestContext.h"
 #include "TestHome.h"
 #include "base/ApplicationPath.h"
 #include "store/ApplicationConfig.h"

@@ -1,5 +1,5 @@
-#include "TestContext.h"
 #include "ScriptedPrompter.h"
+#include "TestContext.h"
 #include "TestHome.h"
 #include "base/ApplicationPath.h"
 #include "base/UiTextTable.h"

@@ -2,8 +2,8 @@
 // across tabs, what OK writes and when, Cancel's question, help topics and printing.
 #include "options/ui/ParametersOptionsDialog.h"
 
-#include "TestContext.h"
 #include "ScriptedPrompter.h"
+#include "TestContext.h"
 #include "TestHome.h"
 #include "base/ApplicationPath.h"
 #include "base/HelpRequest.h"
@@ -294,8 +294,8 @@ TEST(ParametersOptionsDialog, HelpRequestNamesTheHelpOffsetsOfTheTab)
 {
     OpenApplication app;
     QList<HelpRequest> requests;
-    const HelpHandler previous
-        = testApp().setHelpHandler([&requests](const HelpRequest& request) { requests.append(request); });
+    const HelpHandler previous = testApp().setHelpHandler(
+        [&requests](const HelpRequest& request) { requests.append(request); });
     Window window(13);
     QList<int> parameters;
     for (const int n : window.dialog.placedParameters()) {

@@ -2,8 +2,8 @@
 
 #include "base/SettingsRecord.h"
 
-#include "TestApp.h"
 #include "ScriptedPrompter.h"
+#include "TestApp.h"
 #include "TestHome.h"
 
 #include <QCheckBox>
@@ -86,8 +86,8 @@ TEST_F(ReportChoiceDialogTest, CloseTickIsStoredAtOnceAndConsolidateFollowsTheRe
 
 TEST_F(ReportChoiceDialogTest, AClerkBeyondThreeDigitsKeepsTheDialogOpen)
 {
-    const std::optional<ReportRequest> chosen = ReportChoiceDialog::choose(testApp(), 
-        context(false), nullptr, [](ReportChoiceDialog& dialog) {
+    const std::optional<ReportRequest> chosen = ReportChoiceDialog::choose(
+        testApp(), context(false), nullptr, [](ReportChoiceDialog& dialog) {
             dialog.findChild<QLineEdit*>(QStringLiteral("E_clerk"))
                 ->setText(QStringLiteral("1000"));
             dialog.accept();

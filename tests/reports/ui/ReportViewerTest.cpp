@@ -3,9 +3,9 @@
 
 #include "reports/ReportFiles.h"
 
-#include "TestContext.h"
-#include "TestApp.h"
 #include "ScriptedPrompter.h"
+#include "TestApp.h"
+#include "TestContext.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 
@@ -67,7 +67,8 @@ protected:
 TEST_F(ReportViewerTest, BinaryAndTextTwinsShowTheSameGrid)
 {
     ReportViewer text(testApp(), QStringLiteral("UZ001.csv"), sampleReport(), QString());
-    ReportViewer binary(testApp(), QStringLiteral("UZ001.vrb"), binaryForm(sampleReport()), QString());
+    ReportViewer binary(
+        testApp(), QStringLiteral("UZ001.vrb"), binaryForm(sampleReport()), QString());
     EXPECT_EQ(gridTexts(binary), gridTexts(text));
     EXPECT_TRUE(gridTexts(text).contains(QStringLiteral("ARTICLE 3")));
     EXPECT_TRUE(text.windowTitle().endsWith(QStringLiteral(": UZ001.csv")));
@@ -126,11 +127,11 @@ TEST_F(ReportViewerTest, MissingFileShowsAReadErrorAndNoViewer)
 {
     const QString path = home.file(QStringLiteral("none.csv"));
     bool shown = false;
-    const QString font
-        = ReportViewer::open(testStore(), path, QStringLiteral("DejaVu Sans"), nullptr, [&shown](ReportViewer&) {
-              shown = true;
-              return 0;
-          });
+    const QString font = ReportViewer::open(
+        testStore(), path, QStringLiteral("DejaVu Sans"), nullptr, [&shown](ReportViewer&) {
+            shown = true;
+            return 0;
+        });
     EXPECT_FALSE(shown);
     EXPECT_TRUE(font.isEmpty());
     EXPECT_EQ(prompter.lastCaption(), QStringLiteral("File Read Error"));
@@ -171,8 +172,8 @@ TEST_F(ReportViewerTest, LongReportPrintsPagesWithTheirPageText)
     EXPECT_TRUE(texts(pages.at(2)).contains(QStringLiteral("/reports/UZ001.csv")));
     EXPECT_TRUE(texts(pages.at(2)).contains(QStringLiteral("Amount")));
 
-    ReportViewer viewer(testApp(), 
-        QStringLiteral("/reports/UZ001.csv"), report, QStringLiteral("DejaVu Sans"));
+    ReportViewer viewer(
+        testApp(), QStringLiteral("/reports/UZ001.csv"), report, QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(viewer.printTo(printer), 3);
     const QByteArray written = readAll(pdf);
     ASSERT_TRUE(written.startsWith("%PDF"));

@@ -1,8 +1,8 @@
 #include "reports/ui/StockReportViewer.h"
 #include "reports/ui/StoreManagementDoneDialog.h"
 
-#include "TestApp.h"
 #include "ScriptedPrompter.h"
+#include "TestApp.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 

@@ -8,8 +8,8 @@
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 
-#include "TestContext.h"
 #include "ScriptedPrompter.h"
+#include "TestContext.h"
 #include "TestHome.h"
 
 #include <QApplication>

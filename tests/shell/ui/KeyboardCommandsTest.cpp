@@ -7,8 +7,8 @@
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 
-#include "TestContext.h"
 #include "ScriptedPrompter.h"
+#include "TestContext.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 

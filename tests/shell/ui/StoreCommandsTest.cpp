@@ -160,11 +160,11 @@ TEST_F(StoreCommandsTest, ConfigShowsTheFileErrorOfTheFileCheck)
 
     // The check stops at the first file that fails; the command shows its error.
     const QString failing = home.file("NEW.V07");
-    setFileChecker([failing](const QString&, const ApplicationConfig&, int file,
-                       ApplicationStore::CheckMode) {
-        return file == 7 ? tillwise::Status(fileError(tillwise::ErrorKind::FileWrite, failing))
-                         : tillwise::Status::success();
-    });
+    setFileChecker(
+        [failing](const QString&, const ApplicationConfig&, int file, ApplicationStore::CheckMode) {
+            return file == 7 ? tillwise::Status(fileError(tillwise::ErrorKind::FileWrite, failing))
+                             : tillwise::Status::success();
+        });
     prompter.clear();
     clickOk();
     ASSERT_TRUE(testShell().commands().run("M_config_9"));

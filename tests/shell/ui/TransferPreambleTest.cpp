@@ -5,8 +5,8 @@
 #include "comms/RegisterInformation.h"
 #include "shell/ShellState.h"
 
-#include "TestContext.h"
 #include "ScriptedPrompter.h"
+#include "TestContext.h"
 #include "TestHome.h"
 
 #include <QApplication>
@@ -99,12 +99,18 @@ TEST(TransferPreambleTest, StepsRunInOrderAndTheFirstRefusalAbandons)
             { "hide", "interface" } },
         { "interface skipped", [](Recorder& r) { r.interface = IR::Skipped; }, false, true,
             { "hide", "interface", "info", "show", "choice21", "dial" } },
-        { "info failed", [](Recorder& r) { r.infoResult = Status(Error { {}, JobErrors::TimeOut }); }, false, false,
-            { "hide", "interface", "info", "hide" } },
+        { "info failed",
+            [](Recorder& r) {
+                r.infoResult = Status(Error { {}, JobErrors::TimeOut });
+            },
+            false, false, { "hide", "interface", "info", "hide" } },
         { "update declined", [](Recorder& r) { r.showAccepts = false; }, false, false,
             { "hide", "interface", "info", "show" } },
-        { "too old still goes on", [](Recorder& r) { r.infoResult = Status(Error { {}, JobErrors::InformationRejected }); }, false, true,
-            { "hide", "interface", "info", "tooOld", "choice21", "dial" } },
+        { "too old still goes on",
+            [](Recorder& r) {
+                r.infoResult = Status(Error { {}, JobErrors::InformationRejected });
+            },
+            false, true, { "hide", "interface", "info", "tooOld", "choice21", "dial" } },
         { "choice cancelled", [](Recorder& r) { r.choice = false; }, false, false,
             { "hide", "interface", "info", "show", "choice21" } },
         { "dial refused", [](Recorder& r) { r.dial = false; }, false, false,
@@ -165,8 +171,16 @@ TEST(TransferPreambleTest, RefreshCrInfoAsksFirstOnlyWhenTold)
             { "interface", "password0", "hide" } },
         { "menu, dial refused", true, [](Recorder& r) { r.dial = false; }, false,
             { "interface", "password0", "dial", "hide" } },
-        { "too old", false, [](Recorder& r) { r.infoResult = Status(Error { {}, JobErrors::InformationRejected }); }, true, { "info", "tooOld" } },
-        { "time out", false, [](Recorder& r) { r.infoResult = Status(Error { {}, JobErrors::TimeOut }); }, false, { "info", "hide" } },
+        { "too old", false,
+            [](Recorder& r) {
+                r.infoResult = Status(Error { {}, JobErrors::InformationRejected });
+            },
+            true, { "info", "tooOld" } },
+        { "time out", false,
+            [](Recorder& r) {
+                r.infoResult = Status(Error { {}, JobErrors::TimeOut });
+            },
+            false, { "info", "hide" } },
     };
     for (const auto& c : cases) {
         Recorder r;
@@ -250,15 +264,15 @@ TEST_F(DialGateTest, DialCommandOffersToHangUpAConnectedModemFirst)
     testShell().state().dialConnected = true;
     int hangUps = 0;
     prompter.script({ Prompter::Answer::No });
-    EXPECT_FALSE(TransferPreamble::dialGate(testShell(), 
-        true, nullptr, [&] { ++hangUps; }, ask()));
+    EXPECT_FALSE(TransferPreamble::dialGate(
+        testShell(), true, nullptr, [&] { ++hangUps; }, ask()));
     EXPECT_EQ(hangUps, 0);
     EXPECT_EQ(prompter.lastCaption(), QStringLiteral("Command"));
 
     prompter.script({ Prompter::Answer::Yes });
     typed = { QStringLiteral("77") };
-    EXPECT_TRUE(TransferPreamble::dialGate(testShell(), 
-        true, nullptr, [&] { ++hangUps; }, ask()));
+    EXPECT_TRUE(TransferPreamble::dialGate(
+        testShell(), true, nullptr, [&] { ++hangUps; }, ask()));
     EXPECT_EQ(hangUps, 1);
     EXPECT_EQ(asked.size(), 1);
 }

@@ -1,8 +1,8 @@
 // The translation editor window on a language file: OK saves the edited texts as a
 // language file that loads back, Cancel restores, CSV export and import, bad files.
 #include "shell/ui/TranslationEditor.h"
-#include "TestApp.h"
 #include "ScriptedPrompter.h"
+#include "TestApp.h"
 #include "TestHome.h"
 #include "base/LanguageFiles.h"
 #include "base/UiTextTable.h"

@@ -6,8 +6,8 @@
 #include "store/HeaderFile.h"
 #include "store/ModelLimits.h"
 
-#include "TestContext.h"
 #include "ScriptedPrompter.h"
+#include "TestContext.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 

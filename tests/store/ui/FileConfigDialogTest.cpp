@@ -3,8 +3,8 @@
 #include "store/ApplicationConfig.h"
 #include "store/RegisterFileId.h"
 
-#include "TestApp.h"
 #include "ScriptedPrompter.h"
+#include "TestApp.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "store/ui/TextEditor.h"
-#include "TestContext.h"
 #include "ScriptedPrompter.h"
+#include "TestContext.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "base/ApplicationPath.h"

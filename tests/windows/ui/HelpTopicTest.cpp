@@ -63,8 +63,8 @@ protected:
         auto opened = HelpDocument::open(ShippedHelp);
         ASSERT_TRUE(opened.ok()) << ShippedHelp.toStdString();
         m_document = std::make_unique<HelpDocument>(std::move(opened).value());
-        m_previous
-            = testApp().setHelpHandler([this](const HelpRequest& request) { m_asked << request.topic; });
+        m_previous = testApp().setHelpHandler(
+            [this](const HelpRequest& request) { m_asked << request.topic; });
     }
     void TearDown() override { testApp().setHelpHandler(m_previous); }
 

@@ -193,8 +193,8 @@ protected:
         scaled.setPointSizeF(m_font.pointSizeF() * GetParam().fontScale);
         QApplication::setFont(scaled);
         if (!GetParam().language.isEmpty()) {
-            const tillwise::Status loaded = testApp().languages().load(
-                builtLanguageFile(GetParam().language));
+            const tillwise::Status loaded
+                = testApp().languages().load(builtLanguageFile(GetParam().language));
             ASSERT_TRUE(loaded.ok()) << loaded.error().text.toStdString();
         }
         prepareSampleData(testShell(), m_home.path());
