@@ -4,11 +4,14 @@
 #include "ShowCommand.h"
 #include "TestContext.h"
 
+#include "shell/CoreSetup.h"
 #include "store/ApplicationConfig.h"
 #include "store/ApplicationStore.h"
 #include "store/ContainerArchive.h"
 #include "store/HeaderFile.h"
+#include "store/RomImage.h"
 
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QDir>
@@ -118,4 +121,45 @@ TEST(StoreCli, RomAndShowReadContainersAndLooseSets)
         refused.err.contains(QStringLiteral("Something went wrong by opening the container file")));
     EXPECT_FALSE(QFile::exists(home.file("BAD.vrc")));
     EXPECT_NE(run<ShowCommand>({ home.file("BAD.vcc") }).status, 0);
+}
+
+// A family-1 register keeps its records in its own byte order: the command line's ROM image
+// is the desktop program's, converted record by record.
+TEST(StoreCli, RomOfAFamilyOneApplicationHasTheRegistersByteOrder)
+{
+    TestHome home;
+    shell::CoreSetup::install(testStore());
+    const QString path = home.file("SHOP.vcc");
+    ASSERT_EQ(run<NewCommand>({ path, "--model", "tarn900", "--records", "3=4" }).status, 0);
+    {
+        // Departments with numbers in them, where the byte orders differ.
+        ContainerArchive vcc;
+        const Status opened = vcc.open(path);
+        ASSERT_TRUE(opened.ok()) << opened.error().text.toStdString();
+        const QString departments = vcc.workingApplicationPath().chopped(4) + ".V03";
+        QByteArray bytes = readAll(departments);
+        ASSERT_FALSE(bytes.isEmpty());
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7 + 1);
+        writeAll(departments, bytes);
+        const Status closed = vcc.close();
+        ASSERT_TRUE(closed.ok()) << closed.error().text.toStdString();
+    }
+    const CliRun rom = run<RomCommand>({ path, home.file("CLI.vrc") });
+    ASSERT_EQ(rom.status, 0) << rom.err.toStdString();
+
+    ApplicationStore& store = testStore();
+    ASSERT_TRUE(store.load(path).ok());
+    ASSERT_EQ(store.config().modelFamily(), '1');
+    const auto image = [&](const QString& name, const RomImage::RecordConverter& converter) {
+        EXPECT_TRUE(RomImage::create(
+            home.file(name), store.path(), store.config(), store.textRecord(), 0, converter)
+                        .ok());
+        return readAll(home.file(name));
+    };
+    const QByteArray converted = image("DESKTOP.vrc", store.hooks().toRegisterOrder);
+    const QByteArray pcOrder = image("PC.vrc", {});
+    store.discardContainer();
+    EXPECT_NE(converted, pcOrder);
+    EXPECT_TRUE(readAll(home.file("CLI.vrc")) == converted);
 }
