@@ -380,3 +380,22 @@ TEST(KeyboardLayout, KeyDataThatCannotBeConvertedStopsTheEditor)
     EXPECT_EQ(opened.error().kind, ErrorKind::FileCreate) << opened.error().text.toStdString();
     EXPECT_EQ(readAll(f.sibling(".V57")), v57);
 }
+
+// A receive writes the register's key data anew; the next editor works on that, not on the
+// copy an earlier editor of the same run made.
+TEST(KeyboardLayout, EveryEditorConvertsTheKeyDataTheRegisterSentLast)
+{
+    KeyboardApp f(6);
+    const QByteArray header("VKEY1.00", 9);
+    const auto openEditor = [&f] {
+        KeyboardLayout layout(f.config, { f.app, false, {} });
+        EXPECT_TRUE(layout.open().ok());
+        return readAll(f.sibling(".V57V2"));
+    };
+    writeAll(f.sibling(".V57"), header + QByteArray(41984, '\x05'));
+    const QByteArray first = openEditor();
+    writeAll(f.sibling(".V57"), header + QByteArray(41984, '\x09'));
+    const QByteArray second = openEditor();
+    ASSERT_EQ(second.size(), first.size());
+    EXPECT_NE(second, first);
+}
