@@ -1,6 +1,5 @@
 // Two registers served at once by one process: each job gets its application, link and
 // register as values, runs on a thread of its own and shares nothing with the other.
-#include "TestContext.h"
 #include "TestHome.h"
 #include "TransferRig.h"
 
