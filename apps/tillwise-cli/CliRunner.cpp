@@ -4,6 +4,15 @@
 #include "CommandRegistry.h"
 #include "FleetRun.h"
 
+#include "shell/ShellContext.h"
+#include "store/ApplicationStore.h"
+#include "store/ContainerArchive.h"
+
+namespace {
+constexpr int kDefaultLockWaitSeconds = 5;
+constexpr int kMostLockWaitSeconds = 24 * 3600;
+} // namespace
+
 QString CliRunner::usage()
 {
     QString text = QStringLiteral("Usage: tillwise-cli COMMAND [ARGUMENTS]\n"
@@ -17,14 +26,37 @@ QString CliRunner::usage()
             text += QStringLiteral("  %1\n  %2  %3\n")
                         .arg(call, QString(28, QLatin1Char(' ')), command->summary());
     }
+    text += QStringLiteral("\nFor every command:\n"
+                           "  --wait-lock SECONDS   how long to wait for another program to close\n"
+                           "                        the container (default %1)\n")
+                .arg(kDefaultLockWaitSeconds);
     text += QStringLiteral("\n") + CliLinkOptions::help();
     text += QStringLiteral("\n") + FleetOptions::help();
     return text;
 }
 
-int CliRunner::run(tillwise::shell::ShellContext& program, const QStringList& arguments,
+int CliRunner::run(tillwise::shell::ShellContext& program, const QStringList& given,
     QTextStream& out, QTextStream& err)
 {
+    // A container another program has open is waited for; a lock whose program is gone is
+    // cleared, and what that program left unsaved is kept.
+    QStringList arguments = given;
+    tillwise::store::ContainerArchive::LockPolicy lock;
+    lock.waitMs = kDefaultLockWaitSeconds * 1000;
+    lock.recoverStale = true;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--wait-lock")); at >= 0) {
+        bool ok = false;
+        const int seconds = arguments.value(at + 1).toInt(&ok);
+        if (!ok || seconds < 0 || seconds > kMostLockWaitSeconds) {
+            err << QStringLiteral("Bad --wait-lock value: %1 (seconds, 0 to %2)\n")
+                       .arg(arguments.value(at + 1))
+                       .arg(kMostLockWaitSeconds);
+            return 2;
+        }
+        lock.waitMs = seconds * 1000;
+        arguments.remove(at, 2);
+    }
+    program.store().containers().setLockPolicy(lock);
     if (arguments.isEmpty()) {
         err << usage();
         return 2;

@@ -41,6 +41,14 @@ bool parseAssignment(const QString& text, int count, int* number, QString* value
     return ok && *number >= 1 && *number <= count;
 }
 
+void apply(const OptionsCommand::Change& change, OptionValues& values)
+{
+    if (change.kind == OptionKind::Option)
+        values.setOption(change.number, change.value != 0);
+    else
+        values.setParameter(change.number, change.value);
+}
+
 QString kindName(OptionKind kind)
 {
     return kind == OptionKind::Parameter ? QStringLiteral("Parameter") : QStringLiteral("Option");
@@ -118,10 +126,7 @@ int OptionsCommand::run(tillwise::shell::ShellContext& program, const QStringLis
                 << QStringLiteral(" is set by the country preset and cannot be changed\n");
             return kFailed;
         }
-        if (change.kind == OptionKind::Option)
-            values.setOption(change.number, change.value != 0);
-        else
-            values.setParameter(change.number, change.value);
+        apply(change, values);
     }
     ApplicationConfig changed = *stored;
     values.applyTo(changed);
@@ -130,6 +135,13 @@ int OptionsCommand::run(tillwise::shell::ShellContext& program, const QStringLis
         if (!showIfFailed(program.appContext().prompter(), store.load(file))
             || !program.store().isOpen())
             return kFailed;
+        // Another program may have saved since the first read: the changes go onto the
+        // application as it is now that it is held.
+        values = OptionValues::fromConfig(store.config());
+        for (const Change& change : std::as_const(m_changes))
+            apply(change, values);
+        changed = store.config();
+        values.applyTo(changed);
         const bool saved = showIfFailed(program.appContext().prompter(), values.store(store));
         const bool closed = showIfFailed(program.appContext().prompter(), store.closeApplication());
         if (!saved || !closed) {

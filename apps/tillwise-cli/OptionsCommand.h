@@ -39,11 +39,13 @@ public:
     static QString line(
         tillwise::options::OptionKind kind, int n, const tillwise::options::OptionValues& values);
 
-private:
+    /// One --set or --param of the call.
     struct Change {
         tillwise::options::OptionKind kind;
         int number;
         int value;
     };
+
+private:
     QList<Change> m_changes;
 };

@@ -28,6 +28,7 @@ int RomCommand::run(tillwise::shell::ShellContext& program, const QStringList& a
     ApplicationStore& store = program.store();
     QString vapPath = source;
     ContainerArchive container;
+    container.setLockPolicy(store.containers().lockPolicy());
     if (QFileInfo(source).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) == 0) {
         const Status readable = ContainerArchive::inspect(source);
         if (!readable.ok()) {

@@ -221,15 +221,12 @@ struct RegisterSubject {
 /// Opens the shared application of `source` (empty: the template): the application's
 /// records as the job takes them, its PLU code index made current for the sends that
 /// need it. An error is written to `err`.
-std::unique_ptr<SharedApplication> openShared(
-    const QString& source, TransferSubjectKind kind, JobKind job, QTextStream& err)
+std::unique_ptr<SharedApplication> openShared(const QString& source, TransferSubjectKind kind,
+    JobKind job, const ContainerArchive::LockPolicy& lockPolicy, QTextStream& err)
 {
     auto shared = std::make_unique<SharedApplication>();
-    // A container locked elsewhere is left alone, and the lock's text says why.
-    shared->store.containers().setLockedChooser([&err](const QString& text) {
-        err << text << QLatin1Char('\n');
-        return ContainerArchive::LockedChoice::Cancel;
-    });
+    // A container locked elsewhere is waited for as long as the command's own would be.
+    shared->store.containers().setLockPolicy(lockPolicy);
     TransferSubject subject(kind, job);
     if (subject.open(shared->store, source, false, err) != 0)
         return nullptr;
@@ -320,7 +317,8 @@ int TransferCommand::runMany(ShellContext& program, const QString& file,
             }
             std::unique_ptr<SharedApplication>& shared = applications[source];
             if (!shared) {
-                shared = openShared(source, m_entry.subject, m_entry.kind, err);
+                shared = openShared(source, m_entry.subject, m_entry.kind,
+                    program.store().containers().lockPolicy(), err);
                 if (!shared)
                     return kFailed;
             }

@@ -5,7 +5,6 @@
 #include "shell/CoreSetup.h"
 #include "shell/ShellContext.h"
 #include "store/ApplicationStore.h"
-#include "store/ContainerArchive.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -35,12 +34,6 @@ int main(int argc, char** argv)
     CoreSetup::install(context.store());
     QTextStream out(stdout);
     QTextStream err(stderr);
-    // A container locked elsewhere is left alone, and the lock's text says why.
-    context.store().containers().setLockedChooser([&err](const QString& text) {
-        err << text << QLatin1Char('\n');
-        err.flush();
-        return ContainerArchive::LockedChoice::Cancel;
-    });
     const int status = CliRunner::run(context, app.arguments().mid(1), out, err);
     out.flush();
     err.flush();

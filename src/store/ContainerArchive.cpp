@@ -16,6 +16,7 @@
 #include <zip.h>
 
 #include <cctype>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -28,6 +29,11 @@ namespace tillwise::store {
 namespace {
 const QString kCreateStamp = QStringLiteral("createStamp");
 const QString kDefaultSet = QStringLiteral("default.set");
+/// Written into the working folder while it is packed: a folder left with it holds a
+/// complete state that a save did not finish writing.
+const QString kSavingMark = QStringLiteral(".saving");
+/// Entries are unpacked under this suffix and renamed when whole.
+const QString kPartSuffix = QStringLiteral(".part");
 
 QString lockedText()
 {
@@ -68,6 +74,90 @@ Error failure(const QString& text)
 {
     return containerError(text);
 }
+
+/// The working folder a lock's stamp names; empty for a stamp that names no plain folder.
+QString workingFolderOf(const QString& containerPath, const QString& stamp)
+{
+    if (stamp.isEmpty() || stamp.contains(QLatin1Char('/')) || stamp.contains(QLatin1String("..")))
+        return {};
+    return folderWithSlash(QFileInfo(containerPath).absolutePath()) + QStringLiteral(".tmp")
+        + stamp + QLatin1Char('/');
+}
+
+bool sameBytes(zip_file_t* entry, QFile& file)
+{
+    char fromEntry[65536];
+    for (;;) {
+        const zip_int64_t n = zip_fread(entry, fromEntry, sizeof fromEntry);
+        if (n < 0)
+            return false;
+        const QByteArray fromFile = file.read(qint64(n));
+        if (fromFile.size() != n || std::memcmp(fromFile.constData(), fromEntry, size_t(n)) != 0)
+            return false;
+        if (n == 0)
+            return file.atEnd();
+    }
+}
+
+/// Every file of a working folder is as the container holds it: the session changed
+/// nothing (files it had not unpacked yet and the settings written at close aside).
+bool sameAsContainer(const QString& containerPath, const QString& folder)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return false;
+    bool same = true;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (name == kDefaultSet || name == kSavingMark || name.endsWith(kPartSuffix))
+            continue;
+        zip_file_t* entry = zip_fopen(archive, name.toUtf8().constData(), 0);
+        QFile file(folder + name);
+        same = entry && file.open(QIODevice::ReadOnly) && sameBytes(entry, file);
+        if (entry)
+            zip_fclose(entry);
+        if (!same)
+            break;
+    }
+    zip_discard(archive);
+    return same && QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
+}
+
+/// Moves a working folder aside to "X.vcc.recovered-<stamp>/"; the folder it went to.
+Result<QString> setAside(const QString& containerPath, const QString& folder, const QString& stamp)
+{
+    QString target = containerPath + QStringLiteral(".recovered-") + stamp;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = containerPath + QStringLiteral(".recovered-%1-%2").arg(stamp).arg(n);
+    if (!QDir().rename(folder, target))
+        return failure(QStringLiteral("The working folder %1 cannot be moved to %2.")
+                .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(target)));
+    return target;
+}
+
+/// Removes what a save that was killed while it wrote the archive left: libzip writes a
+/// new archive as "X.vcc.XXXXXX" (six random letters and digits) and renames it over the
+/// container when complete. A file of that name that is no archive, or whose ending is a
+/// plain lower-case word (X.vcc.backup), is somebody else's and stays.
+void removePartialArchives(const QString& containerPath)
+{
+    const QFileInfo container(containerPath);
+    const QRegularExpression partial(QStringLiteral("^%1\\.(?![a-z]{6}$)[A-Za-z0-9]{6}$")
+            .arg(QRegularExpression::escape(container.fileName())));
+    QDir folder = container.absoluteDir();
+    const QStringList names
+        = folder.entryList({ container.fileName() + QStringLiteral(".??????") }, QDir::Files);
+    for (const QString& name : names) {
+        if (!partial.match(name).hasMatch())
+            continue;
+        QFile file(folder.filePath(name));
+        const QByteArray start = file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray("?");
+        file.close();
+        if (start.isEmpty() || start == QByteArray("PK\x03\x04", 4))
+            folder.remove(name);
+    }
+}
 } // namespace
 
 ContainerArchive::ContainerArchive()
@@ -81,37 +171,119 @@ QString ContainerArchive::containerFolder() const
     return QFileInfo(m_containerPath).absolutePath();
 }
 
-ContainerArchive::~ContainerArchive()
-{
-    releaseLock();
-}
-
-void ContainerArchive::holdLock(const QString& lock)
-{
-    releaseLock();
-    // While this program has the container open it holds an advisory lock on the lock
-    // file; a lock file nobody holds belongs to a program that is gone.
-    m_lockHandle = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
-    if (m_lockHandle >= 0 && ::flock(m_lockHandle, LOCK_EX | LOCK_NB) != 0)
-        releaseLock();
-}
-
-void ContainerArchive::releaseLock()
-{
-    if (m_lockHandle >= 0)
-        ::close(m_lockHandle);
-    m_lockHandle = -1;
-}
+ContainerArchive::~ContainerArchive() = default;
 
 bool ContainerArchive::lockIsStale(const QString& containerPath)
 {
-    const int handle
-        = ::open(QFile::encodeName(lockPath(containerPath)).constData(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0)
-        return false;
-    const bool free = ::flock(handle, LOCK_EX | LOCK_NB) == 0;
-    ::close(handle);
-    return free;
+    return ContainerLock::state(lockPath(containerPath)) == ContainerLock::State::Stale;
+}
+
+Status ContainerArchive::lockContainer(const QString& path)
+{
+    const ContainerLock::Take taken = m_lock.take(lockPath(path), m_lockPolicy.waitMs);
+    if (taken == ContainerLock::Take::Failed)
+        return failure(QStringLiteral("Lockfile couldn\u00b4t write: %1")
+                .arg(QDir::toNativeSeparators(lockPath(path))));
+    if (taken == ContainerLock::Take::Held) {
+        m_lockedRefused = true;
+        return failure(lockedText() + QLatin1Char(' ')
+            + QStringLiteral("It is open in another program: %1").arg(QDir::toNativeSeparators(path)));
+    }
+    if (!m_lock.leftOver().trimmed().isEmpty()) {
+        if (const Status cleared = clearLeftLock(path, m_lock.leftOver()); !cleared) {
+            m_lock.release();
+            return cleared;
+        }
+    }
+    removePartialArchives(path);
+    return Status::success();
+}
+
+Status ContainerArchive::clearLeftLock(const QString& path, const QByteArray& leftOver)
+{
+    const QString stamp = ContainerLock::stampOf(leftOver);
+    if (m_chooseLocked) {
+        const LockedChoice choice = m_chooseLocked(lockedDialogText());
+        if (choice == LockedChoice::Restore)
+            return restoreLocked(path);
+        if (choice == LockedChoice::Open)
+            return setAsideWork(path, stamp);
+    } else if (m_lockPolicy.recoverStale) {
+        return recoverWork(path, stamp);
+    }
+    m_lockedRefused = true;
+    return Error { lockedText(), TextId::VccError, ErrorKind::Aborted };
+}
+
+Status ContainerArchive::setAsideWork(const QString& path, const QString& stamp)
+{
+    const QString folder = workingFolderOf(path, stamp);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return Status::success();
+    if (sameAsContainer(path, folder)) {
+        FileOperations::removeFolder(folder);
+        return Status::success();
+    }
+    const Result<QString> aside = setAside(path, folder, stamp);
+    if (!aside.ok())
+        return aside.error();
+    tell(path, QStringLiteral("Changes of a session that ended without saving are kept in %1")
+            .arg(QDir::toNativeSeparators(*aside)));
+    return Status::success();
+}
+
+Status ContainerArchive::recoverWork(const QString& path, const QString& stamp)
+{
+    const QString folder = workingFolderOf(path, stamp);
+    if (!folder.isEmpty() && QFileInfo::exists(folder + kSavingMark)) {
+        // A save was writing the archive when its program ended: the folder is complete.
+        const QStringList applications = QDir(folder).entryList(
+            { QStringLiteral("*.vap") }, QDir::Files | QDir::Hidden, QDir::Name);
+        if (applications.size() == 1
+            && packFiles(path, folder + applications.first(), folder).ok()) {
+            FileOperations::removeFolder(folder);
+            tell(path, QStringLiteral("A save that was interrupted is completed: %1")
+                    .arg(QDir::toNativeSeparators(path)));
+            return Status::success();
+        }
+    }
+    return setAsideWork(path, stamp);
+}
+
+Result<QString> ContainerArchive::unlock(const QString& containerPath)
+{
+    const QString path = QFileInfo(containerPath).absoluteFilePath();
+    bool ok = false;
+    const QByteArray content = readFile(lockPath(path), &ok);
+    if (!ok)
+        return QString();
+    const QString folder = workingFolderOf(path, ContainerLock::stampOf(content));
+    QString aside;
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+        const Result<QString> moved = setAside(path, folder, ContainerLock::stampOf(content));
+        if (!moved.ok())
+            return moved.error();
+        aside = *moved;
+    }
+    if (!QFile::remove(lockPath(path)))
+        return failure(QStringLiteral("Lockfile couldn\u00b4t delete: %1")
+                .arg(QDir::toNativeSeparators(lockPath(path))));
+    removePartialArchives(path);
+    return aside;
+}
+
+void ContainerArchive::tell(const QString& containerPath, const QString& text) const
+{
+    m_prompter->message(QFileInfo(containerPath).fileName(), text, Prompter::Icon::Information);
+}
+
+Status ContainerArchive::packWorkingFolder()
+{
+    const QString mark = m_workingFolder + kSavingMark;
+    writeFile(mark, QByteArray());
+    const Status packed = pack(m_containerPath, m_workingApplicationPath);
+    QFile::remove(mark);
+    return packed;
 }
 
 QString ContainerArchive::lockedDialogText()
@@ -136,20 +308,25 @@ bool ContainerArchive::isSafeEntryName(const QString& name)
     return true;
 }
 
-QString ContainerArchive::freeWorkingFolder(
+QString ContainerArchive::claimWorkingFolder(
     const QString& containerPath, const QDateTime& now, QString* stamp)
 {
     const QString folder = folderWithSlash(QFileInfo(containerPath).absolutePath());
+    if (!QFileInfo(folder).isDir())
+        return {};
     QDateTime moment = now;
-    for (;;) {
+    // mkdir fails for a name another program took first, so two programs opening
+    // containers of one folder in the same second never share a working folder.
+    for (int tries = 0; tries < 100000; ++tries) {
         const QString candidate = moment.toString(QStringLiteral("yyyyMMddhhmmss"));
         const QString path = folder + QStringLiteral(".tmp") + candidate + QLatin1Char('/');
-        if (!QFileInfo::exists(path)) {
+        if (!QFileInfo::exists(path) && QDir().mkdir(path)) {
             *stamp = candidate;
             return path;
         }
         moment = moment.addSecs(1);
     }
+    return {};
 }
 
 QByteArray ContainerArchive::settingsText(const Settings& s, const QString& containerFolder)
@@ -330,18 +507,20 @@ Status ContainerArchive::convert(
 Status ContainerArchive::create(const QString& containerPath)
 {
     const QString path = QFileInfo(containerPath).absoluteFilePath();
+    if (const Status locked = lockContainer(path); !locked)
+        return locked;
     QString stamp;
-    const QString folder = freeWorkingFolder(path, now(), &stamp);
-    if (!QDir().mkpath(folder)) {
-        return failure(QStringLiteral("Working folder couldn\u00b4t create: %1").arg(folder));
+    const QString folder = claimWorkingFolder(path, now(), &stamp);
+    if (folder.isEmpty() || !m_lock.write(stamp)) {
+        FileOperations::removeFolder(folder);
+        m_lock.drop();
+        return failure(QStringLiteral("Working folder couldn\u00b4t create: %1")
+                .arg(QFileInfo(path).absolutePath()));
     }
     m_containerPath = path;
     m_workingFolder = folder;
     m_timeStamp = stamp;
     m_workingApplicationPath = folder + QFileInfo(path).completeBaseName() + QStringLiteral(".VAP");
-    if (!QFileInfo::exists(lockPath(path)))
-        writeFile(lockPath(path), stamp.toLatin1() + "\r\n");
-    holdLock(lockPath(path));
     m_settings = Settings {};
     m_open = true;
     return Status::success();
@@ -369,7 +548,6 @@ Status ContainerArchive::restoreLocked(const QString& containerPath)
     if (const Status packed = packFiles(containerPath, folder + applications.first(), folder);
         !packed)
         return packed;
-    QFile::remove(lockPath(containerPath));
     FileOperations::removeFolder(folder);
     return Status::success();
 }
@@ -420,7 +598,7 @@ Status ContainerArchive::extractInto(
         // Entries go to disk as they inflate; the whole container may unpack to no more than
         // the limit, however small the archive itself is.
         const QString target = folder + names[int(i)];
-        QFile out(target);
+        QFile out(target + kPartSuffix);
         bool written = out.open(QIODevice::WriteOnly);
         char buffer[65536];
         zip_int64_t n = 0;
@@ -445,7 +623,7 @@ Status ContainerArchive::extractInto(
             zip_discard(archive);
             return error;
         }
-        if (!written) {
+        if (!written || !QFile::rename(target + kPartSuffix, target)) {
             const Error error = failure(QStringLiteral(
                 "Container item couldn\u00b4t save in file successful. Errorcode: %1")
                                             .arg(0));
@@ -485,27 +663,20 @@ Status ContainerArchive::open(const QString& containerPath)
     if (!QFileInfo(path).isFile()) {
         return failure(QStringLiteral("The container file don\u00b4t exist."));
     }
-    if (QFileInfo::exists(lockPath(path))) {
-        const LockedChoice choice
-            = m_chooseLocked ? m_chooseLocked(lockedDialogText()) : LockedChoice::Cancel;
-        if (choice == LockedChoice::Cancel) {
-            m_lockedRefused = true;
-            return Error { lockedText(), TextId::VccError, ErrorKind::Aborted };
-        }
-        if (choice == LockedChoice::Open) {
-            QFile::remove(lockPath(path));
-        } else if (const Status restored = restoreLocked(path); !restored) {
-            return restored;
-        }
-    }
+    if (const Status locked = lockContainer(path); !locked)
+        return locked;
     QString stamp;
-    const QString folder = freeWorkingFolder(path, now(), &stamp);
-    if (!QDir().mkpath(folder)) {
-        return failure(QStringLiteral("Working folder couldn\u00b4t create: %1").arg(folder));
+    const QString folder = claimWorkingFolder(path, now(), &stamp);
+    if (folder.isEmpty() || !m_lock.write(stamp)) {
+        FileOperations::removeFolder(folder);
+        m_lock.drop();
+        return failure(QStringLiteral("Working folder couldn\u00b4t create: %1")
+                .arg(QFileInfo(path).absolutePath()));
     }
     QString application;
     if (const Status extracted = extractInto(path, folder, &application); !extracted) {
         FileOperations::removeFolder(folder);
+        m_lock.drop();
         return extracted;
     }
     m_containerPath = path;
@@ -513,9 +684,6 @@ Status ContainerArchive::open(const QString& containerPath)
     m_timeStamp = stamp;
     m_workingApplicationPath = application;
     m_open = true;
-    if (!QFileInfo::exists(lockPath(path)))
-        writeFile(lockPath(path), stamp.toLatin1() + "\r\n");
-    holdLock(lockPath(path));
     bool ok = false;
     const QByteArray settings = readFile(folder + kDefaultSet, &ok);
     // A container without its settings opens with the default ones.
@@ -530,10 +698,8 @@ bool ContainerArchive::checkLockOnClose()
     const QString lock = lockPath(m_containerPath);
     bool ok = false;
     const QByteArray content = readFile(lock, &ok);
-    if (ok && firstLine(content).compare(m_timeStamp, Qt::CaseInsensitive) == 0) {
-        QFile::remove(lock);
+    if (ok && firstLine(content).compare(m_timeStamp, Qt::CaseInsensitive) == 0)
         return true;
-    }
     const QString question = ok ? lockedText() + QLatin1Char(' ')
             + uiTextOr(TextId::OverwriteIt, "Do you want overwrite it?") + QLatin1Char('\n')
             + uiTextOr(TextId::ChangesCanBeLost, "Note: Your changes can be lost.")
@@ -550,7 +716,7 @@ bool ContainerArchive::checkLockOnClose()
 
 void ContainerArchive::clearPaths()
 {
-    releaseLock();
+    m_lock.release();
     m_containerPath.clear();
     m_workingFolder.clear();
     m_workingApplicationPath.clear();
@@ -587,7 +753,7 @@ Status ContainerArchive::close()
         return failure(
             QStringLiteral("Archiv is modified by another session and can\u00b4t synchronise."));
     }
-    if (!pack(m_containerPath, m_workingApplicationPath).ok()) {
+    if (!packWorkingFolder().ok()) {
         QFile::remove(m_workingFolder + kDefaultSet);
         return failure(QStringLiteral(
             "Don\u00b4t performed the update, because the archiv file couldn\u00b4t rewrite."));
@@ -597,6 +763,8 @@ Status ContainerArchive::close()
         m_folderKept = true;
         m_keptFolder = m_workingFolder;
     }
+    // The lock goes last: until the folder is gone it names the folder to the next program.
+    m_lock.drop();
     m_open = false;
     clearPaths();
     return Status::success();
@@ -606,14 +774,9 @@ void ContainerArchive::discard()
 {
     if (!m_open)
         return;
-    if (!m_containerPath.isEmpty()) {
-        bool ok = false;
-        const QByteArray lock = readFile(lockPath(m_containerPath), &ok);
-        if (ok && firstLine(lock).compare(m_timeStamp, Qt::CaseInsensitive) == 0)
-            QFile::remove(lockPath(m_containerPath));
-    }
     if (!m_workingFolder.isEmpty())
         FileOperations::removeFolder(m_workingFolder);
+    m_lock.drop();
     m_open = false;
     clearPaths();
 }

@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "common/Result.h"
+#include "store/ContainerLock.h"
 
 #include <QDateTime>
 #include <QString>
@@ -49,15 +50,30 @@ public:
     const Settings& settings() const { return m_settings; }
     void setSettings(const Settings& settings) { m_settings = settings; }
 
+    /// How an open meets a lock another program holds or left behind.
+    struct LockPolicy {
+        /// How long to wait for a running program to close the container (milliseconds).
+        int waitMs = 0;
+        /// A lock left by a program that is gone is cleared without asking
+        /// (and without the locked dialog): an interrupted save is completed, other changes
+        /// of that session are set aside in "X.vcc.recovered-<stamp>/".
+        bool recoverStale = false;
+    };
+    void setLockPolicy(const LockPolicy& policy) { m_lockPolicy = policy; }
+    const LockPolicy& lockPolicy() const { return m_lockPolicy; }
+
     /// Packs every file named like the application (any extension) into a new archive.
     Status pack(const QString& containerPath, const QString& applicationPath);
     /// Pack, then (with `deleteFiles`) delete the packed loose files.
     Status convert(const QString& containerPath, const QString& applicationPath, bool deleteFiles);
     /// Starts a new, empty open container: working folder, working application path, lock.
     Status create(const QString& containerPath);
-    /// Unpacks the container into a new working folder. When the user leaves a locked
-    /// container alone the error is a cancellation (kind Aborted) with the locked text and
-    /// `lockedRefused()` is true.
+    /// Takes the container's lock and unpacks the container into a new working folder. The
+    /// lock is held until close or discard, so no other program changes the container
+    /// meanwhile. A container a running program has open is refused once the policy's wait
+    /// is over. A lock left behind goes to the locked dialog (the chooser), or is cleared by
+    /// the policy; when the user leaves a locked container alone the error is a cancellation
+    /// (kind Aborted) with the locked text. Either way `lockedRefused()` is true.
     Status open(const QString& containerPath);
     /// Writes "default.set", checks the lock, packs and removes the working folder. When
     /// the working folder cannot be removed it stays (`folderKept`) and the close succeeds.
@@ -92,15 +108,18 @@ public:
     /// The clock for stamps (tests fix it).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
-    /// A working folder name (container folder + ".tmp" + stamp) that does not exist yet,
-    /// starting at `now` and moving on by one second while the name is taken.
-    static QString freeWorkingFolder(
+    /// Creates a working folder (container folder + ".tmp" + stamp) that did not exist yet,
+    /// starting at `now` and moving on by one second while the name is taken; empty when
+    /// none can be created.
+    static QString claimWorkingFolder(
         const QString& containerPath, const QDateTime& now, QString* stamp);
     /// The lock file of `containerPath` exists but no program holds it: the one that wrote
-    /// it was killed or crashed. A program holds the lock file of each container it has
-    /// open; a lock written on another computer cannot be told from a stale one, so this is
-    /// asked only of the program's own staging containers.
+    /// it was killed or crashed.
     static bool lockIsStale(const QString& containerPath);
+    /// Removes the lock of a container whatever holds it, for a person who knows that no
+    /// program has it open any more. The working folder it names is set aside like a stale
+    /// lock's; the result is the folder the work was set aside in (empty when none).
+    static Result<QString> unlock(const QString& containerPath);
     /// The lock file of a container (X.vcc -> X.vcc.lock).
     static QString lockPath(const QString& containerPath)
     {
@@ -130,12 +149,16 @@ private:
     Status extractInto(
         const QString& containerPath, const QString& folder, QString* applicationPath);
     Status restoreLocked(const QString& containerPath);
+    Status lockContainer(const QString& containerPath);
+    Status clearLeftLock(const QString& containerPath, const QByteArray& leftOver);
+    Status recoverWork(const QString& containerPath, const QString& stamp);
+    Status setAsideWork(const QString& containerPath, const QString& stamp);
+    Status packWorkingFolder();
+    void tell(const QString& containerPath, const QString& text) const;
     bool checkLockOnClose();
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
     QString containerFolder() const;
     void clearPaths();
-    void holdLock(const QString& lock);
-    void releaseLock();
 
     /// Answers the questions of an archive that was given no prompter with their defaults.
     base::DefaultAnswerPrompter m_defaultAnswers;
@@ -150,7 +173,8 @@ private:
     QString m_keptFolder;
     Settings m_settings;
     bool m_lockedRefused = false;
-    int m_lockHandle = -1; ///< the held lock file of the open container, -1 when none
+    ContainerLock m_lock; ///< held while a container is open
+    LockPolicy m_lockPolicy;
     std::function<LockedChoice(const QString&)> m_chooseLocked;
     std::function<QString()> m_chooseSaveAs;
     std::function<QDateTime()> m_clock;

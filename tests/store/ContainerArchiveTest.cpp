@@ -5,12 +5,15 @@
 #include "TestHome.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <zip.h>
 
 using namespace tillwise;
@@ -149,7 +152,7 @@ TEST(ContainerArchive, ConvertOpenEditCloseRoundTrip)
     EXPECT_TRUE(again.close());
 }
 
-TEST(ContainerArchive, LockedContainerCancelLeavesTheLockAlone)
+TEST(ContainerArchive, ContainerOpenInAnotherProgramIsRefusedWithoutTheDialog)
 {
     TestHome home;
     ScriptedPrompter prompter;
@@ -160,6 +163,43 @@ TEST(ContainerArchive, LockedContainerCancelLeavesTheLockAlone)
     ASSERT_TRUE(first.open(container));
     const QByteArray lock = readAll(ContainerArchive::lockPath(container));
 
+    ContainerArchive second;
+    bool asked = false;
+    second.setLockedChooser([&](const QString&) {
+        asked = true;
+        return ContainerArchive::LockedChoice::Open;
+    });
+    second.setLockPolicy({ 200, true });
+    QElapsedTimer waited;
+    waited.start();
+    const Status refused = second.open(container);
+    ASSERT_FALSE(refused);
+    EXPECT_GE(waited.elapsed(), 200);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(refused.error().kind, ErrorKind::Container);
+    EXPECT_TRUE(second.lockedRefused());
+    EXPECT_TRUE(refused.error().text.startsWith(
+        QStringLiteral("Container is locked. It is open in another program")));
+    EXPECT_EQ(readAll(ContainerArchive::lockPath(container)), lock);
+    EXPECT_EQ(workingFolders(home.path()).size(), 1);
+    EXPECT_TRUE(first.close());
+    EXPECT_FALSE(QFileInfo::exists(ContainerArchive::lockPath(container)));
+    EXPECT_TRUE(second.open(container));
+    second.discard();
+}
+
+TEST(ContainerArchive, LeftLockCancelLeavesTheLockAlone)
+{
+    TestHome home;
+    ScriptedPrompter prompter;
+    const LooseSet set(home);
+    const QString container = home.file("SHOP.vcc");
+    {
+        ContainerArchive crashed;
+        ASSERT_TRUE(crashed.convert(container, set.vap, true));
+        ASSERT_TRUE(crashed.open(container));
+    }
+    const QByteArray lock = readAll(ContainerArchive::lockPath(container));
     ContainerArchive second;
     QString shownText;
     second.setLockedChooser([&](const QString& text) {
@@ -174,7 +214,6 @@ TEST(ContainerArchive, LockedContainerCancelLeavesTheLockAlone)
     EXPECT_TRUE(shownText.startsWith(QStringLiteral("Container is locked. Reason can be:")));
     EXPECT_EQ(readAll(ContainerArchive::lockPath(container)), lock);
     EXPECT_EQ(workingFolders(home.path()).size(), 1);
-    EXPECT_TRUE(first.close());
 }
 
 TEST(ContainerArchive, RestorePacksTheCrashedWorkingCopyBack)
@@ -202,16 +241,22 @@ TEST(ContainerArchive, RestorePacksTheCrashedWorkingCopyBack)
     EXPECT_EQ(readAll(ContainerArchive::lockPath(container)), QByteArray("20300102030405\r\n"));
     EXPECT_TRUE(next.close());
 
-    // "Open" discards the crashed copy instead.
+    // "Open" opens the container as it was saved; the crashed copy is kept aside.
+    QString crashedStamp;
     {
         ContainerArchive crashed;
         ASSERT_TRUE(crashed.open(container));
-        writeAll(crashed.workingFolder() + "SHOP.V05", "lost");
+        crashedStamp = crashed.timeStamp();
+        writeAll(crashed.workingFolder() + "SHOP.V05", "set aside");
     }
     ContainerArchive discard;
     discard.setLockedChooser([](const QString&) { return ContainerArchive::LockedChoice::Open; });
     ASSERT_TRUE(discard.open(container));
     EXPECT_EQ(readAll(discard.workingFolder() + "SHOP.V05"), QByteArray("edited before the crash"));
+    EXPECT_EQ(readAll(container + ".recovered-" + crashedStamp + "/SHOP.V05"),
+        QByteArray("set aside"));
+    EXPECT_EQ(workingFolders(home.path()).size(), 1);
+    EXPECT_TRUE(discard.close());
 }
 
 TEST(ContainerArchive, CloseChecksTheLockAndOffersAnotherName)
@@ -327,11 +372,12 @@ TEST(ContainerArchive, WorkingFoldersOfOneSecondGetDifferentNames)
     TestHome home;
     const QDateTime moment(QDate(2026, 5, 6), QTime(7, 8, 9));
     QString stamp1;
-    const QString first = ContainerArchive::freeWorkingFolder(home.file("A.vcc"), moment, &stamp1);
+    const QString first = ContainerArchive::claimWorkingFolder(home.file("A.vcc"), moment, &stamp1);
     EXPECT_EQ(stamp1, QStringLiteral("20260506070809"));
-    ASSERT_TRUE(QDir().mkpath(first));
+    EXPECT_TRUE(QFileInfo(first).isDir());
     QString stamp2;
-    const QString second = ContainerArchive::freeWorkingFolder(home.file("A.vcc"), moment, &stamp2);
+    const QString second
+        = ContainerArchive::claimWorkingFolder(home.file("A.vcc"), moment, &stamp2);
     EXPECT_NE(first, second);
     EXPECT_EQ(stamp2, QStringLiteral("20260506070810"));
 }
@@ -493,4 +539,112 @@ TEST(ContainerArchive, AContainerThatUnpacksTooLargeIsRefusedAndCleanedUp)
     const Status opened = vcc.open(container);
     ASSERT_TRUE(opened) << failureText(opened);
     vcc.discard();
+}
+
+namespace {
+/// What a program killed while it had SHOP.vcc open did to its working folder.
+struct KilledSession {
+    const char* name;
+    std::function<void(const QString& folder)> before;
+    bool savedChange; ///< the container holds the change afterwards
+    bool setAside; ///< the change is kept in a recovered folder
+    const char* note; ///< the start of the one message shown, or nullptr for none
+};
+} // namespace
+
+TEST(ContainerArchive, LockOfAKilledProgramIsClearedWithoutLosingItsWork)
+{
+    const KilledSession sessions[] = {
+        { "killed before any change", [](const QString&) {}, false, false, nullptr },
+        { "killed while unpacking",
+            [](const QString& folder) {
+                QFile::remove(folder + "SHOP.V05");
+                writeAll(folder + "SHOP.V05.part", "half");
+            },
+            false, false, nullptr },
+        { "killed after a change",
+            [](const QString& folder) { writeAll(folder + "SHOP.V05", "changed"); }, false, true,
+            "Changes of a session that ended without saving are kept in" },
+        { "killed while saving",
+            [](const QString& folder) {
+                writeAll(folder + "SHOP.V05", "changed");
+                writeAll(folder + ".saving", "");
+            },
+            true, false, "A save that was interrupted is completed" },
+    };
+    for (const KilledSession& session : sessions) {
+        SCOPED_TRACE(session.name);
+        TestHome home;
+        const LooseSet set(home);
+        const QString container = home.file("SHOP.vcc");
+        QString stamp;
+        {
+            ContainerArchive killed;
+            ASSERT_TRUE(killed.convert(container, set.vap, true));
+            ASSERT_TRUE(killed.open(container));
+            stamp = killed.timeStamp();
+            session.before(killed.workingFolder());
+        }
+        writeAll(container + ".Xy12Zq", QByteArray("PK\x03\x04 a partial archive", 22));
+        writeAll(container + ".Ab12Cd", "not an archive");
+        writeAll(container + ".backup", QByteArray("PK\x03\x04 a copy", 11));
+
+        ScriptedPrompter prompter;
+        ContainerArchive next;
+        next.setPrompter(prompter);
+        next.setLockPolicy({ 0, true });
+        const Status opened = next.open(container);
+        ASSERT_TRUE(opened) << failureText(opened);
+        const QByteArray inContainer = readAll(next.workingFolder() + "SHOP.V05");
+        EXPECT_EQ(inContainer == "changed", session.savedChange);
+        const QString aside = container + ".recovered-" + stamp;
+        EXPECT_EQ(QFileInfo(aside).isDir(), session.setAside);
+        if (session.setAside) {
+            EXPECT_EQ(readAll(aside + "/SHOP.V05"), QByteArray("changed"));
+        }
+        ASSERT_EQ(prompter.shown().size(), session.note ? 1 : 0);
+        if (session.note) {
+            EXPECT_TRUE(prompter.lastText().startsWith(QString::fromLatin1(session.note)));
+        }
+        EXPECT_EQ(workingFolders(home.path()).size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(container + ".Xy12Zq"));
+        EXPECT_TRUE(QFileInfo::exists(container + ".backup"));
+        EXPECT_TRUE(QFileInfo::exists(container + ".Ab12Cd"));
+        EXPECT_TRUE(next.close());
+
+        // The next program finds the container as this one left it, and says nothing.
+        ContainerArchive after;
+        after.setPrompter(prompter);
+        after.setLockPolicy({ 0, true });
+        ASSERT_TRUE(after.open(container));
+        EXPECT_EQ(prompter.shown().size(), session.note ? 1 : 0);
+        after.discard();
+        EXPECT_FALSE(QFileInfo::exists(ContainerArchive::lockPath(container)));
+        EXPECT_TRUE(workingFolders(home.path()).isEmpty());
+    }
+}
+
+TEST(ContainerArchive, UnlockKeepsTheWorkOfTheLockAside)
+{
+    TestHome home;
+    const LooseSet set(home);
+    const QString container = home.file("SHOP.vcc");
+    ContainerArchive holder;
+    ASSERT_TRUE(holder.convert(container, set.vap, true));
+    ASSERT_TRUE(holder.open(container));
+    writeAll(holder.workingFolder() + "SHOP.V05", "changed");
+    const QString stamp = holder.timeStamp();
+    EXPECT_FALSE(ContainerArchive::lockIsStale(container));
+
+    const Result<QString> unlocked = ContainerArchive::unlock(container);
+    ASSERT_TRUE(unlocked.ok());
+    EXPECT_EQ(*unlocked, container + ".recovered-" + stamp);
+    EXPECT_EQ(readAll(*unlocked + "/SHOP.V05"), QByteArray("changed"));
+    EXPECT_FALSE(QFileInfo::exists(ContainerArchive::lockPath(container)));
+    ContainerArchive next;
+    EXPECT_TRUE(next.open(container));
+    next.discard();
+    const Result<QString> again = ContainerArchive::unlock(container);
+    ASSERT_TRUE(again.ok());
+    EXPECT_TRUE(again->isEmpty());
 }
