@@ -15,6 +15,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -80,8 +81,8 @@ QString workingFolderOf(const QString& containerPath, const QString& stamp)
 {
     if (stamp.isEmpty() || stamp.contains(QLatin1Char('/')) || stamp.contains(QLatin1String("..")))
         return {};
-    return folderWithSlash(QFileInfo(containerPath).absolutePath()) + QStringLiteral(".tmp")
-        + stamp + QLatin1Char('/');
+    return folderWithSlash(QFileInfo(containerPath).absolutePath()) + QStringLiteral(".tmp") + stamp
+        + QLatin1Char('/');
 }
 
 bool sameBytes(zip_file_t* entry, QFile& file)
@@ -131,30 +132,41 @@ Result<QString> setAside(const QString& containerPath, const QString& folder, co
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = containerPath + QStringLiteral(".recovered-%1-%2").arg(stamp).arg(n);
     if (!QDir().rename(folder, target))
-        return failure(QStringLiteral("The working folder %1 cannot be moved to %2.")
+        return failure(
+            QStringLiteral("The working folder %1 cannot be moved to %2.")
                 .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(target)));
     return target;
 }
 
+/// A file that a save killed while writing it left: empty, or the start of a ZIP archive
+/// without its closing directory record (written last).
+bool isPartialArchive(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (file.size() == 0)
+        return true;
+    if (file.read(4) != QByteArray("PK\x03\x04", 4))
+        return false;
+    constexpr qint64 kMostTail = 22 + 65535;
+    file.seek(std::max<qint64>(0, file.size() - kMostTail));
+    return !file.readAll().contains(QByteArray("PK\x05\x06", 4));
+}
+
 /// Removes what a save that was killed while it wrote the archive left: libzip writes a
 /// new archive as "X.vcc.XXXXXX" (six random letters and digits) and renames it over the
-/// container when complete. A file of that name that is no archive, or whose ending is a
-/// plain lower-case word (X.vcc.backup), is somebody else's and stays.
+/// container when complete. A whole archive or another file of such a name stays.
 void removePartialArchives(const QString& containerPath)
 {
     const QFileInfo container(containerPath);
-    const QRegularExpression partial(QStringLiteral("^%1\\.(?![a-z]{6}$)[A-Za-z0-9]{6}$")
-            .arg(QRegularExpression::escape(container.fileName())));
+    const QRegularExpression partial(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
+                                         .arg(QRegularExpression::escape(container.fileName())));
     QDir folder = container.absoluteDir();
     const QStringList names
         = folder.entryList({ container.fileName() + QStringLiteral(".??????") }, QDir::Files);
     for (const QString& name : names) {
-        if (!partial.match(name).hasMatch())
-            continue;
-        QFile file(folder.filePath(name));
-        const QByteArray start = file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray("?");
-        file.close();
-        if (start.isEmpty() || start == QByteArray("PK\x03\x04", 4))
+        if (partial.match(name).hasMatch() && isPartialArchive(folder.filePath(name)))
             folder.remove(name);
     }
 }
@@ -183,11 +195,12 @@ Status ContainerArchive::lockContainer(const QString& path)
     const ContainerLock::Take taken = m_lock.take(lockPath(path), m_lockPolicy.waitMs);
     if (taken == ContainerLock::Take::Failed)
         return failure(QStringLiteral("Lockfile couldn\u00b4t write: %1")
-                .arg(QDir::toNativeSeparators(lockPath(path))));
+                           .arg(QDir::toNativeSeparators(lockPath(path))));
     if (taken == ContainerLock::Take::Held) {
         m_lockedRefused = true;
         return failure(lockedText() + QLatin1Char(' ')
-            + QStringLiteral("It is open in another program: %1").arg(QDir::toNativeSeparators(path)));
+            + QStringLiteral("It is open in another program: %1")
+                  .arg(QDir::toNativeSeparators(path)));
     }
     if (!m_lock.leftOver().trimmed().isEmpty()) {
         if (const Status cleared = clearLeftLock(path, m_lock.leftOver()); !cleared) {
@@ -227,7 +240,8 @@ Status ContainerArchive::setAsideWork(const QString& path, const QString& stamp)
     const Result<QString> aside = setAside(path, folder, stamp);
     if (!aside.ok())
         return aside.error();
-    tell(path, QStringLiteral("Changes of a session that ended without saving are kept in %1")
+    tell(path,
+        QStringLiteral("Changes of a session that ended without saving are kept in %1")
             .arg(QDir::toNativeSeparators(*aside)));
     return Status::success();
 }
@@ -242,7 +256,8 @@ Status ContainerArchive::recoverWork(const QString& path, const QString& stamp)
         if (applications.size() == 1
             && packFiles(path, folder + applications.first(), folder).ok()) {
             FileOperations::removeFolder(folder);
-            tell(path, QStringLiteral("A save that was interrupted is completed: %1")
+            tell(path,
+                QStringLiteral("A save that was interrupted is completed: %1")
                     .arg(QDir::toNativeSeparators(path)));
             return Status::success();
         }
@@ -267,7 +282,7 @@ Result<QString> ContainerArchive::unlock(const QString& containerPath)
     }
     if (!QFile::remove(lockPath(path)))
         return failure(QStringLiteral("Lockfile couldn\u00b4t delete: %1")
-                .arg(QDir::toNativeSeparators(lockPath(path))));
+                           .arg(QDir::toNativeSeparators(lockPath(path))));
     removePartialArchives(path);
     return aside;
 }
@@ -515,7 +530,7 @@ Status ContainerArchive::create(const QString& containerPath)
         FileOperations::removeFolder(folder);
         m_lock.drop();
         return failure(QStringLiteral("Working folder couldn\u00b4t create: %1")
-                .arg(QFileInfo(path).absolutePath()));
+                           .arg(QFileInfo(path).absolutePath()));
     }
     m_containerPath = path;
     m_workingFolder = folder;
@@ -671,7 +686,7 @@ Status ContainerArchive::open(const QString& containerPath)
         FileOperations::removeFolder(folder);
         m_lock.drop();
         return failure(QStringLiteral("Working folder couldn\u00b4t create: %1")
-                .arg(QFileInfo(path).absolutePath()));
+                           .arg(QFileInfo(path).absolutePath()));
     }
     QString application;
     if (const Status extracted = extractInto(path, folder, &application); !extracted) {

@@ -53,8 +53,8 @@ ContainerLock::Take ContainerLock::take(const QString& lockPath, int waitMs)
         }
         // The holder before may have removed the file while this program waited for it:
         // then the lock taken is on a file nobody else sees, and the new file is taken.
-        struct stat held {};
-        struct stat named {};
+        struct stat held { };
+        struct stat named { };
         if (::fstat(handle, &held) == 0 && ::stat(name.constData(), &named) == 0
             && held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
             m_handle = handle;
@@ -87,8 +87,8 @@ void ContainerLock::release()
 void ContainerLock::drop()
 {
     if (m_handle >= 0) {
-        struct stat held {};
-        struct stat named {};
+        struct stat held { };
+        struct stat named { };
         const QByteArray name = QFile::encodeName(m_path);
         if (::fstat(m_handle, &held) == 0 && ::stat(name.constData(), &named) == 0
             && held.st_ino == named.st_ino && held.st_dev == named.st_dev)
@@ -112,6 +112,5 @@ QString ContainerLock::stampOf(const QByteArray& content)
     const qsizetype end = content.indexOf('\n');
     return QString::fromLatin1(end < 0 ? content : content.left(end)).trimmed();
 }
-
 
 } // namespace tillwise::store

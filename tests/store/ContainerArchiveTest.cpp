@@ -253,8 +253,8 @@ TEST(ContainerArchive, RestorePacksTheCrashedWorkingCopyBack)
     discard.setLockedChooser([](const QString&) { return ContainerArchive::LockedChoice::Open; });
     ASSERT_TRUE(discard.open(container));
     EXPECT_EQ(readAll(discard.workingFolder() + "SHOP.V05"), QByteArray("edited before the crash"));
-    EXPECT_EQ(readAll(container + ".recovered-" + crashedStamp + "/SHOP.V05"),
-        QByteArray("set aside"));
+    EXPECT_EQ(
+        readAll(container + ".recovered-" + crashedStamp + "/SHOP.V05"), QByteArray("set aside"));
     EXPECT_EQ(workingFolders(home.path()).size(), 1);
     EXPECT_TRUE(discard.close());
 }
@@ -587,7 +587,7 @@ TEST(ContainerArchive, LockOfAKilledProgramIsClearedWithoutLosingItsWork)
         }
         writeAll(container + ".Xy12Zq", QByteArray("PK\x03\x04 a partial archive", 22));
         writeAll(container + ".Ab12Cd", "not an archive");
-        writeAll(container + ".backup", QByteArray("PK\x03\x04 a copy", 11));
+        QFile::copy(container, container + ".backup");
 
         ScriptedPrompter prompter;
         ContainerArchive next;
