@@ -37,14 +37,17 @@ void clickInLockedDialog(const char* button, QString* seenText)
 }
 } // namespace
 
-TEST(LockedContainerDialog, SecondOpenOfALockedContainerShowsTheDialogAndCancelKeepsTheLock)
+TEST(LockedContainerDialog, OpenAfterASessionThatDidNotCloseShowsTheDialogAndCancelKeepsTheLock)
 {
     TestHome home;
     writeAll(home.file("SHOP.VAP"), "vap");
     writeAll(home.file("SHOP.V00"), "text");
-    ContainerArchive first;
-    ASSERT_TRUE(first.convert(home.file("SHOP.vcc"), home.file("SHOP.VAP"), true));
-    ASSERT_TRUE(first.open(home.file("SHOP.vcc")));
+    {
+        // A session that ends without closing leaves its lock file behind.
+        ContainerArchive first;
+        ASSERT_TRUE(first.convert(home.file("SHOP.vcc"), home.file("SHOP.VAP"), true));
+        ASSERT_TRUE(first.open(home.file("SHOP.vcc")));
+    }
     const QByteArray lock = readAll(home.file("SHOP.vcc.lock"));
 
     ContainerArchive second;
