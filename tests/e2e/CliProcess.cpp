@@ -30,7 +30,11 @@ bool start(QProcess& process, const QStringList& arguments, const QString& home)
     environment.insert(QStringLiteral("TILLWISE_HOME"), home);
     process.setProcessEnvironment(environment);
     process.start(CliProcess::program(), arguments);
-    return process.waitForStarted(10000);
+    if (!process.waitForStarted(10000))
+        return false;
+    // Nothing is typed: a question read from stdin gets end of input.
+    process.closeWriteChannel();
+    return true;
 }
 } // namespace
 

@@ -636,17 +636,22 @@ TEST_F(CliTransfer, AKilledReceiveOrBackupLeavesTheOldFileWhole)
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".lock")));
 }
 
-TEST_F(CliTransfer, ALockedContainerIsRefusedWithTheLocksText)
+TEST_F(CliTransfer, AContainerOpenElsewhereIsRefusedAndALeftLockIsCleared)
 {
     const QString sent = newApplication(QStringLiteral("HELD.vcc"), false);
-    QFile lock(sent + QStringLiteral(".lock"));
-    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    lock.write("20260101120000\r\n");
-    lock.close();
-    const auto run = cli({ "send", sent, "--lan", "127.0.0.1:9" });
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("Container is locked. Reason can be:")))
-        << qPrintable(run.err);
+    {
+        ContainerArchive holder;
+        ASSERT_TRUE(holder.open(sent));
+        const auto run = cli({ "send", sent, "--lan", "127.0.0.1:9", "--wait-lock", "0" });
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Container is locked. It is open in another")))
+            << qPrintable(run.err);
+    }
+    // The holder ended without closing: its lock no longer stops a command.
+    ASSERT_TRUE(QFileInfo::exists(sent + QStringLiteral(".lock")));
+    Sim sim = startSim({ "--udp", "127.0.0.1:0" });
+    expectFinished(cli({ "install", sent, "--lan", sim.endpoint }));
+    EXPECT_FALSE(QFileInfo::exists(sent + QStringLiteral(".lock")));
 }
 
 // An option and a parameter changed with the options command reach the register through

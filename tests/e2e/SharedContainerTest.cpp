@@ -220,3 +220,36 @@ TEST_F(SharedContainer, TwoWritersNeverLoseAChangeSilently)
         }
     }
 }
+
+TEST_F(SharedContainer, AContainerOpenElsewhereIsRefusedAndUnlockAsksFirst)
+{
+    // This test program holds the container open, as a running program would.
+    ContainerArchive holder;
+    ASSERT_TRUE(holder.open(shop));
+    const QString stamp = holder.timeStamp();
+    QFile changed(holder.workingFolder() + "SHOP.V03");
+    ASSERT_TRUE(changed.open(QIODevice::Append));
+    changed.write("unsaved");
+    changed.close();
+
+    const CliProcess::Run refused = cli({ "options", shop, "--set", "7=1", "--wait-lock", "1" });
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains("Container is locked. It is open in another program"))
+        << qPrintable(refused.err);
+    EXPECT_EQ(cli({ "options", shop, "--wait-lock", "x" }).status, 2);
+
+    const CliProcess::Run kept = cli({ "unlock", shop });
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_TRUE(kept.err.contains("a running program on this computer has it open"))
+        << qPrintable(kept.err);
+    EXPECT_TRUE(QFileInfo::exists(ContainerArchive::lockPath(shop)));
+
+    const CliProcess::Run unlocked = cli({ "unlock", shop, "--yes" });
+    ASSERT_EQ(unlocked.status, 0) << qPrintable(unlocked.err);
+    const QString aside = shop + ".recovered-" + stamp;
+    EXPECT_TRUE(unlocked.out.contains("Kept aside: " + aside)) << qPrintable(unlocked.out);
+    EXPECT_TRUE(readAll(aside + "/SHOP.V03").endsWith("unsaved"));
+    EXPECT_EQ(cli({ "options", shop, "--set", "7=1" }).status, 0);
+    EXPECT_TRUE(optionSet(shop, 7));
+    EXPECT_EQ(cli({ "unlock", shop }).out, QStringLiteral("Not locked: %1\n").arg(shop));
+}
