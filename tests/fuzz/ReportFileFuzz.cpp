@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const ReportTable table = ReportTable::read(bytes);
-    if (table.rows().size() < ReportTable::FixedRows)
+    if (table.rowCount() < ReportTable::FixedRows)
         std::abort();
     (void)table.toText();
 
@@ -39,10 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
         const ReportTable fromTwin = ReportTable::read(twin);
         const ReportTable fromText = ReportTable::read(text);
-        if (fromTwin.rows().size() != fromText.rows().size())
+        if (fromTwin.rowCount() != fromText.rowCount())
             std::abort();
-        for (int r = 0; r < fromTwin.rows().size(); ++r) {
-            if (fromTwin.rows().at(r).cells != fromText.rows().at(r).cells)
+        for (int r = 0; r < fromTwin.rowCount(); ++r) {
+            if (fromTwin.row(r).cells != fromText.row(r).cells)
                 std::abort();
         }
     }

@@ -36,11 +36,11 @@ QByteArray binaryForm(const QByteArray& text)
 QStringList shownRows(const ReportTable& table)
 {
     QStringList rows;
-    for (int r = ReportTable::FixedRows; r < table.rows().size(); ++r) {
+    for (int r = ReportTable::FixedRows; r < table.rowCount(); ++r) {
         QStringList cells;
         for (const int column : table.shownColumns())
             cells << table.cell(r, column);
-        rows << (table.rows().at(r).heading() ? QStringLiteral("# ") : QString())
+        rows << (table.heading(r) ? QStringLiteral("# ") : QString())
                 + cells.join(QLatin1Char('|'));
     }
     return rows;
@@ -142,7 +142,7 @@ TEST(ReportTable, FieldsBeyondTheEighteenthAreNotPlaced)
     for (int n = 6; n < 30; ++n)
         line += ';' + QByteArray::number(n);
     const ReportTable table = ReportTable::read(line + "\r\n");
-    ASSERT_EQ(table.rows().size(), 4);
+    ASSERT_EQ(table.rowCount(), 4);
     EXPECT_EQ(table.cell(3, 17), QStringLiteral("17"));
     EXPECT_EQ(table.shownColumns().last(), 17);
 }
@@ -163,11 +163,11 @@ TEST(ReportTable, BadInputGivesATableWithoutCrashing)
     };
     for (const QByteArray& bytes : cases) {
         const ReportTable table = ReportTable::read(bytes);
-        EXPECT_GE(table.rows().size(), ReportTable::FixedRows);
+        EXPECT_GE(table.rowCount(), ReportTable::FixedRows);
         EXPECT_FALSE(table.toText().isEmpty());
     }
     // An empty file has only its titles.
-    EXPECT_EQ(ReportTable::read(QByteArray()).rows().size(), ReportTable::FixedRows);
+    EXPECT_EQ(ReportTable::read(QByteArray()).rowCount(), ReportTable::FixedRows);
 }
 
 TEST(ReportTable, TextFormAlignsNumbersAndKeepsCaptionsLeft)

@@ -14,7 +14,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -45,14 +45,20 @@ QByteArray binaryForm(const QByteArray& text)
     return out;
 }
 
+QString gridText(const ReportViewer& viewer, int row, int column)
+{
+    const QAbstractItemModel* model = viewer.grid()->model();
+    return model->data(model->index(row, column)).toString();
+}
+
 QStringList gridTexts(const ReportViewer& viewer)
 {
     QStringList texts;
-    const QTableWidget* grid = viewer.grid();
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        for (int c = 0; c < grid->columnCount(); ++c) {
+    const QTableView* grid = viewer.grid();
+    for (int r = 0; r < grid->model()->rowCount(); ++r) {
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
             if (!grid->isColumnHidden(c))
-                texts << grid->item(r, c)->text();
+                texts << gridText(viewer, r, c);
         }
     }
     return texts;
@@ -81,8 +87,7 @@ TEST_F(ReportViewerTest, NarrowCellsShowHashesForNumbersAndCutCaptions)
 {
     ReportViewer viewer(testApp(), QStringLiteral("UZ001.csv"), sampleReport(), QString());
     const int row = 3; // NET SALES, under its heading
-    ASSERT_EQ(
-        viewer.grid()->item(row, ReportTable::CaptionColumn)->text(), QStringLiteral("NET SALES"));
+    ASSERT_EQ(gridText(viewer, row, ReportTable::CaptionColumn), QStringLiteral("NET SALES"));
     EXPECT_EQ(viewer.shownText(row, 8), QStringLiteral("5.70"));
     EXPECT_EQ(viewer.shownText(row, ReportTable::CaptionColumn), QStringLiteral("NET SALES"));
     viewer.grid()->setColumnWidth(8, 12);
@@ -195,10 +200,10 @@ TEST_F(ReportViewerTest, BadFilesShowWhatTheyCan)
     };
     for (const QByteArray& bytes : cases) {
         ReportViewer viewer(testApp(), QStringLiteral("bad.csv"), bytes, QString());
-        ASSERT_GE(viewer.grid()->rowCount(), ReportTable::FixedRows);
+        ASSERT_GE(viewer.grid()->model()->rowCount(), ReportTable::FixedRows);
         for (int column = ReportTable::FirstShown; column < ReportTable::Columns; ++column)
             EXPECT_LE(viewer.table().width(column), ReportTable::MaxWidth);
-        for (int r = 0; r < viewer.grid()->rowCount(); ++r)
+        for (int r = 0; r < viewer.grid()->model()->rowCount(); ++r)
             (void)viewer.shownText(r, ReportTable::CaptionColumn);
     }
 }
