@@ -23,12 +23,17 @@ inline constexpr ReadLimit LineFile { 16 * MB, "a line file" };
 /// A report retrieved from a register, electronic journal included; also the stock lists
 /// and the store report read from reports.
 inline constexpr ReadLimit ReportFile { 512 * MB, "a report file" };
+/// A register file of an application (the PLU file the store management keeps the stock
+/// in), at most some hundred thousand records of a few hundred bytes.
+inline constexpr ReadLimit RegisterFile { 256 * MB, "a register file" };
 /// A language file: a header and 82000 bytes of texts.
 inline constexpr ReadLimit LanguageFile { 1 * MB, "a language file" };
 /// The program's help text.
 inline constexpr ReadLimit HelpFile { 64 * MB, "a help file" };
 /// A logo or key picture, before it is converted to the register's size.
 inline constexpr ReadLimit Picture { 64 * MB, "a picture" };
+/// The key pictures of a touch keyboard: a picture for every key of every level.
+inline constexpr ReadLimit KeyPictures { 64 * MB, "a key pictures file" };
 /// A register memory backup: the records and the register's memory image.
 inline constexpr ReadLimit MemoryBackup { 256 * MB, "a memory backup" };
 /// An application container (ZIP), which may unpack to no more than 256 MB.

@@ -3,6 +3,7 @@
 
 #include "reports/ReportFiles.h"
 
+#include "EndlessFiles.h"
 #include "ScriptedPrompter.h"
 #include "TestApp.h"
 #include "TestContext.h"
@@ -141,6 +142,23 @@ TEST_F(ReportViewerTest, MissingFileShowsAReadErrorAndNoViewer)
     EXPECT_TRUE(font.isEmpty());
     EXPECT_EQ(prompter.lastCaption(), QStringLiteral("File Read Error"));
     EXPECT_TRUE(prompter.lastText().contains(path));
+}
+
+TEST_F(ReportViewerTest, EndlessOrHugeFilesShowWhyAndNoViewer)
+{
+    const EndlessFiles endless(QStringLiteral(".csv"));
+    for (const EndlessFiles::Case& c : endless.cases()) {
+        SCOPED_TRACE(c.name);
+        bool shown = false;
+        ReportViewer::open(testStore(), c.path, QString(), nullptr, [&shown](ReportViewer&) {
+            shown = true;
+            return 0;
+        });
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(prompter.lastCaption(), QStringLiteral("File Read Error"));
+        EXPECT_TRUE(prompter.lastText().startsWith(c.path)) << qPrintable(prompter.lastText());
+        EXPECT_TRUE(prompter.lastText().contains(QStringLiteral("a report file")));
+    }
 }
 
 TEST_F(ReportViewerTest, LongReportPrintsPagesWithTheirPageText)
