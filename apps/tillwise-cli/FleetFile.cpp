@@ -135,10 +135,11 @@ Result<QList<FleetRegister>> FleetFile::read(const QString& path)
 {
     const Result<QByteArray> bytes = BoundedFile::readAll(path, ReadLimits::FleetFile);
     if (!bytes) {
-        if (bytes.error().kind == ErrorKind::FileRead)
-            return Error { QStringLiteral("cannot read the fleet file %1").arg(path), 0,
-                ErrorKind::FileRead, path };
-        return bytes.error();
+        // A file refused for its kind or size is a file that cannot be read, too.
+        const QString text = bytes.error().kind == ErrorKind::FileRead
+            ? QStringLiteral("cannot read the fleet file %1").arg(path)
+            : bytes.error().text;
+        return Error { text, 0, ErrorKind::FileRead, path };
     }
     auto parsed = parse(QString::fromUtf8(*bytes), QFileInfo(path).absolutePath());
     if (!parsed)

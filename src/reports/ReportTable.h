@@ -22,9 +22,9 @@ namespace tillwise::reports {
 /// title, row 1 the column titles; columns 0..3 hold control values and stay hidden
 /// (column 3 "0" marks a heading row). Column widths are counted in character units.
 ///
-/// Reading never fails: bytes that make no sense end up as text in some cell or nowhere.
-/// A file is read in one pass, as it comes, into rows kept about as small as the file
-/// (see ReportRowStore); a cell is decoded when it is asked for.
+/// Laying bytes out never fails: bytes that make no sense end up as text in some cell or
+/// nowhere. A file is read in one pass, as it comes, into rows kept about as small as the
+/// file (see ReportRowStore); a cell is decoded when it is asked for.
 class ReportTable final {
 public:
     static constexpr int Columns = ReportRow::Columns;

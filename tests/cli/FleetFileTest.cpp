@@ -82,7 +82,7 @@ TEST(FleetFile, EndlessOrHugeFilesAreRefusedUnread)
         endless.runBounded([&] {
             auto fleet = FleetFile::read(c.path);
             ASSERT_FALSE(fleet.ok());
-            EXPECT_EQ(fleet.error().kind, ErrorKind::Format);
+            EXPECT_EQ(fleet.error().kind, ErrorKind::FileRead);
             EXPECT_TRUE(fleet.error().text.contains(QStringLiteral("as a fleet file must be"))
                 || fleet.error().text.endsWith(
                     QStringLiteral("larger than 1 MB, the most a fleet file may have")))

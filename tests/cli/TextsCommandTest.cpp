@@ -161,7 +161,12 @@ TEST(TextsCommand, ImportedLinesGoToTheRecordsTheyName)
 
     const ProgramRun listed = cli(home, { "texts", app, "--mode", "header" });
     ASSERT_EQ(listed.status, 0) << qPrintable(listed.err);
-    // The lines the file does not name are emptied, and the first empty one ends the header.
-    EXPECT_EQ(listed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+    const QStringList lines = listed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines.mid(0, 3),
         QStringList({ "\"1\";\"FIRST\";\"2\"", "\"2\";\"SECOND\";\"1\"", "\"3\";\"X\";\"1\"" }));
+    // The lines the file does not name are emptied: blank on the receipt.
+    for (int i = 3; i < 7; ++i)
+        EXPECT_EQ(lines[i],
+            QStringLiteral("\"%1\";\"%2\";\"1\"").arg(i + 1).arg(QString(40, QLatin1Char(' '))));
 }

@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the report file reader as the viewer gets them: the table must
-// keep its two title rows and 18 columns, the text file and the binary twin a retrieval
-// writes from the same lines must give the same table (when the twin is recognised as
-// binary), and the text layout must not fail.
+// keep its two title rows and 18 columns, the bytes fed in three pieces (as a file is read)
+// must give the table of the whole, the text file and the binary twin a retrieval writes
+// from the same lines must give the same table (when the twin is recognised as binary), and
+// the text layout must not fail.
 #include "reports/ReportFiles.h"
 #include "reports/ReportTable.h"
+#include "reports/ReportTableReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +20,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (table.rowCount() < ReportTable::FixedRows)
         std::abort();
     (void)table.toText();
+
+    ReportTable pieces;
+    {
+        ReportTableReader reader(pieces, nullptr);
+        const qsizetype third = bytes.size() / 3;
+        reader.feed(QByteArrayView(bytes).first(third));
+        reader.feed(QByteArrayView(bytes).sliced(third, third));
+        reader.feed(QByteArrayView(bytes).sliced(2 * third));
+        reader.finish();
+    }
+    if (pieces.rowCount() != table.rowCount())
+        std::abort();
+    for (int r = 0; r < table.rowCount(); ++r) {
+        if (pieces.row(r).cells != table.row(r).cells)
+            std::abort();
+    }
 
     // A retrieval writes every line twice: into the text file ended by CR LF, and shifted
     // into the binary twin. The two files must read to the same table.

@@ -167,9 +167,10 @@ TEST(PictureOperations, EndlessOrHugeFilesAreRefusedUnread)
             ASSERT_FALSE(status);
             EXPECT_TRUE(picture.isNull());
             // The devices have no picture extension and are refused for it, silently.
-            if (c.path.endsWith(QLatin1String(".bmp")))
+            if (c.path.endsWith(QLatin1String(".bmp"))) {
                 EXPECT_TRUE(status.error().text.contains(QStringLiteral("a picture")))
                     << qPrintable(status.error().text);
+            }
         });
     }
 }
