@@ -2,6 +2,7 @@
 
 #include "base/LineFile.h"
 #include "base/ReadLimits.h"
+#include "common/AnsiText.h"
 #include "store/TextSheet.h"
 
 #include <algorithm>
@@ -73,14 +74,17 @@ public:
             return byLabel(m_sheet)
                 ? QStringLiteral("line %1: \"%2\" is no label of the texts")
                       .arg(n)
-                      .arg(QString::fromLatin1(fields.first().left(40)))
+                      .arg(shown(fields.first()))
                 : QStringLiteral("line %1: \"%2\" is no record number from 1 to %3")
                       .arg(n)
-                      .arg(QString::fromLatin1(fields.first().left(40)))
+                      .arg(shown(fields.first()))
                       .arg(m_placed.size());
         }
-        if (!m_placed[std::size_t(row)].isEmpty())
-            return QStringLiteral("line %1: record %2 is given twice").arg(n).arg(row + 1);
+        if (!m_placed[std::size_t(row)].isEmpty()) {
+            return byLabel(m_sheet)
+                ? QStringLiteral("line %1: \"%2\" is given twice").arg(n).arg(shown(fields.first()))
+                : QStringLiteral("line %1: record %2 is given twice").arg(n).arg(row + 1);
+        }
         m_placed[std::size_t(row)] = fields;
         m_any = true;
         return std::nullopt;
@@ -91,6 +95,8 @@ public:
     const QList<QByteArray>& fields(int i) const { return m_placed[std::size_t(i)]; }
 
 private:
+    // A field as a message quotes it: its first 40 characters.
+    static QString shown(const QByteArray& field) { return AnsiText::decode(field.left(40)); }
     int rowNumbered(const QByteArray& field) const
     {
         bool ok = !field.isEmpty() && std::all_of(field.cbegin(), field.cend(), [](char c) {
