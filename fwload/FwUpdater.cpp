@@ -7,7 +7,10 @@
 #include "ModelList.h"
 #include "ProgramImage.h"
 
+#include "base/BoundedFile.h"
+#include "base/Errors.h"
 #include "base/Prompter.h"
+#include "base/ReadLimits.h"
 #include "common/ComPortTable.h"
 #include "comms/LinkSettings.h"
 #include "comms/SerialTransport.h"
@@ -245,11 +248,15 @@ QString FwUpdater::chooseFile(FileChooser::Kind kind)
 
 bool FwUpdater::loadFile(const QString& path, QByteArray& content)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_link.prompter().fileError(QStringLiteral("File Open Error"), path);
+    Result<std::unique_ptr<QFile>> opened = BoundedFile::open(path, ReadLimits::FirmwareImage);
+    if (!opened) {
+        if (opened.error().kind == ErrorKind::FileRead)
+            m_link.prompter().fileError(QStringLiteral("File Open Error"), path);
+        else
+            showError(m_link.prompter(), opened.error());
         return false;
     }
+    QFile& file = *opened.value();
     // One byte more than the largest image tells a file that is too large.
     content = file.read(ProgramImage::BufferSize + 1);
     if (file.error() != QFileDevice::NoError) {

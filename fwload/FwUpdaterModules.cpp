@@ -7,7 +7,10 @@
 #include "ModelList.h"
 #include "ProgramImage.h"
 
+#include "base/BoundedFile.h"
+#include "base/Errors.h"
 #include "base/Prompter.h"
+#include "base/ReadLimits.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -170,12 +173,15 @@ bool FwUpdater::updateLumo()
     const QString path = chooseFile(FileChooser::Kind::Package);
     if (path.isEmpty())
         return finish(false);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_link.prompter().fileError(QStringLiteral("File Open Error"), path);
+    const Result<QByteArray> read = BoundedFile::readAll(path, ReadLimits::FirmwareImage);
+    if (!read) {
+        if (read.error().kind == ErrorKind::FileRead)
+            m_link.prompter().fileError(QStringLiteral("File Open Error"), path);
+        else
+            showError(m_link.prompter(), read.error());
         return finish(false);
     }
-    const QByteArray content = file.readAll();
+    const QByteArray& content = *read;
     FlashMemory memory(m_link, m_progress);
     QByteArray reply;
     const auto screen = [&]() -> int {

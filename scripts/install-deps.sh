@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libzip-dev barcode
           libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth unzip clang-format
-          dpkg-dev desktop-file-utils libxml2-utils lld)
+          dpkg-dev desktop-file-utils libxml2-utils lld time)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

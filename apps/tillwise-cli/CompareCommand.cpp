@@ -2,6 +2,8 @@
 
 #include "CommandRegistry.h"
 
+#include "base/BoundedFile.h"
+#include "base/ReadLimits.h"
 #include "files/FileCatalogue.h"
 #include "files/RecordContext.h"
 #include "store/ContainerArchive.h"
@@ -9,10 +11,10 @@
 #include "store/HeaderFile.h"
 #include "store/RegisterFileId.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 using namespace tillwise;
+using namespace tillwise::base;
 using namespace tillwise::store;
 using namespace tillwise::files;
 
@@ -53,6 +55,8 @@ Result<QMap<QString, QByteArray>> CompareCommand::transferredFiles(const QString
     const bool container
         = QFileInfo(path).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) == 0;
     if (container) {
+        if (const Status checked = BoundedFile::check(path, ReadLimits::Container); !checked)
+            return checked.error();
         const Status readable = ContainerArchive::inspect(path);
         if (!readable.ok())
             return Error { readable.error().text };
@@ -67,9 +71,12 @@ Result<QMap<QString, QByteArray>> CompareCommand::transferredFiles(const QString
                 files.insert(extension, *entry);
             continue;
         }
-        QFile file(FileOperations::withExtension(path, extension));
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(extension, file.readAll());
+        const Result<QByteArray> bytes = BoundedFile::readAll(
+            FileOperations::withExtension(path, extension), ReadLimits::RegisterFile);
+        if (bytes)
+            files.insert(extension, *bytes);
+        else if (bytes.error().kind != ErrorKind::FileRead)
+            return bytes.error();
     }
     const QString endorsements = FileCatalogue::extension(RegisterFileId::Endorsement);
     if (files.contains(endorsements))

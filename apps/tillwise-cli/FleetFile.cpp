@@ -2,17 +2,18 @@
 
 #include "CliLinkOptions.h"
 
+#include "base/BoundedFile.h"
+#include "base/ReadLimits.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
 using namespace tillwise;
+using namespace tillwise::base;
 
 namespace {
-
-constexpr qint64 kMaxFileSize = 1024 * 1024;
 
 // A name is also a file name: letters, digits, '-', '_' and '.', not starting with '.'.
 bool validName(const QString& name)
@@ -132,14 +133,15 @@ Result<QList<FleetRegister>> FleetFile::parse(const QString& text, const QString
 
 Result<QList<FleetRegister>> FleetFile::read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Error { QStringLiteral("cannot read the fleet file %1").arg(path), 0,
-            ErrorKind::FileRead, path };
-    if (file.size() > kMaxFileSize)
-        return Error { QStringLiteral("%1: not a fleet file (larger than 1 MB)").arg(path), 0,
-            ErrorKind::Format, path };
-    auto parsed = parse(QString::fromUtf8(file.readAll()), QFileInfo(path).absolutePath());
+    const Result<QByteArray> bytes = BoundedFile::readAll(path, ReadLimits::FleetFile);
+    if (!bytes) {
+        // A file refused for its kind or size is a file that cannot be read, too.
+        const QString text = bytes.error().kind == ErrorKind::FileRead
+            ? QStringLiteral("cannot read the fleet file %1").arg(path)
+            : bytes.error().text;
+        return Error { text, 0, ErrorKind::FileRead, path };
+    }
+    auto parsed = parse(QString::fromUtf8(*bytes), QFileInfo(path).absolutePath());
     if (!parsed)
         return Error { QStringLiteral("%1 %2").arg(path, parsed.error().text), 0, ErrorKind::Format,
             path };

@@ -24,7 +24,9 @@ struct FleetRegister {
 /// an error naming its line number.
 class FleetFile final {
 public:
-    /// Reads the file; a relative application path is taken from the file's folder.
+    /// Reads the file; a relative application path is taken from the file's folder. A file
+    /// that cannot be read, is no regular file or is larger than 1 MB gives an error of kind
+    /// FileRead, a bad line one of kind Format.
     static tillwise::Result<QList<FleetRegister>> read(const QString& path);
     /// The lines of `text`; relative application paths are taken from `folder`.
     static tillwise::Result<QList<FleetRegister>> parse(const QString& text, const QString& folder);

@@ -120,7 +120,7 @@ int ReportCommand::runMany(tillwise::shell::ShellContext& program, const QString
     const auto registers = FleetRun::registers(fleet, options);
     if (!registers) {
         err << registers.error().text << QLatin1Char('\n');
-        return kUsage;
+        return registers.error().kind == ErrorKind::FileRead ? kFailed : kUsage;
     }
     // Each register's reports go into a folder of its own, named after it.
     const QString folder

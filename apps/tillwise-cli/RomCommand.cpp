@@ -2,6 +2,8 @@
 
 #include "CommandRegistry.h"
 
+#include "base/BoundedFile.h"
+#include "base/ReadLimits.h"
 #include "shell/ShellContext.h"
 #include "store/ApplicationStore.h"
 #include "store/ContainerArchive.h"
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 
 using namespace tillwise;
+using namespace tillwise::base;
 using namespace tillwise::store;
 
 namespace {
@@ -30,7 +33,9 @@ int RomCommand::run(tillwise::shell::ShellContext& program, const QStringList& a
     ContainerArchive container;
     container.setLockPolicy(store.containers().lockPolicy());
     if (QFileInfo(source).suffix().compare(QLatin1String("vcc"), Qt::CaseInsensitive) == 0) {
-        const Status readable = ContainerArchive::inspect(source);
+        Status readable = BoundedFile::check(source, ReadLimits::Container);
+        if (readable.ok())
+            readable = ContainerArchive::inspect(source);
         if (!readable.ok()) {
             err << readable.error().text << QLatin1Char('\n');
             return 1;

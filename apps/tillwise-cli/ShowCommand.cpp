@@ -2,6 +2,8 @@
 
 #include "CommandRegistry.h"
 
+#include "base/BoundedFile.h"
+#include "base/ReadLimits.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "store/ConfigurationCalculator.h"
@@ -27,6 +29,8 @@ Result<ApplicationConfig> ShowCommand::readHeaderFile(const QString& path)
     };
     if (path.endsWith(QStringLiteral(".vcc"), Qt::CaseInsensitive)) {
         // A container is read in place: no working folder, no lock.
+        if (const Status checked = BoundedFile::check(path, ReadLimits::Container); !checked)
+            return Error { checked.error().text, 203, checked.error().kind };
         const auto entry = ContainerArchive::readApplicationEntry(path, QStringLiteral(".VAP"));
         if (!entry.ok())
             return Error { entry.error().text, 203, entry.error().kind };

@@ -68,7 +68,11 @@ int work(TextEditSession& session, int record, int lines, const QString& exportP
     if (!importPath.isEmpty()) {
         const Status read = TextCsv::importFrom(session.sheet(), importPath);
         if (!read.ok()) {
-            err << read.error().text << QStringLiteral(": ") << importPath << QLatin1Char('\n');
+            // A refused file's message names it already.
+            err << read.error().text;
+            if (read.error().kind == ErrorKind::FileRead)
+                err << QStringLiteral(": ") << importPath;
+            err << QLatin1Char('\n');
             return kFailed;
         }
         *save = true;

@@ -278,7 +278,7 @@ int TransferCommand::runMany(ShellContext& program, const QString& file,
     const auto read = FleetRun::registers(fleet, options);
     if (!read) {
         err << read.error().text << QLatin1Char('\n');
-        return kUsage;
+        return read.error().kind == ErrorKind::FileRead ? kFailed : kUsage;
     }
     const QList<FleetRegister>& registers = *read;
     const bool overwrite = options.answer() == CliLinkOptions::Answer::Yes;

@@ -2,12 +2,12 @@
 
 #include "CommandRegistry.h"
 
+#include "base/Errors.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "reports/ReportTable.h"
 
-#include <QFile>
-
+using namespace tillwise;
 using namespace tillwise::base;
 using namespace tillwise::reports;
 
@@ -22,12 +22,15 @@ int ViewReportCommand::run(tillwise::shell::ShellContext&, const QStringList& ar
         err << QStringLiteral("Usage: tillwise-cli %1 %2\n").arg(name(), this->arguments());
         return 2;
     }
-    QFile file(arguments.first());
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << uiCaptionOr(TextId::FileReadError, "File Read Error") << QStringLiteral(": ")
-            << arguments.first() << QLatin1Char('\n');
+    const Result<ReportTable> table = ReportTable::readFile(arguments.first());
+    if (!table) {
+        if (table.error().kind == ErrorKind::FileRead)
+            err << uiCaptionOr(TextId::FileReadError, "File Read Error") << QStringLiteral(": ")
+                << arguments.first() << QLatin1Char('\n');
+        else
+            err << table.error().text << QLatin1Char('\n');
         return 1;
     }
-    out << ReportTable::read(file.readAll()).toText();
+    table->writeText(out);
     return 0;
 }

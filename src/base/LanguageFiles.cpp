@@ -1,8 +1,10 @@
 #include "base/LanguageFiles.h"
 
+#include "base/BoundedFile.h"
 #include "base/Errors.h"
 #include "base/ProgramPaths.h"
 #include "base/ProgramPreferences.h"
+#include "base/ReadLimits.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "common/AnsiText.h"
@@ -13,6 +15,7 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <memory>
 #include <optional>
 
 namespace tillwise::base {
@@ -98,10 +101,11 @@ Result<QByteArray> LanguageFiles::decode(const QByteArray& file, std::uint32_t k
 Status LanguageFiles::load(const QString& path)
 {
     const QString fileName = path.isEmpty() ? ownLanguageFile() : path;
-    QFile file(fileName);
-    // Read no more than a whole table: a huge foreign file is refused just the same.
-    const Result<QByteArray> table
-        = file.open(QIODevice::ReadOnly) ? decode(file.read(FileSize200), scrambleKey()) : Error {};
+    Result<std::unique_ptr<QFile>> file = BoundedFile::open(fileName, ReadLimits::LanguageFile);
+    if (!file)
+        return file.error();
+    // Read no more than a whole table: a larger foreign file is refused just the same.
+    const Result<QByteArray> table = decode((*file)->read(FileSize200), scrambleKey());
     if (!table)
         return fileError(ErrorKind::FileRead, fileName);
     UiTextTable::instance().replaceEntries(*table);

@@ -1,27 +1,32 @@
 #include "base/LineFile.h"
 
-#include <QFile>
+#include "base/BoundedFile.h"
+#include "base/ReadLimits.h"
+
 #include <QSaveFile>
 
 namespace tillwise::base {
 
 bool LineFile::load()
 {
-    QFile file(m_fileName);
-    if (m_fileName.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    return load(ReadLimits::LineFile).ok();
+}
+
+Status LineFile::load(const ReadLimit& limit)
+{
+    const Result<QByteArray> read = BoundedFile::readAll(m_fileName, limit);
+    if (!read)
+        return read.error();
+    const QByteArray& data = *read;
     m_lines.clear();
     if (data.isEmpty())
-        return true;
+        return Status::success();
     for (QByteArray line : data.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
         m_lines.append(line.left(MaxLineLength));
     }
-    return true;
+    return Status::success();
 }
 
 bool LineFile::save() const

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 namespace tillwise::base {
+
+struct ReadLimit;
 
 /// A text file as a list of 8-bit lines: loads, saves and splits lines into ";" fields.
 /// Shows no messages; callers report failures themselves.
@@ -22,8 +26,11 @@ public:
     void setFileName(const QString& fileName) { m_fileName = fileName; }
 
     /// Replaces the list with the file's lines (CR LF or LF); a final line break gives one
-    /// more, empty, line. False when the file is missing or cannot be opened.
+    /// more, empty, line. False when the file is missing or cannot be opened, is no regular
+    /// file or is larger than a line file may be (ReadLimits::LineFile).
     bool load();
+    /// The same for a file of a kind with a limit of its own; the error of BoundedFile.
+    Status load(const ReadLimit& limit);
     /// Writes every line followed by CR LF. False for an empty file name, a file that cannot
     /// be opened or written, or an empty list (the file is then left empty).
     bool save() const;

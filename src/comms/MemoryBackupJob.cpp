@@ -1,5 +1,7 @@
 #include "comms/MemoryBackupJob.h"
 
+#include "base/BoundedFile.h"
+#include "base/ReadLimits.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "comms/ApplicationCheck.h"
@@ -86,8 +88,10 @@ bool MemoryBackupJob::openFile()
         }
         return true;
     }
+    // A restore reads a regular file of a backup's size only: never a pipe or a device.
     m_in.setFileName(m_job.applicationPath());
-    if (!m_in.open(QIODevice::ReadOnly) || !m_in.seek(HeaderSize)) {
+    if (!BoundedFile::check(m_in.fileName(), ReadLimits::MemoryBackup)
+        || !m_in.open(QIODevice::ReadOnly) || !m_in.seek(HeaderSize)) {
         m_job.fail(JobErrors::ReadFailed);
         return false;
     }

@@ -1,6 +1,8 @@
 #include "extras/HelpFile.h"
 
+#include "base/BoundedFile.h"
 #include "base/ProgramPaths.h"
+#include "base/ReadLimits.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -83,12 +85,15 @@ HelpDocument& HelpDocument::operator=(HelpDocument&&) noexcept = default;
 
 Result<HelpDocument> HelpDocument::open(const QString& path)
 {
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly))
-        return Error { path, 0, ErrorKind::FileRead, path };
+    Result<std::unique_ptr<QFile>> file = BoundedFile::open(path, ReadLimits::HelpFile);
+    if (!file) {
+        if (file.error().kind == ErrorKind::FileRead)
+            return Error { path, 0, ErrorKind::FileRead, path };
+        return file.error();
+    }
     HelpDocument document;
-    document.m_rows = HelpIndexer::index(*file);
-    document.m_device = std::move(file);
+    document.m_rows = HelpIndexer::index(*file.value());
+    document.m_device = std::move(file).value();
     return document;
 }
 

@@ -1,14 +1,14 @@
 #include "files/EditorExchange.h"
 
+#include "base/BoundedFile.h"
 #include "base/Errors.h"
+#include "base/ReadLimits.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "common/AnsiText.h"
 #include "files/FieldCodes.h"
 #include "files/FileEditor.h"
 #include "store/RegisterFileId.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <climits>
@@ -74,11 +74,10 @@ Error readError(const QString& path)
 
 Result<QByteArray> readImportFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return readError(path);
-    QByteArray data = file.readAll();
-    if (!CsvReader::hasLineBreak(data))
+    Result<QByteArray> data = BoundedFile::readAll(path, ReadLimits::ExchangeCsv);
+    if (!data)
+        return data.error();
+    if (!CsvReader::hasLineBreak(*data))
         return readError(path);
     return data;
 }

@@ -1,6 +1,8 @@
 #include "keyboard/KeyDataFile.h"
 
+#include "base/BoundedFile.h"
 #include "base/Errors.h"
+#include "base/ReadLimits.h"
 #include "base/UiTextTable.h"
 #include "keyboard/KeyCodes.h"
 #include "keyboard/KeyboardTypes.h"
@@ -152,10 +154,12 @@ namespace {
 template <typename Convert>
 Status copyRecords(const QString& from, const QString& to, Convert convert)
 {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        return keyFileError(ErrorKind::FileRead, from);
-    const QByteArray source = in.readAll();
+    const Result<QByteArray> read
+        = base::BoundedFile::readAll(from, base::ReadLimits::KeyboardFile);
+    if (!read)
+        return read.error().kind == ErrorKind::FileRead ? keyFileError(ErrorKind::FileRead, from)
+                                                        : read.error();
+    const QByteArray& source = *read;
     QSaveFile out(to);
     if (!out.open(QIODevice::WriteOnly))
         return keyFileError(ErrorKind::FileCreate, to);
@@ -182,8 +186,9 @@ Status convertKeyDataToV2(const QString& v57Path, const QString& v57v2Path, int 
     if (existing.exists()) {
         if (existing.size() != QFileInfo(v57Path).size())
             existing.remove();
-        else if (existing.open(QIODevice::ReadOnly))
-            old = existing.readAll();
+        else if (Result<QByteArray> read
+            = base::BoundedFile::readAll(v57v2Path, base::ReadLimits::KeyboardFile))
+            old = std::move(read).value();
     }
     return copyRecords(v57Path, v57v2Path, [&](KeyRecord record, qint64 at) {
         if (touch) {

@@ -1,6 +1,8 @@
 #include "keyboard/KeyPictures.h"
 
+#include "base/BoundedFile.h"
 #include "base/Errors.h"
+#include "base/ReadLimits.h"
 #include "base/UiTextTable.h"
 #include "keyboard/KeyColors.h"
 #include "keyboard/KeyboardTypes.h"
@@ -68,8 +70,8 @@ void KeyPictures::reserveLevels(int levelCount)
 
 void KeyPictures::load(const QString& path, int levelCount)
 {
-    QFile file(path);
-    m_bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    Result<QByteArray> bytes = base::BoundedFile::readAll(path, base::ReadLimits::KeyPictures);
+    m_bytes = bytes ? std::move(bytes).value() : QByteArray();
     reserveLevels(levelCount);
 }
 

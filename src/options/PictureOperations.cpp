@@ -1,11 +1,17 @@
 #include "options/PictureOperations.h"
 
+#include "base/BoundedFile.h"
+#include "base/ReadLimits.h"
+
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 
 #include <vector>
+
+using namespace tillwise::base;
 
 namespace tillwise::options {
 
@@ -41,7 +47,16 @@ Status openPictureFile(const QString& path, QImage& picture)
         format = "JPEG";
     if (format.isEmpty() || !info.exists())
         return Error { QString(), 0, ErrorKind::FileRead, path };
-    QImageReader reader(path, format);
+    const Result<QByteArray> bytes = BoundedFile::readAll(path, ReadLimits::Picture);
+    if (!bytes) {
+        if (bytes.error().kind == ErrorKind::FileRead)
+            return Error { QString(), 0, ErrorKind::FileRead, path };
+        return bytes.error();
+    }
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > MaxPixels)

@@ -1,483 +1,48 @@
 #include "reports/ReportTable.h"
 
-#include "base/TextId.h"
-#include "base/UiTextTable.h"
-#include "common/AnsiText.h"
-#include "reports/ReportFiles.h"
-#include "reports/ReportSections.h"
+#include "base/BoundedFile.h"
+#include "base/ReadLimits.h"
+#include "reports/ReportTableReader.h"
 
-#include <algorithm>
-#include <cmath>
+#include <QTextStream>
 
 using namespace tillwise::base;
 
 namespace tillwise::reports {
 
 namespace {
-
-// The kinds of line that carry their own layout; every other line is an ordinary one.
-constexpr int kKindJournal = 103;
-bool ownLayout(int kind)
-{
-    return kind == 14 || kind == 22 || kind == 24 || kind == kKindJournal;
-}
-
-// Column titles of row 1 (UI text ids), from column 4 on.
-constexpr int kTitleIds[] = { 170, 171, 78, 79, 80, 81, 82, 83, 84, 85 };
-constexpr int kNumberWidth = 22;
-constexpr int kCaptionWidth = 25;
-constexpr int kJournalCaptionWidth = 60;
-
-qint64 numberOf(const QString& text)
-{
-    QString digits;
-    for (const QChar c : text.trimmed()) {
-        if (c.isDigit() || (digits.isEmpty() && c == QLatin1Char('-')))
-            digits += c;
-        else
-            break;
-    }
-    return digits.toLongLong();
-}
-
-// Width a shown column gets when a line of kind `kind` first puts text into it.
-int defaultWidth(int column, int kind)
-{
-    switch (column) {
-    case 6:
-        return 7;
-    case 7:
-        return kind == kKindJournal ? 9 : 8;
-    case 8:
-        return 14;
-    case 9:
-        return 6;
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-        return 12;
-    default:
-        return 10;
-    }
-}
-
+// Pieces of a file laid out at a time.
+constexpr qint64 kPieceSize = 1024 * 1024;
 } // namespace
 
-/// Places the fields of the report lines into the table, line by line.
-class ReportTableReader final {
-public:
-    explicit ReportTableReader(ReportTable& table, const store::TextRecord* texts)
-        : m_table(table)
-        , m_texts(texts)
-    {
-        set(1, 0, uiText(TextId::FileType));
-        for (int i = 0; i < int(std::size(kTitleIds)); ++i)
-            set(1, ReportTable::FirstShown + i, uiText(kTitleIds[i]));
-        m_table.m_widths[ReportTable::NumberColumn] = kNumberWidth;
-        m_table.m_widths[ReportTable::CaptionColumn] = kCaptionWidth;
-    }
-
-    void line(const QList<QString>& fields)
-    {
-        m_kind = 0;
-        m_codeLine = false;
-        for (int n = 0; n < int(fields.size()) && n < ReportTable::Columns; ++n)
-            field(n, fields.at(n));
-        if (m_codeLine)
-            m_previousCode = m_code;
-        if (m_kind != 0)
-            ++m_r;
-    }
-
-    void finish()
-    {
-        QList<ReportTable::Row>& rows = m_table.m_rows;
-        while (rows.size() > ReportTable::FixedRows && isEmpty(rows.last()))
-            rows.removeLast();
-        for (int column = ReportTable::FirstShown; column < ReportTable::Columns; ++column) {
-            int& width = m_table.m_widths[std::size_t(column)];
-            if (width == 0)
-                continue;
-            qsizetype widest = 0;
-            for (const ReportTable::Row& row : rows)
-                widest = std::max(widest, row.cells[std::size_t(column)].size());
-            const int wanted = int(std::ceil(double(std::min<qsizetype>(widest, 1 << 20)) * 1.25));
-            width = std::min(std::max(width, wanted), ReportTable::MaxWidth);
-        }
-    }
-
-private:
-    // A row with nothing to show (only control values).
-    static bool isEmpty(const ReportTable::Row& row)
-    {
-        return std::all_of(row.cells.begin() + ReportTable::FirstShown, row.cells.end(),
-            [](const QString& cell) { return cell.isEmpty(); });
-    }
-
-    ReportTable::Row& row(int r)
-    {
-        QList<ReportTable::Row>& rows = m_table.m_rows;
-        while (rows.size() <= r)
-            rows.append(ReportTable::Row());
-        return rows[r];
-    }
-
-    void set(int r, int column, const QString& text)
-    {
-        row(r).cells[std::size_t(column)] = text;
-        if (r >= ReportTable::FixedRows && column >= ReportTable::FirstShown)
-            fitWidth(column, text);
-    }
-    const QString& get(int r, int column) { return row(r).cells[std::size_t(column)]; }
-
-    void fitWidth(int column, const QString& text)
-    {
-        int& width = m_table.m_widths[std::size_t(column)];
-        if (width == 0) {
-            if (column <= ReportTable::CaptionColumn || m_kind == 0 || text.isEmpty())
-                return;
-            width = defaultWidth(column, m_kind);
-        }
-        width = int(
-            std::min(std::max<qsizetype>(width, text.size()), qsizetype(ReportTable::MaxWidth)));
-    }
-    void widen(int column, int units)
-    {
-        int& width = m_table.m_widths[std::size_t(column)];
-        width = std::max(width, units);
-    }
-
-    void addHeading(const QString& title)
-    {
-        set(m_r, ReportTable::NumberColumn, title);
-        set(m_r, ReportTable::MarkerColumn, QStringLiteral("0"));
-        row(m_r).section = m_section;
-        ++m_r;
-    }
-
-    void field(int n, const QString& text)
-    {
-        if (n == 0) {
-            const int kind = int(numberOf(text));
-            m_kind = ownLayout(kind) ? kind : 0;
-            m_lineKind = m_kind;
-            set(m_r, 0, text);
-            return;
-        }
-        if (m_lineKind == kKindJournal)
-            journalField(n, text);
-        else if (m_lineKind != 0)
-            listField(n, text);
-        else
-            ordinaryField(n, text);
-    }
-
-    // Lines of kind 14, 22 and 24: a heading for every new value of field 1.
-    void listField(int n, const QString& text)
-    {
-        const QString kindText = QString::number(m_lineKind);
-        if (n == 1) {
-            QString value = text;
-            if (const qsizetype dot = value.indexOf(QLatin1Char('.')); dot >= 0)
-                value.remove(dot, 1);
-            const qint64 v = numberOf(value);
-            if (!m_hasListValue || v != m_listValue) {
-                set(m_r, ReportTable::NumberColumn, QString());
-                set(m_r, ReportTable::MarkerColumn, QStringLiteral("0"));
-                ++m_r;
-                set(m_r, ReportTable::MarkerColumn, value);
-            } else {
-                set(m_r, ReportTable::MarkerColumn, kindText);
-            }
-            m_listValue = v;
-            m_hasListValue = true;
-        } else if (n <= 4) {
-            set(m_r, ReportTable::MarkerColumn, kindText);
-        } else if (n == 5) {
-            set(m_r, ReportTable::CaptionColumn, text);
-        } else if (n + 1 < ReportTable::Columns) {
-            set(m_r, n + 1, text);
-        }
-    }
-
-    // Journal lines (kind 103): a heading for every new value of field 5.
-    void journalField(int n, const QString& text)
-    {
-        const QString kindText = QString::number(kKindJournal);
-        if (n == 3 || n == 4) {
-            set(m_r, n - 2, text);
-        } else if (n == 5) {
-            const qint64 v = numberOf(text);
-            if (!m_hasJournalValue || v != m_journalValue) {
-                set(m_r, ReportTable::NumberColumn, get(m_r, 1) + QStringLiteral(" -- ") + text);
-                set(m_r, ReportTable::MarkerColumn, QStringLiteral("0"));
-                const QString first = get(m_r, 1);
-                const QString second = get(m_r, 2);
-                ++m_r;
-                set(m_r, 1, first);
-                set(m_r, 2, second);
-                set(m_r, ReportTable::MarkerColumn, text);
-            } else {
-                set(m_r, ReportTable::MarkerColumn, kindText);
-            }
-            m_journalValue = v;
-            m_hasJournalValue = true;
-        } else if (n <= 12) {
-            set(m_r, ReportTable::MarkerColumn, kindText);
-        } else if (n == 13) {
-            set(m_r, ReportTable::CaptionColumn, text);
-        } else {
-            set(m_r, n - 7, text);
-        }
-    }
-
-    void ordinaryField(int n, const QString& text)
-    {
-        switch (n) {
-        case 1:
-            m_group = int(numberOf(text));
-            set(m_r, 1, text);
-            return;
-        case 2:
-            set(m_r, 2, text);
-            return;
-        case 3:
-            sectionField(text);
-            return;
-        case 4:
-            m_code = int(numberOf(text));
-            m_codeLine = m_section == 0;
-            if (m_section != 0) {
-                set(m_r, ReportTable::NumberColumn, text);
-                return;
-            }
-            if (m_code == 0)
-                beginReport();
-            return;
-        default:
-            if (m_section != 0)
-                set(m_r, n, text);
-            else
-                codeField(n, text);
-            return;
-        }
-    }
-
-    void sectionField(const QString& text)
-    {
-        int s = int(numberOf(text));
-        m_kind = s;
-        m_section = s;
-        if (s == 0)
-            return; // a head line: its fields go by its code
-        set(m_r, ReportTable::MarkerColumn, text);
-        row(m_r).section = s;
-        if (s == ReportTable::JournalSection)
-            widen(ReportTable::CaptionColumn, kJournalCaptionWidth);
-        const bool same = m_hasPrevious && s == m_previousSection && m_group == m_previousGroup;
-        if (!same && s > 0 && s < 100) {
-            // Group 1 after another group starts the report's totals again.
-            if (m_group == 1 && m_previousGroup != 0 && m_previousGroup != 1)
-                s = 1;
-            if (s <= ReportSections::Count) {
-                const QString indent = m_group >= 2 ? QStringLiteral("    ") : QString();
-                addHeading(indent + ReportSections::sectionName(s, m_texts));
-                set(m_r, ReportTable::MarkerColumn, text);
-                row(m_r).section = m_section;
-            }
-        }
-        m_previousSection = m_section;
-        m_previousGroup = m_group;
-        m_hasPrevious = true;
-    }
-
-    // The first head line of a report fills the title row; a later one opens a new block.
-    void beginReport()
-    {
-        if (m_reportBegun) {
-            m_h = m_r;
-            m_r += 2;
-        } else {
-            m_h = 0;
-            m_reportBegun = true;
-        }
-        m_hasPrevious = false;
-    }
-
-    void advance() { ++m_r; }
-
-    // Fields 5 and later of a line without section, placed by the line's code.
-    void codeField(int n, const QString& text)
-    {
-        const int c = m_code;
-        switch (c) {
-        case 0:
-            if (n == 6 && numberOf(text) != 0)
-                set(m_h, ReportTable::CaptionColumn,
-                    get(m_h, 0) + QStringLiteral(" (") + text + QStringLiteral(")"));
-            return;
-        case 1:
-        case 2:
-            if (n == 5) {
-                set(m_h, ReportTable::NumberColumn, text);
-            } else if (n == 6 && (text == QLatin1String("B") || text == QLatin1String("M"))) {
-                if (!m_table.m_journalHeading) {
-                    // The first journal entry turns its head row into the "Report Journal"
-                    // heading and moves to a row of its own.
-                    m_table.m_journalHeading = true;
-                    const QString previous = get(m_h, ReportTable::NumberColumn);
-                    set(m_h, ReportTable::NumberColumn,
-                        uiTextOr(TextId::ReportJournal, "Report Journal"));
-                    set(m_h, ReportTable::MarkerColumn, QStringLiteral("0"));
-                    m_h = m_r++;
-                    set(m_h, ReportTable::NumberColumn, previous);
-                }
-                const QString letter = text == QLatin1String("B") ? QStringLiteral("Z") : text;
-                set(m_h, ReportTable::NumberColumn,
-                    letter + QStringLiteral(" - ") + get(m_h, ReportTable::NumberColumn));
-                set(m_h, ReportTable::MarkerColumn, QStringLiteral("0"));
-            } else if (n == 7) {
-                set(m_h, 0, text);
-            }
-            return;
-        case 3:
-            if (n == 5 && m_group >= 2) {
-                set(m_r, ReportTable::NumberColumn, text);
-                advance();
-            }
-            return;
-        case 4:
-        case 5:
-            if (n == 5) {
-                if (c == 4 || m_previousCode != 4)
-                    advance();
-                set(m_r, ReportTable::CaptionColumn, text);
-                advance();
-            }
-            return;
-        case 6:
-            if (n == 5 || n == 6)
-                set(m_h, n, text);
-            return;
-        case 7:
-            if (n == 5)
-                set(m_h, ReportTable::CaptionColumn,
-                    text + QStringLiteral(" - ") + get(m_h, ReportTable::CaptionColumn));
-            return;
-        case 10:
-            if (n == 5) {
-                m_section = m_previousSection;
-                set(m_r, ReportTable::NumberColumn, text);
-                advance();
-            }
-            return;
-        case 11:
-        case 12:
-        case 13:
-            if (n == 5) {
-                if (c == 11)
-                    advance();
-                set(m_r, ReportTable::CaptionColumn, text);
-            } else if (n == 6) {
-                set(m_r, 8, text);
-                widen(8, 14);
-                advance();
-            }
-            return;
-        case 14:
-        case 15:
-        case 16:
-        case 17:
-        case 18:
-            if (n == 5) {
-                if (c == 14)
-                    advance();
-                set(m_r, ReportTable::CaptionColumn, text);
-            } else if (n + 1 < ReportTable::Columns) {
-                set(m_r, n + 1, text);
-                widen(n + 1, n == 6 ? 8 : 14);
-                if (n == 7)
-                    advance();
-            }
-            return;
-        default:
-            if (n == 5) {
-                set(m_r, ReportTable::NumberColumn, text);
-                advance();
-            }
-            return;
-        }
-    }
-
-    ReportTable& m_table;
-    const store::TextRecord* m_texts;
-    int m_r = ReportTable::FixedRows;
-    int m_h = 0;
-    int m_kind = 0; ///< K: decides whether the line ends its row
-    int m_lineKind = 0; ///< the kind of field 0
-    int m_group = 0;
-    int m_section = 0;
-    int m_previousSection = 0;
-    int m_previousGroup = 0;
-    bool m_hasPrevious = false;
-    int m_code = 0;
-    int m_previousCode = -1;
-    bool m_codeLine = false;
-    bool m_reportBegun = false;
-    qint64 m_listValue = 0;
-    bool m_hasListValue = false;
-    qint64 m_journalValue = 0;
-    bool m_hasJournalValue = false;
-};
-
-ReportTable ReportTable::read(const QByteArray& input, const store::TextRecord* texts)
+ReportTable ReportTable::read(const QByteArray& bytes, const store::TextRecord* texts)
 {
-    const QByteArray bytes = ReportFiles::isBinary(input) ? ReportFiles::fromBinary(input) : input;
     ReportTable table;
     ReportTableReader reader(table, texts);
-    QList<QString> fields;
-    QByteArray current;
-    bool quoted = false;
-    bool lineOpen = false;
-    auto endField = [&] {
-        fields.append(AnsiText::decode(current));
-        current.clear();
-    };
-    for (const char byte : bytes) {
-        if (byte == '"') {
-            quoted = !quoted;
-            lineOpen = true;
-        } else if ((byte == ';' && !quoted) || byte == '\r') {
-            endField();
-            lineOpen = byte == ';';
-        } else if (byte == '\n') {
-            if (lineOpen || !current.isEmpty())
-                endField();
-            reader.line(fields);
-            fields.clear();
-            quoted = false;
-            lineOpen = false;
-        } else {
-            current.append(byte);
-            lineOpen = true;
-        }
-    }
-    if (lineOpen || !current.isEmpty() || !fields.isEmpty()) {
-        if (lineOpen || !current.isEmpty())
-            endField();
-        reader.line(fields);
-    }
+    reader.feed(bytes);
     reader.finish();
     return table;
 }
 
-const QString& ReportTable::cell(int row, int column) const
+Result<ReportTable> ReportTable::readFile(const QString& path, const store::TextRecord* texts)
 {
-    static const QString empty;
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= Columns)
-        return empty;
-    return m_rows.at(row).cells[std::size_t(column)];
+    ReportTable table;
+    {
+        ReportTableReader reader(table, texts);
+        const Status read = BoundedFile::readPieces(path, ReadLimits::ReportFile, kPieceSize,
+            [&reader](QByteArrayView piece) { reader.feed(piece); });
+        if (!read)
+            return read.error();
+        reader.finish();
+    }
+    return table;
+}
+
+QString ReportTable::cell(int row, int column) const
+{
+    if (column < 0 || column >= Columns)
+        return {};
+    return m_rows.cell(row, column);
 }
 
 QList<int> ReportTable::shownColumns() const
@@ -492,11 +57,20 @@ QList<int> ReportTable::shownColumns() const
 
 QString ReportTable::toText() const
 {
-    const QList<int> columns = shownColumns();
     QString out;
-    auto appendRow = [&](int r) {
-        const Row& row = m_rows.at(r);
-        QString line;
+    QTextStream stream(&out);
+    writeText(stream);
+    stream.flush();
+    return out;
+}
+
+void ReportTable::writeText(QTextStream& out) const
+{
+    const QList<int> columns = shownColumns();
+    QString line;
+    auto writeRow = [&](int r) {
+        const Row row = this->row(r);
+        line.clear();
         for (const int column : columns) {
             const int width = m_widths[std::size_t(column)];
             const QString text
@@ -510,22 +84,20 @@ QString ReportTable::toText() const
             line += (left ? text.leftJustified(width) : text.rightJustified(width))
                 + QLatin1Char(' ');
         }
-        out += line;
-        while (out.endsWith(QLatin1Char(' ')))
-            out.chop(1);
-        out += QLatin1Char('\n');
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        out << line << QLatin1Char('\n');
     };
     QString title = cell(0, NumberColumn);
     if (!cell(0, 0).isEmpty())
         title += QStringLiteral("  - -  ") + cell(0, 0);
-    out += title + QLatin1Char('\n');
+    out << title << QLatin1Char('\n');
     const QString subtitle = (cell(0, CaptionColumn) + QStringLiteral("  ") + cell(0, 6)).trimmed();
     if (!subtitle.isEmpty())
-        out += subtitle + QLatin1Char('\n');
-    out += QLatin1Char('\n');
-    for (int r = 1; r < m_rows.size(); ++r)
-        appendRow(r);
-    return out;
+        out << subtitle << QLatin1Char('\n');
+    out << QLatin1Char('\n');
+    for (int r = 1; r < rowCount(); ++r)
+        writeRow(r);
 }
 
 } // namespace tillwise::reports

@@ -1,6 +1,8 @@
 #include "reports/StockUpdate.h"
 
+#include "base/BoundedFile.h"
 #include "base/Errors.h"
+#include "base/ReadLimits.h"
 #include "reports/StockFields.h"
 
 #include <QFile>
@@ -112,10 +114,12 @@ void apply(QByteArray& records, const QList<StoreReport::Sale>& sales, Options o
 
 Status applyToFile(const QString& path, const QList<StoreReport::Sale>& sales, Options options)
 {
+    if (const Status readable = BoundedFile::check(path, ReadLimits::RegisterFile); !readable)
+        return readable.error();
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
         return fileError(ErrorKind::FileRead, path);
-    QByteArray records = file.readAll();
+    QByteArray records = file.read(ReadLimits::RegisterFile.maxBytes);
     const QByteArray before = records;
     apply(records, sales, options);
     for (qsizetype i = 0; i < recordCount(records); ++i) {
@@ -130,13 +134,16 @@ Status applyToFile(const QString& path, const QList<StoreReport::Sale>& sales, O
 
 bool restoreStockFields(const QString& path, const QString& copyPath)
 {
+    if (!BoundedFile::check(path, ReadLimits::RegisterFile)
+        || !BoundedFile::check(copyPath, ReadLimits::RegisterFile))
+        return false;
     QFile file(path);
     QFile copy(copyPath);
     if (!file.open(QIODevice::ReadWrite) || !copy.open(QIODevice::ReadOnly)
         || file.size() != copy.size())
         return false;
-    QByteArray records = file.readAll();
-    const QByteArray kept = copy.readAll();
+    QByteArray records = file.read(ReadLimits::RegisterFile.maxBytes);
+    const QByteArray kept = copy.read(ReadLimits::RegisterFile.maxBytes);
     struct Span {
         int offset;
         int size;

@@ -1,6 +1,8 @@
 #include "reports/StoreManagement.h"
 
 #include "base/ApplicationPath.h"
+#include "base/BoundedFile.h"
+#include "base/ReadLimits.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "comms/JobRunner.h"
@@ -96,9 +98,12 @@ Result<Outcome> run(JobRunner& runner, const QString& vapPath, const Application
     if (!outcome.job)
         return outcome;
 
-    if (QFile file(path); !file.open(QIODevice::ReadOnly))
+    if (const Status readable = BoundedFile::check(path, ReadLimits::ReportFile); !readable) {
+        if (readable.error().kind != ErrorKind::FileRead)
+            return readable.error();
         return Error { QStringLiteral("An Error occured by opening and reading the Report!"), 0,
             ErrorKind::FileRead, path };
+    }
     const bool decimalPoint = config.option(kDecimalPointOption);
     const StoreReport report = StoreReport::read(path, decimalPoint);
     if (report.reload) {

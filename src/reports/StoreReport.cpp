@@ -1,6 +1,9 @@
 #include "reports/StoreReport.h"
 
-#include <QFile>
+#include "base/BoundedFile.h"
+#include "base/ReadLimits.h"
+
+using namespace tillwise::base;
 
 namespace tillwise::reports {
 
@@ -78,13 +81,13 @@ StoreReport StoreReport::parse(const QByteArray& bytes, bool decimalPoint)
 
 StoreReport StoreReport::read(const QString& path, bool decimalPoint)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const Result<QByteArray> bytes = BoundedFile::readAll(path, ReadLimits::ReportFile);
+    if (!bytes) {
         StoreReport report;
         report.reload = true;
         return report;
     }
-    return parse(file.readAll(), decimalPoint);
+    return parse(*bytes, decimalPoint);
 }
 
 } // namespace tillwise::reports

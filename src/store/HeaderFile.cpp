@@ -1,4 +1,6 @@
 #include "store/HeaderFile.h"
+#include "base/BoundedFile.h"
+#include "base/ReadLimits.h"
 #include "base/TextId.h"
 
 #include <QFile>
@@ -8,9 +10,14 @@ namespace tillwise::store {
 
 Result<QByteArray> HeaderFile::read(const QString& path, const QByteArray& magic, int size)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Error { path, base::TextId::FileReadError, ErrorKind::FileRead, path };
+    Result<std::unique_ptr<QFile>> opened
+        = base::BoundedFile::open(path, base::ReadLimits::RegisterFile);
+    if (!opened) {
+        if (opened.error().kind == ErrorKind::FileRead)
+            return Error { path, base::TextId::FileReadError, ErrorKind::FileRead, path };
+        return opened.error();
+    }
+    QFile& file = *opened.value();
     if (file.read(MagicSize) != magic)
         return Error { path, base::TextId::FileReadError, ErrorKind::Format, path };
     const QByteArray data = file.read(size);

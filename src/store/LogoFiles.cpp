@@ -1,5 +1,8 @@
 #include "store/LogoFiles.h"
 
+#include "base/BoundedFile.h"
+#include "base/ReadLimits.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -26,7 +29,10 @@ bool LogoFiles::prepare(const QString& path, const QSize& size, bool keepPicture
     picture.setColorTable({ qRgb(0, 0, 0), qRgb(255, 255, 255) });
     picture.fill(1);
     QImage old;
-    if (keepPicture && old.load(path)) {
+    const Result<QByteArray> bytes = keepPicture
+        ? base::BoundedFile::readAll(path, base::ReadLimits::Picture)
+        : Result<QByteArray>(QByteArray());
+    if (keepPicture && bytes && old.loadFromData(*bytes)) {
         QImage canvas(size, QImage::Format_RGB32);
         canvas.fill(Qt::white);
         QPainter painter(&canvas);

@@ -1,5 +1,7 @@
 #include "store/MemoryBackupFile.h"
 
+#include "base/BoundedFile.h"
+#include "base/ReadLimits.h"
 #include "base/TextId.h"
 #include "store/ApplicationConfig.h"
 
@@ -9,12 +11,23 @@
 
 namespace tillwise::store {
 
+namespace {
+// A backup that cannot be read gives code 203 with the path; one that is no regular file or
+// too large the reader's message.
+Error refusal(const QString& path, const Error& error)
+{
+    if (error.kind == ErrorKind::FileRead)
+        return Error { path, base::TextId::FileReadError, ErrorKind::FileRead, path };
+    return error;
+}
+} // namespace
+
 Result<MemoryBackupFile> MemoryBackupFile::read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Error { path, base::TextId::FileReadError, ErrorKind::FileRead, path };
-    QByteArray bytes = file.readAll();
+    Result<QByteArray> read = base::BoundedFile::readAll(path, base::ReadLimits::MemoryBackup);
+    if (!read)
+        return refusal(path, read.error());
+    QByteArray bytes = std::move(read).value();
     if (!bytes.startsWith(magic()) || bytes.size() < ConfigOffset + 5111)
         return Error { path, base::TextId::InvalidBackupFile, ErrorKind::Format, path };
     return MemoryBackupFile(std::move(bytes));
@@ -27,9 +40,11 @@ qint64 MemoryBackupFile::completeSize(std::int64_t memoryUsed)
 
 Status MemoryBackupFile::checkRestorable(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Error { path, base::TextId::FileReadError, ErrorKind::FileRead, path };
+    Result<std::unique_ptr<QFile>> opened
+        = base::BoundedFile::open(path, base::ReadLimits::MemoryBackup);
+    if (!opened)
+        return refusal(path, opened.error());
+    QFile& file = *opened.value();
     const Error invalid { path, base::TextId::InvalidBackupFile, ErrorKind::Format, path };
     if (file.read(ConfigOffset) != magic())
         return invalid;

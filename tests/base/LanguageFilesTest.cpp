@@ -1,5 +1,6 @@
 #include "base/LanguageFiles.h"
 
+#include "EndlessFiles.h"
 #include "ScriptedPrompter.h"
 #include "TestApp.h"
 #include "TestFiles.h"
@@ -145,6 +146,24 @@ TEST_F(LanguageFilesTest, DamagedFilesAreRejectedAndTheTableStays)
     writeAll(path, good);
     EXPECT_TRUE(files().load(path).ok());
     EXPECT_EQ(table().text(0), QByteArray("Loaded"));
+}
+
+TEST_F(LanguageFilesTest, EndlessOrHugeFilesAreRefusedUnread)
+{
+    table().setText(0, "Current title");
+    const QByteArray before = table().bytes();
+    const EndlessFiles endless(QStringLiteral(".WVP"));
+    for (const EndlessFiles::Case& c : endless.cases()) {
+        SCOPED_TRACE(c.name);
+        endless.runBounded([&] {
+            const tillwise::Status loaded = files().load(c.path);
+            ASSERT_FALSE(loaded.ok());
+            EXPECT_EQ(loaded.error().kind, tillwise::ErrorKind::Format);
+            EXPECT_TRUE(loaded.error().text.contains(QStringLiteral("a language file")))
+                << qPrintable(loaded.error().text);
+        });
+        EXPECT_EQ(table().bytes(), before);
+    }
 }
 
 TEST_F(LanguageFilesTest, SaveFailureReturnsTheCreateError)

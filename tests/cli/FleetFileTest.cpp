@@ -2,6 +2,9 @@
 #include "FleetRun.h"
 #include "RegisterResult.h"
 
+#include "EndlessFiles.h"
+#include "TestHome.h"
+
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
@@ -69,6 +72,28 @@ TEST(FleetFile, ABadLineIsRefusedWithItsNumber)
         EXPECT_TRUE(fleet.error().text.startsWith(QString::fromLatin1(c.message)))
             << c.text << " -> " << qPrintable(fleet.error().text);
     }
+}
+
+TEST(FleetFile, EndlessOrHugeFilesAreRefusedUnread)
+{
+    const EndlessFiles endless(QStringLiteral(".csv"));
+    for (const EndlessFiles::Case& c : endless.cases()) {
+        SCOPED_TRACE(c.name);
+        endless.runBounded([&] {
+            auto fleet = FleetFile::read(c.path);
+            ASSERT_FALSE(fleet.ok());
+            EXPECT_EQ(fleet.error().kind, ErrorKind::FileRead);
+            EXPECT_TRUE(fleet.error().text.contains(QStringLiteral("as a fleet file must be"))
+                || fleet.error().text.endsWith(
+                    QStringLiteral("larger than 1 MB, the most a fleet file may have")))
+                << qPrintable(fleet.error().text);
+        });
+    }
+    TestHome home;
+    const QString missing = home.file(QStringLiteral("none.csv"));
+    auto fleet = FleetFile::read(missing);
+    ASSERT_FALSE(fleet.ok());
+    EXPECT_EQ(fleet.error().text, QStringLiteral("cannot read the fleet file ") + missing);
 }
 
 TEST(FleetOptions, ParallelFleetAndJsonAreTakenOutOfTheArguments)

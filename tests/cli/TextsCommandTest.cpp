@@ -7,7 +7,9 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -100,4 +102,71 @@ TEST(TextsCommand, BadInputIsRefusedWithAMessage)
     EXPECT_TRUE(missing.err.contains(QStringLiteral("Couldn\u00B4t load data set")))
         << qPrintable(missing.err);
     EXPECT_FALSE(ContainerArchive::readApplicationEntry(app, QStringLiteral(".VUP")).ok());
+}
+
+TEST(TextsCommand, AnImportThatIsNoTextsExportChangesNothing)
+{
+    TestHome home;
+    const QString app = home.file(QStringLiteral("SHOP.vcc"));
+    ASSERT_EQ(cli(home, { "new", app, "--model", "korva", "--keyboard", "3" }).status, 0);
+    const QByteArray before = readAll(app);
+    ASSERT_FALSE(before.isEmpty());
+
+    QByteArray noise(256 * 1024, '\0');
+    QRandomGenerator random(30);
+    for (char& byte : noise)
+        byte = char(random.bounded(256));
+    const QString hugeLine = home.file(QStringLiteral("huge.csv"));
+    {
+        QFile file(hugeLine);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray block(1024 * 1024, 'A');
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(file.write(block), block.size());
+    }
+    const struct {
+        const char* name;
+        QString path;
+        QByteArray content; ///< written to the path unless empty
+        QString message;
+    } cases[] = {
+        { "a letter", home.file(QStringLiteral("letter.csv")),
+            "Dear Sir,\r\n\r\nplease find our prices enclosed.\r\n", QStringLiteral("line 1: ") },
+        { "random bytes", home.file(QStringLiteral("noise.csv")), noise,
+            QStringLiteral(", line ") },
+        { "a 100 MB line", hugeLine, {}, QStringLiteral("is larger than 1 MB") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.content.isEmpty())
+            writeAll(c.path, c.content);
+        const ProgramRun run = cli(home, { "texts", app, "--mode", "header", "--import", c.path });
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Couldn\u00B4t load data set")))
+            << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(c.message)) << qPrintable(run.err);
+        EXPECT_EQ(readAll(app), before);
+    }
+}
+
+TEST(TextsCommand, ImportedLinesGoToTheRecordsTheyName)
+{
+    TestHome home;
+    const QString app = home.file(QStringLiteral("SHOP.vcc"));
+    ASSERT_EQ(cli(home, { "new", app, "--model", "korva", "--keyboard", "3" }).status, 0);
+    const QString csv = home.file(QStringLiteral("header.csv"));
+    writeAll(csv, "\"3\";\"X\";\"1\"\r\n\"1\";\"FIRST\";\"2\"\r\n\"2\";\"SECOND\";\"1\"\r\n");
+    const ProgramRun imported = cli(home, { "texts", app, "--mode", "header", "--import", csv });
+    ASSERT_EQ(imported.status, 0) << qPrintable(imported.err);
+
+    const ProgramRun listed = cli(home, { "texts", app, "--mode", "header" });
+    ASSERT_EQ(listed.status, 0) << qPrintable(listed.err);
+    const QStringList lines = listed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines.mid(0, 3),
+        QStringList({ "\"1\";\"FIRST\";\"2\"", "\"2\";\"SECOND\";\"1\"", "\"3\";\"X\";\"1\"" }));
+    // The lines the file does not name are emptied: blank on the receipt.
+    for (int i = 3; i < 7; ++i)
+        EXPECT_EQ(lines[i],
+            QStringLiteral("\"%1\";\"%2\";\"1\"").arg(i + 1).arg(QString(40, QLatin1Char(' '))));
 }

@@ -11,6 +11,7 @@ public:
         int status = -1; ///< exit status; -1 when it did not start or end in time
         QString out;
         QString err;
+        long peakKiB = 0; ///< the most resident memory it took (runMeasured only)
     };
 
     static QString program();
@@ -21,4 +22,8 @@ public:
     static Run runKilled(const QStringList& arguments, const QString& home, int afterMs);
     static Run runInterrupted(const QStringList& arguments, const QString& home,
         const QString& trigger, int timeoutMs = 120000);
+    /// The same, with the peak resident memory the process took (from wait4); killed when
+    /// it has not ended after `timeoutMs`.
+    static Run runMeasured(
+        const QStringList& arguments, const QString& home, int timeoutMs = 120000);
 };

@@ -1,5 +1,6 @@
 #include "extras/HelpFile.h"
 
+#include "EndlessFiles.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace tillwise;
 using namespace tillwise::extras;
 
 namespace {
@@ -308,4 +310,19 @@ TEST(HelpDocument, LargeAndBinaryFilesAreIndexedWithoutHarm)
     EXPECT_EQ(view.sectionTitle, QStringLiteral("Settings"));
     EXPECT_EQ(view.text, QStringLiteral("text"));
     EXPECT_FALSE(HelpDocument::open(home.file(QStringLiteral("missing.DOC"))).ok());
+}
+
+TEST(HelpDocument, EndlessOrHugeFilesAreRefusedUnread)
+{
+    const EndlessFiles endless(QStringLiteral(".DOC"));
+    for (const EndlessFiles::Case& c : endless.cases()) {
+        SCOPED_TRACE(c.name);
+        endless.runBounded([&] {
+            const auto document = HelpDocument::open(c.path);
+            ASSERT_FALSE(document.ok());
+            EXPECT_EQ(document.error().kind, ErrorKind::Format);
+            EXPECT_TRUE(document.error().text.contains(QStringLiteral("a help file")))
+                << qPrintable(document.error().text);
+        });
+    }
 }

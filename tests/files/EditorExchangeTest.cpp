@@ -5,6 +5,7 @@
 #include "files/RecordEncoding.h"
 #include "files/RegisterFile.h"
 
+#include "EndlessFiles.h"
 #include "SampleContext.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
@@ -332,6 +333,26 @@ TEST_F(EditorExchangeTest, BadFilesAreRefusedWithoutAChange)
     options.settings.header = false;
     ASSERT_TRUE(Exchange::importFrom(editor, options, csv));
     EXPECT_EQ(editor.cellText(1, editor.columnOf(Code::Caption)), "qqqqqqqqqqqq");
+}
+
+TEST_F(EditorExchangeTest, EndlessOrHugeFilesAreRefusedUnread)
+{
+    const RecordContext ctx = smallDepartments();
+    writeDepartments(ctx, { "A", "B", "C" });
+    FileEditor editor;
+    ASSERT_TRUE(editor.open(app, 3, ctx, settings));
+    const EndlessFiles endless(QStringLiteral(".csv"));
+    for (const EndlessFiles::Case& c : endless.cases()) {
+        SCOPED_TRACE(c.name);
+        endless.runBounded([&] {
+            const auto imported = Exchange::importFrom(editor, {}, c.path);
+            ASSERT_FALSE(imported);
+            EXPECT_EQ(imported.error().kind, ErrorKind::Format);
+            EXPECT_EQ(imported.error().path, c.path);
+            EXPECT_FALSE(Exchange::preview(c.path, {}));
+        });
+    }
+    EXPECT_FALSE(editor.modified());
 }
 
 TEST_F(EditorExchangeTest, PreviewTakesTheSeparatorLine)

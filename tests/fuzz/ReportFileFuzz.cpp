@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the report file reader as the viewer gets them: the table must
-// keep its two title rows and 18 columns, the text file and the binary twin a retrieval
-// writes from the same lines must give the same table (when the twin is recognised as
-// binary), and the text layout must not fail.
+// keep its two title rows and 18 columns, the bytes fed in three pieces (as a file is read)
+// must give the table of the whole, the text file and the binary twin a retrieval writes
+// from the same lines must give the same table (when the twin is recognised as binary), and
+// the text layout must not fail.
 #include "reports/ReportFiles.h"
 #include "reports/ReportTable.h"
+#include "reports/ReportTableReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,9 +17,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const ReportTable table = ReportTable::read(bytes);
-    if (table.rows().size() < ReportTable::FixedRows)
+    if (table.rowCount() < ReportTable::FixedRows)
         std::abort();
     (void)table.toText();
+
+    ReportTable pieces;
+    {
+        ReportTableReader reader(pieces, nullptr);
+        const qsizetype third = bytes.size() / 3;
+        reader.feed(QByteArrayView(bytes).first(third));
+        reader.feed(QByteArrayView(bytes).sliced(third, third));
+        reader.feed(QByteArrayView(bytes).sliced(2 * third));
+        reader.finish();
+    }
+    if (pieces.rowCount() != table.rowCount())
+        std::abort();
+    for (int r = 0; r < table.rowCount(); ++r) {
+        if (pieces.row(r).cells != table.row(r).cells)
+            std::abort();
+    }
 
     // A retrieval writes every line twice: into the text file ended by CR LF, and shifted
     // into the binary twin. The two files must read to the same table.
@@ -39,10 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
         const ReportTable fromTwin = ReportTable::read(twin);
         const ReportTable fromText = ReportTable::read(text);
-        if (fromTwin.rows().size() != fromText.rows().size())
+        if (fromTwin.rowCount() != fromText.rowCount())
             std::abort();
-        for (int r = 0; r < fromTwin.rows().size(); ++r) {
-            if (fromTwin.rows().at(r).cells != fromText.rows().at(r).cells)
+        for (int r = 0; r < fromTwin.rowCount(); ++r) {
+            if (fromTwin.row(r).cells != fromText.row(r).cells)
                 std::abort();
         }
     }

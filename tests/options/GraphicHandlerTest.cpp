@@ -1,3 +1,4 @@
+#include "EndlessFiles.h"
 #include "TestHome.h"
 #include "options/PictureOperations.h"
 
@@ -153,6 +154,25 @@ TEST(PictureOperations, HugePicturesAreRefusedWithAReason)
     ASSERT_FALSE(status);
     EXPECT_TRUE(status.error().text.contains(QStringLiteral("too large")));
     EXPECT_TRUE(picture.isNull());
+}
+
+TEST(PictureOperations, EndlessOrHugeFilesAreRefusedUnread)
+{
+    const EndlessFiles endless(QStringLiteral(".bmp"));
+    for (const EndlessFiles::Case& c : endless.cases()) {
+        SCOPED_TRACE(c.name);
+        endless.runBounded([&] {
+            QImage picture;
+            const Status status = openPictureFile(c.path, picture);
+            ASSERT_FALSE(status);
+            EXPECT_TRUE(picture.isNull());
+            // The devices have no picture extension and are refused for it, silently.
+            if (c.path.endsWith(QLatin1String(".bmp"))) {
+                EXPECT_TRUE(status.error().text.contains(QStringLiteral("a picture")))
+                    << qPrintable(status.error().text);
+            }
+        });
+    }
 }
 
 TEST(PictureOperations, MonoBitmapsRoundTripBitForBit)

@@ -1,10 +1,17 @@
 #include "reports/ReportTable.h"
 #include "reports/ReportFiles.h"
+#include "reports/ReportRows.h"
+#include "reports/ReportTableReader.h"
+
+#include "EndlessFiles.h"
+#include "TestFiles.h"
+#include "TestHome.h"
 
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
+using namespace tillwise;
 using namespace tillwise::reports;
 
 namespace {
@@ -36,11 +43,11 @@ QByteArray binaryForm(const QByteArray& text)
 QStringList shownRows(const ReportTable& table)
 {
     QStringList rows;
-    for (int r = ReportTable::FixedRows; r < table.rows().size(); ++r) {
+    for (int r = ReportTable::FixedRows; r < table.rowCount(); ++r) {
         QStringList cells;
         for (const int column : table.shownColumns())
             cells << table.cell(r, column);
-        rows << (table.rows().at(r).heading() ? QStringLiteral("# ") : QString())
+        rows << (table.heading(r) ? QStringLiteral("# ") : QString())
                 + cells.join(QLatin1Char('|'));
     }
     return rows;
@@ -113,6 +120,129 @@ TEST(ReportTable, JournalLinesAndReportJournalEntries)
     EXPECT_TRUE(rows.contains(QStringLiteral("# M - REPORT 0002|")));
 }
 
+TEST(ReportTable, AHeadLineThatComesBackToTheTitleRowAfterTheJournalMovedOn)
+{
+    // The first line is a journal entry: the title row becomes the "Report Journal" heading
+    // and the entry moves to a row of its own. The head line of the report that follows
+    // writes to the title row again, long after the rows below it were laid out.
+    const QByteArray lines = "0;0;0;0;1;\"J1\";\"B\";\"d1\"\r\n"
+                             "0;1;0;1;1;\"NET\";2;4;5.70\r\n"
+                             "0;0;0;0;0;\"R\";7\r\n"
+                             "0;0;0;0;1;\"Z2\";\"M\";\"d2\"\r\n"
+                             "0;0;0;0;7;\"Z9\"\r\n";
+    const ReportTable table = ReportTable::read(lines);
+    EXPECT_EQ(table.cell(0, ReportTable::NumberColumn), QStringLiteral("M - Z2"));
+    EXPECT_EQ(table.cell(0, 0), QStringLiteral("d2"));
+    EXPECT_EQ(table.cell(0, ReportTable::CaptionColumn), QStringLiteral("Z9 -  (7)"));
+    EXPECT_TRUE(table.heading(0));
+    EXPECT_EQ(shownRows(table),
+        (QStringList { QStringLiteral("# Z - J1||||"), QStringLiteral("# Total Sales||||"),
+            QStringLiteral("1|NET|2|4|5.70") }));
+    EXPECT_EQ(table.cell(2, 0), QStringLiteral("d1"));
+}
+
+TEST(ReportTable, PiecesOfAnySizeGiveTheTableOfTheWholeFile)
+{
+    QByteArray garbage(2048, '\0');
+    QRandomGenerator random(11);
+    for (char& byte : garbage)
+        byte = char(random.bounded(256));
+    const QByteArray journal
+        = "103;0;0;\"RECEIPT\";\"13-12-2026\";0001;0;0;0;0;0;0;0;\"Caf\xe9\";2;3.00\r\n"
+          "103;0;0;\"RECEIPT\";\"13-12-2026\";0002;0;0;0;0;0;0;0;\"Tea\";1;2.00";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        { "a Z report", zReport() },
+        { "its binary twin", binaryForm(zReport()) },
+        { "journal lines, the last without a line end", journal },
+        { "random bytes", garbage },
+    };
+    for (const auto& c : cases) {
+        const ReportTable whole = ReportTable::read(c.bytes);
+        for (const qsizetype size : { 1, 2, 3, 7, 64 }) {
+            SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(size));
+            ReportTable pieces;
+            {
+                ReportTableReader reader(pieces, nullptr);
+                for (qsizetype at = 0; at < c.bytes.size(); at += size)
+                    reader.feed(
+                        QByteArrayView(c.bytes).sliced(at, std::min(size, c.bytes.size() - at)));
+                reader.finish();
+            }
+            ASSERT_EQ(pieces.rowCount(), whole.rowCount());
+            for (int r = 0; r < whole.rowCount(); ++r)
+                EXPECT_EQ(pieces.row(r).cells, whole.row(r).cells) << r;
+            EXPECT_EQ(pieces.toText(), whole.toText());
+        }
+    }
+}
+
+TEST(ReportTable, AFileIsReadAsItComes)
+{
+    TestHome home;
+    const QString text = home.file(QStringLiteral("UZ001.csv"));
+    const QString binary = home.file(QStringLiteral("UZ001.vrb"));
+    writeAll(text, zReport());
+    writeAll(binary, binaryForm(zReport()));
+    for (const QString& path : { text, binary }) {
+        const Result<ReportTable> read = ReportTable::readFile(path);
+        ASSERT_TRUE(read.ok()) << qPrintable(path);
+        EXPECT_EQ(read->toText(), ReportTable::read(zReport()).toText());
+    }
+    const Result<ReportTable> missing = ReportTable::readFile(home.file(QStringLiteral("none")));
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().kind, ErrorKind::FileRead);
+
+    const EndlessFiles endless(QStringLiteral(".csv"));
+    for (const EndlessFiles::Case& c : endless.cases()) {
+        SCOPED_TRACE(c.name);
+        endless.runBounded([&] {
+            const Result<ReportTable> refused = ReportTable::readFile(c.path);
+            ASSERT_FALSE(refused.ok());
+            EXPECT_EQ(refused.error().kind, ErrorKind::Format);
+            EXPECT_TRUE(refused.error().text.contains(QStringLiteral("a report file")))
+                << qPrintable(refused.error().text);
+        });
+    }
+}
+
+TEST(ReportRowStore, KeepsTheCellsOfEachRowAndTheirLengths)
+{
+    ReportRowStore store;
+    ReportRow first;
+    first.cells[3] = QStringLiteral("0");
+    first.cells[5] = QString::fromUtf8("Caf\u00e9 \u20ac \U0001F600"); // 2-, 3- and 4-byte UTF-8
+    first.section = 101;
+    ReportRow second;
+    second.cells[0] = QStringLiteral("only a control value");
+    store.put(4, second);
+    store.put(1, first);
+    ASSERT_EQ(store.count(), 5);
+    EXPECT_EQ(store.row(1).cells, first.cells);
+    EXPECT_EQ(store.section(1), 101);
+    EXPECT_TRUE(store.heading(1));
+    EXPECT_FALSE(store.heading(4));
+    EXPECT_EQ(store.cell(1, 5), first.cells[5]);
+    EXPECT_EQ(store.cell(0, 5), QString()); // never put: empty
+    EXPECT_EQ(store.cell(9, 5), QString()); // outside
+    EXPECT_FALSE(store.emptyFrom(1, 4));
+    EXPECT_TRUE(store.emptyFrom(4, 4));
+    // The length as a QString counts it: the character beyond the basic plane takes two.
+    EXPECT_EQ(store.longestCells()[5], first.cells[5].size());
+    EXPECT_EQ(store.longestCells()[0], 20);
+
+    ReportRow replaced;
+    replaced.cells[5] = QStringLiteral("short");
+    store.put(1, replaced);
+    EXPECT_EQ(store.row(1).cells, replaced.cells);
+    EXPECT_EQ(store.longestCells()[5], 5);
+    store.truncate(2);
+    EXPECT_EQ(store.count(), 2);
+    EXPECT_EQ(store.longestCells()[0], 0);
+}
+
 struct FitCase {
     const char* name;
     QString text;
@@ -142,7 +272,7 @@ TEST(ReportTable, FieldsBeyondTheEighteenthAreNotPlaced)
     for (int n = 6; n < 30; ++n)
         line += ';' + QByteArray::number(n);
     const ReportTable table = ReportTable::read(line + "\r\n");
-    ASSERT_EQ(table.rows().size(), 4);
+    ASSERT_EQ(table.rowCount(), 4);
     EXPECT_EQ(table.cell(3, 17), QStringLiteral("17"));
     EXPECT_EQ(table.shownColumns().last(), 17);
 }
@@ -163,11 +293,11 @@ TEST(ReportTable, BadInputGivesATableWithoutCrashing)
     };
     for (const QByteArray& bytes : cases) {
         const ReportTable table = ReportTable::read(bytes);
-        EXPECT_GE(table.rows().size(), ReportTable::FixedRows);
+        EXPECT_GE(table.rowCount(), ReportTable::FixedRows);
         EXPECT_FALSE(table.toText().isEmpty());
     }
     // An empty file has only its titles.
-    EXPECT_EQ(ReportTable::read(QByteArray()).rows().size(), ReportTable::FixedRows);
+    EXPECT_EQ(ReportTable::read(QByteArray()).rowCount(), ReportTable::FixedRows);
 }
 
 TEST(ReportTable, TextFormAlignsNumbersAndKeepsCaptionsLeft)

@@ -3,6 +3,7 @@
 #include "store/LogoFiles.h"
 #include "store/MemoryBackupFile.h"
 
+#include "EndlessFiles.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -215,4 +216,22 @@ TEST(MemoryBackupFile, LayoutAndErrors)
         EXPECT_EQ(bad.error().code, c.code);
     }
     EXPECT_EQ(MemoryBackupFile::read(home.file("none.vbu")).error().code, 203);
+}
+
+TEST(MemoryBackupFile, EndlessOrHugeFilesAreRefusedUnread)
+{
+    const EndlessFiles endless(QStringLiteral(".vbu"));
+    for (const EndlessFiles::Case& c : endless.cases()) {
+        SCOPED_TRACE(c.name);
+        endless.runBounded([&] {
+            const Result<MemoryBackupFile> read = MemoryBackupFile::read(c.path);
+            ASSERT_FALSE(read.ok());
+            EXPECT_EQ(read.error().kind, ErrorKind::Format);
+            EXPECT_TRUE(read.error().text.contains(QStringLiteral("a memory backup")))
+                << qPrintable(read.error().text);
+            const Status restorable = MemoryBackupFile::checkRestorable(c.path);
+            ASSERT_FALSE(restorable.ok());
+            EXPECT_EQ(restorable.error().text, read.error().text);
+        });
+    }
 }

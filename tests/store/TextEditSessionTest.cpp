@@ -223,8 +223,8 @@ TEST(TextCsv, BadImportFiles)
         QList<QByteArray> attributes;
     };
     const Case cases[] = {
-        { "missing fields and lines give empty cells", "\"1\";\"ONE\"\r\n\"2\"\r\n",
-            { "ONE", "", "" }, { "", "", "" } },
+        { "rows without a line are emptied", "\"1\";\"ONE\";\"2\"\r\n", { "ONE", "", "" },
+            { "2", "", "" } },
         { "control characters become blanks, a form feed stays",
             "\"1\";\"A\tB\x01"
             "C\";\"3\"\r\n\"2\";\"D\fE\";\"x\"\r\n",

@@ -1,9 +1,11 @@
 #include "keyboard/ui/KeyboardEditor.h"
 
 #include "base/AppContext.h"
+#include "base/BoundedFile.h"
 #include "base/Errors.h"
 #include "base/HelpRequest.h"
 #include "base/Prompter.h"
+#include "base/ReadLimits.h"
 #include "base/UiTextTable.h"
 #include "base/ui/HelpKey.h"
 #include "base/ui/WindowPlacement.h"
@@ -974,14 +976,17 @@ void KeyboardEditor::loadKeyFile(const QString& folder)
     const QString path = m_options.dialogs.keyFile(this, false, QString(), folder);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_app.prompter().fileError(textOr(203, "File Read Error"), path);
+    const Result<QByteArray> bytes = BoundedFile::readAll(path, ReadLimits::KeyboardFile);
+    if (!bytes) {
+        if (bytes.error().kind == ErrorKind::FileRead)
+            m_app.prompter().fileError(textOr(203, "File Read Error"), path);
+        else
+            showError(m_app.prompter(), bytes.error());
         return;
     }
     const bool old
         = QFileInfo(path).suffix().compare(QStringLiteral("vkb"), Qt::CaseInsensitive) == 0;
-    const Result<KeyFile> read = KeyFile::fromBytes(file.readAll(), m_layout->type(),
+    const Result<KeyFile> read = KeyFile::fromBytes(*bytes, m_layout->type(),
         m_layout->picturesSixteenBit() ? 2 : 1, old, QFileInfo(path).fileName());
     if (!read.ok()) {
         showError(m_app.prompter(), read.error());

@@ -1,7 +1,9 @@
 #include "options/ui/LogoEditorPanel.h"
 
 #include "base/AppContext.h"
+#include "base/BoundedFile.h"
 #include "base/Prompter.h"
+#include "base/ReadLimits.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "options/PictureOperations.h"
@@ -31,10 +33,11 @@ namespace {
 
 QImage readStoredLogo(const QString& path)
 {
-    if (!QFileInfo::exists(path))
+    // An unreadable file stays where it is; the blank logo shows.
+    const Result<QByteArray> bytes = BoundedFile::readAll(path, ReadLimits::Picture);
+    if (!bytes)
         return {};
-    QImageReader reader(path, "BMP");
-    return reader.read(); // an unreadable file stays where it is; the blank logo shows
+    return QImage::fromData(*bytes, "BMP");
 }
 
 } // namespace

@@ -22,20 +22,19 @@ ReportCellDelegate::ReportCellDelegate(const ReportTable& table, QObject* parent
 
 QFont ReportCellDelegate::cellFont(int row, int column, const QFont& base) const
 {
-    const bool journal = row < m_table.rows().size()
-        && m_table.rows().at(row).section == ReportTable::JournalSection
+    const bool journal = m_table.section(row) == ReportTable::JournalSection
         && column == ReportTable::CaptionColumn;
     QFont font = journal ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : base;
     font.setPointSize(journal ? kJournalPoints : kCellPoints);
-    font.setBold(row < m_table.rows().size() && m_table.rows().at(row).heading());
+    font.setBold(m_table.heading(row));
     return font;
 }
 
 QString ReportCellDelegate::shownText(int row, int column, const QFont& font, int width) const
 {
-    if (row >= m_table.rows().size())
+    if (row >= m_table.rowCount())
         return {};
-    const bool heading = row < ReportTable::FixedRows || m_table.rows().at(row).heading();
+    const bool heading = row < ReportTable::FixedRows || m_table.heading(row);
     const QFontMetrics metrics(cellFont(row, column, font));
     // No cell is wide enough for more than a few characters per unit of its widest width.
     const QString text = m_table.cell(row, column).left(4 * ReportTable::MaxWidth);
@@ -58,7 +57,7 @@ void ReportCellDelegate::paint(
         const int unit = metrics.horizontalAdvance(QStringLiteral("1234567890123456")) / 13;
         const int free = column == ReportTable::NumberColumn ? unit : 2;
         const QRect box = option.rect.adjusted(2, 0, -free, 0);
-        const bool heading = row < m_table.rows().size() && m_table.rows().at(row).heading();
+        const bool heading = m_table.heading(row);
         const bool right = column != ReportTable::CaptionColumn && row != 0
             && (!heading || column == 7 || column == 8);
         painter->setFont(font);

@@ -96,7 +96,7 @@ QList<ReportPrinter::Page> ReportPrinter::layout(
     const double line = QFontMetricsF(body).lineSpacing();
     const double titleLine = QFontMetricsF(title).lineSpacing();
     const int perPage = rowsPerPage(device, page);
-    const int dataRows = std::max(0, int(m_table.rows().size()) - ReportTable::FixedRows);
+    const int dataRows = std::max(0, m_table.rowCount() - ReportTable::FixedRows);
     const int pages = ReportPageText::pageCount(dataRows, perPage);
 
     auto fitsIn = [](const QFont& f, double width) {
@@ -105,7 +105,7 @@ QList<ReportPrinter::Page> ReportPrinter::layout(
                    const QString& text) { return metrics.horizontalAdvance(text) <= width; };
     };
     auto rowItems = [&](Page& out, int r, double y) {
-        const ReportTable::Row& row = m_table.rows().at(r);
+        const ReportTable::Row row = m_table.row(r);
         const bool heading = row.heading() || r == 1;
         const QFont& f = heading ? bold : body;
         if (row.heading() && m_table.hasJournalHeading() && r >= ReportTable::FixedRows) {
@@ -154,7 +154,7 @@ QList<ReportPrinter::Page> ReportPrinter::layout(
         page << Item { QRectF(area.left(), y, area.width(), 1), {}, body, {}, true };
         y += kRulePixels;
         const int first = ReportTable::FixedRows + p * perPage;
-        const int last = std::min<int>(int(m_table.rows().size()), first + perPage);
+        const int last = std::min(m_table.rowCount(), first + perPage);
         for (int r = first; r < last; ++r, y += line)
             rowItems(page, r, y);
         page << Item { QRectF(area.left(), area.bottom() - line, area.width(), line), m_path,

@@ -10,6 +10,7 @@
 #include "base/ui/WindowPlacement.h"
 #include "reports/ui/ReportCellDelegate.h"
 #include "reports/ui/ReportPrinter.h"
+#include "reports/ui/ReportTableModel.h"
 #include "store/ApplicationStore.h"
 #include "store/TextRecord.h"
 
@@ -21,7 +22,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace tillwise::base;
@@ -32,14 +33,13 @@ namespace {
 const QString kUnitSample = QStringLiteral("1234567890123456");
 }
 
-ReportViewer::ReportViewer(base::AppContext& app, const QString& path, const QByteArray& bytes,
-    const QString& fontName, const store::TextRecord* texts, QWidget* parent, Services services)
+ReportViewer::ReportViewer(base::AppContext& app, const QString& path, ReportTable table,
+    const QString& fontName, QWidget* parent, Services services)
     : QDialog(parent)
     , m_app(app)
     , m_path(path)
-    , m_bytes(bytes)
-    , m_texts(texts)
     , m_services(std::move(services))
+    , m_table(std::move(table))
 {
     setObjectName(QStringLiteral("TReportViewForm"));
     setWindowTitle(uiCaption(TextId::ViewReport) + QStringLiteral(": ") + path);
@@ -49,18 +49,26 @@ ReportViewer::ReportViewer(base::AppContext& app, const QString& path, const QBy
     WindowPlacement::restore(m_app.windowPositions(), this, WindowId, QSize(1000, 560));
 }
 
+ReportViewer::ReportViewer(base::AppContext& app, const QString& path, const QByteArray& bytes,
+    const QString& fontName, const store::TextRecord* texts, QWidget* parent, Services services)
+    : ReportViewer(
+        app, path, ReportTable::read(bytes, texts), fontName, parent, std::move(services))
+{
+}
+
 void ReportViewer::build()
 {
     auto* root = new QVBoxLayout(this);
-    m_grid = new QTableWidget(this);
+    m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("StringGrid1"));
-    m_grid->setColumnCount(ReportTable::Columns);
+    m_grid->setModel(new ReportTableModel(m_table, m_grid));
     m_grid->horizontalHeader()->hide();
     m_grid->verticalHeader()->hide();
     m_grid->setShowGrid(false);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_grid->horizontalHeader()->setMinimumSectionSize(0);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->setItemDelegate(new ReportCellDelegate(m_table, m_grid));
     root->addWidget(m_grid, 1);
 
@@ -87,7 +95,7 @@ void ReportViewer::build()
     buttons->addWidget(help);
     root->addLayout(buttons);
     HelpKey::attach(m_app, this, 802000);
-    connect(m_fonts, &QFontComboBox::currentFontChanged, this, [this](const QFont&) { fill(); });
+    connect(m_fonts, &QFontComboBox::currentFontChanged, this, [this](const QFont&) { layOut(); });
 }
 
 QString ReportViewer::fontName() const
@@ -100,23 +108,15 @@ void ReportViewer::setFontName(const QString& name)
     const QSignalBlocker blocker(m_fonts);
     if (!name.isEmpty())
         m_fonts->setCurrentFont(QFont(name));
-    fill();
+    layOut();
 }
 
-void ReportViewer::fill()
+void ReportViewer::layOut()
 {
-    m_table = ReportTable::read(m_bytes, m_texts);
     QFont font(fontName());
     font.setPointSize(10);
     m_grid->setFont(font);
     const int unit = QFontMetrics(font).horizontalAdvance(kUnitSample) / 13;
-    m_grid->clearContents();
-    m_grid->setRowCount(int(m_table.rows().size()));
-    for (int r = 0; r < m_table.rows().size(); ++r) {
-        for (int column = 0; column < ReportTable::Columns; ++column)
-            m_grid->setItem(r, column,
-                new QTableWidgetItem(m_table.cell(r, column).left(4 * ReportTable::MaxWidth)));
-    }
     for (int column = 0; column < ReportTable::Columns; ++column) {
         const int width = column < ReportTable::FirstShown ? 0 : m_table.width(column) * unit;
         m_grid->setColumnHidden(column, width == 0);
@@ -177,11 +177,6 @@ void ReportViewer::done(int result)
 QString ReportViewer::open(store::ApplicationStore& store, const QString& path,
     const QString& fontName, QWidget* parent, const Runner& runner, Services services)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showError(store.context().prompter(), fileError(ErrorKind::FileRead, path));
-        return {};
-    }
     // The sections take their names from the open application's texts.
     std::optional<store::TextRecord> texts;
     if (store.isOpen()) {
@@ -189,9 +184,13 @@ QString ReportViewer::open(store::ApplicationStore& store, const QString& path,
             record.ok())
             texts = *record;
     }
-    ReportViewer viewer(store.context(), path, file.readAll(), fontName, texts ? &*texts : nullptr,
-        parent, std::move(services));
-    file.close();
+    Result<ReportTable> table = ReportTable::readFile(path, texts ? &*texts : nullptr);
+    if (!table) {
+        showError(store.context().prompter(), table.error());
+        return {};
+    }
+    ReportViewer viewer(
+        store.context(), path, std::move(table).value(), fontName, parent, std::move(services));
     if (runner)
         runner(viewer);
     else

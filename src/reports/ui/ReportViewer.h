@@ -9,7 +9,7 @@
 
 class QFontComboBox;
 class QPrinter;
-class QTableWidget;
+class QTableView;
 
 namespace tillwise::base {
 class AppContext;
@@ -38,19 +38,25 @@ public:
     /// Shows the viewer and gives its result; tests drive it here.
     using Runner = std::function<int(ReportViewer&)>;
 
+    /// Shows `table`, the report file at `path` laid out.
+    ReportViewer(base::AppContext& app, const QString& path, ReportTable table,
+        const QString& fontName, QWidget* parent = nullptr, Services services = {});
     /// `bytes` are the file's contents; `texts` names the sections (null: built-in names).
     ReportViewer(base::AppContext& app, const QString& path, const QByteArray& bytes,
         const QString& fontName, const store::TextRecord* texts = nullptr,
         QWidget* parent = nullptr, Services services = {});
 
-    /// Opens `path` in the viewer: a file that cannot be read shows "File Read Error" with
-    /// its path and no viewer. The font name then chosen (empty when no viewer was shown).
+    /// Opens `path` in the viewer, read in one pass (ReportTable::readFile): a file that
+    /// cannot be read shows "File Read Error" with its path, one that is no regular file or
+    /// too large for a report says so; no viewer then. The font name then chosen (empty
+    /// when no viewer was shown).
     static QString open(store::ApplicationStore& store, const QString& path,
         const QString& fontName, QWidget* parent = nullptr, const Runner& runner = {},
         Services services = {});
 
     const ReportTable& table() const { return m_table; }
-    QTableWidget* grid() const { return m_grid; }
+    /// The grid of the table's cells (a model over the table, see ReportTableModel).
+    QTableView* grid() const { return m_grid; }
     QString fontName() const;
     void setFontName(const QString& name);
     /// Whether "Delete" removed the file.
@@ -66,17 +72,15 @@ protected:
 
 private:
     void build();
-    void fill();
+    void layOut();
     void print();
     void deleteFile();
     base::AppContext& m_app;
 
     QString m_path;
-    QByteArray m_bytes;
-    const store::TextRecord* m_texts;
     Services m_services;
     ReportTable m_table;
-    QTableWidget* m_grid = nullptr;
+    QTableView* m_grid = nullptr;
     QFontComboBox* m_fonts = nullptr;
     bool m_deleted = false;
 };

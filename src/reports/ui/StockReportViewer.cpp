@@ -1,13 +1,14 @@
 #include "reports/ui/StockReportViewer.h"
 
 #include "base/AppContext.h"
+#include "base/BoundedFile.h"
 #include "base/Errors.h"
 #include "base/Prompter.h"
+#include "base/ReadLimits.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "base/ui/WindowPlacement.h"
 
-#include <QFile>
 #include <QFontComboBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -159,13 +160,12 @@ QString StockReportViewer::open(base::AppContext& app, const QString& path,
     StockReportText::Kind kind, const QString& fontName, QWidget* parent, const Runner& runner,
     Services services)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showError(app.prompter(), fileError(ErrorKind::FileRead, path));
+    const Result<QByteArray> bytes = BoundedFile::readAll(path, ReadLimits::ReportFile);
+    if (!bytes) {
+        showError(app.prompter(), bytes.error());
         return {};
     }
-    StockReportViewer viewer(app, file.readAll(), kind, fontName, parent, std::move(services));
-    file.close();
+    StockReportViewer viewer(app, *bytes, kind, fontName, parent, std::move(services));
     if (runner)
         runner(viewer);
     else

@@ -1,11 +1,13 @@
 #include "shell/ui/MainWindow.h"
 
 #include "base/ApplicationPath.h"
+#include "base/BoundedFile.h"
 #include "base/Errors.h"
 #include "base/LanguageFiles.h"
 #include "base/ProgramPaths.h"
 #include "base/ProgramPreferences.h"
 #include "base/Prompter.h"
+#include "base/ReadLimits.h"
 #include "base/SettingsRecord.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
@@ -112,8 +114,8 @@ MainWindow::MainWindow(ShellContext& shell, QWidget* parent)
     if (QFileInfo::exists(icon))
         QApplication::setWindowIcon(QIcon(icon));
     const QString picture = ProgramPaths::withExtension(QStringLiteral(".BMP"));
-    if (QFileInfo::exists(picture))
-        m_background.load(picture);
+    if (const Result<QByteArray> bytes = BoundedFile::readAll(picture, ReadLimits::Picture))
+        m_background.loadFromData(*bytes);
     showIfFailed(m_shell.appContext().prompter(), m_shell.appContext().settings().load(QString()));
     m_recent.load(ProgramPaths::withExtension(QStringLiteral(".HST")));
     m_shell.state().serviceMode = false;

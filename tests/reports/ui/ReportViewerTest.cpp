@@ -3,6 +3,7 @@
 
 #include "reports/ReportFiles.h"
 
+#include "EndlessFiles.h"
 #include "ScriptedPrompter.h"
 #include "TestApp.h"
 #include "TestContext.h"
@@ -14,7 +15,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -45,14 +46,20 @@ QByteArray binaryForm(const QByteArray& text)
     return out;
 }
 
+QString gridText(const ReportViewer& viewer, int row, int column)
+{
+    const QAbstractItemModel* model = viewer.grid()->model();
+    return model->data(model->index(row, column)).toString();
+}
+
 QStringList gridTexts(const ReportViewer& viewer)
 {
     QStringList texts;
-    const QTableWidget* grid = viewer.grid();
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        for (int c = 0; c < grid->columnCount(); ++c) {
+    const QTableView* grid = viewer.grid();
+    for (int r = 0; r < grid->model()->rowCount(); ++r) {
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
             if (!grid->isColumnHidden(c))
-                texts << grid->item(r, c)->text();
+                texts << gridText(viewer, r, c);
         }
     }
     return texts;
@@ -81,8 +88,7 @@ TEST_F(ReportViewerTest, NarrowCellsShowHashesForNumbersAndCutCaptions)
 {
     ReportViewer viewer(testApp(), QStringLiteral("UZ001.csv"), sampleReport(), QString());
     const int row = 3; // NET SALES, under its heading
-    ASSERT_EQ(
-        viewer.grid()->item(row, ReportTable::CaptionColumn)->text(), QStringLiteral("NET SALES"));
+    ASSERT_EQ(gridText(viewer, row, ReportTable::CaptionColumn), QStringLiteral("NET SALES"));
     EXPECT_EQ(viewer.shownText(row, 8), QStringLiteral("5.70"));
     EXPECT_EQ(viewer.shownText(row, ReportTable::CaptionColumn), QStringLiteral("NET SALES"));
     viewer.grid()->setColumnWidth(8, 12);
@@ -136,6 +142,23 @@ TEST_F(ReportViewerTest, MissingFileShowsAReadErrorAndNoViewer)
     EXPECT_TRUE(font.isEmpty());
     EXPECT_EQ(prompter.lastCaption(), QStringLiteral("File Read Error"));
     EXPECT_TRUE(prompter.lastText().contains(path));
+}
+
+TEST_F(ReportViewerTest, EndlessOrHugeFilesShowWhyAndNoViewer)
+{
+    const EndlessFiles endless(QStringLiteral(".csv"));
+    for (const EndlessFiles::Case& c : endless.cases()) {
+        SCOPED_TRACE(c.name);
+        bool shown = false;
+        ReportViewer::open(testStore(), c.path, QString(), nullptr, [&shown](ReportViewer&) {
+            shown = true;
+            return 0;
+        });
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(prompter.lastCaption(), QStringLiteral("File Read Error"));
+        EXPECT_TRUE(prompter.lastText().startsWith(c.path)) << qPrintable(prompter.lastText());
+        EXPECT_TRUE(prompter.lastText().contains(QStringLiteral("a report file")));
+    }
 }
 
 TEST_F(ReportViewerTest, LongReportPrintsPagesWithTheirPageText)
@@ -195,10 +218,10 @@ TEST_F(ReportViewerTest, BadFilesShowWhatTheyCan)
     };
     for (const QByteArray& bytes : cases) {
         ReportViewer viewer(testApp(), QStringLiteral("bad.csv"), bytes, QString());
-        ASSERT_GE(viewer.grid()->rowCount(), ReportTable::FixedRows);
+        ASSERT_GE(viewer.grid()->model()->rowCount(), ReportTable::FixedRows);
         for (int column = ReportTable::FirstShown; column < ReportTable::Columns; ++column)
             EXPECT_LE(viewer.table().width(column), ReportTable::MaxWidth);
-        for (int r = 0; r < viewer.grid()->rowCount(); ++r)
+        for (int r = 0; r < viewer.grid()->model()->rowCount(); ++r)
             (void)viewer.shownText(r, ReportTable::CaptionColumn);
     }
 }

@@ -211,3 +211,22 @@ TEST(TextEditor, AFailedExportSaysSo)
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Couldn\u00B4t save data set"));
     EXPECT_EQ(f.prompter.lastCaption(), QStringLiteral("Error"));
 }
+
+TEST(TextEditor, AnImportThatIsNoTextsExportSaysWhichLineAndChangesNothing)
+{
+    Fixture f;
+    const QString csv = f.home.file(QStringLiteral("letter.csv"));
+    writeAll(csv, "Dear Sir,\r\nplease find our prices enclosed.\r\n");
+    TextEditor::Options options;
+    options.importFile = [&](QWidget*) { return csv; };
+    auto form = f.editor(TextMode::Days, options);
+    const QString monday = form->grid()->item(0, 2)->text();
+    QTest::mouseClick(child<QPushButton>(form.get(), "ButtonImport"), Qt::LeftButton);
+    EXPECT_EQ(f.prompter.lastCaption(), QStringLiteral("Error"));
+    EXPECT_EQ(f.prompter.lastText(),
+        QStringLiteral("Couldn\u00B4t load data set: %1, line 1: 1 field where an export line has "
+                       "3: \"number\";\"default text\";\"text\"")
+            .arg(csv));
+    EXPECT_EQ(form->grid()->item(0, 2)->text(), monday);
+    EXPECT_FALSE(form->grid()->item(0, 2)->font().bold());
+}
