@@ -1,7 +1,9 @@
 #include "store/ContainerArchive.h"
 
+#include "base/BoundedFile.h"
 #include "base/Errors.h"
 #include "base/Prompter.h"
+#include "base/ReadLimits.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
 #include "store/FileOperations.h"
@@ -47,11 +49,13 @@ QString firstLine(const QByteArray& data)
     return QString::fromLatin1(end < 0 ? data : data.left(end)).trimmed();
 }
 
+/// A lock file or the container's settings: a few short lines.
 QByteArray readFile(const QString& path, bool* ok)
 {
-    QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
-    return *ok ? file.readAll() : QByteArray();
+    constexpr ReadLimit kSmallFile { 64 * 1024, "a container's settings or lock file" };
+    const Result<QByteArray> read = BoundedFile::readAll(path, kSmallFile);
+    *ok = read.ok();
+    return *ok ? *read : QByteArray();
 }
 
 bool writeFile(const QString& path, const QByteArray& data)
@@ -570,6 +574,9 @@ Status ContainerArchive::restoreLocked(const QString& containerPath)
 Status ContainerArchive::extractInto(
     const QString& containerPath, const QString& folder, QString* applicationPath)
 {
+    if (const Status readable = BoundedFile::check(containerPath, ReadLimits::Container);
+        !readable)
+        return failure(readable.error().text);
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &error);
     if (!archive) {
@@ -675,9 +682,11 @@ Status ContainerArchive::open(const QString& containerPath)
         return failure(QStringLiteral("The Containername can not be NULL."));
     }
     const QString path = QFileInfo(containerPath).absoluteFilePath();
-    if (!QFileInfo(path).isFile()) {
+    if (!QFileInfo::exists(path)) {
         return failure(QStringLiteral("The container file don\u00b4t exist."));
     }
+    if (const Status readable = BoundedFile::check(path, ReadLimits::Container); !readable)
+        return failure(readable.error().text);
     if (const Status locked = lockContainer(path); !locked)
         return locked;
     QString stamp;
@@ -798,9 +807,12 @@ void ContainerArchive::discard()
 
 Status ContainerArchive::inspect(const QString& containerPath)
 {
-    if (!QFileInfo(containerPath).isFile())
+    if (!QFileInfo::exists(containerPath))
         return Error { QStringLiteral("The container file don\u00b4t exist."), 0,
             ErrorKind::Container };
+    if (const Status readable = BoundedFile::check(containerPath, ReadLimits::Container);
+        !readable)
+        return Error { readable.error().text, 0, ErrorKind::Container };
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &error);
     if (!archive)
@@ -882,6 +894,8 @@ Result<QByteArray> ContainerArchive::readApplicationEntry(
 QString ContainerArchive::readTimeStamp(const QString& containerPath)
 {
     const QString none = QStringLiteral("no timestamp");
+    if (!BoundedFile::check(containerPath, ReadLimits::Container).ok())
+        return none;
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &error);
     if (!archive)

@@ -1,5 +1,6 @@
 #include "store/ContainerArchive.h"
 
+#include "EndlessFiles.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -647,4 +648,25 @@ TEST(ContainerArchive, UnlockKeepsTheWorkOfTheLockAside)
     const Result<QString> again = ContainerArchive::unlock(container);
     ASSERT_TRUE(again.ok());
     EXPECT_TRUE(again->isEmpty());
+}
+
+TEST(ContainerArchive, EndlessOrHugeFilesAreRefusedUnread)
+{
+    const EndlessFiles endless(QStringLiteral(".vcc"));
+    for (const EndlessFiles::Case& c : endless.cases()) {
+        SCOPED_TRACE(c.name);
+        endless.runBounded([&] {
+            const Status inspected = ContainerArchive::inspect(c.path);
+            ASSERT_FALSE(inspected.ok());
+            EXPECT_TRUE(inspected.error().text.contains(QStringLiteral("an application container")))
+                << qPrintable(inspected.error().text);
+            ContainerArchive vcc;
+            const Status opened = vcc.open(c.path);
+            ASSERT_FALSE(opened.ok());
+            EXPECT_EQ(opened.error().text, inspected.error().text);
+            EXPECT_FALSE(QFileInfo::exists(ContainerArchive::lockPath(c.path)));
+            EXPECT_FALSE(ContainerArchive::readApplicationEntry(c.path, ".VAP").ok());
+            EXPECT_EQ(vcc.readTimeStamp(c.path), QStringLiteral("no timestamp"));
+        });
+    }
 }
