@@ -574,8 +574,7 @@ Status ContainerArchive::restoreLocked(const QString& containerPath)
 Status ContainerArchive::extractInto(
     const QString& containerPath, const QString& folder, QString* applicationPath)
 {
-    if (const Status readable = BoundedFile::check(containerPath, ReadLimits::Container);
-        !readable)
+    if (const Status readable = BoundedFile::check(containerPath, ReadLimits::Container); !readable)
         return failure(readable.error().text);
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &error);
@@ -810,8 +809,7 @@ Status ContainerArchive::inspect(const QString& containerPath)
     if (!QFileInfo::exists(containerPath))
         return Error { QStringLiteral("The container file don\u00b4t exist."), 0,
             ErrorKind::Container };
-    if (const Status readable = BoundedFile::check(containerPath, ReadLimits::Container);
-        !readable)
+    if (const Status readable = BoundedFile::check(containerPath, ReadLimits::Container); !readable)
         return Error { readable.error().text, 0, ErrorKind::Container };
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &error);

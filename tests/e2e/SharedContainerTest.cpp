@@ -148,8 +148,8 @@ TEST_F(SharedContainer, AKilledCommandNeverStopsItsNextRun)
             const int afterMs = std::uniform_int_distribution<int>(0, duration)(random);
             CliProcess::runKilled(arguments, home.path(), afterMs);
             const CliProcess::Run again = cli(arguments);
-            ASSERT_EQ(again.status, 0) << "killed after " << afterMs << " ms: "
-                                       << qPrintable(again.err);
+            ASSERT_EQ(again.status, 0)
+                << "killed after " << afterMs << " ms: " << qPrintable(again.err);
             EXPECT_EQ(leftovers(home.path(), expected).join(' ').toStdString(), "")
                 << "killed after " << afterMs << " ms";
         }
