@@ -523,19 +523,28 @@ Status ContainerArchive::convert(
     return Status::success();
 }
 
-Status ContainerArchive::create(const QString& containerPath)
+Result<QString> ContainerArchive::lockAndClaimFolder(const QString& path, QString* stamp)
 {
-    const QString path = QFileInfo(containerPath).absoluteFilePath();
     if (const Status locked = lockContainer(path); !locked)
-        return locked;
-    QString stamp;
-    const QString folder = claimWorkingFolder(path, now(), &stamp);
-    if (folder.isEmpty() || !m_lock.write(stamp)) {
+        return locked.error();
+    const QString folder = claimWorkingFolder(path, now(), stamp);
+    if (folder.isEmpty() || !m_lock.write(*stamp)) {
         FileOperations::removeFolder(folder);
         m_lock.drop();
         return failure(QStringLiteral("Working folder couldn\u00b4t create: %1")
                            .arg(QFileInfo(path).absolutePath()));
     }
+    return folder;
+}
+
+Status ContainerArchive::create(const QString& containerPath)
+{
+    const QString path = QFileInfo(containerPath).absoluteFilePath();
+    QString stamp;
+    const Result<QString> started = lockAndClaimFolder(path, &stamp);
+    if (!started.ok())
+        return started.error();
+    const QString folder = *started;
     m_containerPath = path;
     m_workingFolder = folder;
     m_timeStamp = stamp;
@@ -686,16 +695,11 @@ Status ContainerArchive::open(const QString& containerPath)
     }
     if (const Status readable = BoundedFile::check(path, ReadLimits::Container); !readable)
         return failure(readable.error().text);
-    if (const Status locked = lockContainer(path); !locked)
-        return locked;
     QString stamp;
-    const QString folder = claimWorkingFolder(path, now(), &stamp);
-    if (folder.isEmpty() || !m_lock.write(stamp)) {
-        FileOperations::removeFolder(folder);
-        m_lock.drop();
-        return failure(QStringLiteral("Working folder couldn\u00b4t create: %1")
-                           .arg(QFileInfo(path).absolutePath()));
-    }
+    const Result<QString> started = lockAndClaimFolder(path, &stamp);
+    if (!started.ok())
+        return started.error();
+    const QString folder = *started;
     QString application;
     if (const Status extracted = extractInto(path, folder, &application); !extracted) {
         FileOperations::removeFolder(folder);

@@ -150,6 +150,8 @@ private:
         const QString& containerPath, const QString& folder, QString* applicationPath);
     Status restoreLocked(const QString& containerPath);
     Status lockContainer(const QString& containerPath);
+    /// Takes the lock, then a new working folder whose stamp the lock names.
+    Result<QString> lockAndClaimFolder(const QString& containerPath, QString* stamp);
     Status clearLeftLock(const QString& containerPath, const QByteArray& leftOver);
     Status recoverWork(const QString& containerPath, const QString& stamp);
     Status setAsideWork(const QString& containerPath, const QString& stamp);
