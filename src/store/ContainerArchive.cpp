@@ -6,6 +6,7 @@
 #include "base/ReadLimits.h"
 #include "base/TextId.h"
 #include "base/UiTextTable.h"
+#include "store/ContainerLeftovers.h"
 #include "store/FileOperations.h"
 
 #include <QDir>
@@ -17,13 +18,7 @@
 
 #include <zip.h>
 
-#include <algorithm>
 #include <cctype>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 using namespace tillwise::base;
 
@@ -32,11 +27,8 @@ namespace tillwise::store {
 namespace {
 const QString kCreateStamp = QStringLiteral("createStamp");
 const QString kDefaultSet = QStringLiteral("default.set");
-/// Written into the working folder while it is packed: a folder left with it holds a
-/// complete state that a save did not finish writing.
-const QString kSavingMark = QStringLiteral(".saving");
-/// Entries are unpacked under this suffix and renamed when whole.
-const QString kPartSuffix = QStringLiteral(".part");
+const QString kSavingMark = ContainerLeftovers::savingMark();
+const QString kPartSuffix = ContainerLeftovers::partSuffix();
 
 QString lockedText()
 {
@@ -80,100 +72,6 @@ Error failure(const QString& text)
     return containerError(text);
 }
 
-/// The working folder a lock's stamp names; empty for a stamp that names no plain folder.
-QString workingFolderOf(const QString& containerPath, const QString& stamp)
-{
-    if (stamp.isEmpty() || stamp.contains(QLatin1Char('/')) || stamp.contains(QLatin1String("..")))
-        return {};
-    return folderWithSlash(QFileInfo(containerPath).absolutePath()) + QStringLiteral(".tmp") + stamp
-        + QLatin1Char('/');
-}
-
-bool sameBytes(zip_file_t* entry, QFile& file)
-{
-    char fromEntry[65536];
-    for (;;) {
-        const zip_int64_t n = zip_fread(entry, fromEntry, sizeof fromEntry);
-        if (n < 0)
-            return false;
-        const QByteArray fromFile = file.read(qint64(n));
-        if (fromFile.size() != n || std::memcmp(fromFile.constData(), fromEntry, size_t(n)) != 0)
-            return false;
-        if (n == 0)
-            return file.atEnd();
-    }
-}
-
-/// Every file of a working folder is as the container holds it: the session changed
-/// nothing (files it had not unpacked yet and the settings written at close aside).
-bool sameAsContainer(const QString& containerPath, const QString& folder)
-{
-    int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &error);
-    if (!archive)
-        return false;
-    bool same = true;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (name == kDefaultSet || name == kSavingMark || name.endsWith(kPartSuffix))
-            continue;
-        zip_file_t* entry = zip_fopen(archive, name.toUtf8().constData(), 0);
-        QFile file(folder + name);
-        same = entry && file.open(QIODevice::ReadOnly) && sameBytes(entry, file);
-        if (entry)
-            zip_fclose(entry);
-        if (!same)
-            break;
-    }
-    zip_discard(archive);
-    return same && QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
-}
-
-/// Moves a working folder aside to "X.vcc.recovered-<stamp>/"; the folder it went to.
-Result<QString> setAside(const QString& containerPath, const QString& folder, const QString& stamp)
-{
-    QString target = containerPath + QStringLiteral(".recovered-") + stamp;
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = containerPath + QStringLiteral(".recovered-%1-%2").arg(stamp).arg(n);
-    if (!QDir().rename(folder, target))
-        return failure(
-            QStringLiteral("The working folder %1 cannot be moved to %2.")
-                .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(target)));
-    return target;
-}
-
-/// A file that a save killed while writing it left: empty, or the start of a ZIP archive
-/// without its closing directory record (written last).
-bool isPartialArchive(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    if (file.size() == 0)
-        return true;
-    if (file.read(4) != QByteArray("PK\x03\x04", 4))
-        return false;
-    constexpr qint64 kMostTail = 22 + 65535;
-    file.seek(std::max<qint64>(0, file.size() - kMostTail));
-    return !file.readAll().contains(QByteArray("PK\x05\x06", 4));
-}
-
-/// Removes what a save that was killed while it wrote the archive left: libzip writes a
-/// new archive as "X.vcc.XXXXXX" (six random letters and digits) and renames it over the
-/// container when complete. A whole archive or another file of such a name stays.
-void removePartialArchives(const QString& containerPath)
-{
-    const QFileInfo container(containerPath);
-    const QRegularExpression partial(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
-                                         .arg(QRegularExpression::escape(container.fileName())));
-    QDir folder = container.absoluteDir();
-    const QStringList names
-        = folder.entryList({ container.fileName() + QStringLiteral(".??????") }, QDir::Files);
-    for (const QString& name : names) {
-        if (partial.match(name).hasMatch() && isPartialArchive(folder.filePath(name)))
-            folder.remove(name);
-    }
-}
 } // namespace
 
 ContainerArchive::ContainerArchive()
@@ -212,7 +110,7 @@ Status ContainerArchive::lockContainer(const QString& path)
             return cleared;
         }
     }
-    removePartialArchives(path);
+    ContainerLeftovers::removePartialArchives(path);
     return Status::success();
 }
 
@@ -234,14 +132,14 @@ Status ContainerArchive::clearLeftLock(const QString& path, const QByteArray& le
 
 Status ContainerArchive::setAsideWork(const QString& path, const QString& stamp)
 {
-    const QString folder = workingFolderOf(path, stamp);
+    const QString folder = ContainerLeftovers::workingFolderOf(path, stamp);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return Status::success();
-    if (sameAsContainer(path, folder)) {
+    if (ContainerLeftovers::sameAsContainer(path, folder)) {
         FileOperations::removeFolder(folder);
         return Status::success();
     }
-    const Result<QString> aside = setAside(path, folder, stamp);
+    const Result<QString> aside = ContainerLeftovers::setAside(path, folder, stamp);
     if (!aside.ok())
         return aside.error();
     tell(path,
@@ -252,7 +150,7 @@ Status ContainerArchive::setAsideWork(const QString& path, const QString& stamp)
 
 Status ContainerArchive::recoverWork(const QString& path, const QString& stamp)
 {
-    const QString folder = workingFolderOf(path, stamp);
+    const QString folder = ContainerLeftovers::workingFolderOf(path, stamp);
     if (!folder.isEmpty() && QFileInfo::exists(folder + kSavingMark)) {
         // A save was writing the archive when its program ended: the folder is complete.
         const QStringList applications = QDir(folder).entryList(
@@ -276,10 +174,12 @@ Result<QString> ContainerArchive::unlock(const QString& containerPath)
     const QByteArray content = readFile(lockPath(path), &ok);
     if (!ok)
         return QString();
-    const QString folder = workingFolderOf(path, ContainerLock::stampOf(content));
+    const QString folder
+        = ContainerLeftovers::workingFolderOf(path, ContainerLock::stampOf(content));
     QString aside;
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
-        const Result<QString> moved = setAside(path, folder, ContainerLock::stampOf(content));
+        const Result<QString> moved
+            = ContainerLeftovers::setAside(path, folder, ContainerLock::stampOf(content));
         if (!moved.ok())
             return moved.error();
         aside = *moved;
@@ -287,7 +187,7 @@ Result<QString> ContainerArchive::unlock(const QString& containerPath)
     if (!QFile::remove(lockPath(path)))
         return failure(QStringLiteral("Lockfile couldn\u00b4t delete: %1")
                            .arg(QDir::toNativeSeparators(lockPath(path))));
-    removePartialArchives(path);
+    ContainerLeftovers::removePartialArchives(path);
     return aside;
 }
 
