@@ -62,7 +62,6 @@ QString ContainerLeftovers::workingFolderOf(const QString& containerPath, const 
         + QLatin1Char('/');
 }
 
-
 bool ContainerLeftovers::sameAsContainer(const QString& containerPath, const QString& folder)
 {
     int error = 0;
@@ -72,7 +71,8 @@ bool ContainerLeftovers::sameAsContainer(const QString& containerPath, const QSt
     bool same = true;
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        if (name == QStringLiteral("default.set") || name == savingMark() || name.endsWith(partSuffix()))
+        if (name == QStringLiteral("default.set") || name == savingMark()
+            || name.endsWith(partSuffix()))
             continue;
         zip_file_t* entry = zip_fopen(archive, name.toUtf8().constData(), 0);
         QFile file(folder + name);
@@ -86,7 +86,8 @@ bool ContainerLeftovers::sameAsContainer(const QString& containerPath, const QSt
     return same && QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
 }
 
-Result<QString> ContainerLeftovers::setAside(const QString& containerPath, const QString& folder, const QString& stamp)
+Result<QString> ContainerLeftovers::setAside(
+    const QString& containerPath, const QString& folder, const QString& stamp)
 {
     QString target = containerPath + QStringLiteral(".recovered-") + stamp;
     for (int n = 2; QFileInfo::exists(target); ++n)
@@ -97,7 +98,6 @@ Result<QString> ContainerLeftovers::setAside(const QString& containerPath, const
                 .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(target)));
     return target;
 }
-
 
 void ContainerLeftovers::removePartialArchives(const QString& containerPath)
 {
