@@ -120,7 +120,7 @@ Status ContainerArchive::clearLeftLock(const QString& path, const QByteArray& le
     if (m_chooseLocked) {
         const LockedChoice choice = m_chooseLocked(lockedDialogText());
         if (choice == LockedChoice::Restore)
-            return restoreLocked(path);
+            return restoreLocked(path, stamp);
         if (choice == LockedChoice::Open)
             return setAsideWork(path, stamp);
     } else if (m_lockPolicy.recoverStale) {
@@ -151,18 +151,13 @@ Status ContainerArchive::setAsideWork(const QString& path, const QString& stamp)
 Status ContainerArchive::recoverWork(const QString& path, const QString& stamp)
 {
     const QString folder = ContainerLeftovers::workingFolderOf(path, stamp);
-    if (!folder.isEmpty() && QFileInfo::exists(folder + kSavingMark)) {
-        // A save was writing the archive when its program ended: the folder is complete.
-        const QStringList applications = QDir(folder).entryList(
-            { QStringLiteral("*.vap") }, QDir::Files | QDir::Hidden, QDir::Name);
-        if (applications.size() == 1
-            && packFiles(path, folder + applications.first(), folder).ok()) {
-            FileOperations::removeFolder(folder);
-            tell(path,
-                QStringLiteral("A save that was interrupted is completed: %1")
-                    .arg(QDir::toNativeSeparators(path)));
-            return Status::success();
-        }
+    // A save was writing the archive when its program ended: the folder is complete.
+    if (!folder.isEmpty() && QFileInfo::exists(folder + kSavingMark)
+        && restoreLocked(path, stamp).ok()) {
+        tell(path,
+            QStringLiteral("A save that was interrupted is completed: %1")
+                .arg(QDir::toNativeSeparators(path)));
+        return Status::success();
     }
     return setAsideWork(path, stamp);
 }
@@ -454,18 +449,13 @@ Status ContainerArchive::create(const QString& containerPath)
     return Status::success();
 }
 
-Status ContainerArchive::restoreLocked(const QString& containerPath)
+Status ContainerArchive::restoreLocked(const QString& containerPath, const QString& stamp)
 {
-    bool ok = false;
-    const QByteArray lock = readFile(lockPath(containerPath), &ok);
-    const QString stamp = firstLine(lock);
-    if (!ok || stamp.isEmpty()) {
+    if (stamp.isEmpty()) {
         return failure(QStringLiteral("Lockfile couldn\u00b4t read."));
     }
-    const QString folder = folderWithSlash(QFileInfo(containerPath).absolutePath())
-        + QStringLiteral(".tmp") + stamp + QLatin1Char('/');
-    if (stamp.contains(QLatin1Char('/')) || stamp.contains(QLatin1String(".."))
-        || !QFileInfo(folder).isDir()) {
+    const QString folder = ContainerLeftovers::workingFolderOf(containerPath, stamp);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         return failure(QStringLiteral("No locked archiv found for restore."));
     }
     const QStringList applications = QDir(folder).entryList(

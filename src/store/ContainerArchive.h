@@ -148,7 +148,8 @@ private:
         const QString& defaultSetFolder);
     Status extractInto(
         const QString& containerPath, const QString& folder, QString* applicationPath);
-    Status restoreLocked(const QString& containerPath);
+    /// Packs the working folder a lock's stamp names into the container and removes it.
+    Status restoreLocked(const QString& containerPath, const QString& stamp);
     Status lockContainer(const QString& containerPath);
     /// Takes the lock, then a new working folder whose stamp the lock names.
     Result<QString> lockAndClaimFolder(const QString& containerPath, QString* stamp);
