@@ -38,6 +38,8 @@ inline constexpr ReadLimit KeyPictures { 64 * MB, "a key pictures file" };
 inline constexpr ReadLimit MemoryBackup { 256 * MB, "a memory backup" };
 /// An application container (ZIP), which may unpack to no more than 256 MB.
 inline constexpr ReadLimit Container { 512 * MB, "an application container" };
+/// A container's lock file or its settings ("default.set"): a few short lines.
+inline constexpr ReadLimit ContainerSettings { 64 * KB, "a container's settings or lock file" };
 /// A keyboard file or key data file of the keyboard editor.
 inline constexpr ReadLimit KeyboardFile { 16 * MB, "a keyboard file" };
 /// A firmware image or font module for the updater.

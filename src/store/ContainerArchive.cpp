@@ -41,11 +41,9 @@ QString firstLine(const QByteArray& data)
     return QString::fromLatin1(end < 0 ? data : data.left(end)).trimmed();
 }
 
-/// A lock file or the container's settings: a few short lines.
 QByteArray readFile(const QString& path, bool* ok)
 {
-    constexpr ReadLimit kSmallFile { 64 * 1024, "a container's settings or lock file" };
-    const Result<QByteArray> read = BoundedFile::readAll(path, kSmallFile);
+    const Result<QByteArray> read = BoundedFile::readAll(path, ReadLimits::ContainerSettings);
     *ok = read.ok();
     return *ok ? *read : QByteArray();
 }
